@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs whatever the build, the tests and the program need and is missing.
+# The one list of packages; test.sh and run.sh both call this.
+set -euo pipefail
+
+FOLVIO_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libtiff-dev libjpeg62-turbo-dev libicu-dev
+  libwxgtk3.2-dev libglib2.0-dev libcups2-dev
+  xvfb xauth openbox fonts-ipafont-gothic
+  xdg-utils
+)
+
+missing=()
+for p in "${FOLVIO_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
