@@ -42,5 +42,7 @@ function(folvio_test_dir name)
   if(T_GUI)
     list(APPEND props LABELS gui)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # Listing happens when ctest runs (under the virtual screen), not at build time:
+  # a GUI test program may need a display before main.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
