@@ -40,7 +40,8 @@ function(folvio_test_dir name)
   target_compile_options(${name} PRIVATE ${FOLVIO_WARNINGS})
   set(props ENVIRONMENT "FOLVIO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;TZ=Asia/Tokyo")
   if(T_GUI)
-    list(APPEND props LABELS gui)
+    # One virtual screen is shared: GUI tests must not fight over focus and the window manager.
+    list(APPEND props LABELS gui RUN_SERIAL TRUE)
   endif()
   # Listing happens when ctest runs (under the virtual screen), not at build time:
   # a GUI test program may need a display before main.
