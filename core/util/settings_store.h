@@ -1,0 +1,122 @@
+#pragma once
+// The program's settings file (the INI file named after the program, in the program folder),
+// handed out as one plain record. Every window that needs settings owns a store and its own
+// copy of the block; single settings are written back at once by the small save operations.
+// Every operation returns 0: a missing file, section or key gives the defaults.
+
+#include "core/util/app_util.h"
+
+#include <cstdint>
+#include <string>
+
+// [TNL]: the thumbnail windows' mode, cell size and colours.
+struct ThumbSettings {
+    int nMode = 0;        // 0..3, anything else becomes 0
+    int nPartial = 0;     // always 0
+    int nSizeNo = 3;      // 0..10 a fixed cell size, 11 the user's own (nXdots by nYdots)
+    int nXdots = 160;     // cell width, pixels
+    int nYdots = 160;     // cell height, pixels
+    int nNominal = 0;     // equals nXdots after ApplyThumbSize
+    uint32_t crSel = 0;   // selection colour, red + green * 256 + blue * 65536
+    uint32_t crPrt = 0;   // print colour
+    uint32_t crMove = 0;  // move colour
+};
+
+inline constexpr int kListColumns = 100;
+
+// One list's section ([LvFile], [LvPage], ...).
+struct ListViewSettings {
+    int nAutoSort = 0;
+    int nAutoFil = 0;
+    int nClearFil = 0;
+    int nSortNo = 0;   // sort column
+    int nSortDir = 0;  // sort direction
+    int nCols = 0;     // width entries filled by a load (100)
+    int anColWidth[kListColumns] = {};  // "nColxy_0" .. "nColxy_99", pixels
+};
+
+// [zoom_file] and [zoom_page]: the zoom part of a page view state.
+struct ZoomSettings {
+    int nType = 0;      // 1: a zoom choice is stored
+    int nNo = 0;        // zoom code
+    float ftRate = 0.0f;  // zoom factor
+    int anSizes[4] = {};  // display and visible sizes behind the zoom; a load clears them
+};
+
+// [SubDirFile] and [SubDirDirs].
+struct SubDirOptions {
+    int nShow = 0;
+    int nProc = 0;
+    int nLevel = 0;
+    int nZeros = 0;
+};
+
+struct SettingsBlock {
+    int nMode = 0;       // [COMMON] 0 file mode, 1 folder mode
+    int nRightWho = 0;   // [COMMON] display mode of the right pane
+    ThumbSettings thumbnails;
+    std::string szLayout;  // [COMMON] name of the chosen print layout
+    int nZoom = 0;         // [sets] ...
+    int nFListDbk = 0;
+    std::string szPathViewer;  // [sets] path of the external viewer program
+    int nAutoFil = 0;
+    int nAutoPageFilEx = 0;
+    int nNameSort = 0;
+    int nDibViewEx = 0;
+    int nDibViewMRU = 0;
+    int nColFormat = 0;
+    int nColPlanar = 0;
+    int nG34BlackIs0 = 0;
+    int nWhatsMono = 0;
+    ListViewSettings fileList;        // list 0 [LvFile]
+    ListViewSettings pageList;        // list 1 [LvPage]
+    ListViewSettings subfolderList;   // list 2 [LvDir1]
+    ListViewSettings subFileList;     // list 4 [LvSubDirFile]
+    ListViewSettings subPageList;     // list 5 [LvSubDirPage]
+    ListViewSettings secondFolderList;  // lists 6 and 3 [LvDir2]
+    SubDirOptions subDirFile;  // [SubDirFile], written only
+    SubDirOptions subDirDirs;  // [SubDirDirs], written only
+};
+
+class CSettingsStore {
+public:
+    CSettingsStore() = default;
+    virtual ~CSettingsStore() = default;
+
+    // Reads everything into the store's block and copies it to out. Whatever the file holds, the
+    // right pane starts in the file list (7), nDibViewMRU at 5 and the other [sets] options at 0.
+    int Load(SettingsBlock& out);
+    int SaveLayoutName(SettingsBlock& block, const std::string& name);
+    int SaveRightWho(SettingsBlock& block, int value);
+    int WriteSubfolderMode(int& mode, int value);
+    int ReadSubfolderMode(int& out);
+    // The twelve [sets] keys, the list flags and both SubDirOptions.
+    int SaveSettings(const SettingsBlock& block);
+    int SaveListFlags(const SettingsBlock& block);
+    // Lists 0, 1, 2, 4, 5 and 6; list 3 and other numbers write nothing.
+    int SaveSortState(int list, int sortNo, int sortDir, SettingsBlock& block);
+    int SaveColumnWidths(int list, const ListViewSettings& lv);
+    int LoadListSettings(int list, ListViewSettings& out);
+    int LoadThumbSettings(ThumbSettings& out);
+    int SaveThumbSettings(ThumbSettings& ts);
+    int SaveThumbMode(ThumbSettings& ts, int mode);
+    int SaveThumbSize(ThumbSettings& ts, int sizeNo);
+    static int ApplyThumbSize(ThumbSettings& ts, int sizeNo);
+    // which 1: [zoom_page], else [zoom_file].
+    int LoadZoom(int which, ZoomSettings& out);
+    int SaveZoom(int which, const ZoomSettings& zs);
+    // which 0: [SubDirFile], 2: [SubDirDirs]; other values write nothing.
+    int SaveSubDirOptions(int which, const SubDirOptions& opts);
+
+    // Section of a list number: 0 "LvFile", 1 "LvPage", 2 "LvDir1", 3 and 6 "LvDir2",
+    // 4 "LvSubDirFile", 5 "LvSubDirPage", other numbers "Lv???".
+    static const char* ListSection(int list);
+
+    const SettingsBlock& Block() const { return m_block; }
+
+private:
+    ListViewSettings* BlockList(SettingsBlock& block, int list);
+
+    CAppUtil m_util;
+    SettingsBlock m_block;
+};
