@@ -1,0 +1,25 @@
+#pragma once
+// What the address bar accepts and the texts it shows. A typed entry must name an existing
+// folder; an entry too long to be a path is refused like a missing one, never cut to fit.
+
+#include <string>
+#include <vector>
+
+enum class AddressCheck {
+    Empty,      // nothing typed: nothing happens
+    TooLong,    // PATH_MAX bytes or more: refused with the not-found message
+    NotFolder,  // missing, or a file rather than a folder
+    Folder,     // go there
+};
+
+AddressCheck CheckAddress(const std::string& text);
+
+// "%s は存在しません。" with the entry.
+std::string AddressNotFoundMessage(const std::string& text);
+// "アドレスの履歴を消去しますか？"
+inline constexpr const char* kAskClearAddressHistory = "アドレスの履歴を消去しますか？";
+
+// Which history entry to select after the list changed: the one equal to the current folder,
+// byte for byte. A mere prefix match would select a different folder ("/data/a" for "/data"),
+// so none is selected then. -1 when none is equal or the folder is empty.
+int FindAddressEntry(const std::vector<std::string>& entries, const std::string& currentFolder);
