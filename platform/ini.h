@@ -1,0 +1,51 @@
+// INI files with the private-profile rules that the settings, forms and layout files
+// rely on:
+// - section and key names compare without ASCII case; blanks around names and values
+//   are trimmed; one pair of surrounding double or single quotes is stripped on read;
+// - the first of duplicate sections or keys wins; lines whose first non-blank character
+//   is ';' are comments and never keys; a line without '=' is a key with an empty value;
+// - a missing file, section or key gives the default;
+// - readers accept LF and CR LF and files in CP932 from the Windows version;
+// - every write leaves either the old or the new file whole (temporary file + rename),
+//   in UTF-8 with LF line ends; a write creates the file but never its folder.
+// Several stores share one file: a read sees every earlier write, whichever store made
+// it (parsed files are cached by path and checked against the file's stat each time).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
+                         const std::string& path);
+// Optional blanks, optional sign, leading digits (0 when none); def when the key is
+// missing.
+int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path);
+
+// Writes "key=value" (no blanks): replaces the first match, else appends the key at the
+// end of the section, else appends the section. False when the file cannot be written.
+bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
+                    const std::string& path);
+bool IniWriteInt(std::string_view section, std::string_view key, int value, const std::string& path);
+
+// The key names of a section in file order, each once (first spelling); empty when the
+// section or file is missing.
+std::vector<std::string> IniGetKeys(std::string_view section, const std::string& path);
+// The section names of a file in file order, each once.
+std::vector<std::string> IniGetSections(const std::string& path);
+// The lines of a section as "key=value" (names and values trimmed, quotes kept),
+// comments and blank lines left out.
+std::vector<std::string> IniGetSectionLines(std::string_view section, const std::string& path);
+
+// Replaces the contents of a section with the given lines, written as they are
+// (";" alone makes a section that holds only a comment); appends the section when
+// it is missing.
+bool IniWriteSection(std::string_view section, const std::vector<std::string>& lines,
+                     const std::string& path);
+// True when the key or section is gone afterwards (also when it never existed).
+bool IniDeleteKey(std::string_view section, std::string_view key, const std::string& path);
+bool IniDeleteSection(std::string_view section, const std::string& path);
+
+// Forgets a cached file (call after deleting or replacing it by other means; reads also
+// notice such changes by themselves).
+void IniForget(const std::string& path);

@@ -1,0 +1,71 @@
+// Folder listing in place of find-first/find-next: opendir/readdir/lstat with the
+// Windows wildcard rules. Records are plain data (safe to copy byte-wise into item lists).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// 100-ns ticks since 1601-01-01 UTC, the unit of Windows file times.
+using FileTime = std::uint64_t;
+
+// Attribute bits keep the Windows values that stored data and callers compare against.
+enum : std::uint32_t {
+  kFileAttrReadOnly = 0x01,   // no write permission for the owner
+  kFileAttrHidden = 0x02,     // name begins with '.' ("." and ".." excepted)
+  kFileAttrDirectory = 0x10,  // a real folder; never set for a link
+  kFileAttrNormal = 0x80,     // a file with none of the other bits
+  kFileAttrLink = 0x400,      // a symbolic link: walkers never follow it
+};
+
+struct FindData {
+  std::uint32_t dwFileAttributes;
+  FileTime ftCreationTime;    // status change time: Linux keeps no creation time here
+  FileTime ftLastAccessTime;
+  FileTime ftLastWriteTime;
+  std::uint32_t nFileSizeHigh;
+  std::uint32_t nFileSizeLow;
+  char cFileName[256];        // NAME_MAX + 1: every Linux name fits whole
+
+  std::uint64_t Size() const { return (std::uint64_t{nFileSizeHigh} << 32) | nFileSizeLow; }
+  bool IsDirectory() const { return (dwFileAttributes & kFileAttrDirectory) != 0; }
+  bool IsLink() const { return (dwFileAttributes & kFileAttrLink) != 0; }
+  bool IsDots() const;  // "." or ".."
+};
+
+// A link to a file reports the file's size and times with kFileAttrLink added; a link
+// to a folder (or a dangling one) reports only kFileAttrLink and the link's own data.
+
+// Seconds and nanoseconds since 1970 UTC <-> FileTime.
+FileTime FileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds);
+std::int64_t FileTimeToUnixSeconds(FileTime t);
+
+// Windows wildcard match: '*' any run, '?' one character, ASCII letters without case;
+// "*.*" matches every name, with or without a dot.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// Fills out for one path (lstat rules above). False when it does not exist.
+bool FindDataOf(const std::string& path, FindData& out);
+
+// One listing: First(pattern) with pattern = folder + "/" + wildcard (the last
+// component). "." and ".." come first, as on Windows, when the wildcard matches them;
+// the rest in the file system's order. Not found, unreadable folder or a pattern that
+// does not fit kPathMax: false.
+class CFileFind {
+public:
+  CFileFind();
+  ~CFileFind();
+  CFileFind(const CFileFind&) = delete;
+  CFileFind& operator=(const CFileFind&) = delete;
+
+  bool First(const std::string& pattern, FindData& out);
+  bool Next(FindData& out);
+  void Close();
+  // The folder part of the last pattern, without a trailing '/' ("/" for the root).
+  const std::string& Folder() const;
+
+private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};

@@ -1,0 +1,44 @@
+// Paths and the program folder. '/' separates; "/" is a folder; there are no drives.
+// A path that does not fit in kPathMax is refused with the caller's code, never cut.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+inline constexpr std::size_t kPathMax = 4096;  // PATH_MAX, terminator included
+
+// True when the path is not empty and shorter than kPathMax bytes.
+bool PathFits(std::string_view path);
+
+// a + "/" + b without doubling a separator that a already ends with.
+std::string PathJoin(std::string_view a, std::string_view b);
+
+// Splits like _splitpath: folder up to and including the last '/' (empty when none),
+// name without extension, extension from the last '.' of the name (with its dot).
+// A name that starts with its only dot (".hidden") has no extension.
+void PathSplit(std::string_view path, std::string& folder, std::string& name, std::string& ext);
+
+// The part after the last '/' (the whole text when there is none).
+std::string_view PathFileName(std::string_view path);
+// The folder of the last component without a trailing '/': "/a/b.tif" -> "/a",
+// "/b.tif" -> "/", "b.tif" -> "". Trailing separators of the path are ignored first.
+std::string PathParent(std::string_view path);
+
+bool PathExists(const std::string& path);   // anything, a dangling link included
+bool PathIsFolder(const std::string& path); // a folder, or a link to one
+bool PathIsLink(const std::string& path);
+
+// Creates the folder and its missing parents (mode 0777 & ~umask). True when it exists.
+bool PathMakeFolders(const std::string& path);
+
+// The running program file (/proc/self/exe); empty when it cannot be read.
+std::string ModulePath();
+// The file that holds the given code address (dladdr): the shared library when one of
+// its own symbols is passed; falls back to ModulePath().
+std::string ModulePathOf(const void* address);
+
+// The program's folder, ending in '/': FOLVIO_HOME when set and not empty; else the
+// executable's folder when it is writable; else $XDG_CONFIG_HOME/folvio (default
+// ~/.config/folvio), created when missing.
+std::string ProgramFolder();

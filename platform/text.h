@@ -1,0 +1,50 @@
+// Text helpers: UTF-8 character boundaries, CP932 decoding of files from the Windows
+// version, and number parsing/formatting that ignores the process locale (GTK sets it,
+// after which printf/atof may read or write a decimal comma).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Byte length of the character that starts at s[i]: 1 to 4 for a well-formed UTF-8
+// sequence, 1 for a stray or malformed byte (so a walk always advances), 0 when i is at
+// or past the end. Never reads past the end of s. This is the one rule that replaces
+// every "lead byte protects the next byte" test of the Shift-JIS era.
+std::size_t Utf8CharLen(std::string_view s, std::size_t i);
+
+// True when the whole text is well-formed UTF-8 (no overlongs, no surrogates).
+bool Utf8IsValid(std::string_view s);
+
+// The longest prefix of s that has at most maxBytes bytes and ends on a character
+// boundary (for fixed-size fields that must never end inside a character).
+std::string_view Utf8Truncate(std::string_view s, std::size_t maxBytes);
+
+// CP932 (Shift-JIS as Windows writes it) to UTF-8 through iconv. Returns false when a
+// byte sequence is not CP932; out then holds the text with each bad byte as U+FFFD.
+bool Cp932ToUtf8(std::string_view in, std::string& out);
+// UTF-8 to CP932; false when a character has no CP932 form (it becomes '?').
+bool Utf8ToCp932(std::string_view in, std::string& out);
+
+// The text of a file's bytes: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept
+// as it is; anything else is taken as CP932 from the Windows version.
+std::string TextFromFileBytes(std::string_view bytes);
+
+// Reads a whole file and decodes it with TextFromFileBytes. False when it cannot be
+// read (out is then empty).
+bool ReadTextFile(const std::string& path, std::string& out);
+
+// Locale-independent numbers. Blanks are ' ' and '\t'.
+// atoi-like: leading blanks, an optional sign, then leading digits; 0 when there are
+// none; values beyond int saturate at INT_MIN / INT_MAX.
+int ParseIntPrefix(std::string_view s);
+// The whole text (no blanks, optional '-' or '+') must be an int; false otherwise.
+bool ParseInt(std::string_view s, int& out);
+// atof-like: leading blanks, optional sign, the longest decimal number; 0.0 when none.
+double ParseDoublePrefix(std::string_view s);
+// The whole text must be a decimal number (optional sign); false otherwise.
+bool ParseDouble(std::string_view s, double& out);
+
+std::string FormatInt(long long value);               // "%d"
+std::string FormatFixed(double value, int decimals);  // "%.*f", always with '.'
+std::string FormatDouble(double value);               // shortest text that reads back equal

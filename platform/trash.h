@@ -1,0 +1,7 @@
+// Moves a file or folder to the desktop's trash (GIO). 0 done; -1 no trash available
+// or the move failed.
+#pragma once
+
+#include <string>
+
+int TrashPath(const std::string& path);
