@@ -1,0 +1,99 @@
+/* VELTIF10: TIFF page information, paper forms and per-form page counts for any program.
+ *
+ * Plain C interface (also usable from C++ and through ctypes). Strings are UTF-8 and
+ * paths are file-system paths. Call vTif10Init once before any other function; until
+ * then every function answers VTIF10_ERR_NOT_READY and does nothing else.
+ * The library keeps global state and takes no locks: call it from one thread. */
+#ifndef VELTIF10_H
+#define VELTIF10_H
+
+#include <stdint.h>
+
+#if defined(VTIF10_BUILDING)
+#define VTIF10_API __attribute__((visibility("default")))
+#else
+#define VTIF10_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes shared by several functions (each function lists its own as well). */
+#define VTIF10_ERR_NOT_READY (-109)  /* vTif10Init has not been called */
+#define VTIF10_ERR_BAD_PATH (-110)   /* a path argument is NULL where one is required, or too long */
+#define VTIF10_ERR_NO_ITEM (-1004)   /* no such page, file or column */
+
+#define VTIF10_PAPER_NAME_BYTES 32
+
+/* One page's information; its layout is fixed (88 bytes, every field 4 bytes, no padding). */
+typedef struct PageInfo {
+  int32_t nPage;          /*  0: the page number asked for, unchanged */
+  int32_t nCompression;   /*  4: TIFF Compression value */
+  int32_t nBitsPerSample; /*  8: bits per pixel (BitsPerSample x SamplesPerPixel) */
+  int32_t nDataBytes;     /* 12: image data bytes (sum of the strip byte counts) */
+  int32_t nWidth;         /* 16: width in pixels */
+  int32_t nHeight;        /* 20: height in pixels */
+  int32_t nXUnit;         /* 24: ResolutionUnit */
+  int32_t nYUnit;         /* 28: ResolutionUnit (the same value again) */
+  float fXRes;            /* 32: horizontal resolution */
+  float fYRes;            /* 36: vertical resolution */
+  float fWidthMm;         /* 40: width in mm, 0 when it cannot be computed */
+  float fHeightMm;        /* 44: height in mm, 0 when it cannot be computed */
+  char szPaper[VTIF10_PAPER_NAME_BYTES]; /* 48: matched paper form, NUL-terminated; "" when none.
+                                            A longer name is cut at a UTF-8 character boundary. */
+  int32_t nLonger;        /* 80: nLonger of the matched form; 0 when none */
+  int32_t bLandscape;     /* 84: 1 when the page is wider than high in pixels */
+} PageInfo;
+
+/* Enables the other functions. Always 0. */
+VTIF10_API int vTif10Init(void);
+
+/* Reads every page of a TIFF file and matches it to the paper forms of pszFormsIni
+ * (NULL: "velForm.ini" in the program's folder). Number of pages; a negative TIFF reader
+ * code when the file cannot be read (a message is shown; pages read before the fault stay). */
+VTIF10_API int vTif10GetPageInfos(const char* pszTiffPath, const char* pszFormsIni);
+
+/* Fills *pInfo for page nPage (1-based; 0 or less means page 1) of the last
+ * vTif10GetPageInfos. 0; -1 pInfo is NULL (nothing written); -1004 no such page (*pInfo zeroed). */
+VTIF10_API int vTif10GetPageInfoOf(int nPage, PageInfo* pInfo);
+
+/* Starts a new summary with the forms of pszFormsIni (NULL: default file). With
+ * bOnlySumSizes only forms whose nSum is set get columns and counts. 0 or a negative code. */
+VTIF10_API int vTif10SumInit(const char* pszFormsIni, int bOnlySumSizes);
+
+/* Adds one TIFF file to the summary. 0; -1 not a TIFF file name (.tif, .tiff, any case);
+ * -2 no page could be read; a negative list code. */
+VTIF10_API int vTif10SumPutFile(const char* pszTiffPath);
+
+VTIF10_API int vTif10SumGetFileCount(void); /* files added since vTif10SumInit */
+VTIF10_API int vTif10SumGetSumCount(void);  /* summary columns */
+
+/* Copies column nColumn's form name into pszBuf (nBufLen bytes, zeroed first).
+ * 0; -1 pszBuf NULL; -2 nBufLen <= 0; -3 name and terminator do not fit; -1004 no column. */
+VTIF10_API int vTif10SumGetName(int nColumn, char* pszBuf, int nBufLen);
+
+/* Pages of file nFile counted on column nColumn; 0 no such column; -1004 no such file. */
+VTIF10_API int vTif10SumGetSheets(int nFile, int nColumn);
+/* Pages of all files counted on column nColumn; 0 no such column. */
+VTIF10_API int vTif10SumGetSum(int nColumn);
+/* Pages of file nFile on no summary column; -1004 no such file. */
+VTIF10_API int vTif10SumGetElseFile(int nFile);
+/* Pages of all files on no summary column. */
+VTIF10_API int vTif10SumGetElseSum(void);
+
+/* Writes the page-information CSV of one TIFF file to pszCsvPath. 0; -9 the file cannot be read. */
+VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath,
+                                  const char* pszFormsIni);
+
+/* Counts the pages per paper form of every TIFF file directly in pszFolder (in name order)
+ * and writes the summary CSV to pszOutPath, or to standard output when it is NULL or empty.
+ * 0; -1 no TIFF file with pages in the folder; a negative summary set-up code. */
+VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
+                            int bOnlySumSizes);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELTIF10_H */
