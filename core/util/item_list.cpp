@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -45,6 +48,17 @@ bool WriteCrLfText(std::FILE* f, const char* text, size_t len) {
         start = i;
     }
     return std::fwrite(text + start, 1, len - start, f) == len - start;
+}
+
+bool ReadAllBytes(const char* path, std::string& out) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    char buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, got);
+    bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
 }
 
 }  // namespace
@@ -160,39 +174,25 @@ int32_t CItemList::DeleteOwned() {
 
 int32_t CItemList::LoadLines(const char* path, int32_t keepEol) {
     if (path == nullptr) return -1;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return -1;
-    int32_t result = 0;
-    char* line = nullptr;
-    size_t cap = 0;
-    ssize_t got;
-    while ((got = getline(&line, &cap, f)) > 0) {
-        size_t len = strlen(line);  // a NUL byte ends the line's text
-        if (len < 1) {
-            result = -1;
-            break;
-        }
-        if (keepEol < 1) {
-            len = StripLineEnd(line, len);
-            if (len == 0) line[0] = '\0';
-        } else {
-            len = NormaliseLineEnd(line, len);
-        }
-        if (len > INT32_MAX - 8) {
-            result = -1;
-            break;
-        }
+    std::string bytes;
+    if (!ReadAllBytes(path, bytes)) return -1;
+    // Line files from the Windows version are Shift-JIS; ours are UTF-8.
+    std::string text = TextFromFileBytes(bytes);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find(kLf, pos);
+        size_t end = eol == std::string::npos ? text.size() : eol + 1;
+        char* line = text.data() + pos;
+        size_t len = strnlen(line, end - pos);  // a NUL byte ends the line's text
+        pos = end;
+        if (len < 1) return -1;
+        len = keepEol < 1 ? StripLineEnd(line, len) : NormaliseLineEnd(line, len);
+        if (len > size_t(INT32_MAX) - 8) return -1;
         // An empty line is stored as one NUL byte: an empty string of length 1.
-        int32_t itemLen = len == 0 ? 1 : int32_t(len);
-        if (Add(line, itemLen) != 0) {
-            result = -1;
-            break;
-        }
+        if (len == 0) line[0] = '\0';
+        if (Add(line, len == 0 ? 1 : int32_t(len)) != 0) return -1;
     }
-    if (got < 0 && std::ferror(f)) result = -1;
-    std::free(line);
-    std::fclose(f);
-    return result;
+    return 0;
 }
 
 int32_t CItemList::SaveLines(const char* path, int32_t) {

@@ -1,0 +1,318 @@
+#include "core/util/item_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// Every item as a string of its stored length (nSize bytes), so NULs and line ends show.
+std::vector<std::string> Items(CItemList& list) {
+    std::vector<std::string> out;
+    list.Rewind();
+    while (list.Next() == 0) out.emplace_back(list.pItem, size_t(list.nSize));
+    return out;
+}
+
+TEST(ItemListTest, AddSetsTheCurrentItemFields) {
+    CItemList list;
+    const char text[] = "hello";
+    ASSERT_EQ(list.Add(text, 6), 0);
+    EXPECT_STREQ(list.pItem, "hello");
+    EXPECT_NE(list.pItem, text) << "stored by value";
+    EXPECT_EQ(list.nLen, 6);
+    EXPECT_EQ(list.nSize, 6);
+
+    ASSERT_EQ(list.Add(text, 5), 0) << "length without the NUL: the copy is still terminated";
+    EXPECT_STREQ(list.pItem, "hello");
+    EXPECT_EQ(list.nLen, 5);
+
+    EXPECT_EQ(list.Add(text, 0), kBufcErrBadSize);
+    EXPECT_EQ(list.pItem, nullptr);
+    EXPECT_EQ(list.nLen, 0);
+    EXPECT_EQ(list.Count(), 2);
+}
+
+TEST(ItemListTest, NextAndSeekSetLengthAndSizeAsCallersReadThem) {
+    CItemList list;
+    ASSERT_EQ(list.Add("ab", 3), 0);
+    ASSERT_EQ(list.Add("wxyz", 4), 0);
+    struct Rec {
+        int32_t a;
+        char name[12];
+    } rec{1, "rec"};
+    ASSERT_EQ(list.Add(&rec, sizeof rec), 0);
+
+    list.Rewind();
+    ASSERT_EQ(list.Next(), 0);
+    EXPECT_STREQ(list.pItem, "ab");
+    EXPECT_EQ(list.nLen, 2) << "strlen";
+    EXPECT_EQ(list.nSize, 3) << "stored size";
+    ASSERT_EQ(list.Next(), 0);
+    EXPECT_EQ(list.nLen, 4);
+    EXPECT_EQ(list.nSize, 4);
+    ASSERT_EQ(list.Next(), 0);
+    EXPECT_EQ(list.ItemAs<Rec>()->a, 1);
+    EXPECT_STREQ(list.ItemAs<Rec>()->name, "rec");
+    EXPECT_EQ(list.nSize, int32_t(sizeof rec));
+    EXPECT_EQ(list.Next(), kBufcErrEnd);
+
+    list.nSize = -5;
+    ASSERT_EQ(list.Seek(1), 0);
+    EXPECT_STREQ(list.pItem, "wxyz");
+    EXPECT_EQ(list.nLen, 4);
+    EXPECT_EQ(list.nSize, -5) << "seek leaves nSize alone";
+    ASSERT_EQ(list.Next(), 0) << "the next item after a seek is index + 1";
+    EXPECT_EQ(list.nSize, int32_t(sizeof rec));
+    EXPECT_EQ(list.Seek(3), kBufcErrEnd);
+}
+
+TEST(ItemListTest, EmptyListCursor) {
+    CItemList list;
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Rewind(), 0);
+    EXPECT_EQ(list.Next(), kBufcErrEnd);
+    EXPECT_EQ(list.Seek(0), kBufcErrEnd);
+}
+
+TEST(ItemListTest, StoredItemsKeepTheirAddressesOverManyAdds) {
+    CItemList list;
+    std::vector<const char*> addresses;
+    constexpr int kCount = 100000;
+    for (int i = 0; i < kCount; ++i) {
+        std::string s = std::to_string(i);
+        ASSERT_EQ(list.Add(s.c_str(), int32_t(s.size() + 1)), 0);
+        addresses.push_back(list.pItem);
+    }
+    list.Rewind();
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(list.Next(), 0);
+        ASSERT_EQ(list.pItem, addresses[i]);
+        ASSERT_EQ(std::string(addresses[i]), std::to_string(i));
+    }
+}
+
+TEST(ItemListTest, ClearEmptiesAndResetsModeAndTag) {
+    CItemList list;
+    list.Add("a", 2);
+    list.SetTag(77);
+    EXPECT_EQ(list.Header()->tag, 77);
+    ASSERT_EQ(list.Clear(), 0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Header()->tag, 0);
+    EXPECT_EQ(list.Header()->mode, kBufcPlain);
+    ASSERT_EQ(list.Add("b", 2), 0) << "usable at once";
+    EXPECT_EQ(list.Count(), 1);
+}
+
+// Counts live instances so the tests can see owned objects being destroyed exactly once.
+struct Tracked {
+    static int live;
+    int value;
+    explicit Tracked(int v) : value(v) { ++live; }
+    virtual ~Tracked() { --live; }
+};
+int Tracked::live = 0;
+
+struct TrackedChild : Tracked {
+    std::string payload = std::string(100, 'x');  // leaks show under ASan if the wrong destructor runs
+    explicit TrackedChild(int v) : Tracked(v) {}
+};
+
+TEST(ItemListOwningTest, OwnedObjectsAreDestroyedByClearDeleteAndDestructor) {
+    Tracked::live = 0;
+    {
+        CItemList list;
+        ASSERT_EQ(list.InitOwning(), 0);
+        EXPECT_EQ(list.Header()->mode, kBufcOwning);
+        EXPECT_EQ(list.pItem, reinterpret_cast<char*>(list.Header()));
+        ASSERT_EQ(list.AddOwned(new Tracked(1)), 0);
+        ASSERT_EQ(list.AddOwned(static_cast<Tracked*>(new TrackedChild(2))), 0);
+        ASSERT_EQ(list.AddOwned<Tracked>(nullptr), 0) << "a null slot is allowed and skipped";
+        EXPECT_EQ(Tracked::live, 2);
+
+        list.Rewind();
+        ASSERT_EQ(list.Next(), 0);
+        EXPECT_EQ(list.ItemAs<Tracked>()->value, 1) << "pItem is the object after Next";
+        ASSERT_EQ(list.Next(), 0);
+        EXPECT_EQ(list.ItemAs<Tracked>()->value, 2);
+        ASSERT_EQ(list.Next(), 0);
+        EXPECT_EQ(list.pItem, nullptr);
+
+        ASSERT_EQ(list.Clear(), 0);
+        EXPECT_EQ(Tracked::live, 0) << "clearing an owning list destroys its objects";
+
+        ASSERT_EQ(list.InitOwning(), 0);
+        list.AddOwned(new Tracked(3));
+        EXPECT_EQ(list.DeleteOwned(), 0);
+        EXPECT_EQ(Tracked::live, 0);
+
+        ASSERT_EQ(list.InitOwning(), 0);
+        list.AddOwned(new Tracked(4));
+        list.AddOwned(new Tracked(5));
+        EXPECT_EQ(Tracked::live, 2);
+    }
+    EXPECT_EQ(Tracked::live, 0) << "the destructor destroys what is left";
+}
+
+TEST(ItemListOwningTest, NestedListsAreFreedNeverDeletedAsObjects) {
+    Tracked::live = 0;
+    CItemList list;
+    ASSERT_EQ(list.InitOwning(), 0);
+    list.AddOwned(new Tracked(1));
+    ASSERT_EQ(BufcCreate(list.Header(), kBufcNested, 5), 0);
+    auto* nested = static_cast<BufcHeader*>(list.Header()->curData);
+    ASSERT_EQ(BufcAdd(nested, 6, "inner"), 0);
+    list.AddOwned(new Tracked(2));
+    EXPECT_EQ(list.Count(), 3);
+
+    list.Rewind();
+    list.Next();
+    ASSERT_EQ(list.Next(), 0);
+    EXPECT_EQ(list.pItem, reinterpret_cast<char*>(nested)) << "a nested list reads as its header";
+
+    // A nested header begins with the magic word: deleting it as an object would crash.
+    EXPECT_EQ(list.DeleteOwned(), 0);
+    EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(ItemListOwningTest, PlainAddsAreRefusedAndOwnedAddsNeedAnOwningList) {
+    Tracked::live = 0;
+    CItemList owning;
+    owning.InitOwning();
+    void* p = nullptr;
+    EXPECT_EQ(owning.Add(&p, sizeof p), kBufcErrBadSize) << "a bare pointer has no way to be deleted";
+    CItemList plain;
+    EXPECT_EQ(plain.AddOwned(new Tracked(1)), kBufcErrBadSize);
+    EXPECT_EQ(Tracked::live, 0) << "the refused object is not leaked";
+}
+
+TEST(ItemListOwningTest, InitOwningOnAFilledListFreesItFirst) {
+    CItemList list;
+    list.Add("abc", 4);
+    ASSERT_EQ(list.InitOwning(), 0);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ItemListCopyTest, CopiesEveryItemWithItsOwnSizeOrAGivenLength) {
+    CItemList src;
+    src.Add("one", 4);
+    src.Add("three", 6);
+    CItemList dst;
+    dst.Add("old", 4);
+
+    ASSERT_EQ(src.CopyTo(&dst, 0), 0);
+    EXPECT_EQ(Items(dst), (std::vector<std::string>{std::string("one\0", 4), std::string("three\0", 6)}));
+
+    ASSERT_EQ(src.CopyTo(&dst, 8), 0);
+    EXPECT_EQ(Items(dst), (std::vector<std::string>{std::string("one\0\0\0\0\0", 8), std::string("three\0\0\0", 8)}))
+        << "longer than an item: zero-padded, never read past it";
+
+    ASSERT_EQ(src.CopyTo(&dst, 2), 0);
+    EXPECT_EQ(Items(dst), (std::vector<std::string>{"on", "th"}));
+
+    CItemList empty;
+    EXPECT_EQ(empty.CopyTo(&dst, 0), -1);
+    EXPECT_EQ(dst.Count(), 0) << "the destination is cleared even so";
+    EXPECT_EQ(src.CopyTo(&src, 0), -1) << "copying onto itself would clear the source";
+    EXPECT_EQ(src.Count(), 2);
+}
+
+class ItemListFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string Path(const char* name) { return dir.path() + "/" + name; }
+};
+
+TEST_F(ItemListFileTest, LoadLinesSplitsAndStripsLineEnds) {
+    const std::string longLine(5000, 'L');
+    struct Case {
+        std::string bytes;
+        int32_t keepEol;
+        std::vector<std::string> items;  // each with its stored bytes
+        const char* why;
+    };
+    using V = std::vector<std::string>;
+    const std::string nul(1, '\0');
+    const Case cases[] = {
+        {"a\n\nb\n", 0, V{"a", nul, "b"}, "LF lines; an empty line is one NUL byte"},
+        {"a\n\nb\n", 1, V{"a\n", "\n", "b\n"}, "keepEol keeps the line feed"},
+        {"a\r\n\r\nb\r\n", 0, V{"a", nul, "b"}, "CR LF lines lose the CR as well"},
+        {"a\r\nb\r\n", 1, V{"a\n", "b\n"}, "kept line ends read as LF, as text mode gave them"},
+        {"a\nb", 0, V{"a", "b"}, "no final newline"},
+        {"a\n\x1a", 0, V{"a", nul}, "a Ctrl-Z end mark is dropped"},
+        {"a\x1a", 0, V{"a"}, "Ctrl-Z right after the text"},
+        {"a\rb\n", 0, V{"a\rb"}, "a CR inside a line stays"},
+        {longLine + "\r\nx\n", 0, V{longLine, "x"}, "a 5,000-character line stays one item"},
+        {"", 0, V{}, "an empty file gives no items"},
+        {"\xe6\x97\xa5\xe6\x9c\xac\n", 0, V{"\xe6\x97\xa5\xe6\x9c\xac"}, "UTF-8 text unchanged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteFile(Path("lines.txt"), c.bytes);
+        CItemList list;
+        ASSERT_EQ(list.LoadLines(Path("lines.txt").c_str(), c.keepEol), 0);
+        EXPECT_EQ(Items(list), c.items);
+    }
+}
+
+TEST_F(ItemListFileTest, LoadLinesAppendsAndReportsFailures) {
+    CItemList list;
+    list.Add("kept", 5);
+    WriteFile(Path("a.txt"), "x\ny\n");
+    ASSERT_EQ(list.LoadLines(Path("a.txt").c_str(), 0), 0);
+    EXPECT_EQ(Items(list), (std::vector<std::string>{std::string("kept\0", 5), "x", "y"}));
+
+    EXPECT_EQ(list.LoadLines(Path("missing.txt").c_str(), 0), -1);
+    EXPECT_EQ(list.LoadLines(dir.path().c_str(), 0), -1) << "a folder is not a text file";
+    EXPECT_EQ(list.LoadLines(nullptr, 0), -1);
+
+    WriteFile(Path("nul.txt"), std::string("p\n\0q\nr\n", 7));
+    CItemList partial;
+    EXPECT_EQ(partial.LoadLines(Path("nul.txt").c_str(), 0), -1) << "a line starting with NUL ends the read";
+    EXPECT_EQ(Items(partial), (std::vector<std::string>{"p"}));
+}
+
+TEST_F(ItemListFileTest, SaveLinesWritesCrLfAndSkipsEmptyItems) {
+    CItemList list;
+    list.Add("a", 1);
+    list.Add("", 1);
+    list.Add("b,c", 4);
+    list.Add("two\nlines", 9);
+    list.Add("text\0hidden", 11);
+    ASSERT_EQ(list.SaveLines(Path("out.csv").c_str()), 0);
+    EXPECT_EQ(ReadFile(Path("out.csv")), "a\r\nb,c\r\ntwo\r\nlines\r\ntext\r\n");
+
+    EXPECT_EQ(list.SaveLines((dir.path() + "/no/such/folder/x.txt").c_str()), -1);
+    EXPECT_EQ(list.SaveLines(nullptr), -1);
+}
+
+TEST_F(ItemListFileTest, LoadedLinesSaveAndLoadBackUnchanged) {
+    WriteFile(Path("in.txt"), "first\r\nsecond\nthird");
+    CItemList list;
+    ASSERT_EQ(list.LoadLines(Path("in.txt").c_str(), 0), 0);
+    ASSERT_EQ(list.SaveLines(Path("out.txt").c_str()), 0);
+    EXPECT_EQ(ReadFile(Path("out.txt")), "first\r\nsecond\r\nthird\r\n");
+    CItemList again;
+    ASSERT_EQ(again.LoadLines(Path("out.txt").c_str(), 0), 0);
+    EXPECT_EQ(Items(again), Items(list));
+}
+
+}  // namespace
