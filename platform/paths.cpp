@@ -93,27 +93,25 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-std::string ConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = PathJoin(home != nullptr && home[0] != '\0' ? home : "/tmp", ".config");
-  }
-  return PathJoin(base, "folvio");
-}
-
 }  // namespace
 
-std::string ProgramFolder() {
-  const char* home = std::getenv("FOLVIO_HOME");
-  if (home != nullptr && home[0] != '\0') return WithSlash(home);
-  const std::string exe = ModulePath();
-  const std::string exeFolder = exe.empty() ? std::string() : PathParent(exe);
+std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath,
+                              const char* xdgConfigHome, const char* home) {
+  if (folvioHome != nullptr && folvioHome[0] != '\0') return WithSlash(folvioHome);
+  const std::string exeFolder = exePath.empty() ? std::string() : PathParent(exePath);
   if (!exeFolder.empty() && access(exeFolder.c_str(), W_OK) == 0) return WithSlash(exeFolder);
-  const std::string config = ConfigFolder();
+  std::string base;
+  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+    base = xdgConfigHome;
+  } else {
+    base = PathJoin(home != nullptr && home[0] != '\0' ? home : "/tmp", ".config");
+  }
+  const std::string config = PathJoin(base, "folvio");
   PathMakeFolders(config);
   return WithSlash(config);
+}
+
+std::string ProgramFolder() {
+  return ProgramFolderFrom(std::getenv("FOLVIO_HOME"), ModulePath(), std::getenv("XDG_CONFIG_HOME"),
+                           std::getenv("HOME"));
 }

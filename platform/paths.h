@@ -42,3 +42,7 @@ std::string ModulePathOf(const void* address);
 // executable's folder when it is writable; else $XDG_CONFIG_HOME/folvio (default
 // ~/.config/folvio), created when missing.
 std::string ProgramFolder();
+// The same rule over given inputs (null for an unset variable); exePath is the program
+// file. The fallback folder is created when missing.
+std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath,
+                              const char* xdgConfigHome, const char* home);
