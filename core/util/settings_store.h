@@ -115,8 +115,6 @@ public:
     const SettingsBlock& Block() const { return m_block; }
 
 private:
-    ListViewSettings* BlockList(SettingsBlock& block, int list);
-
     CAppUtil m_util;
     SettingsBlock m_block;
 };
