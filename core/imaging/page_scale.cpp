@@ -1,0 +1,292 @@
+#include "core/imaging/page_scale.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/imaging/dib.h"
+
+namespace {
+
+constexpr int kOne = 4096;   // one pixel in 12-bit fixed point
+constexpr int kHalf = 2048;  // accumulators start here so every average rounds to nearest
+constexpr int kMaxSample = 255;
+
+inline uint8_t Average(int acc) { return uint8_t(std::min(kMaxSample, acc >> 12)); }
+
+// CMYK to RGB the way the page converter does it, clamped at 0: a dark ink plus black
+// must not wrap round to a light value.
+inline uint8_t InkToLight(int ink, int black) { return uint8_t(std::max(0, 255 - ink - black)); }
+
+void PutPaletteColor(const ScaleSource& s, unsigned index, uint8_t* out) {
+    if (s.palette != nullptr && index < unsigned(s.paletteEntries)) {
+        const RgbQuad& q = s.palette[index];
+        out[0] = q.blue;
+        out[1] = q.green;
+        out[2] = q.red;
+    } else {
+        out[0] = out[1] = out[2] = 0;  // an index beyond the palette shows black
+    }
+}
+
+bool SupportedDepth(int bpp) {
+    switch (bpp) {
+    case 1: case 2: case 4: case 8: case 16: case 24: case 32: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+int ScaleFitBox(int sw, int sh, int tw, int th, ScaleGeometry* g) {
+    if (g == nullptr || sw < 1 || sh < 1 || tw < 1 || th < 1) return -121;
+    g->srcWidth = sw;
+    g->srcHeight = sh;
+    // Exact comparison of sw / sh >= tw / th by cross multiplication (64-bit cannot overflow).
+    if (int64_t(sw) * th >= int64_t(tw) * sh) {
+        g->fx = float(double(tw) / double(sw));
+        g->fy = g->fx;
+        g->width = tw;
+        g->height = int(double(sh) * double(g->fx) + 0.999);
+    } else {
+        g->fy = float(double(th) / double(sh));
+        g->fx = g->fy;
+        g->height = th;
+        g->width = int(double(sw) * double(g->fy) + 0.999);
+    }
+    // A very long strip fitted into a small box would round its short side to 0 pixels.
+    g->width = std::max(1, g->width);
+    g->height = std::max(1, g->height);
+    // A page of more than 4096 rows fitted a few pixels high has a step below 1/4096: with a
+    // step of 0 no source row would ever be used up and the vertical pass would never end.
+    g->stepX = std::max(1, int(double(g->fx) * kOne));
+    g->stepY = std::max(1, int(double(g->fy) * kOne));
+    return 0;
+}
+
+CPageScaler::~CPageScaler() {
+    for (Slot& s : m_slots) std::free(s.data);
+}
+
+int CPageScaler::Reserve(int slot, size_t bytes) {
+    Slot& s = m_slots[slot];
+    if (s.capacity >= bytes) return 0;
+    std::free(s.data);
+    s.data = static_cast<uint8_t*>(std::malloc(bytes));
+    s.capacity = s.data != nullptr ? bytes : 0;
+    return s.data != nullptr ? 0 : kScaleFailed;
+}
+
+// One source row to one byte per sample: 0/255 for a bilevel row, else B, G, R per pixel.
+void CPageScaler::ExpandRow(const ScaleSource& s, const uint8_t* row, uint8_t* out) const {
+    const int w = s.width;
+    switch (s.bitsPerPixel) {
+    case 1:
+        for (int x = 0; x < w; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        break;
+    case 2:
+        for (int x = 0; x < w; ++x) PutPaletteColor(s, (row[x >> 2] >> (6 - 2 * (x & 3))) & 3, out + 3 * x);
+        break;
+    case 4:
+        for (int x = 0; x < w; ++x) PutPaletteColor(s, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15, out + 3 * x);
+        break;
+    case 8:
+        if (s.palette != nullptr) {
+            for (int x = 0; x < w; ++x) PutPaletteColor(s, row[x], out + 3 * x);
+        } else {
+            for (int x = 0; x < w; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[x];
+        }
+        break;
+    case 16:
+        for (int x = 0; x < w; ++x) {
+            const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
+            out[3 * x] = uint8_t((v & 31) * 8);
+            out[3 * x + 1] = uint8_t(((v >> 5) & 31) * 8);
+            out[3 * x + 2] = uint8_t(((v >> 10) & 31) * 8);
+        }
+        break;
+    case 24:
+        std::memcpy(out, row, size_t(w) * 3);
+        break;
+    case 32:
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = row + 4 * x;  // C, M, Y, K
+            out[3 * x] = InkToLight(p[2], p[3]);
+            out[3 * x + 1] = InkToLight(p[1], p[3]);
+            out[3 * x + 2] = InkToLight(p[0], p[3]);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Area-averages one row of sw pixels into g.width pixels. Each source pixel covers stepX
+// parts of an output pixel; an output pixel is written once its 4096 parts are covered.
+void CPageScaler::HorizontalPass(const uint8_t* in, uint8_t* out, int ch, const ScaleGeometry& g) const {
+    const int sw = g.srcWidth;
+    const int tw = g.width;
+    if (tw == sw) {
+        std::memcpy(out, in, size_t(sw) * ch);
+        return;
+    }
+    int acc[3] = {kHalf, kHalf, kHalf};
+    int room = kOne;
+    int col = 0;
+    bool done = false;
+    int x = 0;
+    for (; x < sw; ++x) {
+        const uint8_t* s = in + size_t(x) * ch;
+        int c = g.stepX;
+        while (c >= room) {
+            if (done) {
+                // The truncated factor can leave coverage for one output column more than
+                // the target has: that rounding overrun is dropped, not an error.
+                if (++col >= tw) goto finished;
+                acc[0] = acc[1] = acc[2] = kHalf;
+            }
+            for (int k = 0; k < ch; ++k) out[size_t(col) * ch + k] = Average(acc[k] + s[k] * room);
+            c -= room;
+            done = true;
+            room = kOne;
+        }
+        if (c > 0) {
+            if (done) {
+                if (++col >= tw) goto finished;
+                acc[0] = acc[1] = acc[2] = kHalf;
+                done = false;
+            }
+            for (int k = 0; k < ch; ++k) acc[k] += s[k] * c;
+            room -= c;
+        }
+    }
+    if (!done) {
+        // The last source pixel fills what is left of the last output pixel.
+        const uint8_t* s = in + size_t(sw - 1) * ch;
+        for (int k = 0; k < ch; ++k) out[size_t(col) * ch + k] = Average(acc[k] + s[k] * room);
+    }
+finished:
+    // The truncated factor can also leave the last columns uncovered: like the last source
+    // row at the bottom, the last source pixel stands in for them.
+    const uint8_t* last = in + size_t(sw - 1) * ch;
+    for (int c = std::min(col, tw - 1) + 1; c < tw; ++c)
+        for (int k = 0; k < ch; ++k) out[size_t(c) * ch + k] = last[k];
+}
+
+int CPageScaler::ScaleRows(const ScaleSource& s, const ScaleGeometry& g, uint8_t* out, int64_t outRowBytes) {
+    if (s.bits == nullptr || out == nullptr || !SupportedDepth(s.bitsPerPixel)) return kScaleFailed;
+    if (s.width < 1 || s.height < 1 || g.srcWidth != s.width || g.srcHeight != s.height) return kScaleFailed;
+    if (g.width < 1 || g.height < 1 || g.stepX < 1 || g.stepY < 1) return kScaleFailed;
+    const int ch = s.bitsPerPixel == 1 ? 1 : 3;
+    if (int64_t(s.rowBytes) < PageRowBytes(s.bitsPerPixel, s.width)) return kScaleFailed;
+    if (outRowBytes < int64_t(g.width) * ch) return kScaleFailed;
+
+    const size_t srcSamples = size_t(s.width) * ch;
+    const size_t outSamples = size_t(g.width) * ch;
+    if (Reserve(kExpanded, srcSamples + 64) != 0 || Reserve(kAveraged, srcSamples + 64) != 0 ||
+        Reserve(kOutput, outSamples + 64) != 0 || Reserve(kAccum, srcSamples * sizeof(int)) != 0)
+        return kScaleFailed;
+    uint8_t* expanded = m_slots[kExpanded].data;
+    uint8_t* averaged = m_slots[kAveraged].data;
+    uint8_t* outRow = m_slots[kOutput].data;
+    int* acc = reinterpret_cast<int*>(m_slots[kAccum].data);
+    std::fill(acc, acc + srcSamples, kHalf);
+
+    const int sh = s.height;
+    int rowsRead = 0;
+    // When the source rows are used up, the last row read keeps standing in.
+    auto readRow = [&] {
+        if (rowsRead < sh) ExpandRow(s, s.bits + int64_t(rowsRead++) * s.rowBytes, expanded);
+    };
+    bool need = true;
+    int rem = g.stepY;  // coverage of the current source row not yet used
+    for (int oy = 0; oy < g.height; ++oy) {
+        const uint8_t* avgRow = expanded;
+        if (g.height == sh) {
+            readRow();
+        } else {
+            int w;
+            if (rem >= kOne) {
+                if (need) {
+                    readRow();
+                    need = false;
+                }
+                w = kOne;
+            } else {
+                int room = kOne;
+                do {
+                    const int weight = rem;
+                    if (need) readRow();
+                    for (size_t i = 0; i < srcSamples; ++i) acc[i] += expanded[i] * weight;
+                    need = true;
+                    room -= weight;
+                    rem = g.stepY;
+                } while (rem < room);
+                readRow();
+                need = false;
+                w = room;
+            }
+            for (size_t i = 0; i < srcSamples; ++i) {
+                averaged[i] = Average(acc[i] + expanded[i] * w);
+                acc[i] = kHalf;
+            }
+            avgRow = averaged;
+            rem -= w;
+            if (rem == 0) {
+                rem = g.stepY;
+                need = true;
+            }
+        }
+        HorizontalPass(avgRow, outRow, ch, g);
+        std::memcpy(out + int64_t(oy) * outRowBytes, outRow, outSamples);
+    }
+    return 0;
+}
+
+namespace {
+
+// A 1-bit page whose palette entry 0 is not black (white is zero) gets the inverted ramp,
+// so that 255 (all bits set) still shows black.
+void WriteGreyRamp(const PageRecord* src, PageRecord* dst) {
+    const bool inverted = src->palette[0].red != 0;
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t v = uint8_t(inverted ? 255 - i : i);
+        dst->palette[i] = RgbQuad{v, v, v, 0};
+    }
+}
+
+}  // namespace
+
+int CPageScaler::Scale(PageRecord* src, PageRecord* dst, int width, int height, int /*flags*/) {
+    if (src == nullptr || dst == nullptr || src == dst) return kScaleFailed;
+    const int bpp = src->bitsPerPixel == 0 ? 8 : src->bitsPerPixel;
+    if (src->bits == nullptr || !SupportedDepth(bpp)) return kScaleFailed;
+    ScaleGeometry g;
+    int rc = ScaleFitBox(src->width, src->height, width, height, &g);
+    if (rc != 0) return rc;
+    const int outBpp = bpp < 2 ? 8 : 24;
+    if (DibImageBytes(outBpp, g.width, g.height) < 0) return kScaleTooLarge;
+
+    rc = DibInit(src->hdcOwner, dst);
+    if (rc != 0) return rc;
+    dst->width = g.width;
+    dst->height = g.height;
+    dst->bitsPerPixel = outBpp;
+    rc = DibAllocInfo(dst, kDibBitsSection);
+    if (rc != 0) return rc;
+    if (dst->bits == nullptr) return kScaleFailed;
+    if (bpp == 1) {
+        if (src->palette == nullptr || src->paletteEntries < 1 || dst->palette == nullptr) return kScaleNoPalette;
+        WriteGreyRamp(src, dst);
+    }
+    ScaleSource s;
+    s.bits = src->bits;
+    s.width = src->width;
+    s.height = src->height;
+    s.rowBytes = src->rowBytes;
+    s.bitsPerPixel = bpp;
+    s.palette = src->paletteEntries > 0 ? src->palette : nullptr;
+    s.paletteEntries = src->palette != nullptr ? src->paletteEntries : 0;
+    return ScaleRows(s, g, dst->bits, dst->rowBytes);
+}

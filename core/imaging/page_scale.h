@@ -1,0 +1,74 @@
+// Page scaling: a page image of any supported depth resized to fit a box while keeping its
+// proportions, by area averaging in 12-bit fixed point (4096 = one pixel). Bilevel pages
+// become 8-bit grey, so a reduced fax page keeps its strokes as grey; every other depth
+// becomes 24-bit colour. The page image engine owns one CPageScaler and forwards its Scale.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/imaging/dib.h"
+#include "core/tiff/page_record.h"
+
+// Where the source proportions put the output inside the requested box.
+struct ScaleGeometry {
+    int srcWidth = 0;
+    int srcHeight = 0;
+    int width = 0;   // output width as finally used
+    int height = 0;  // output height as finally used
+    float fx = 0;    // x factor
+    float fy = 0;    // y factor
+    int stepX = 0;   // 1/4096 parts of an output pixel covered by one source pixel (at least 1)
+    int stepY = 0;
+};
+
+// Fits sw x sh into tw x th keeping proportions. 0, or -121 when a side is below 1.
+int ScaleFitBox(int sw, int sh, int tw, int th, ScaleGeometry* geometry);
+
+// A source image as plain memory: rows bottom-up, rowBytes apart; palette as B, G, R, 0
+// quads (may be null for 8-bit grey and for depths above 8).
+struct ScaleSource {
+    const uint8_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int rowBytes = 0;
+    int bitsPerPixel = 0;  // 1, 2, 4, 8, 16 (5-5-5), 24 (B G R) or 32 (C M Y K)
+    const RgbQuad* palette = nullptr;
+    int paletteEntries = 0;
+};
+
+// Result codes of scaling besides those of DibInit / DibAllocInfo.
+inline constexpr int kScaleNoPalette = -150;   // 1-bit source or target without a palette
+inline constexpr int kScaleFailed = -1;        // bad source, unsupported depth, no row buffer
+inline constexpr int kScaleTooLarge = kDibErrTooLarge;  // output image above kDibMaxImageBytes
+
+class CPageScaler {
+public:
+    CPageScaler() = default;
+    ~CPageScaler();
+    CPageScaler(const CPageScaler&) = delete;
+    CPageScaler& operator=(const CPageScaler&) = delete;
+
+    // dst is initialised (DibInit with src's device context) and receives a new image in a
+    // DIB section of g.width x g.height: 8-bit grey for a 1-bit source, else 24-bit.
+    // src is not changed; flags are ignored. 0 or a negative code; on failure dst may be
+    // partly made and the caller releases it with DibFree.
+    int Scale(PageRecord* src, PageRecord* dst, int width, int height, int flags);
+
+    // The pixel work alone: scales src into rows of outRowBytes (bottom-up) of
+    // g.width x g.height samples, 1 byte per pixel for a 1-bit source, else 3 (B G R).
+    int ScaleRows(const ScaleSource& src, const ScaleGeometry& g, uint8_t* out, int64_t outRowBytes);
+
+private:
+    struct Slot {
+        uint8_t* data = nullptr;
+        size_t capacity = 0;
+    };
+    enum { kExpanded, kAveraged, kOutput, kAccum, kSlotCount };
+
+    int Reserve(int slot, size_t bytes);
+    void ExpandRow(const ScaleSource& src, const uint8_t* row, uint8_t* out) const;
+    void HorizontalPass(const uint8_t* in, uint8_t* out, int channels, const ScaleGeometry& g) const;
+
+    Slot m_slots[kSlotCount];  // grow only; reused between calls
+};
