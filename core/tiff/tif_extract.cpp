@@ -1,0 +1,379 @@
+// Page extraction: a page's image data into a file of its own, with old-style JPEG pages
+// rebuilt into a stream that libjpeg decodes.
+#include "core/tiff/tif_extract.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t kCopyChunk = 32760;
+
+bool WriteAll(int fd, const void* data, size_t len) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (len > 0) {
+        ssize_t n = write(fd, p, len);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        len -= size_t(n);
+    }
+    return true;
+}
+
+// Read up to `len` bytes at `offset`; the count that arrived (0 at the end of the file).
+int64_t ReadSome(int fd, void* dst, uint64_t offset, size_t len) {
+    for (;;) {
+        ssize_t n = pread(fd, dst, len, off_t(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return n < 0 ? -1 : int64_t(n);
+    }
+}
+
+struct OutFile {
+    int fd = -1;
+    ~OutFile() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    bool Create(const char* path) {
+        fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return fd >= 0;
+    }
+};
+
+struct CopyBuffer {
+    uint8_t* data = static_cast<uint8_t*>(std::malloc(kCopyChunk));
+    ~CopyBuffer() { std::free(data); }
+};
+
+// Copy `count` bytes from `offset` of the source. Stops at the end of the file; in strict
+// mode that is -301, otherwise the rest of the strip is simply missing. A failed write is
+// always -301.
+int32_t CopyRange(TifReader* r, int out, uint64_t offset, uint64_t count, uint8_t* buf, bool strict) {
+    while (count > 0) {
+        const size_t want = size_t(std::min<uint64_t>(count, kCopyChunk));
+        int64_t got = ReadSome(r->fd, buf, offset, want);
+        if (got <= 0) {
+            return strict ? kTifErrRead : 0;
+        }
+        if (!WriteAll(out, buf, size_t(got))) {
+            return kTifErrRead;
+        }
+        if (strict && size_t(got) != want) {
+            return kTifErrRead;
+        }
+        offset += uint64_t(got);
+        count -= uint64_t(got);
+    }
+    return 0;
+}
+
+// The strips to copy: both arrays must be there, and only as many as each holds.
+int32_t StripsToCopy(const TifReader* r, uint32_t* n) {
+    const TifDir& d = r->dir;
+    *n = 0;
+    if (d.stripOffsets == nullptr || d.stripByteCounts == nullptr || d.stripCount < 1) {
+        return kTifErrNoSource;
+    }
+    *n = std::min<uint32_t>(uint32_t(d.stripCount), d.stripByteCountsLen);
+    return *n > 0 ? 0 : kTifErrNoSource;
+}
+
+int32_t CopyAllStrips(TifReader* r, int out, uint32_t n, uint8_t* buf) {
+    for (uint32_t i = 0; i < n; ++i) {
+        int32_t rc = CopyRange(r, out, r->dir.stripOffsets[i], r->dir.stripByteCounts[i], buf, false);
+        if (rc != 0) {
+            return rc;
+        }
+    }
+    return 0;
+}
+
+const uint8_t kEoi[2] = {0xFF, 0xD9};
+
+uint32_t Be16(const uint8_t* p) { return uint32_t(p[0] << 8 | p[1]); }
+
+// Strips 1.. get restart markers D0..D7 in turn before their data; a strip that already
+// starts with a restart marker has it renumbered.
+int32_t WriteStripsWithRestarts(TifReader* r, int out, uint32_t n, uint8_t* buf) {
+    const TifDir& d = r->dir;
+    uint32_t k = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint64_t offset = d.stripOffsets[i];
+        uint64_t count = d.stripByteCounts[i];
+        if (i > 0) {
+            const uint8_t marker = uint8_t(0xD0 + k);
+            k = (k + 1) & 7;
+            size_t head = size_t(std::min<uint64_t>(count, 2));
+            int64_t got = head > 0 ? ReadSome(r->fd, buf, offset, head) : 0;
+            if (got < 0 || size_t(got) != head) {
+                return got < 0 ? kTifErrSeek : kTifErrRead;
+            }
+            if (head == 2 && buf[0] == 0xFF && buf[1] >= 0xD0 && buf[1] <= 0xD7) {
+                buf[1] = marker;
+                if (!WriteAll(out, buf, 2)) {
+                    return kTifErrRead;
+                }
+                offset += 2;
+                count -= 2;
+            } else {
+                const uint8_t rst[2] = {0xFF, marker};
+                if (!WriteAll(out, rst, 2)) {
+                    return kTifErrSeek;
+                }
+            }
+        }
+        int32_t rc = CopyRange(r, out, offset, count, buf, true);
+        if (rc != 0) {
+            return rc;
+        }
+    }
+    return 0;
+}
+
+// Old-style JPEG whose header block does not end its scan header: header, DRI when the
+// header has none, strips with restart markers, EOI.
+int32_t WriteRebuilt(TifReader* r, int out, const uint8_t* header, uint32_t len, const TifJpegHeaderInfo& info,
+                     uint32_t n, uint8_t* buf) {
+    const TifDir& d = r->dir;
+    uint32_t interval = info.hasDri ? info.interval : 0;
+    if (interval < 1) {
+        int32_t rc = TifRestartInterval(d.imageWidth, d.imageLength, d.rowsPerStrip, d.ycbcrSubH, d.ycbcrSubV,
+                                        &interval);
+        if (rc != 0) {
+            return rc;
+        }
+    }
+    if (!WriteAll(out, header, len)) {
+        return kTifErrHeaderWrite;
+    }
+    if (!info.hasDri) {
+        const uint8_t dri[6] = {0xFF, 0xDD, 0x00, 0x04, uint8_t(interval >> 8), uint8_t(interval & 0xFF)};
+        if (!WriteAll(out, dri, sizeof dri)) {
+            return kTifErrRead;
+        }
+    }
+    int32_t rc = WriteStripsWithRestarts(r, out, n, buf);
+    if (rc != 0) {
+        return rc;
+    }
+    return WriteAll(out, kEoi, 2) ? 0 : kTifErrRead;
+}
+
+// The header block is complete: the first strip may start with a copy of it.
+int32_t WriteWithCompleteHeader(TifReader* r, int out, const uint8_t* header, uint32_t len, uint32_t n,
+                                uint8_t* buf) {
+    const TifDir& d = r->dir;
+    uint32_t m = len;
+    if (n == 1 && d.stripByteCounts[0] < len) {
+        m = d.stripByteCounts[0];
+    }
+    uint8_t* first = static_cast<uint8_t*>(std::malloc(m > 0 ? m : 1));
+    if (first == nullptr) {
+        return kTifErrRead;
+    }
+    int64_t got = m > 0 ? ReadSome(r->fd, first, d.stripOffsets[0], m) : 0;
+    const bool same = got == int64_t(m) && std::memcmp(first, header, m) == 0;
+    std::free(first);
+    if (got != int64_t(m)) {
+        return kTifErrRead;
+    }
+    if (!same && !WriteAll(out, header, len)) {
+        return kTifErrHeaderWrite;
+    }
+    int32_t rc = CopyAllStrips(r, out, n, buf);
+    if (rc != 0) {
+        return rc;
+    }
+    return WriteAll(out, kEoi, 2) ? 0 : kTifErrRead;
+}
+
+}  // namespace
+
+void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info) {
+    *info = TifJpegHeaderInfo{};
+    uint32_t p = 0;
+    bool firstMarker = true;
+    while (p + 1 < n && block[p] == 0xFF) {
+        const uint8_t marker = block[p + 1];
+        p += 2;
+        const bool wasFirst = firstMarker;
+        firstMarker = false;
+        if (marker == 0xD8) {
+            if (!wasFirst) {
+                return;
+            }
+            ++info->soiCount;
+            continue;
+        }
+        if (p + 2 > n) {
+            return;
+        }
+        const uint32_t segment = Be16(block + p);
+        if (marker == 0xDA) {
+            // Complete when exactly one byte of the block follows the scan header.
+            info->complete = (uint64_t(p) + segment + 1 == n) ? 1 : 0;
+            return;
+        }
+        if (marker == 0xDD) {
+            if (p + 4 > n) {
+                return;
+            }
+            info->interval = Be16(block + p + 2);
+            info->hasDri = 1;
+        }
+        if (uint64_t(p) + segment > n) {
+            return;
+        }
+        p += segment;
+    }
+}
+
+int32_t TifRestartInterval(uint32_t width, uint32_t length, uint32_t rowsPerStrip, uint16_t subH, uint16_t subV,
+                           uint32_t* interval) {
+    *interval = 0;
+    // An MCU is 8 x subsampling pixels a side, held in 16 bits as TIFF's SHORT factors are.
+    const uint16_t mcuW = uint16_t(8u * subH);
+    const uint16_t mcuH = uint16_t(8u * subV);
+    if (mcuW == 0 || mcuH == 0) {
+        return kTifErrRestart;
+    }
+    // The default RowsPerStrip (2^32 - 1) means one strip for the whole image.
+    const uint64_t rows = std::min(rowsPerStrip, length);
+    const uint64_t across = (uint64_t(width) + mcuW - 1) / mcuW;
+    const uint64_t down = (rows + mcuH - 1) / mcuH;
+    const uint64_t v = across * down;
+    if (v < 1 || v > 0xFFFF) {
+        return kTifErrRestart;
+    }
+    *interval = uint32_t(v);
+    return 0;
+}
+
+int32_t TifCopyStrips(TifReader* r, const char* outPath) {
+    uint32_t n = 0;
+    int32_t rc = StripsToCopy(r, &n);
+    if (rc != 0) {
+        return rc;
+    }
+    CopyBuffer buf;
+    if (buf.data == nullptr) {
+        return kTifErrNoSource;
+    }
+    OutFile out;
+    if (!out.Create(outPath)) {
+        return kTifErrNoSource;
+    }
+    return CopyAllStrips(r, out.fd, n, buf.data);
+}
+
+int32_t TifWriteNewJpeg(TifReader* r, const char* outPath) {
+    const TifDir& d = r->dir;
+    if (d.stripCount != 1 || d.stripByteCounts == nullptr || d.stripByteCountsLen < 1 ||
+        d.jpegIfLength != d.stripByteCounts[0]) {
+        return kTifErrNewJpeg;
+    }
+    return TifCopyStrips(r, outPath);
+}
+
+int32_t TifWriteOldJpeg(TifReader* r, const char* outPath) {
+    struct stat st {};
+    if (stat(outPath, &st) == 0) {
+        chmod(outPath, st.st_mode | S_IWUSR);  // a read-only file left by an earlier run
+    }
+    const TifDir& d = r->dir;
+    if (d.jpegIfOffset == 0) {
+        return TifCopyStrips(r, outPath);
+    }
+    uint32_t n = 0;
+    int32_t rc = StripsToCopy(r, &n);
+    if (rc != 0) {
+        return rc;
+    }
+    const uint32_t len = d.jpegIfLength;
+    if (len == 0 || !TifInFile(r, d.jpegIfOffset, len)) {
+        return kTifErrJpegHeader;
+    }
+    uint8_t* header = static_cast<uint8_t*>(std::malloc(len));
+    if (header == nullptr) {
+        return kTifErrJpegHeader;
+    }
+    struct Holder {
+        uint8_t* p;
+        ~Holder() { std::free(p); }
+    } hold{header};
+    if (TifReadBytes(r->fd, header, d.jpegIfOffset, len) != int32_t(len)) {
+        return kTifErrJpegHeader;
+    }
+    CopyBuffer buf;
+    if (buf.data == nullptr) {
+        return kTifErrJpegBuffer;
+    }
+    unlink(outPath);
+    OutFile out;
+    if (!out.Create(outPath)) {
+        return kTifErrCreate;
+    }
+    if (d.stripCount == 1 && d.stripByteCounts[0] == len) {
+        // The single strip is the whole stream.
+        rc = CopyAllStrips(r, out.fd, 1, buf.data);
+        return rc != 0 ? rc : (WriteAll(out.fd, kEoi, 2) ? 0 : kTifErrRead);
+    }
+    TifJpegHeaderInfo info;
+    TifScanJpegHeader(header, len, &info);
+    if (info.complete) {
+        return WriteWithCompleteHeader(r, out.fd, header, len, n, buf.data);
+    }
+    return WriteRebuilt(r, out.fd, header, len, info, n, buf.data);
+}
+
+int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex) {
+    TifReader r;
+    int32_t rc = TifOpen(&r, path);
+    if (rc != 0) {
+        return rc;
+    }
+    rc = TifReadIfdChain(&r);
+    if (rc != 0) {
+        TifClose(&r);
+        return rc;
+    }
+    // A page that is not in the chain writes nothing: an earlier page's image left in the
+    // output file must not pass for this one.
+    const TifIfd* ifd = TifIfdAt(&r, pageIndex);
+    if (ifd == nullptr || outPath == nullptr || outPath[0] == '\0') {
+        TifClose(&r);
+        return ifd == nullptr ? kTifErrNoIfd : kTifErrCreate;
+    }
+    TifDecodeIfd(&r, ifd, false);
+    switch (r.dir.compression) {
+    case 6:
+        rc = TifWriteOldJpeg(&r, outPath);
+        break;
+    case 7:
+        rc = TifWriteNewJpeg(&r, outPath);
+        break;
+    default:
+        rc = TifCopyStrips(&r, outPath);
+        break;
+    }
+    TifClose(&r);
+    return rc;
+}
+
+int32_t TifExtractPageFile(const char* path, const char* outPath, int32_t pageIndex) {
+    return TifExtractPage(path, outPath, pageIndex);
+}

@@ -1,0 +1,47 @@
+// Page extraction: writes the image data of one TIFF page to a file of its own. An
+// old-style JPEG page (compression 6) is rebuilt into a complete JPEG stream that libjpeg
+// can decode; a compression-7 page's single strip is copied; any other page is the raw
+// concatenation of its strips.
+#pragma once
+
+#include <cstdint>
+
+#include "core/tiff/tif_reader.h"
+
+// Extraction codes besides the reader's (tif_reader.h):
+inline constexpr int32_t kTifErrNoSource = -1;      // no copy buffer, missing strip arrays, or the
+                                                    // output of a plain copy cannot be created
+inline constexpr int32_t kTifErrJpegBuffer = -317;  // no copy buffer in the JPEG writers
+inline constexpr int32_t kTifErrJpegHeader = -320;  // the JPEG header block cannot be held or read
+inline constexpr int32_t kTifErrCreate = -321;      // the output file cannot be created
+inline constexpr int32_t kTifErrHeaderWrite = -322; // the JPEG header block is written short
+inline constexpr int32_t kTifErrRestart = -323;     // the restart interval cannot be worked out
+                                                    // (a subsampling factor 0, or above 65535)
+inline constexpr int32_t kTifErrNewJpeg = -330;     // compression 7 that is not one whole strip
+
+// Write the page at `pageIndex` (position in the IFD chain from 0, PageRecord::pageIndex) of
+// `path` to `outPath`. 0, or a negative code; a page index outside the chain gives
+// kTifErrNoIfd and creates no file. A partly written output stays on failure.
+int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex);
+// The entry the imaging code calls; the same as TifExtractPage.
+int32_t TifExtractPageFile(const char* path, const char* outPath, int32_t pageIndex);
+
+// Writers over the decoded current IFD of an open reader.
+int32_t TifCopyStrips(TifReader* r, const char* outPath);
+int32_t TifWriteOldJpeg(TifReader* r, const char* outPath);
+int32_t TifWriteNewJpeg(TifReader* r, const char* outPath);
+
+// Restart interval of an old-style JPEG page without a DRI segment: MCUs per strip,
+// ceil(width / (8 x h)) x ceil(min(rowsPerStrip, length) / (8 x v)). kTifErrRestart when a
+// factor (taken x 8 in 16 bits) is 0 or the interval does not fit in 16 bits.
+int32_t TifRestartInterval(uint32_t width, uint32_t length, uint32_t rowsPerStrip, uint16_t subH,
+                           uint16_t subV, uint32_t* interval);
+
+// Result of the marker scan over a JPEG header block.
+struct TifJpegHeaderInfo {
+    int32_t complete;     // 1 when exactly one byte of the block follows the SOS segment
+    int32_t hasDri;       // 1 when a DRI segment was found
+    uint32_t interval;    // its restart interval
+    int32_t soiCount;
+};
+void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info);

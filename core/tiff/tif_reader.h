@@ -1,0 +1,202 @@
+// The byte-level TIFF reader: header, byte order, the chain of image file directories
+// (IFDs), positioned reads, and the tag decoders that turn one IFD's entries into the
+// decoded values of `TifReader::dir`.
+//
+// Use: TifOpen -> TifReadIfdChain (or single TifReadIfd calls) -> per IFD TifResetDir,
+// TifDecodeTag for each entry, TifFinishDir -> TifClose. Every block the reader hands out
+// (IFDs, value arrays, texts) lives in its two pools until TifClose.
+//
+// Outside input is bounded: every offset and length is checked against the file's size
+// before anything is allocated, IFD chains end at the first offset seen twice, and the
+// memory a reader takes for IFDs and values stays in proportion to the file's size.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "core/util/chunk_list.h"
+
+// Result codes of the reader family (0 = success).
+inline constexpr int32_t kTifErrType = -1;          // decoder: field type refused, or value out of range
+inline constexpr int32_t kTifErrString = -2;        // decoder: a text block read short
+inline constexpr int32_t kTifErrTooManyStrips = -3; // decoder: more than kTifMaxStrips strips or tiles
+inline constexpr int32_t kTifErrCompression = -4;   // decoder: compression outside the known list (still stored)
+inline constexpr int32_t kTifErrOpen = -300;        // no path, empty path, or the file cannot be opened
+inline constexpr int32_t kTifErrRead = -301;        // short read (header, IFD, value array, strip data)
+inline constexpr int32_t kTifErrSeek = -302;        // seek failed; a colour map or byte block read short
+inline constexpr int32_t kTifErrByteOrder = -303;   // first two bytes neither "II" nor "MM"
+inline constexpr int32_t kTifErrIfdPool = -304;     // IFD pool cannot be set up or yields no block
+inline constexpr int32_t kTifErrValuePool = -305;   // value pool cannot be set up
+inline constexpr int32_t kTifErrNoIfd = -306;       // no IFD could be read (also: no IFD at a page index)
+inline constexpr int32_t kTifErrEmptyIfd = -307;    // an IFD whose entry count is below 1
+inline constexpr int32_t kTifErrValueBlock = -309;  // decoder: no block from the value pool
+
+inline constexpr int32_t kTifMaxStrips = 16384;
+
+// TIFF 6.0 field types.
+enum TifType : uint32_t {
+    kTifByte = 1, kTifAscii = 2, kTifShort = 3, kTifLong = 4, kTifRational = 5, kTifSByte = 6,
+    kTifUndefined = 7, kTifSShort = 8, kTifSLong = 9, kTifSRational = 10, kTifFloat = 11, kTifDouble = 12
+};
+
+// One 12-byte IFD entry, host byte order (see TifReadIfd for the Motorola conversion).
+struct TifEntry {
+    uint16_t tag;
+    uint16_t type;
+    uint32_t count;
+    uint32_t value;  // value or offset
+};
+
+// One directory as held in the IFD pool: the header fields, then `count` entries.
+struct TifIfd {
+    uint16_t count;   // entries
+    uint32_t next;    // next-IFD offset, host order (0 = last)
+    uint32_t offset;  // where this IFD starts in the file
+    TifEntry* Entries() { return reinterpret_cast<TifEntry*>(this + 1); }
+    const TifEntry* Entries() const { return reinterpret_cast<const TifEntry*>(this + 1); }
+};
+
+// What a decoder is handed for one entry.
+struct TifField {
+    uint32_t type;
+    uint32_t count;
+    uint32_t value;  // value or offset, host order as converted by TifReadIfd
+};
+
+struct TifRational {
+    uint32_t num;
+    uint32_t den;
+};
+
+// Index of each text tag in TifDir::texts, in this order.
+inline constexpr uint16_t kTifTextTags[12] = {269, 270, 271, 272, 285, 305, 306, 315, 316, 333, 337, 33432};
+// Position of a text tag in kTifTextTags, or -1.
+int32_t TifTextIndex(uint32_t tag);
+
+// Decoded values of the current IFD (host order). Arrays and texts are pool blocks.
+struct TifDir {
+    uint32_t imageWidth;
+    uint32_t imageLength;
+    uint16_t bitsPerSample;        // the value when one is given, else 8 (default 1)
+    uint16_t bitsCount;            // values in bitsArray
+    uint16_t* bitsArray;
+    uint16_t compression;          // 0 when absent
+    uint16_t photometric;
+    uint16_t fillOrder;
+    const char* texts[12];         // NUL-terminated; indexed as kTifTextTags
+    uint32_t* stripOffsets;
+    int32_t stripCount;            // count of StripOffsets (default 1)
+    int32_t stripOffsetsBytes;     // its field bytes (count x type size)
+    uint16_t samplesPerPixel;
+    uint32_t rowsPerStrip;         // default 4294967295
+    uint32_t* stripByteCounts;
+    uint32_t stripByteCountsLen;   // values in stripByteCounts
+    int32_t stripByteCountsBytes;
+    uint32_t stripBytesTotal;
+    TifRational xResolution;
+    TifRational yResolution;
+    uint16_t grayResponseUnit;
+    uint32_t t4Options;
+    uint32_t t6Options;
+    uint16_t resolutionUnit;       // default 2
+    uint16_t pageNumberLo;         // low and high 16 bits of the PageNumber value word
+    uint16_t pageNumberHi;
+    TifRational whitePoint[2];
+    TifRational primaryChromaticities[6];
+    uint16_t colorMapBytes;        // count x 2 held in 16 bits
+    uint16_t* colorMap;            // colorMapBytes / 2 values
+    uint32_t colorMapCount;        // the field's count
+    uint32_t tileWidth;
+    uint32_t tileLength;
+    uint32_t* tileOffsets;
+    int32_t tileCount;
+    int32_t tileOffsetsBytes;
+    uint32_t* tileByteCounts;
+    uint32_t tileByteCountsLen;
+    int32_t tileByteCountsBytes;
+    uint16_t numberOfInks;
+    uint32_t jpegTablesOffset;
+    uint32_t jpegTablesCount;
+    uint32_t jpegIfOffset;         // JPEGInterchangeFormat, 0 = absent
+    uint32_t jpegIfLength;
+    uint32_t* jpegQTables;
+    uint32_t jpegQTablesCount;
+    uint32_t* jpegDcTables;
+    uint32_t jpegDcTablesCount;
+    uint32_t* jpegAcTables;
+    uint32_t jpegAcTablesCount;
+    uint16_t ycbcrSubH;            // default 2
+    uint16_t ycbcrSubV;            // default 2
+    int32_t annotationBytes;
+    uint8_t* annotation;
+    uint16_t bitsPerPixel;         // derived by TifFinishDir
+    uint32_t rowBytes;             // derived by TifFinishDir
+    int32_t stripByteCountsSeen;   // 1 once a StripByteCounts field was stored
+};
+
+// The state of one open file. Zero-filled by TifOpen; one per call, usually on the stack.
+struct TifReader {
+    int32_t dumpMode = 0;          // 0 off; < 0 the decoders write text dump lines; > 0 CSV (decoders silent)
+    int32_t fd = -1;               // file handle; -1 when closed
+    std::FILE* dumpStream = nullptr;
+    char byteOrder[4] = {};        // "II" or "MM", NUL-terminated
+    int32_t order = 0;             // 0 Intel (little-endian), 1 Motorola (big-endian)
+    int32_t version = 0;           // the header's second word (42 in a valid file; any value accepted)
+    uint32_t firstIfdOffset = 0;
+    int32_t ifdCount = 0;          // IFDs read by TifReadIfdChain
+    BufcHeader ifdPool;            // one TifIfd block per IFD, in the order read
+    BufcHeader valuePool;          // value arrays and texts of the decoders
+    TifDir dir = {};
+    uint64_t fileSize = 0;         // length of the file at TifOpen
+    uint64_t ifdBytes = 0;         // bytes taken for IFDs so far (bounded by the file size)
+    uint64_t valueBytes = 0;       // bytes taken or read for values so far (bounded, see TifValueBudget)
+};
+
+// Open, read and check the header, set up the pools. Closes the file on its own failures.
+int32_t TifOpen(TifReader* r, const char* path);
+// Close the file when open and free both pools. Always 0.
+int32_t TifClose(TifReader* r);
+// Read every IFD of the chain into the IFD pool; ends at a read error, an empty IFD or the
+// first offset seen twice. 0 when at least one IFD was read, else kTifErrNoIfd.
+int32_t TifReadIfdChain(TifReader* r);
+// Read one IFD at `offset` into a new pool block and hand out its address.
+int32_t TifReadIfd(TifReader* r, uint32_t offset, TifIfd** out);
+// The IFD at chain position `index` (from 0) of the pool, or null.
+TifIfd* TifIfdAt(TifReader* r, int32_t index);
+
+// Positioned reads without byte swapping (values as the bytes lie, little-endian host).
+// 0, kTifErrSeek, or kTifErrRead when fewer than all bytes arrived.
+int32_t TifReadLongs(int32_t fd, uint32_t* dst, uint32_t offset, uint32_t count);
+int32_t TifReadShorts(int32_t fd, uint16_t* dst, uint32_t offset, uint32_t count);
+// count when every byte arrived, kTifErrSeek when the position cannot be reached,
+// kTifErrRead for a short or empty read.
+int32_t TifReadBytes(int32_t fd, void* dst, uint32_t offset, uint32_t count);
+
+uint32_t TifSwap16(uint16_t v);
+uint32_t TifSwap32(uint32_t v);
+uint32_t TifTypeSize(const TifField* f);
+// count x type size; saturates at INT32_MAX so that huge counts never wrap.
+int32_t TifFieldSize(const TifField* f);
+
+// Decoders (see tif_decode.cpp).
+int32_t TifResetDir(TifReader* r);
+// Decode one entry into r->dir; tags without a decoder return 0 and change nothing.
+int32_t TifDecodeTag(uint32_t tag, TifReader* r, const TifField* f);
+int32_t TifFinishDir(TifReader* r);
+double TifRationalToDouble(TifRational v);
+// Decode every entry of `ifd` the way the page readers and extraction do (reset, PageNumber
+// marked absent when markPageNumber, each entry, finish).
+void TifDecodeIfd(TifReader* r, const TifIfd* ifd, bool markPageNumber);
+// Known names, or null for a value outside the list.
+const char* TifCompressionText(uint32_t compression);
+const char* TifPhotometricText(uint32_t photometric);
+const char* TifResUnitText(uint32_t unit);
+
+// Internal helpers shared by the reader's files.
+// The entry's four value bytes in file order (undoing the Motorola conversion of TifReadIfd).
+void TifInlineBytes(const TifReader* r, const TifField* f, uint8_t out[4]);
+// Whether `bytes` more may be taken or read for values (refuses beyond a bound in
+// proportion to the file size); counts them when accepted.
+bool TifValueBudget(TifReader* r, uint64_t bytes);
+// Whether [offset, offset + bytes) lies inside the file.
+bool TifInFile(const TifReader* r, uint64_t offset, uint64_t bytes);
