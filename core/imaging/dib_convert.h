@@ -14,3 +14,5 @@ int DibExpand4To24(DcHandle hdc, PageRecord* from, PageRecord* to);
 int DibExpand8To24(DcHandle hdc, PageRecord* from, PageRecord* to);
 // Source pixels are C, M, Y, K bytes; each channel is clamped at 0 (255 - C - K never wraps).
 int DibExpand32To24(DcHandle hdc, PageRecord* from, PageRecord* to);
+// Source pixels are R, G, B, A bytes (a TIFF RGB page with an extra sample): the alpha is dropped.
+int DibExpandRgba32To24(DcHandle hdc, PageRecord* from, PageRecord* to);

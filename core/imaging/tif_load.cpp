@@ -1,0 +1,311 @@
+#include "core/imaging/tif_load.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <tiffio.h>
+#include <unistd.h>
+
+#include "core/imaging/dib.h"
+#include "core/imaging/dib_palette.h"
+#include "core/imaging/jpeg_decode.h"
+#include "core/tiff/page_record.h"
+#include "core/tiff/tif_extract.h"
+#include "platform/gdi.h"
+
+namespace {
+
+// A single libtiff allocation larger than this is refused: a damaged file must not make the
+// library reserve gigabytes for one strip.
+constexpr tmsize_t kTiffMaxSingleAlloc = tmsize_t{512} << 20;
+
+// libtiff messages of one handle. They are kept (for a debugger) and never printed.
+struct TiffMessages {
+    char first[256] = {};
+    int errors = 0;
+};
+
+int OnTiffError(TIFF*, void* user, const char*, const char* fmt, va_list ap) {
+    auto* m = static_cast<TiffMessages*>(user);
+    if (m != nullptr && m->errors++ == 0) std::vsnprintf(m->first, sizeof m->first, fmt, ap);
+    return 1;  // handled: the process-wide handler (which prints) is not called
+}
+
+int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+TIFF* OpenTiff(const char* path, TiffMessages* messages) {
+    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+    if (opts == nullptr) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, OnTiffError, messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, OnTiffWarning, messages);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kTiffMaxSingleAlloc);
+    TIFF* tif = TIFFOpenExt(path, "r", opts);
+    TIFFOpenOptionsFree(opts);
+    return tif;
+}
+
+// The fields of one directory that describe its bitmap, preset as when the tag is absent.
+struct DirFields {
+    uint32_t width = 0, height = 0;
+    uint16_t samples = 1, bitsPerSample = 1;
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    int16_t photometric = 0;
+    uint16_t compression = 1;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t resUnit = RESUNIT_INCH;
+    float xRes = 0, yRes = 0;
+    bool tiled = false;
+};
+
+DirFields ReadFields(TIFF* tif) {
+    DirFields f;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &f.width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &f.height);
+    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &f.samples);
+    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &f.bitsPerSample);
+    TIFFGetField(tif, TIFFTAG_COLORMAP, &f.red, &f.green, &f.blue);
+    uint16_t photometric = 0;
+    if (TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) f.photometric = int16_t(photometric);
+    TIFFGetField(tif, TIFFTAG_COMPRESSION, &f.compression);
+    TIFFGetField(tif, TIFFTAG_PLANARCONFIG, &f.planar);
+    TIFFGetField(tif, TIFFTAG_XRESOLUTION, &f.xRes);
+    TIFFGetField(tif, TIFFTAG_YRESOLUTION, &f.yRes);
+    TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &f.resUnit);
+    f.tiled = TIFFIsTiled(tif) != 0;
+    // SamplesPerPixel 0 counts as 1; BitsPerSample 0 (or absent) as 1, the TIFF default,
+    // so that no palette has fewer than two entries.
+    if (f.samples == 0) f.samples = 1;
+    if (f.bitsPerSample == 0) f.bitsPerSample = 1;
+    return f;
+}
+
+// Pages that libtiff hands over by scanline in a layout a DIB can hold as it is; every other
+// page (tiles, separate planes, 16-bit samples, YCbCr, Lab...) goes through the RGBA reader.
+bool ScanlineReadable(const DirFields& f) {
+    if (f.tiled || f.photometric >= PHOTOMETRIC_YCBCR || f.photometric < 0) return false;
+    if (f.samples > 1 && f.planar == PLANARCONFIG_SEPARATE) return false;
+    switch (f.bitsPerSample) {
+    case 1: case 2: case 4: return f.samples == 1;
+    case 8:
+        if (f.samples == 1) return true;
+        if (f.samples == 3) return f.photometric == PHOTOMETRIC_RGB;
+        if (f.samples == 4) return f.photometric == PHOTOMETRIC_RGB || f.photometric == PHOTOMETRIC_SEPARATED;
+        return false;
+    default: return false;
+    }
+}
+
+bool IsCcitt(int compression) {
+    return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3 ||
+           compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTRLEW;
+}
+
+int BuildPalette(PageRecord* rec, int bitsPerSample, const DirFields& f) {
+    if (rec->bitsPerPixel > 8) return 0;
+    if (rec->palette == nullptr) return -1;
+    RgbQuad* pal = rec->palette;
+    const int n = 1 << bitsPerSample;
+    if (n > rec->paletteEntries) return -1;
+    if (rec->bitsPerPixel == 1 && (f.photometric == PHOTOMETRIC_MINISWHITE || f.photometric == PHOTOMETRIC_MINISBLACK)) {
+        // Fax pages are shown white-on-zero whatever their photometric says: many fax
+        // programs write BlackIsZero for them. The polarity option inverts them afterwards.
+        const bool whiteFirst = f.photometric == PHOTOMETRIC_MINISWHITE || IsCcitt(rec->rawCompression);
+        pal[0] = whiteFirst ? RgbQuad{255, 255, 255, 0} : RgbQuad{0, 0, 0, 0};
+        pal[1] = whiteFirst ? RgbQuad{0, 0, 0, 0} : RgbQuad{255, 255, 255, 0};
+        return 0;
+    }
+    const int present = (f.red != nullptr) + (f.green != nullptr) + (f.blue != nullptr);
+    if (present == 0) {
+        for (int i = 0; i < n; ++i) {
+            const uint8_t v = uint8_t(i * 255 / (n - 1));  // n >= 2: BitsPerSample is at least 1
+            const uint8_t g = f.photometric == PHOTOMETRIC_MINISWHITE ? uint8_t(255 - v) : v;
+            pal[i] = RgbQuad{g, g, g, 0};
+        }
+        return 0;
+    }
+    if (present != 3) return kTifLoadErrColormap;
+    const bool eightBit = TifColormapBits(n, f.red, f.green, f.blue) == 8;
+    for (int i = 0; i < n; ++i) {
+        auto conv = [eightBit](uint16_t v) { return uint8_t(eightBit ? (v & 0xFF) : uint32_t(v) * 255 / 65535); };
+        pal[i] = RgbQuad{conv(f.blue[i]), conv(f.green[i]), conv(f.red[i]), 0};
+    }
+    return 0;
+}
+
+int ReadScanlines(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
+    if (TIFFScanlineSize64(tif) > uint64_t(rec->rowBytes)) return kDibErrNoRoom;  // never write past a row
+    uint8_t* row = buffer + int64_t{rec->height - 1} * rec->rowBytes;
+    for (uint32_t r = 0; r < uint32_t(rec->height); ++r, row -= rec->rowBytes) {
+        if (TIFFReadScanline(tif, row, r, 0) < 0) return kTifLoadErrScanline;
+        if (rec->bitsPerPixel == 24) TifSwapRgbRow(row, rec->width);
+    }
+    return 0;
+}
+
+int ReadRgba(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
+    const int64_t words = int64_t{rec->width} * rec->height;
+    if (words * 4 > kDibMaxImageBytes) return kDibErrTooLarge;
+    auto* raster = static_cast<uint32_t*>(_TIFFmalloc(tmsize_t(words * 4)));
+    if (raster == nullptr) return -1;
+    if (TIFFReadRGBAImage(tif, uint32_t(rec->width), uint32_t(rec->height), raster, 0) == 0) {
+        _TIFFfree(raster);
+        return -2;
+    }
+    // Both bottom-up: raster row y is buffer row y. Words are A B G R with red in the low byte.
+    for (int64_t y = 0; y < rec->height; ++y) {
+        const uint32_t* src = raster + y * rec->width;
+        uint8_t* dst = buffer + y * rec->rowBytes;
+        for (int x = 0; x < rec->width; ++x, dst += 3) {
+            dst[0] = uint8_t(TIFFGetB(src[x]));
+            dst[1] = uint8_t(TIFFGetG(src[x]));
+            dst[2] = uint8_t(TIFFGetR(src[x]));
+        }
+    }
+    _TIFFfree(raster);
+    return 0;
+}
+
+int MapResUnit(uint16_t unit) { return unit >= 1 && unit <= 3 ? unit : 0; }
+
+// Describes rec from the directory and reads its pixels. The file stays open.
+int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirFields& f) {
+    if (f.width < 1 || f.height < 1) return kDibErrSizeEmpty;
+    if (f.width > uint32_t(INT32_MAX) || f.height > uint32_t(INT32_MAX)) return kDibErrTooLarge;
+    const bool scanline = ScanlineReadable(f);
+    const int bpp = scanline ? f.bitsPerSample * f.samples : 24;
+    int r = TifSetupRecord(rec, int(f.width), int(f.height), bpp);
+    if (r != 0) return r;
+    r = BuildPalette(rec, f.bitsPerSample, f);
+    if (r != 0) return r;
+    // The real output size, known only now: the buffer grows or the page is refused.
+    if (!PageBufferReserve(buffer, int64_t{rec->rowBytes} * rec->height)) return kDibErrNoRoom;
+    return scanline ? ReadScanlines(rec, buffer.data, tif) : ReadRgba(rec, buffer.data, tif);
+}
+
+std::string TempFolder() {
+    const char* t = std::getenv("TMPDIR");
+    return t != nullptr && *t != '\0' ? std::string(t) : std::string("/tmp");
+}
+
+}  // namespace
+
+int TifColormapBits(int entries, const uint16_t* red, const uint16_t* green, const uint16_t* blue) {
+    for (int i = 0; i < entries; ++i)
+        if (red[i] >= 256 || green[i] >= 256 || blue[i] >= 256) return 16;
+    return 8;
+}
+
+void TifSwapRgbRow(uint8_t* row, int pixels) {
+    for (int x = 0; x < pixels; ++x, row += 3) {
+        const uint8_t t = row[0];
+        row[0] = row[2];
+        row[2] = t;
+    }
+}
+
+int TifMapCompression(int raw) {
+    switch (raw) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+    case 32766: case 32771: case 32773: case 32809: case 32946: return raw;
+    case 34661: return 32661;  // JBIG, under the code the lists know it by
+    default: return 0;
+    }
+}
+
+int TifSetupRecord(PageRecord* rec, int width, int height, int bitsPerPixel) {
+    if (rec == nullptr) return kDibErrInfoNull;
+    rec->width = width;
+    rec->height = height;
+    rec->bitsPerPixel = bitsPerPixel;
+    rec->compression = 0;
+    rec->dataBytes = 0;
+    rec->bits = nullptr;
+    return DibAllocInfo(rec, kDibBitsNone);
+}
+
+int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif) {
+    if (rec == nullptr || tif == nullptr) {
+        if (tif != nullptr) TIFFClose(tif);
+        return -1;
+    }
+    const DirFields f = ReadFields(tif);
+    rec->resUnit = MapResUnit(f.resUnit);
+    rec->xRes = double(f.xRes);
+    rec->yRes = double(f.yRes);
+    rec->rawResUnit = f.resUnit;
+    rec->rawCompression = f.compression;
+    rec->photometric = f.photometric;
+    const int r = ReadDirectory(rec, buffer, tif, f);
+    TIFFClose(tif);
+    rec->compression = TifMapCompression(f.compression);
+    // A JPEG page that libtiff could not decode gets a second chance through libjpeg; a
+    // page that was refused for its size does not.
+    if (r != 0 && rec->compression == 7 && rec->info != nullptr && r != kDibErrNoRoom && r != kDibErrTooLarge)
+        return TifLoadJpegPage(rec, buffer);
+    return r;
+}
+
+int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer) {
+    if (rec == nullptr || path == nullptr) return kTifLoadErrOpen;
+    TiffMessages messages;
+    TIFF* tif = OpenTiff(path, &messages);
+    if (tif == nullptr) return kTifLoadErrOpen;
+    for (int i = 0; i < rec->pageIndex; ++i) {
+        if (TIFFReadDirectory(tif) == 0) {
+            TIFFClose(tif);
+            DibFree(rec);
+            return kTifLoadErrNoPage;
+        }
+    }
+    rec->path = path;
+    const int r = TifReadPageImage(rec, buffer, tif);
+    if (r != 0) DibFree(rec);
+    return r;
+}
+
+int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capacity) {
+    PageBuffer fixed;
+    fixed.data = buffer;
+    fixed.capacity = buffer != nullptr ? capacity : 0;
+    return TifLoadPage(rec, path, fixed);
+}
+
+int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer) {
+    if (rec == nullptr) return -1;
+    if (rec->compression != 6 && rec->compression != 7) return kTifLoadErrNotJpeg;
+    std::string name = TempFolder() + "/fooXXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return -1;
+    close(fd);
+    PageRecord local;
+    DcHandle hdc = rec->hdcOwner != nullptr ? rec->hdcOwner : GdiScreenDevice();
+    DibInit(hdc, &local);
+    int r = TifExtractPageFile(rec->path, name.c_str(), rec->pageIndex);
+    if (r == 0) r = JpegLoadFile(hdc, &local, name.c_str());
+    if (r == 0) {
+        // The JPEG stream decides what the pixels are; a page whose tags say otherwise is
+        // described again from the stream rather than copied into a mismatching layout.
+        if (local.width != rec->width || local.height != rec->height || local.bitsPerPixel != rec->bitsPerPixel) {
+            std::free(rec->info);
+            rec->info = nullptr;
+            rec->palette = nullptr;
+            rec->width = local.width;
+            rec->height = local.height;
+            rec->bitsPerPixel = local.bitsPerPixel;
+            rec->bitsPerPixelBeforeReduction = 0;
+            rec->colorCountBeforeReduction = 0;
+            r = DibAllocInfo(rec, kDibBitsNone);
+        }
+    }
+    if (r == 0 && !PageBufferReserve(buffer, int64_t{local.rowBytes} * local.height)) r = kDibErrNoRoom;
+    if (r == 0) {
+        std::memcpy(buffer.data, local.bits, size_t(int64_t{local.rowBytes} * local.height));
+        DibCopyPalette(&local, rec);
+    }
+    DibFree(&local);
+    std::remove(name.c_str());
+    return r;
+}

@@ -1,0 +1,41 @@
+// Page loading through libtiff: opens the file, walks to the page's directory, describes the
+// bitmap in the record (palette, photometric, resolution) and reads the pixel rows into a
+// buffer of the caller's, bottom-up in DIB order. Pages whose JPEG data (compression 7)
+// libtiff cannot decode are decoded a second way, through a temporary JPEG file.
+// libtiff reports through a handler of this handle only: nothing is printed.
+#pragma once
+
+#include <cstdint>
+
+#include "core/imaging/page_buffer.h"
+
+struct PageRecord;
+typedef struct tiff TIFF;
+
+// Result codes besides the bitmap layer's (dib.h) and those of extraction and JPEG decoding.
+inline constexpr int kTifLoadErrOpen = -970;     // TIFFOpen failed (missing file, not a TIFF)
+inline constexpr int kTifLoadErrNoPage = -1;     // fewer directories than the page index needs
+inline constexpr int kTifLoadErrColormap = -2;   // ColorMap incomplete
+inline constexpr int kTifLoadErrScanline = -312; // TIFFReadScanline failed
+inline constexpr int kTifLoadErrNotJpeg = -9;    // second decode of a page that is not JPEG
+
+// Loads page rec->pageIndex of path into rec (DibInit'ed by the caller) and buffer. The buffer
+// is grown through its hook when the page needs more; a page that does not fit gives -126.
+// On failure rec is released (DibFree); the buffer is the caller's and stays.
+int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer);
+// The same over a fixed buffer of `capacity` bytes.
+int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capacity);
+
+// Reads the current directory into rec and buffer; closes tif in every case.
+int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif);
+// Second decode of a JPEG-compressed page through a temporary file (removed afterwards).
+int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer);
+// Sets size and depth, compression 0, image bytes 0, no bits, then DibAllocInfo(rec, 0).
+int TifSetupRecord(PageRecord* rec, int width, int height, int bitsPerPixel);
+// 8 when every ColorMap value of the first `entries` is below 256, else 16.
+int TifColormapBits(int entries, const uint16_t* red, const uint16_t* green, const uint16_t* blue);
+// Swaps bytes 0 and 2 of each 3-byte pixel.
+void TifSwapRgbRow(uint8_t* row, int pixels);
+// The compression value a loaded record carries: known values as they are, JBIG (34661) as
+// 32661, anything else 0.
+int TifMapCompression(int raw);
