@@ -4,7 +4,7 @@
 set(FOLVIO_WARNINGS -Wall -Wextra -Wpedantic)
 
 function(folvio_module name)
-  cmake_parse_arguments(M "STRICT" "" "LINK;WX" ${ARGN})
+  cmake_parse_arguments(M "STRICT;WX" "" "LINK" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(srcs)
     add_library(${name} STATIC ${srcs})
