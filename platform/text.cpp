@@ -148,8 +148,11 @@ int ParseIntPrefix(std::string_view s) {
 }
 
 bool ParseInt(std::string_view s, int& out) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  if (s.empty() || s[0] == '+') return false;
+  if (!s.empty() && s[0] == '+') {
+    s.remove_prefix(1);
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  }
+  if (s.empty()) return false;
   int value = 0;
   const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc() || p != s.data() + s.size()) return false;
