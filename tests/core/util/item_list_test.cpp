@@ -263,6 +263,10 @@ TEST_F(ItemListFileTest, LoadLinesSplitsAndStripsLineEnds) {
         {longLine + "\r\nx\n", 0, V{longLine, "x"}, "a 5,000-character line stays one item"},
         {"", 0, V{}, "an empty file gives no items"},
         {"\xe6\x97\xa5\xe6\x9c\xac\n", 0, V{"\xe6\x97\xa5\xe6\x9c\xac"}, "UTF-8 text unchanged"},
+        {"\x93\xfa\x96\x7b\r\n\x83\x74\x83\x40\x83\x43\x83\x8b\r\n", 0,
+         V{"\xe6\x97\xa5\xe6\x9c\xac", "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab"},
+         "a Shift-JIS file from the Windows version is read as UTF-8"},
+        {"\xef\xbb\xbf" "a\n", 0, V{"a"}, "a UTF-8 byte-order mark is not part of the first line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
