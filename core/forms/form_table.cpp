@@ -1,0 +1,252 @@
+#include "core/forms/form_table.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "platform/ini.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr const char* kUserFormSection = "USERFORM";
+constexpr const char* kFormsFileName = "velForm.ini";
+constexpr int kDefaultTolerance10 = 100;  // 10.0 mm on every side
+
+float TenthsToMm(int tenths) { return static_cast<float>(tenths / 10.0); }
+
+}  // namespace
+
+CFormTable::CFormTable() {
+    m_programFolder = ::ProgramFolder();
+    std::string folder;
+    std::string name;
+    std::string ext;
+    PathSplit(ModulePath(), folder, name, ext);
+    m_settingsPath = m_programFolder + name + ".ini";
+    m_defaultFormsPath = m_programFolder + kFormsFileName;
+}
+
+CFormTable::~CFormTable() = default;
+
+const char* CFormTable::StoreText(const std::string& text) {
+    m_strings.push_back(text);
+    return m_strings.back().c_str();
+}
+
+PaperForm* CFormTable::GetForm(int32_t ordinal) {
+    if (ordinal < 0 || ordinal >= GetFormCount()) {
+        return nullptr;
+    }
+    return &m_forms[static_cast<size_t>(ordinal)];
+}
+
+int32_t CFormTable::GetBuiltinForms(const BuiltinFormRow** out) {
+    if (out != nullptr) {
+        *out = kBuiltinForms;
+    }
+    return kBuiltinFormCount;
+}
+
+int32_t CFormTable::LoadForms(const char* path) {
+    m_formsPath = (path != nullptr) ? std::string(path) : m_defaultFormsPath;
+    m_forms.clear();
+    m_strings.clear();
+    // The summary keeps copies of forms that point into m_strings: they go with them.
+    SumReset();
+    m_forms.reserve(kBuiltinFormCount + 8);
+    LoadBuiltinForms();
+    ReadUserForms();
+    for (size_t i = 0; i < m_forms.size(); ++i) {
+        m_forms[i].ordinal = static_cast<int32_t>(i);
+    }
+    return 0;
+}
+
+void CFormTable::LoadBuiltinForms() {
+    for (const BuiltinFormRow& row : kBuiltinForms) {
+        PaperForm form;
+        form.id = row.id;
+        form.name = row.name;
+        form.widthMm = TenthsToMm(row.width10);
+        form.heightMm = TenthsToMm(row.height10);
+        ReadFormSection(form);
+    }
+}
+
+void CFormTable::ReadUserForms() {
+    // The key names of [USERFORM] come back whole, however many there are, so a long list
+    // can never produce a cut-off name.
+    const std::vector<std::string> names = IniGetKeys(kUserFormSection, m_formsPath);
+    m_forms.reserve(m_forms.size() + names.size());
+    int32_t position = 0;
+    for (const std::string& key : names) {
+        PaperForm form;
+        form.userForm = 1;
+        form.id = kUserFormFirstId + position++;
+        form.name = StoreText(key);
+        form.widthMm = TenthsToMm(IniGetInt(key, "fx", 0, m_formsPath));
+        form.heightMm = TenthsToMm(IniGetInt(key, "fy", 0, m_formsPath));
+        form.nLonger = IniGetInt(key, "nLonger", 0, m_formsPath);
+        ReadFormSection(form);
+    }
+}
+
+void CFormTable::ReadFormSection(PaperForm form) {
+    const std::string section = form.name;
+    const std::string printer = IniGetString(section, "szPrinter", "", m_formsPath);
+    form.noPrinter = printer.empty() ? 1 : 0;
+    form.printer = printer.empty() ? nullptr : StoreText(printer);
+    const std::string layout = IniGetString(section, "szLayout", "", m_formsPath);
+    form.noLayout = layout.empty() ? 1 : 0;
+    form.layout = layout.empty() ? nullptr : StoreText(layout);
+    form.nCheck = IniGetInt(section, "nCheck", 1, m_formsPath);
+    form.nSum = IniGetInt(section, "nSum", 1, m_formsPath);
+    form.fx1 = TenthsToMm(IniGetInt(section, "fx1", kDefaultTolerance10, m_formsPath));
+    form.fy1 = TenthsToMm(IniGetInt(section, "fy1", kDefaultTolerance10, m_formsPath));
+    form.fx2 = TenthsToMm(IniGetInt(section, "fx2", kDefaultTolerance10, m_formsPath));
+    form.fy2 = TenthsToMm(IniGetInt(section, "fy2", kDefaultTolerance10, m_formsPath));
+    m_forms.push_back(form);
+}
+
+int32_t CFormTable::FindForm(const char* name, PaperForm** out) {
+    if (name == nullptr) {
+        return kFormNotFound;
+    }
+    for (PaperForm& form : m_forms) {
+        if (form.name != nullptr && std::strcmp(form.name, name) == 0) {
+            if (out != nullptr) {
+                *out = &form;
+            }
+            return 0;
+        }
+    }
+    return kFormNotFound;
+}
+
+int32_t CFormTable::SetFormLayout(const char* name, const char* layout) {
+    PaperForm* form = nullptr;
+    const int32_t rc = FindForm(name, &form);
+    if (rc != 0) {
+        return rc;
+    }
+    // The caller's text may be a temporary: keep a copy of our own.
+    const bool empty = (layout == nullptr || layout[0] == '\0');
+    form->layout = empty ? nullptr : StoreText(layout);
+    form->noLayout = empty ? 1 : 0;
+    return WriteFormSection(*form);
+}
+
+int32_t CFormTable::SaveForms(const std::vector<PaperForm>& forms, const char* path) {
+    m_formsPath = (path != nullptr) ? std::string(path) : m_defaultFormsPath;
+    const int32_t rcSections = WriteFormSections(forms);
+    const int32_t rcList = WriteUserFormList(forms);
+    return (rcSections != 0) ? rcSections : rcList;
+}
+
+int32_t CFormTable::WriteFormSections(const std::vector<PaperForm>& forms) {
+    int32_t result = 0;
+    for (const PaperForm& form : forms) {
+        if (WriteFormSection(form) != 0) {
+            result = kFormWriteFailed;
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// The nearest integer of value x factor, kept inside int.
+int ScaledInt(double value, int32_t factor) {
+    double scaled = std::round(value * factor);
+    if (!std::isfinite(scaled)) {
+        scaled = 0.0;
+    }
+    scaled = std::fmax(scaled, static_cast<double>(std::numeric_limits<int>::min()));
+    scaled = std::fmin(scaled, static_cast<double>(std::numeric_limits<int>::max()));
+    return static_cast<int>(scaled);
+}
+
+bool SameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sets the keys of one section in a single rewrite of the file (a form has ten keys, and
+// the table some thirty forms); keys of the section that are not ours stay.
+bool WriteSectionKeys(const std::string& section,
+                      const std::vector<std::pair<std::string, std::string>>& values,
+                      const std::string& path) {
+    std::vector<std::string> lines = IniGetSectionLines(section, path);
+    for (const auto& [key, value] : values) {
+        bool replaced = false;
+        for (std::string& line : lines) {
+            const size_t eq = line.find('=');
+            if (SameKey(std::string_view(line).substr(0, eq), key)) {
+                line = key + "=" + value;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            lines.push_back(key + "=" + value);
+        }
+    }
+    return IniWriteSection(section, lines, path);
+}
+
+}  // namespace
+
+int32_t CFormTable::WriteScaledInt(const char* section, const char* key, double value,
+                                   int32_t factor) {
+    if (section == nullptr || key == nullptr) {
+        return kFormWriteFailed;
+    }
+    return IniWriteInt(section, key, ScaledInt(value, factor), m_formsPath) ? 0 : kFormWriteFailed;
+}
+
+int32_t CFormTable::WriteFormSection(const PaperForm& form) {
+    if (form.name == nullptr || form.name[0] == '\0') {
+        return kFormWriteFailed;
+    }
+    std::vector<std::pair<std::string, std::string>> values = {
+        {"szPrinter", form.printer ? form.printer : ""},
+        {"szLayout", form.layout ? form.layout : ""},
+        {"nCheck", FormatInt(form.nCheck)},
+        {"nSum", FormatInt(form.nSum)},
+    };
+    if (form.userForm != 0) {
+        values.emplace_back("fx", FormatInt(ScaledInt(form.widthMm, 10)));
+        values.emplace_back("fy", FormatInt(ScaledInt(form.heightMm, 10)));
+        values.emplace_back("nLonger", FormatInt(form.nLonger));
+    }
+    values.emplace_back("fx1", FormatInt(ScaledInt(form.fx1, 10)));
+    values.emplace_back("fy1", FormatInt(ScaledInt(form.fy1, 10)));
+    values.emplace_back("fx2", FormatInt(ScaledInt(form.fx2, 10)));
+    values.emplace_back("fy2", FormatInt(ScaledInt(form.fy2, 10)));
+    return WriteSectionKeys(form.name, values, m_formsPath) ? 0 : kFormWriteFailed;
+}
+
+int32_t CFormTable::WriteUserFormList(const std::vector<PaperForm>& forms) {
+    std::vector<std::string> lines;
+    for (const PaperForm& form : forms) {
+        if (form.userForm != 0 && form.name != nullptr && form.name[0] != '\0') {
+            lines.push_back(std::string(form.name) + "=");
+        }
+    }
+    if (lines.empty()) {
+        lines.emplace_back(";");  // the section stays in the file, holding only a comment
+    }
+    return IniWriteSection(kUserFormSection, lines, m_formsPath) ? 0 : kFormWriteFailed;
+}
