@@ -9,7 +9,8 @@
 
 int64_t DibRowBytes(int bitsPerPixel, int width) {
     if (bitsPerPixel < 0 || width < 0) return 0;
-    return PageRowBytes(bitsPerPixel, width);
+    const int64_t bits = bitsPerPixel == 0 ? 8 : bitsPerPixel;
+    return (bits * width + 31) / 32 * 4;
 }
 
 int64_t DibImageBytes(int bitsPerPixel, int width, int height) {

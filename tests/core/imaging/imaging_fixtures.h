@@ -1,0 +1,218 @@
+// Fixtures for the imaging tests: TIFF pages written with libtiff, JPEG streams written with
+// libjpeg, and pixel readers that take image coordinates (y downwards) on bottom-up records.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <tiffio.h>
+
+#include "core/imaging/dib.h"
+#include "core/tiff/page_record.h"
+
+namespace imaging_test {
+
+// One page as libtiff should write it. `pixels` are the packed rows, top row first.
+struct TiffPage {
+    uint32_t width = 8;
+    uint32_t height = 8;
+    uint16_t bitsPerSample = 1;  // 0: leave the tag out
+    uint16_t samples = 1;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t extraSamples = 0;       // 1: one unassociated alpha sample
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint32_t tile = 0;               // tile width and length (multiple of 16); 0: strips
+    uint32_t rowsPerStrip = 0;       // 0: libtiff's default
+    bool resolution = true;          // 300 x 300 dpi when true
+    std::vector<uint16_t> red, green, blue;  // ColorMap when not empty
+    std::vector<uint8_t> pixels;
+};
+
+inline int QuietTiff(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+inline TIFF* OpenQuiet(const std::string& path, const char* mode) {
+    TIFFOpenOptions* o = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(o, QuietTiff, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(o, QuietTiff, nullptr);
+    TIFF* t = TIFFOpenExt(path.c_str(), mode, o);
+    TIFFOpenOptionsFree(o);
+    return t;
+}
+
+inline uint32_t PackedRowBytes(const TiffPage& p) {
+    return (p.width * p.bitsPerSample * p.samples + 7) / 8;
+}
+
+// Writes every page as one directory; "wb" for big-endian. False on any libtiff failure.
+inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages, bool bigEndian = false) {
+    TIFF* t = OpenQuiet(path, bigEndian ? "wb" : "wl");
+    if (t == nullptr) return false;
+    bool ok = true;
+    for (const TiffPage& p : pages) {
+        const uint16_t bps = p.bitsPerSample == 0 ? 1 : p.bitsPerSample;
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, p.width);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, p.height);
+        if (p.bitsPerSample != 0) TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, p.bitsPerSample);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, p.samples);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, p.photometric);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, p.compression);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, p.planar);
+        if (p.compression == COMPRESSION_JPEG) TIFFSetField(t, TIFFTAG_JPEGQUALITY, 95);
+        if (p.extraSamples != 0) {
+            uint16_t kind = EXTRASAMPLE_UNASSALPHA;
+            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind);
+        }
+        if (p.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+        if (p.resolution) {
+            TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
+            TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+            TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        }
+        if (!p.red.empty())
+            TIFFSetField(t, TIFFTAG_COLORMAP, p.red.data(), p.green.data(), p.blue.data());
+        const uint32_t rowBytes = (p.width * bps * p.samples + 7) / 8;
+        std::vector<uint8_t> pixels = p.pixels;
+        pixels.resize(size_t(rowBytes) * p.height);
+        if (p.tile != 0) {
+            TIFFSetField(t, TIFFTAG_TILEWIDTH, p.tile);
+            TIFFSetField(t, TIFFTAG_TILELENGTH, p.tile);
+            const uint32_t tileRow = (p.tile * bps * p.samples + 7) / 8;
+            std::vector<uint8_t> tile(size_t(tileRow) * p.tile);
+            for (uint32_t ty = 0; ty < p.height; ty += p.tile)
+                for (uint32_t tx = 0; tx < p.width; tx += p.tile) {
+                    std::fill(tile.begin(), tile.end(), 0);
+                    for (uint32_t y = 0; y < p.tile && ty + y < p.height; ++y)
+                        for (uint32_t x = 0; x < p.tile && tx + x < p.width; ++x)
+                            for (uint32_t b = 0; b < bps * p.samples / 8; ++b)
+                                tile[y * tileRow + x * (bps * p.samples / 8) + b] =
+                                    pixels[(ty + y) * rowBytes + (tx + x) * (bps * p.samples / 8) + b];
+                    ok = ok && TIFFWriteTile(t, tile.data(), tx, ty, 0, 0) >= 0;
+                }
+        } else {
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
+                         p.rowsPerStrip != 0 ? p.rowsPerStrip : TIFFDefaultStripSize(t, 0));
+            for (uint32_t y = 0; y < p.height; ++y)
+                ok = ok && TIFFWriteScanline(t, pixels.data() + size_t(y) * rowBytes, y, 0) >= 0;
+        }
+        ok = ok && TIFFWriteDirectory(t) != 0;
+    }
+    TIFFClose(t);
+    return ok;
+}
+
+struct JpegSpec {
+    int width = 8;
+    int height = 8;
+    int components = 3;  // 1 grey, 3 RGB, 4 CMYK
+    int densityUnit = 1;
+    int xDensity = 300, yDensity = 300;
+    int quality = 95;
+    std::vector<uint8_t> pixels;  // rows top first, components interleaved
+};
+
+struct JpegWriteError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+inline void JpegWriteExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegWriteError*>(c->err)->jump, 1); }
+
+// A JFIF (or Adobe CMYK) stream of the spec; empty on failure.
+inline std::vector<uint8_t> EncodeJpeg(const JpegSpec& s) {
+    jpeg_compress_struct c;
+    JpegWriteError err;
+    c.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegWriteExit;
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    std::vector<uint8_t> bytes;
+    if (setjmp(err.jump) != 0) {
+        jpeg_destroy_compress(&c);
+        std::free(out);
+        return {};
+    }
+    jpeg_create_compress(&c);
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(s.width);
+    c.image_height = JDIMENSION(s.height);
+    c.input_components = s.components;
+    c.in_color_space = s.components == 1 ? JCS_GRAYSCALE : s.components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, s.quality, TRUE);
+    c.write_JFIF_header = s.components != 4;
+    c.density_unit = UINT8(s.densityUnit);
+    c.X_density = UINT16(s.xDensity);
+    c.Y_density = UINT16(s.yDensity);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> px = s.pixels;
+    px.resize(size_t(s.width) * s.height * s.components);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = px.data() + size_t(c.next_scanline) * s.width * s.components;
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    bytes.assign(out, out + size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return bytes;
+}
+
+inline bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// Row y of the image (0 = top) in a bottom-up record.
+inline const uint8_t* ImageRow(const PageRecord& r, int y) {
+    return r.bits + int64_t(r.height - 1 - y) * r.rowBytes;
+}
+
+// Palette index of pixel (x, y) of a 1-, 2-, 4- or 8-bit record.
+inline int IndexAt(const PageRecord& r, int x, int y) {
+    const uint8_t* row = ImageRow(r, y);
+    const int bpp = r.bitsPerPixel;
+    const int perByte = 8 / bpp;
+    const int shift = 8 - bpp * (x % perByte + 1);
+    return (row[x / perByte] >> shift) & ((1 << bpp) - 1);
+}
+
+struct Bgr {
+    int b, g, r;
+    bool operator==(const Bgr&) const = default;
+};
+inline void PrintTo(const Bgr& c, std::ostream* os) { *os << "(B" << c.b << " G" << c.g << " R" << c.r << ")"; }
+
+// Colour of pixel (x, y): through the palette for palette records, the bytes for 24 bits.
+inline Bgr ColourAt(const PageRecord& r, int x, int y) {
+    if (r.bitsPerPixel == 24) {
+        const uint8_t* p = ImageRow(r, y) + x * 3;
+        return {p[0], p[1], p[2]};
+    }
+    const RgbQuad q = r.palette[IndexAt(r, x, y)];
+    return {q.blue, q.green, q.red};
+}
+
+inline bool Near(const Bgr& a, const Bgr& b, int tolerance) {
+    return std::abs(a.b - b.b) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.r - b.r) <= tolerance;
+}
+
+// A record that is released at the end of the scope.
+struct ScopedRecord {
+    PageRecord rec;
+    ~ScopedRecord() { DibFree(&rec); }
+    PageRecord* operator->() { return &rec; }
+    PageRecord* get() { return &rec; }
+};
+
+}  // namespace imaging_test
