@@ -134,7 +134,7 @@ public:
         uint16_t resolutionUnit = 2;    // 0 leaves resolution tags out
         std::pair<uint32_t, uint32_t> xResolution{200, 1};
         std::pair<uint32_t, uint32_t> yResolution{200, 1};
-        std::vector<uint8_t> pixels;    // empty: zero bytes of the right size; else stored as is
+        std::vector<uint8_t> pixels = {};  // empty: zero bytes of the right size; else stored as is
         bool colorMap = false;          // photometric 3: add a grey ColorMap of 2^bps entries
     };
     // Adds an IFD with ImageWidth, ImageLength, BitsPerSample, Compression, Photometric,
