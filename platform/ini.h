@@ -19,7 +19,7 @@
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
                          const std::string& path);
 // Optional blanks, optional sign, leading digits (0 when none); def when the key is
-// missing.
+// missing or its value is empty.
 int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path);
 
 // Writes "key=value" (no blanks): replaces the first match, else appends the key at the
