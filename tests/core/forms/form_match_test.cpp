@@ -1,0 +1,277 @@
+// Page sizes in mm, matching pages to paper forms, and the square-pixel correction.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/forms/form_table.h"
+#include "core/tiff/page_record.h"
+#include "core/util/item_list.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+PageRecord Page(int width, int height, int unit, double xRes, double yRes) {
+    PageRecord p;
+    p.width = width;
+    p.height = height;
+    p.resUnit = unit;
+    p.xRes = xRes;
+    p.yRes = yRes;
+    return p;
+}
+
+class FormMatchTest : public ProgramFolderTest {
+protected:
+    // Loads the table, with a forms file when text is given.
+    void Load(const std::string& text = "") {
+        if (!text.empty()) {
+            home.Write("velForm.ini", text);
+        }
+        table.LoadForms(nullptr);
+    }
+    CFormTable table;
+};
+
+TEST(PageSizeMmTest, EveryResolutionUnit) {
+    struct Case {
+        PageRecord page;
+        double widthMm;
+        double heightMm;
+        int32_t rc;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Page(2480, 3508, 2, 300, 300), 209.973, 297.011, 0, "A4 scan at 300 dpi"},
+        {Page(1728, 1143, 1, 0, 0), 183.830, 243.191, 0, "no unit: 10/94 across, 20/94 down"},
+        {Page(2100, 2970, 3, 100, 100), 210.0, 297.0, 0, "100 pixels per cm"},
+        {Page(2100, 2970, 4, 10, 10), 210.0, 297.0, 0, "10 pixels per mm"},
+        {Page(2100, 2970, 5, 10000, 10000), 210.0, 297.0, 0, "10000 pixels per metre"},
+        {Page(1000, 1000, 2, 0.5, 200), 0.0, 127.0, 0, "resolution below 1 gives 0 mm"},
+        {Page(1000, 1000, 2, 0, 0), 0.0, 0.0, 0, "no resolution at all"},
+        {Page(1000, 1000, 0, 300, 300), 0.0, 0.0, kFormSizeNoUnit, "unit 0"},
+        {Page(1000, 1000, 6, 300, 300), 0.0, 0.0, kFormSizeBadUnit, "unit beyond metre"},
+        {Page(1000, 1000, -1, 300, 300), 0.0, 0.0, kFormSizeBadUnit, "negative unit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        double w = -1;
+        double h = -1;
+        EXPECT_EQ(CFormTable::PageSizeMm(c.page, &w, 0), c.rc);
+        EXPECT_EQ(CFormTable::PageSizeMm(c.page, &h, 1), c.rc);
+        EXPECT_NEAR(w, c.widthMm, 0.001);
+        EXPECT_NEAR(h, c.heightMm, 0.001);
+    }
+}
+
+struct MatchCase {
+    PageRecord page;
+    const char* form;   // expected form name, "" for none
+    int32_t rc;
+    int32_t landscape;
+    const char* why;
+};
+
+void ExpectMatches(CFormTable& table, const MatchCase* cases, size_t n, bool byPixels) {
+    for (size_t i = 0; i < n; ++i) {
+        const MatchCase& c = cases[i];
+        SCOPED_TRACE(c.why);
+        PageRecord page = c.page;
+        std::string name = "stale";
+        const int32_t rc = byPixels ? table.MatchFormByPixels(&page, &name) : table.MatchForm(&page, &name);
+        EXPECT_EQ(rc, c.rc);
+        EXPECT_EQ(name, c.form);
+        if (c.form[0] == '\0') {
+            EXPECT_EQ(page.paperForm, nullptr);
+        } else {
+            ASSERT_NE(page.paperForm, nullptr);
+            EXPECT_STREQ(page.paperForm->name, c.form);
+        }
+        if (!byPixels) {
+            EXPECT_EQ(page.landscape, c.landscape);
+        }
+    }
+}
+
+TEST_F(FormMatchTest, BuiltinFormsByPageSize) {
+    Load();
+    const MatchCase cases[] = {
+        {Page(2480, 3508, 2, 300, 300), "A4", 0, 0, "A4 portrait at 300 dpi"},
+        {Page(3508, 2480, 2, 300, 300), "A4", 0, 1, "A4 turned on its side"},
+        {Page(2159, 2794, 2, 254, 254), "レター", 0, 0, "letter's long side is below A4's 287 mm"},
+        {Page(2050, 2920, 2, 254, 254), "A4", 0, 0, "205 x 292 mm is within A4's 10 mm"},
+        {Page(1820, 2570, 2, 254, 254), "B5", 0, 0, "B5"},
+        {Page(1000, 1480, 2, 254, 254), "A6", 0, 0, "post card size: A6 (105 x 148) comes first"},
+        {Page(2540, 794, 2, 254, 254), "10インチ", 0, 1, "continuous paper entered wider than tall"},
+        {Page(794, 2540, 2, 254, 254), "10インチ", 0, 0, "the same page turned"},
+        {Page(3810, 2794, 2, 254, 254), "15インチ", 0, 1, "15 inch continuous paper"},
+        {Page(1000, 1000, 2, 254, 254), "", 1, 0, "100 mm square is no paper"},
+        {Page(1000, 1000, 2, 0.5, 0.5), "", 1, 0, "resolution below 1: 0 x 0 mm"},
+        {Page(2100, 2970, 1, 0, 0), "", 1, 0, "no unit: 223.4 x 631.9 mm"},
+    };
+    ExpectMatches(table, cases, std::size(cases), false);
+}
+
+TEST_F(FormMatchTest, FirstFormOfTheListWinsBetweenOverlappingForms) {
+    // A6 (105 x 148) and the post card (100 x 148) overlap from 95 to 110 mm: the earlier
+    // A6 takes those pages, the post card only narrower ones.
+    Load();
+    const MatchCase cases[] = {
+        {Page(1020, 1480, 2, 254, 254), "A6", 0, 0, "A6 comes before the post card"},
+        {Page(920, 1480, 2, 254, 254), "官製はがき", 0, 0, "92 mm is below A6's 95 mm"},
+    };
+    ExpectMatches(table, cases, std::size(cases), false);
+}
+
+TEST_F(FormMatchTest, UnitZeroKeepsThePreviousFormAndLandscapeComesFromPixels) {
+    Load();
+    PageRecord page = Page(300, 200, 0, 0, 0);
+    PaperForm* a4 = nullptr;
+    ASSERT_EQ(table.FindForm("A4", &a4), 0);
+    page.paperForm = a4;
+    std::string name = "old";
+    EXPECT_EQ(table.MatchForm(&page, &name), kFormNoSize);
+    EXPECT_EQ(page.paperForm, a4);
+    EXPECT_EQ(name, "old");
+    EXPECT_EQ(page.landscape, 1);
+}
+
+TEST_F(FormMatchTest, UserFormsAndMatchingVariants) {
+    // fx/fy in 0.1 mm; default tolerance 10 mm.
+    Load("[USERFORM]\nSq1=\nSq0=\nTall2=\nOdd=\n"
+         "[Sq1]\nfx=1000\nfy=1000\nnLonger=1\n"
+         "[Sq0]\nfx=1000\nfy=1000\nnLonger=0\n"
+         "[Tall2]\nfx=500\nfy=600\nnLonger=2\n"
+         "[Odd]\nfx=6000\nfy=6000\nnLonger=3\n");
+    const MatchCase cases[] = {
+        {Page(4000, 1000, 2, 254, 254), "Sq1", 0, 1, "nLonger 1: the width side has no upper limit"},
+        {Page(1000, 4000, 2, 254, 254), "Sq1", 0, 0, "nLonger 1 either way round"},
+        {Page(1000, 1000, 2, 254, 254), "Sq1", 0, 0, "a square page fits both"},
+        {Page(850, 1000, 2, 254, 254), "", 1, 0, "85 mm is below 90 mm"},
+        {Page(500, 3000, 2, 254, 254), "Tall2", 0, 0, "nLonger 2: height has no upper limit"},
+        {Page(3000, 500, 2, 254, 254), "Tall2", 0, 1, "nLonger 2 turned"},
+        {Page(6000, 6000, 2, 254, 254), "", 1, 0, "nLonger 3 never matches"},
+    };
+    ExpectMatches(table, cases, std::size(cases), false);
+}
+
+TEST_F(FormMatchTest, LongerZeroDoesNotStretch) {
+    Load("[USERFORM]\nSq0=\n[Sq0]\nfx=1000\nfy=1000\n");
+    const MatchCase cases[] = {
+        {Page(4000, 1000, 2, 254, 254), "", 1, 1, "400 x 100 mm is not a 100 mm square"},
+        {Page(1050, 950, 2, 254, 254), "Sq0", 0, 1, "within 10 mm on both sides"},
+    };
+    ExpectMatches(table, cases, std::size(cases), false);
+}
+
+TEST_F(FormMatchTest, ZeroSizedPageNeverMatchesAZeroSizedUserForm) {
+    // A user form left at 0 x 0 mm has a box of -10 .. 10 mm.
+    Load("[USERFORM]\nEmpty=\n");
+    const MatchCase cases[] = {
+        {Page(1000, 1000, 2, 0.5, 0.5), "", 1, 0, "0 x 0 mm"},
+        {Page(1000, 1000, 2, 0.5, 254), "", 1, 0, "0 x 100 mm"},
+        {Page(0, 0, 2, 254, 254), "", 1, 0, "no pixels"},
+        {Page(50, 50, 2, 254, 254), "Empty", 0, 0, "5 x 5 mm is within 10 mm of 0 x 0"},
+    };
+    ExpectMatches(table, cases, std::size(cases), false);
+    ExpectMatches(table, cases, std::size(cases), true);
+}
+
+TEST_F(FormMatchTest, UncheckedFormsTakeNoPages) {
+    Load("[A4]\nnCheck=0\n");
+    const MatchCase cases[] = {
+        {Page(2100, 2970, 2, 254, 254), "", 1, 0, "A4 switched off"},
+        {Page(2159, 2794, 2, 254, 254), "レター", 0, 0, "letter still matches"},
+    };
+    ExpectMatches(table, cases, std::size(cases), false);
+}
+
+TEST_F(FormMatchTest, LibraryMatchingTakesOrientationFromPixels) {
+    Load();
+    // A fax page of 1728 x 1100 pixels at 204 x 98 dpi is 215.2 x 285.1 mm: portrait by
+    // size (the program matches letter) but landscape by pixels, so the library tries the
+    // 285.1 mm height against the forms' widths and finds none.
+    const PageRecord fax = Page(1728, 1100, 2, 204, 98);
+    const MatchCase program[] = {{fax, "レター", 0, 0, "fax page by size"}};
+    ExpectMatches(table, program, 1, false);
+    const MatchCase library[] = {
+        {fax, "", 1, 0, "fax page by pixels"},
+        {Page(2480, 3508, 2, 300, 300), "A4", 0, 0, "A4 portrait"},
+        {Page(3508, 2480, 2, 300, 300), "A4", 0, 0, "A4 landscape"},
+        {Page(2540, 794, 2, 254, 254), "10インチ", 0, 0, "continuous paper: both agree"},
+    };
+    ExpectMatches(table, library, std::size(library), true);
+}
+
+TEST_F(FormMatchTest, MatchPagesByPixelsSetsLandscapeFromPixels) {
+    Load();
+    CItemList pages;
+    PageRecord fax = Page(1728, 1100, 2, 204, 98);
+    PaperForm* a4 = nullptr;
+    ASSERT_EQ(table.FindForm("A4", &a4), 0);
+    fax.paperForm = a4;
+    fax.formMatched = 1;
+    PageRecord a4page = Page(2480, 3508, 2, 300, 300);
+    a4page.landscape = 1;
+    pages.Add(&fax, sizeof fax);
+    pages.Add(&a4page, sizeof a4page);
+    ASSERT_EQ(table.MatchPagesByPixels(&pages), 0);
+    ASSERT_EQ(pages.Seek(0), 0);
+    EXPECT_EQ(pages.ItemAs<PageRecord>()->paperForm, nullptr);
+    EXPECT_EQ(pages.ItemAs<PageRecord>()->formMatched, 0);
+    EXPECT_EQ(pages.ItemAs<PageRecord>()->landscape, 1);
+    ASSERT_EQ(pages.Seek(1), 0);
+    EXPECT_EQ(pages.ItemAs<PageRecord>()->paperForm, a4);
+    EXPECT_EQ(pages.ItemAs<PageRecord>()->landscape, 0);
+}
+
+TEST_F(FormMatchTest, MatchPagesClearsTheOldResultFirst) {
+    Load();
+    CItemList pages;
+    PageRecord page = Page(1000, 1000, 0, 0, 0);  // no unit: cannot be matched
+    PaperForm* a4 = nullptr;
+    ASSERT_EQ(table.FindForm("A4", &a4), 0);
+    page.paperForm = a4;
+    page.formMatched = 1;
+    pages.Add(&page, sizeof page);
+    ASSERT_EQ(table.MatchPages(&pages), 0);
+    ASSERT_EQ(pages.Seek(0), 0);
+    EXPECT_EQ(pages.ItemAs<PageRecord>()->paperForm, nullptr);
+    EXPECT_EQ(pages.ItemAs<PageRecord>()->formMatched, 0);
+}
+
+TEST(NormalizePageTest, CorrectsToSquarePixels) {
+    struct Case {
+        PageRecord page;
+        int32_t flag;
+        int32_t width;
+        int32_t height;
+        int32_t flagOut;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Page(1700, 1100, 2, 200, 100), 7, 850, 1100, 7, "x finer: width = 1100 x 215.9 / 279.4"},
+        {Page(850, 2200, 2, 100, 200), 3, 850, 1100, 3, "y finer: height = 850 / (215.9 / 279.4)"},
+        {Page(1000, 1000, 2, 200.005, 200), 5, 1000, 1000, 0, "resolutions within 0.01"},
+        {Page(1000, 1000, 0, 200, 100), 5, 1000, 1000, 0, "no unit: no size in mm"},
+        {Page(1000, 1000, 2, 0.5, 200), 5, 1000, 1000, 0, "0 mm wide: no ratio to divide by"},
+        {Page(1000, 1000, 2, 200, 0.5), 5, 1000, 1000, 0, "0 mm high: an infinite ratio"},
+        {Page(0, 1000, 2, 200, 100), 5, 0, 1000, 0, "no pixels across"},
+        {Page(1, 1000, 2, 1000, 1), 5, 1, 1000, 5, "a sliver still keeps one pixel"},
+        {Page(1000, 1, 2, 1, 1000), 5, 1000, 1, 5, "a sliver the other way"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PageRecord dst;
+        dst.compression = 99;  // cleared by the copy
+        EXPECT_EQ(CFormTable::NormalizePage(c.page, &dst, c.flag), 0);
+        EXPECT_EQ(dst.width, c.width);
+        EXPECT_EQ(dst.height, c.height);
+        EXPECT_EQ(dst.squareFlagOrReadCode, c.flagOut);
+        EXPECT_EQ(dst.widthBeforeCorrection, c.page.width);
+        EXPECT_EQ(dst.heightBeforeCorrection, c.page.height);
+        EXPECT_EQ(dst.resUnit, c.page.resUnit);
+        EXPECT_EQ(dst.compression, 0);
+    }
+}
+
+}  // namespace
