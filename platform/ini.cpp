@@ -38,6 +38,8 @@ struct IniDoc {
 struct CacheEntry {
   std::string raw;
   std::shared_ptr<const IniDoc> doc;
+  int batches = 0;     // open CIniBatch scopes: writes wait for the last one to end
+  bool dirty = false;  // raw holds changes not yet written
 };
 
 std::mutex g_mutex;
@@ -118,6 +120,9 @@ bool ReadBytes(const std::string& path, std::string& out) {
 // The file as it is now; an unreadable or missing file is an empty one. Caller holds
 // g_mutex. The parse is reused while the bytes stay the same.
 std::shared_ptr<const IniDoc> Load(const std::string& path) {
+  if (auto open = g_cache.find(path); open != g_cache.end() && open->second.batches > 0) {
+    return open->second.doc;  // inside a batch the file on disk is behind
+  }
   std::string raw;
   if (!ReadBytes(path, raw)) {
     g_cache.erase(path);
@@ -126,8 +131,17 @@ std::shared_ptr<const IniDoc> Load(const std::string& path) {
   auto it = g_cache.find(path);
   if (it != g_cache.end() && it->second.raw == raw) return it->second.doc;
   auto doc = Parse(raw);
-  if (g_cache.size() >= kCacheFiles && it == g_cache.end()) g_cache.erase(g_cache.begin());
-  g_cache[path] = CacheEntry{std::move(raw), doc};
+  if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
+    for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
+      if (old->second.batches == 0) {
+        g_cache.erase(old);
+        break;
+      }
+    }
+  }
+  CacheEntry& entry = g_cache[path];
+  entry.raw = std::move(raw);
+  entry.doc = doc;
   return doc;
 }
 
@@ -194,12 +208,20 @@ bool Store(const std::string& path, IniDoc doc) {
     raw += line;
     raw += '\n';
   }
-  if (!ReplaceFile(path, raw)) {
+  CacheEntry& entry = g_cache[path];
+  if (entry.batches > 0) {
+    // The batch writes once at its end; a folder that cannot take the file fails now.
+    std::string folder = PathParent(RealTarget(path));
+    if (folder.empty()) folder = ".";
+    if (access(folder.c_str(), W_OK) != 0) return false;
+    entry.dirty = true;
+  } else if (!ReplaceFile(path, raw)) {
     g_cache.erase(path);
     return false;
   }
   Index(doc);
-  g_cache[path] = CacheEntry{std::move(raw), std::make_shared<IniDoc>(std::move(doc))};
+  entry.raw = std::move(raw);
+  entry.doc = std::make_shared<IniDoc>(std::move(doc));
   return true;
 }
 
@@ -345,5 +367,30 @@ bool IniDeleteSection(std::string_view section, const std::string& path) {
 
 void IniForget(const std::string& path) {
   std::lock_guard lock(g_mutex);
-  g_cache.erase(path);
+  auto it = g_cache.find(path);
+  if (it != g_cache.end() && it->second.batches == 0) g_cache.erase(it);
+}
+
+CIniBatch::CIniBatch(std::string path) : m_path(std::move(path)) {
+  std::lock_guard lock(g_mutex);
+  const auto doc = Load(m_path);
+  CacheEntry& entry = g_cache[m_path];
+  if (!entry.doc) entry.doc = doc;  // a missing file starts empty
+  ++entry.batches;
+}
+
+CIniBatch::~CIniBatch() { Commit(); }
+
+bool CIniBatch::Commit() {
+  if (m_done) return m_ok;
+  m_done = true;
+  std::lock_guard lock(g_mutex);
+  auto it = g_cache.find(m_path);
+  if (it == g_cache.end()) return m_ok = false;
+  CacheEntry& entry = it->second;
+  if (--entry.batches > 0 || !entry.dirty) return m_ok = true;
+  entry.dirty = false;
+  m_ok = ReplaceFile(m_path, entry.raw);
+  if (!m_ok) g_cache.erase(it);
+  return m_ok;
 }

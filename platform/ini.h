@@ -46,6 +46,27 @@ bool IniWriteSection(std::string_view section, const std::vector<std::string>& l
 bool IniDeleteKey(std::string_view section, std::string_view key, const std::string& path);
 bool IniDeleteSection(std::string_view section, const std::string& path);
 
+// Groups many writes to one file into one rewrite (a list's 100 column widths would
+// otherwise rewrite and sync the file 100 times). While a batch is open, reads and
+// writes of that path work on the copy in memory; the file is rewritten once, atomically,
+// when the last open batch of the path commits or ends. Writes inside report false only
+// when the file's folder cannot be written.
+class CIniBatch {
+public:
+  explicit CIniBatch(std::string path);
+  ~CIniBatch();  // commits
+  CIniBatch(const CIniBatch&) = delete;
+  CIniBatch& operator=(const CIniBatch&) = delete;
+  // Ends this batch; true when the file was written (or nothing had changed, or an outer
+  // batch of the same path is still open and will write it).
+  bool Commit();
+
+private:
+  std::string m_path;
+  bool m_done = false;
+  bool m_ok = false;
+};
+
 // Forgets a cached file (call after deleting or replacing it by other means; reads also
 // notice such changes by themselves).
 void IniForget(const std::string& path);

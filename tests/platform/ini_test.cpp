@@ -271,4 +271,36 @@ TEST_F(IniTest, ReadsSeeChangesMadeByOthers) {
   EXPECT_EQ(IniGetInt("S", "a", 0, path), 3);
 }
 
+TEST_F(IniTest, BatchWritesOnceAtTheEnd) {
+  const std::string path = dir.Write("batch.ini", "[LvFile]\nnSortNo=2\n");
+  {
+    CIniBatch batch(path);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(IniWriteInt("LvFile", "nColxy_" + std::to_string(i), i, path));
+    {
+      CIniBatch inner(path);
+      ASSERT_TRUE(IniWriteInt("LvFile", "nSortDir", 1, path));
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(IniGetInt("LvFile", "nColxy_99", -1, path), 99) << "reads inside see the writes";
+    EXPECT_EQ(ReadFileBytes(path), "[LvFile]\nnSortNo=2\n") << "the file waits for the outer batch";
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(IniGetKeys("LvFile", path).size(), 102u);
+  EXPECT_EQ(IniGetInt("LvFile", "nSortDir", -1, path), 1);
+  const std::string bytes = ReadFileBytes(path);
+  EXPECT_TRUE(bytes.starts_with("[LvFile]\nnSortNo=2\nnColxy_0=0\nnColxy_1=1\n")) << bytes;
+
+  // A batch on a missing file creates it; one whose folder is missing fails at once.
+  const std::string fresh = dir.File("fresh.ini");
+  {
+    CIniBatch batch(fresh);
+    ASSERT_TRUE(IniWriteString("S", "k", "v", fresh));
+  }
+  EXPECT_EQ(ReadFileBytes(fresh), "[S]\nk=v\n");
+  const std::string nowhere = dir.File("no/folder.ini");
+  CIniBatch batch(nowhere);
+  EXPECT_FALSE(IniWriteString("S", "k", "v", nowhere));
+  EXPECT_TRUE(batch.Commit()) << "nothing changed, nothing to write";
+}
+
 }  // namespace
