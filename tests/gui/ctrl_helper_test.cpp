@@ -1,0 +1,207 @@
+#include "shell/ctrl_helper.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/checklst.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/listctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A wx assert opens a dialog that would hang the test under the virtual screen: fail instead.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "wx assert in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
+}
+
+// Starts wx once for the whole test program (other GUI tests may have started it already).
+void EnsureWx()
+{
+    if (wxTheApp != nullptr) return;
+    wxApp::SetInstance(new wxApp());
+    static int argc = 1;
+    static char name[] = "gui_tests";
+    static char* argv[] = {name, nullptr};
+    ASSERT_TRUE(wxInitialize(argc, argv)) << "no display: run under xvfb-run";
+}
+
+std::vector<std::string> Entries(wxComboBox* combo)
+{
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < combo->GetCount(); ++i) out.push_back(combo->GetString(i).utf8_string());
+    return out;
+}
+
+// A report list that holds only a row count, as the program's lists do.
+class VirtualList : public wxListCtrl {
+public:
+    explicit VirtualList(wxWindow* parent)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT | wxLC_VIRTUAL)
+    {
+        AppendColumn("name");
+    }
+    wxString OnGetItemText(long item, long) const override { return wxString::Format("row %ld", item); }
+};
+
+class CtrlHelperTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureWx(); }
+    void SetUp() override
+    {
+        wxSetAssertHandler(&FailOnAssert);
+        frame = new wxFrame(nullptr, wxID_ANY, "ctrl helper", wxDefaultPosition, wxSize(400, 300));
+    }
+    void TearDown() override { delete frame; }
+
+    wxComboBox* NewCombo(const std::vector<const char*>& items, long style = 0)
+    {
+        auto* combo = new wxComboBox(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, style);
+        for (const char* s : items) combo->Append(wxString::FromUTF8(s));
+        return combo;
+    }
+    wxListCtrl* NewReportList(int rows)
+    {
+        auto* list = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT);
+        list->AppendColumn("name");
+        for (int i = 0; i < rows; ++i) list->InsertItem(i, wxString::Format("row %d", i));
+        return list;
+    }
+    static int SelectedCount(wxListCtrl* list) { return list->GetSelectedItemCount(); }
+
+    wxFrame* frame = nullptr;
+    TempDir dir{"folvio-ctrl-"};
+    CCtrlHelper helper;
+};
+
+TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder)
+{
+    const std::string path = dir.File("ComboAddr.txt");
+    wxComboBox* combo = NewCombo({"/a", "/\xe8\xb3\x87\xe6\x96\x99", "/c"});  // /資料
+    combo->SetValue("/c");
+    ASSERT_EQ(helper.SaveComboHistory(combo, path), 0);
+    EXPECT_EQ(ReadFileBytes(path), "/c\r\n/a\r\n/\xe8\xb3\x87\xe6\x96\x99\r\n")
+        << "the edit text first, once";
+
+    wxComboBox* fresh = NewCombo({});
+    ASSERT_EQ(helper.LoadComboHistory(fresh, path), 0);
+    EXPECT_EQ(Entries(fresh), (std::vector<std::string>{"/c", "/a", "/\xe8\xb3\x87\xe6\x96\x99"}));
+
+    wxComboBox* empty = NewCombo({});
+    ASSERT_EQ(helper.SaveComboHistory(empty, path), 0);
+    EXPECT_EQ(ReadFileBytes(path), "") << "no text and no entries: an empty file";
+
+    dir.Write("gaps.txt", "/x\r\n\r\n/y\n");
+    wxComboBox* gaps = NewCombo({"/kept"});
+    ASSERT_EQ(helper.LoadComboHistory(gaps, dir.File("gaps.txt")), 0);
+    EXPECT_EQ(Entries(gaps), (std::vector<std::string>{"/kept", "/x", "/y"})) << "entries are appended";
+    EXPECT_EQ(helper.LoadComboHistory(gaps, dir.File("missing.txt")), -1);
+    EXPECT_EQ(gaps->GetCount(), 3u);
+}
+
+TEST_F(CtrlHelperTest, AddComboStringOnce)
+{
+    wxComboBox* combo = NewCombo({"/Data"});
+    EXPECT_EQ(helper.AddComboString(combo, "/data", 0, 1), 0);
+    EXPECT_EQ(Entries(combo), std::vector<std::string>{"/Data"}) << "ignoring case finds /Data";
+    EXPECT_EQ(combo->GetSelection(), 0);
+
+    EXPECT_EQ(helper.AddComboString(combo, "/data", 1, 1), 0);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/Data", "/data"})) << "exact: a second entry";
+    EXPECT_EQ(combo->GetSelection(), 1);
+
+    EXPECT_EQ(helper.AddComboString(combo, "/e", 1, 0), 0);
+    EXPECT_EQ(combo->GetSelection(), 1) << "without select the selection stays";
+    EXPECT_EQ(helper.AddComboString(nullptr, "/e", 1, 0), -1);
+}
+
+TEST_F(CtrlHelperTest, MoveComboStringToTop)
+{
+    wxComboBox* combo = NewCombo({"/a", "/b", "/c"});
+    EXPECT_EQ(helper.MoveComboStringToTop(combo, "/c", 1, 1), 0);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/c", "/a", "/b"}));
+    EXPECT_EQ(combo->GetSelection(), 0);
+    EXPECT_EQ(combo->GetValue().utf8_string(), "/c");
+
+    EXPECT_EQ(helper.MoveComboStringToTop(combo, "/new", 1, 0), 0);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/new", "/c", "/a", "/b"})) << "a new text is only inserted";
+
+    EXPECT_EQ(helper.MoveComboStringToTop(combo, "/A", 1, 0), 0);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/A", "/new", "/c", "/a", "/b"}))
+        << "exact: /a is another folder";
+
+    wxComboBox* sorted = NewCombo({"/m", "/z"}, wxCB_SORT);
+    EXPECT_EQ(helper.MoveComboStringToTop(sorted, "/z", 1, 1), 0);
+    EXPECT_EQ(sorted->GetCount(), 2u) << "a sorted combo keeps each entry once, without an assert";
+    EXPECT_EQ(sorted->GetValue().utf8_string(), "/z");
+}
+
+TEST_F(CtrlHelperTest, SelectionOfReportLists)
+{
+    wxListCtrl* list = NewReportList(5);
+    EXPECT_EQ(helper.GetFirstSelected(list), -9);
+    EXPECT_EQ(helper.GetFirstSelected(NewReportList(0)), -9);
+
+    EXPECT_EQ(helper.SelectRow(list, 2), 0);
+    EXPECT_EQ(helper.GetFirstSelected(list), 2);
+    EXPECT_EQ(SelectedCount(list), 1);
+    EXPECT_EQ(list->GetItemState(2, wxLIST_STATE_FOCUSED), wxLIST_STATE_FOCUSED);
+
+    list->SetItemState(4, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(helper.SelectRow(list, 3), 0);
+    EXPECT_EQ(SelectedCount(list), 1) << "selecting a row clears the others";
+    EXPECT_EQ(helper.GetFirstSelected(list), 3);
+
+    struct Case {
+        int row;
+        const char* why;
+    };
+    for (const Case& c : {Case{-1, "before the first row"}, Case{5, "past the last row"}}) {
+        SCOPED_TRACE(c.why);
+        helper.SelectRow(list, 1);
+        EXPECT_EQ(helper.SelectRow(list, c.row), -1);
+        EXPECT_EQ(SelectedCount(list), 0) << "the selection stays cleared";
+        EXPECT_EQ(helper.GetFirstSelected(list), -9);
+    }
+
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetItemState(4, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(helper.DeselectAll(list), 0);
+    EXPECT_EQ(SelectedCount(list), 0);
+}
+
+TEST_F(CtrlHelperTest, SelectionOfAVirtualList)
+{
+    auto* list = new VirtualList(frame);
+    list->SetItemCount(1000);
+    EXPECT_EQ(helper.GetFirstSelected(list), -9);
+    EXPECT_EQ(helper.SelectRow(list, 750), 0);
+    EXPECT_EQ(helper.GetFirstSelected(list), 750);
+    EXPECT_EQ(helper.SelectRow(list, 12), 0);
+    EXPECT_EQ(helper.GetFirstSelected(list), 12);
+    EXPECT_EQ(SelectedCount(list), 1);
+    EXPECT_EQ(helper.SelectRow(list, 1000), -1);
+    EXPECT_EQ(SelectedCount(list), 0);
+}
+
+TEST_F(CtrlHelperTest, SetAllChecks)
+{
+    const wxString items[] = {"A4", "B5", "A3"};
+    auto* list = new wxCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, items);
+    list->Check(1, true);
+    EXPECT_EQ(helper.SetAllChecks(list, 1), 0);
+    for (unsigned i = 0; i < 3; ++i) EXPECT_TRUE(list->IsChecked(i)) << i;
+    EXPECT_EQ(helper.SetAllChecks(list, 0), 0);
+    for (unsigned i = 0; i < 3; ++i) EXPECT_FALSE(list->IsChecked(i)) << i;
+    EXPECT_EQ(helper.SetAllChecks(nullptr, 1), -1);
+}
+
+} // namespace
