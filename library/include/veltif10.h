@@ -3,6 +3,8 @@
  * Plain C interface (also usable from C++ and through ctypes). Strings are UTF-8 and
  * paths are file-system paths. Call vTif10Init once before any other function; until
  * then every function answers VTIF10_ERR_NOT_READY and does nothing else.
+ * Path arguments that are NULL where one is required, or PATH_MAX bytes or longer, are
+ * refused with VTIF10_ERR_BAD_PATH (never cut).
  * The library keeps global state and takes no locks: call it from one thread. */
 #ifndef VELTIF10_H
 #define VELTIF10_H
@@ -23,6 +25,7 @@ extern "C" {
 #define VTIF10_ERR_NOT_READY (-109)  /* vTif10Init has not been called */
 #define VTIF10_ERR_BAD_PATH (-110)   /* a path argument is NULL where one is required, or too long */
 #define VTIF10_ERR_NO_ITEM (-1004)   /* no such page, file or column */
+#define VTIF10_ERR_WRITE (-111)      /* an output file could not be created or written */
 
 #define VTIF10_PAPER_NAME_BYTES 32
 
@@ -82,13 +85,15 @@ VTIF10_API int vTif10SumGetElseFile(int nFile);
 /* Pages of all files on no summary column. */
 VTIF10_API int vTif10SumGetElseSum(void);
 
-/* Writes the page-information CSV of one TIFF file to pszCsvPath. 0; -9 the file cannot be read. */
+/* Writes the page-information CSV of one TIFF file to pszCsvPath. 0; -9 the TIFF file cannot
+ * be read; VTIF10_ERR_WRITE the CSV file cannot be written. */
 VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath,
                                   const char* pszFormsIni);
 
 /* Counts the pages per paper form of every TIFF file directly in pszFolder (in name order)
  * and writes the summary CSV to pszOutPath, or to standard output when it is NULL or empty.
- * 0; -1 no TIFF file with pages in the folder; a negative summary set-up code. */
+ * 0; -1 no TIFF file with pages in the folder; VTIF10_ERR_WRITE the output cannot be written;
+ * a negative summary set-up code. */
 VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
                             int bOnlySumSizes);
 

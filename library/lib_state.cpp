@@ -1,0 +1,6 @@
+#include "library/lib_state.h"
+
+LibState& Lib() {
+    static LibState state;
+    return state;
+}

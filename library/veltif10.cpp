@@ -1,0 +1,274 @@
+// The exported C functions: short shims over the form table and the TIFF reader.
+#include "veltif10.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/forms/form_table.h"
+#include "core/tiff/page_record.h"
+#include "core/tiff/tif_pages.h"
+#include "core/util/file_types.h"
+#include "core/util/item_list.h"
+#include "library/lib_state.h"
+#include "platform/listing.h"
+#include "platform/paths.h"
+#include "platform/prompt.h"
+#include "platform/text.h"
+
+// The layout crosses the library boundary: clients in any language rely on these offsets.
+static_assert(sizeof(PageInfo) == 88);
+static_assert(offsetof(PageInfo, nPage) == 0);
+static_assert(offsetof(PageInfo, nCompression) == 4);
+static_assert(offsetof(PageInfo, nBitsPerSample) == 8);
+static_assert(offsetof(PageInfo, nDataBytes) == 12);
+static_assert(offsetof(PageInfo, nWidth) == 16);
+static_assert(offsetof(PageInfo, nHeight) == 20);
+static_assert(offsetof(PageInfo, nXUnit) == 24);
+static_assert(offsetof(PageInfo, nYUnit) == 28);
+static_assert(offsetof(PageInfo, fXRes) == 32);
+static_assert(offsetof(PageInfo, fYRes) == 36);
+static_assert(offsetof(PageInfo, fWidthMm) == 40);
+static_assert(offsetof(PageInfo, fHeightMm) == 44);
+static_assert(offsetof(PageInfo, szPaper) == 48);
+static_assert(offsetof(PageInfo, nLonger) == 80);
+static_assert(offsetof(PageInfo, bLandscape) == 84);
+static_assert(sizeof(float) == 4 && sizeof(int32_t) == 4);
+
+namespace {
+
+constexpr int kWriteFailed = VTIF10_ERR_WRITE;
+
+bool Ready() { return Lib().ready > 0; }
+
+// A path argument that must be given: not null, not empty, shorter than PATH_MAX.
+bool PathUsable(const char* path) { return path != nullptr && PathFits(path); }
+
+// The forms file argument: null or empty means the default file; otherwise it must fit.
+bool FormsPathUsable(const char* path) { return path == nullptr || path[0] == '\0' || PathFits(path); }
+const char* FormsPathOrDefault(const char* path) {
+    return (path == nullptr || path[0] == '\0') ? nullptr : path;
+}
+
+// The file names of a folder's entries that are not folders, in byte order of their names,
+// so that the summary does not depend on the order the file system keeps.
+std::vector<std::string> FilesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    CFileFind find;
+    FindData data{};
+    for (bool more = find.First(PathJoin(folder, "*.*"), data); more; more = find.Next(data)) {
+        if (!data.IsDirectory() && !data.IsDots()) {
+            names.emplace_back(data.cFileName);
+        }
+    }
+    find.Close();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+extern "C" {
+
+VTIF10_API int vTif10Init(void) {
+    Lib().ready = 1;
+    return 0;
+}
+
+VTIF10_API int vTif10GetPageInfos(const char* pszTiffPath, const char* pszFormsIni) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (!PathUsable(pszTiffPath) || !FormsPathUsable(pszFormsIni)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    LibState& lib = Lib();
+    lib.pageList.Clear();
+    // The records point at the path text: keep a copy that lives as long as they do.
+    lib.pagePath = pszTiffPath;
+    const int32_t rc = TifReadPages(lib.pagePath.c_str(), &lib.pageList);
+    if (rc != 0) {
+        PromptShow(kMsgUnsupported, kLibCaption, kPromptOk);
+        return rc;
+    }
+    lib.infoForms.LoadForms(FormsPathOrDefault(pszFormsIni));
+    lib.infoForms.MatchPagesByPixels(&lib.pageList);
+    lib.pageList.Rewind();
+    return lib.pageList.Count();
+}
+
+VTIF10_API int vTif10GetPageInfoOf(int nPage, PageInfo* pInfo) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (pInfo == nullptr) {
+        return -1;
+    }
+    std::memset(pInfo, 0, sizeof *pInfo);
+    LibState& lib = Lib();
+    // Page numbers count from 1; 0 or less describe the first page.
+    const int32_t index = (nPage <= 0) ? 0 : nPage - 1;
+    const int32_t rc = lib.pageList.Seek(index);
+    if (rc != 0) {
+        return rc;
+    }
+    const PageRecord& page = *lib.pageList.ItemAs<PageRecord>();
+    pInfo->nPage = nPage;
+    pInfo->nCompression = page.compression;
+    pInfo->nBitsPerSample = page.bitsPerPixel;
+    pInfo->nDataBytes = static_cast<int32_t>(page.dataBytes);
+    pInfo->nWidth = page.width;
+    pInfo->nHeight = page.height;
+    pInfo->nXUnit = page.resUnit;
+    pInfo->nYUnit = page.resUnit;
+    pInfo->fXRes = static_cast<float>(page.xRes);
+    pInfo->fYRes = static_cast<float>(page.yRes);
+    double mm = 0.0;
+    pInfo->fWidthMm = (CFormTable::PageSizeMm(page, &mm, 0) == 0) ? static_cast<float>(mm) : 0.0F;
+    pInfo->fHeightMm = (CFormTable::PageSizeMm(page, &mm, 1) == 0) ? static_cast<float>(mm) : 0.0F;
+    const PaperForm* form = page.paperForm;
+    if (form != nullptr && form->name != nullptr) {
+        // At most 31 bytes, never ending inside a character.
+        const std::string_view name = Utf8Truncate(form->name, sizeof pInfo->szPaper - 1);
+        std::memcpy(pInfo->szPaper, name.data(), name.size());
+    }
+    pInfo->nLonger = (form != nullptr) ? form->nLonger : 0;
+    pInfo->bLandscape = page.landscape;
+    return 0;
+}
+
+VTIF10_API int vTif10SumInit(const char* pszFormsIni, int bOnlySumSizes) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (!FormsPathUsable(pszFormsIni)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    return Lib().sumForms.SumInit(FormsPathOrDefault(pszFormsIni), bOnlySumSizes, 0, 0, 0);
+}
+
+VTIF10_API int vTif10SumPutFile(const char* pszTiffPath) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (!PathUsable(pszTiffPath)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    if (FileTypeFromPath(pszTiffPath) != kFileTypeTiff) {
+        return -1;
+    }
+    const std::string path = pszTiffPath;
+    CItemList pages;
+    TifReadPages(path.c_str(), &pages);  // pages read before a fault still count
+    if (pages.Count() < 1) {
+        return -2;
+    }
+    return Lib().sumForms.SumAddFile(path.c_str(), &pages);
+}
+
+VTIF10_API int vTif10SumGetFileCount(void) {
+    return Ready() ? Lib().sumForms.GetSumFileCount() : VTIF10_ERR_NOT_READY;
+}
+
+VTIF10_API int vTif10SumGetSumCount(void) {
+    return Ready() ? Lib().sumForms.GetSumColumnCount() : VTIF10_ERR_NOT_READY;
+}
+
+VTIF10_API int vTif10SumGetName(int nColumn, char* pszBuf, int nBufLen) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (pszBuf == nullptr) {
+        return -1;
+    }
+    if (nBufLen <= 0) {
+        return -2;
+    }
+    std::memset(pszBuf, 0, static_cast<size_t>(nBufLen));
+    const char* name = nullptr;
+    const int32_t rc = Lib().sumForms.GetSumColumnName(nColumn, &name);
+    if (rc != 0) {
+        return rc;
+    }
+    const size_t length = (name != nullptr) ? std::strlen(name) : 0;
+    if (length + 1 > static_cast<size_t>(nBufLen)) {
+        return -3;
+    }
+    if (length > 0) {
+        std::memcpy(pszBuf, name, length);
+    }
+    return 0;
+}
+
+VTIF10_API int vTif10SumGetSheets(int nFile, int nColumn) {
+    return Ready() ? Lib().sumForms.GetSumSheets(nFile, nColumn) : VTIF10_ERR_NOT_READY;
+}
+
+VTIF10_API int vTif10SumGetSum(int nColumn) {
+    return Ready() ? Lib().sumForms.GetSumTotal(nColumn) : VTIF10_ERR_NOT_READY;
+}
+
+VTIF10_API int vTif10SumGetElseFile(int nFile) {
+    return Ready() ? Lib().sumForms.GetSumElseFile(nFile) : VTIF10_ERR_NOT_READY;
+}
+
+VTIF10_API int vTif10SumGetElseSum(void) {
+    return Ready() ? Lib().sumForms.GetSumElseTotal() : VTIF10_ERR_NOT_READY;
+}
+
+VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath,
+                                  const char* pszFormsIni) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (!PathUsable(pszTiffPath) || !PathUsable(pszCsvPath) || !FormsPathUsable(pszFormsIni)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    const std::string path = pszTiffPath;
+    CItemList pages;
+    if (TifReadPages(path.c_str(), &pages) != 0) {
+        return -9;
+    }
+    CFormTable forms;
+    forms.LoadForms(FormsPathOrDefault(pszFormsIni));
+    forms.MatchPagesByPixels(&pages);
+    return (forms.WritePageInfoCsv(&pages, pszCsvPath, 1) == 0) ? 0 : kWriteFailed;
+}
+
+VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
+                            int bOnlySumSizes) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    const bool toConsole = (pszOutPath == nullptr || pszOutPath[0] == '\0');
+    if (!PathUsable(pszFolder) || (!toConsole && !PathFits(pszOutPath)) ||
+        !FormsPathUsable(pszFormsIni)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    CFormTable forms;
+    const int32_t rc = forms.SumInit(FormsPathOrDefault(pszFormsIni), bOnlySumSizes, 0, 0, 0);
+    if (rc != 0) {
+        return rc;
+    }
+    const std::string folder = pszFolder;
+    int counted = 0;
+    for (const std::string& name : FilesOf(folder)) {
+        const std::string path = PathJoin(folder, name);
+        if (FileTypeFromPath(path.c_str()) != kFileTypeTiff) {
+            continue;
+        }
+        CItemList pages;
+        TifReadPages(path.c_str(), &pages);
+        if (pages.Count() > 0 && forms.SumAddFile(path.c_str(), &pages) == 0) {
+            ++counted;
+        }
+    }
+    if (counted == 0) {
+        return -1;
+    }
+    return (forms.WriteSum(toConsole ? nullptr : pszOutPath, 1) == 0) ? 0 : kWriteFailed;
+}
+
+}  // extern "C"
