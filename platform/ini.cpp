@@ -18,379 +18,388 @@
 namespace {
 
 struct IniKey {
-  std::string name;
-  std::string value;  // trimmed, quotes kept
-  std::size_t line;
+    std::string name;
+    std::string value;  // trimmed, quotes kept
+    std::size_t line;
 };
 
 struct IniSection {
-  std::string name;
-  std::size_t header;  // line of "[name]"
-  std::size_t end;     // one past its last line (the next header or the end)
-  std::vector<IniKey> keys;
+    std::string name;
+    std::size_t header;  // line of "[name]"
+    std::size_t end;     // one past its last line (the next header or the end)
+    std::vector<IniKey> keys;
 };
 
 struct IniDoc {
-  std::vector<std::string> lines;
-  std::vector<IniSection> sections;
+    std::vector<std::string> lines;
+    std::vector<IniSection> sections;
 };
 
 struct CacheEntry {
-  std::string raw;
-  std::shared_ptr<const IniDoc> doc;
-  int batches = 0;     // open CIniBatch scopes: writes wait for the last one to end
-  bool dirty = false;  // raw holds changes not yet written
+    std::string raw;
+    std::shared_ptr<const IniDoc> doc;
+    int batches = 0;     // open CIniBatch scopes: writes wait for the last one to end
+    bool dirty = false;  // raw holds changes not yet written
 };
 
 std::mutex g_mutex;
 std::map<std::string, CacheEntry> g_cache;
 constexpr std::size_t kCacheFiles = 16;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
 }
 
 std::string_view StripOneQuotePair(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-    return v.substr(1, v.size() - 2);
-  }
-  return v;
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
 }
 
 void Index(IniDoc& doc) {
-  doc.sections.clear();
-  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-    const std::string_view t = Trim(doc.lines[i]);
-    if (t.empty() || t.front() == ';') continue;
-    if (t.front() == '[') {
-      if (!doc.sections.empty()) doc.sections.back().end = i;
-      std::string_view name = t.substr(1);
-      const std::size_t close = name.find(']');
-      if (close != std::string_view::npos) name = name.substr(0, close);
-      doc.sections.push_back({std::string(Trim(name)), i, doc.lines.size(), {}});
-      continue;
+    doc.sections.clear();
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        const std::string_view t = Trim(doc.lines[i]);
+        if (t.empty() || t.front() == ';') continue;
+        if (t.front() == '[') {
+            if (!doc.sections.empty()) doc.sections.back().end = i;
+            std::string_view name = t.substr(1);
+            const std::size_t close = name.find(']');
+            if (close != std::string_view::npos) name = name.substr(0, close);
+            doc.sections.push_back({std::string(Trim(name)), i, doc.lines.size(), {}});
+            continue;
+        }
+        if (doc.sections.empty()) continue;  // lines before the first section belong to none
+        const std::size_t eq = t.find('=');
+        const std::string_view name = Trim(t.substr(0, eq));
+        if (name.empty()) continue;
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : Trim(t.substr(eq + 1));
+        doc.sections.back().keys.push_back({std::string(name), std::string(value), i});
     }
-    if (doc.sections.empty()) continue;  // lines before the first section belong to none
-    const std::size_t eq = t.find('=');
-    const std::string_view name = Trim(t.substr(0, eq));
-    if (name.empty()) continue;
-    const std::string_view value = eq == std::string_view::npos ? std::string_view() : Trim(t.substr(eq + 1));
-    doc.sections.back().keys.push_back({std::string(name), std::string(value), i});
-  }
 }
 
 std::shared_ptr<const IniDoc> Parse(std::string_view raw) {
-  auto doc = std::make_shared<IniDoc>();
-  const std::string text = TextFromFileBytes(raw);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) nl = text.size();
-    std::string line = text.substr(start, nl - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    doc->lines.push_back(std::move(line));
-    start = nl + 1;
-  }
-  Index(*doc);
-  return doc;
+    auto doc = std::make_shared<IniDoc>();
+    const std::string text = TextFromFileBytes(raw);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        std::string line = text.substr(start, nl - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        doc->lines.push_back(std::move(line));
+        start = nl + 1;
+    }
+    Index(*doc);
+    return doc;
 }
 
 bool ReadBytes(const std::string& path, std::string& out) {
-  out.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+    out.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 // The file as it is now; an unreadable or missing file is an empty one. Caller holds
 // g_mutex. The parse is reused while the bytes stay the same.
 std::shared_ptr<const IniDoc> Load(const std::string& path) {
-  if (auto open = g_cache.find(path); open != g_cache.end() && open->second.batches > 0) {
-    return open->second.doc;  // inside a batch the file on disk is behind
-  }
-  std::string raw;
-  if (!ReadBytes(path, raw)) {
-    g_cache.erase(path);
-    return std::make_shared<IniDoc>();
-  }
-  auto it = g_cache.find(path);
-  if (it != g_cache.end() && it->second.raw == raw) return it->second.doc;
-  auto doc = Parse(raw);
-  if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
-    for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
-      if (old->second.batches == 0) {
-        g_cache.erase(old);
-        break;
-      }
+    if (auto open = g_cache.find(path); open != g_cache.end() && open->second.batches > 0) {
+        return open->second.doc;  // inside a batch the file on disk is behind
     }
-  }
-  CacheEntry& entry = g_cache[path];
-  entry.raw = std::move(raw);
-  entry.doc = doc;
-  return doc;
+    std::string raw;
+    if (!ReadBytes(path, raw)) {
+        g_cache.erase(path);
+        return std::make_shared<IniDoc>();
+    }
+    auto it = g_cache.find(path);
+    if (it != g_cache.end() && it->second.raw == raw) return it->second.doc;
+    auto doc = Parse(raw);
+    if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
+        for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
+            if (old->second.batches == 0) {
+                g_cache.erase(old);
+                break;
+            }
+        }
+    }
+    CacheEntry& entry = g_cache[path];
+    entry.raw = std::move(raw);
+    entry.doc = doc;
+    return doc;
 }
 
 const IniSection* FindSection(const IniDoc& doc, std::string_view name) {
-  name = Trim(name);
-  for (const auto& s : doc.sections) {
-    if (SameName(s.name, name)) return &s;
-  }
-  return nullptr;
+    name = Trim(name);
+    for (const auto& s : doc.sections) {
+        if (SameName(s.name, name)) return &s;
+    }
+    return nullptr;
 }
 
 const IniKey* FindKey(const IniSection& s, std::string_view name) {
-  name = Trim(name);
-  for (const auto& k : s.keys) {
-    if (SameName(k.name, name)) return &k;
-  }
-  return nullptr;
+    name = Trim(name);
+    for (const auto& k : s.keys) {
+        if (SameName(k.name, name)) return &k;
+    }
+    return nullptr;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // Rename needs the real file: writing through a link must keep the link.
 std::string RealTarget(const std::string& path) {
-  if (!PathIsLink(path)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string out(real);
-  std::free(real);
-  return out;
+    if (!PathIsLink(path)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;
+    std::string out(real);
+    std::free(real);
+    return out;
 }
 
 bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 // Temporary file beside the target, then rename: a reader sees the old or the new file.
 bool ReplaceFile(const std::string& path, std::string_view data) {
-  if (!PathFits(path)) return false;
-  const std::string target = RealTarget(path);
-  std::string folder = PathParent(target);
-  if (folder.empty()) folder = ".";
-  std::string tmp = PathJoin(folder, "." + std::string(PathFileName(target)) + ".XXXXXX");
-  if (tmp.size() >= kPathMax) return false;
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  struct stat st {};
-  const mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+    if (!PathFits(path)) return false;
+    const std::string target = RealTarget(path);
+    std::string folder = PathParent(target);
+    if (folder.empty()) folder = ".";
+    std::string tmp = PathJoin(folder, "." + std::string(PathFileName(target)) + ".XXXXXX");
+    if (tmp.size() >= kPathMax) return false;
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    struct stat st {};
+    const mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
+    return ok;
 }
 
 // Writes the lines as UTF-8 with LF and refreshes the cache. Caller holds g_mutex.
 bool Store(const std::string& path, IniDoc doc) {
-  std::string raw;
-  for (const auto& line : doc.lines) {
-    raw += line;
-    raw += '\n';
-  }
-  CacheEntry& entry = g_cache[path];
-  if (entry.batches > 0) {
-    // The batch writes once at its end; a folder that cannot take the file fails now.
-    std::string folder = PathParent(RealTarget(path));
-    if (folder.empty()) folder = ".";
-    if (access(folder.c_str(), W_OK) != 0) return false;
-    entry.dirty = true;
-  } else if (!ReplaceFile(path, raw)) {
-    g_cache.erase(path);
-    return false;
-  }
-  Index(doc);
-  entry.raw = std::move(raw);
-  entry.doc = std::make_shared<IniDoc>(std::move(doc));
-  return true;
+    std::string raw;
+    for (const auto& line : doc.lines) {
+        raw += line;
+        raw += '\n';
+    }
+    CacheEntry& entry = g_cache[path];
+    if (entry.batches > 0) {
+        // The batch writes once at its end; a folder that cannot take the file fails now.
+        std::string folder = PathParent(RealTarget(path));
+        if (folder.empty()) folder = ".";
+        if (access(folder.c_str(), W_OK) != 0) return false;
+        entry.dirty = true;
+    } else if (!ReplaceFile(path, raw)) {
+        g_cache.erase(path);
+        return false;
+    }
+    Index(doc);
+    entry.raw = std::move(raw);
+    entry.doc = std::make_shared<IniDoc>(std::move(doc));
+    return true;
 }
 
 // One past the last non-blank line of a section (where a new key goes).
 std::size_t AppendPoint(const IniDoc& doc, const IniSection& s) {
-  std::size_t at = s.end;
-  while (at > s.header + 1 && Trim(doc.lines[at - 1]).empty()) --at;
-  return at;
+    std::size_t at = s.end;
+    while (at > s.header + 1 && Trim(doc.lines[at - 1]).empty()) --at;
+    return at;
 }
 
 bool ValidSectionName(std::string_view section) {
-  return !Trim(section).empty() && !HasLineBreak(section) && section.find(']') == std::string_view::npos;
+    return !Trim(section).empty() && !HasLineBreak(section) && section.find(']') == std::string_view::npos;
 }
 
 bool ValidKeyName(std::string_view key) {
-  const std::string_view t = Trim(key);
-  return !t.empty() && t.front() != ';' && t.front() != '[' && !HasLineBreak(key) &&
-         key.find('=') == std::string_view::npos;
+    const std::string_view t = Trim(key);
+    return !t.empty() && t.front() != ';' && t.front() != '[' && !HasLineBreak(key) &&
+           key.find('=') == std::string_view::npos;
 }
 
 }  // namespace
 
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
                          const std::string& path) {
-  std::lock_guard lock(g_mutex);
-  const auto doc = Load(path);
-  const IniSection* s = FindSection(*doc, section);
-  const IniKey* k = s == nullptr ? nullptr : FindKey(*s, key);
-  if (k == nullptr) return std::string(def);
-  return std::string(StripOneQuotePair(k->value));
+    std::lock_guard lock(g_mutex);
+    const auto doc = Load(path);
+    const IniSection* s = FindSection(*doc, section);
+    const IniKey* k = s == nullptr ? nullptr : FindKey(*s, key);
+    if (k == nullptr) return std::string(def);
+    return std::string(StripOneQuotePair(k->value));
 }
 
 int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path) {
-  const std::string value = IniGetString(section, key, "", path);
-  if (value.empty()) return def;
-  return ParseIntPrefix(value);
+    const std::string value = IniGetString(section, key, "", path);
+    if (value.empty()) return def;
+    return ParseIntPrefix(value);
 }
 
 bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
                     const std::string& path) {
-  if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value)) return false;
-  std::lock_guard lock(g_mutex);
-  IniDoc doc = *Load(path);
-  const std::string line = std::string(Trim(key)) + "=" + std::string(value);
-  const IniSection* s = FindSection(doc, section);
-  if (s == nullptr) {
-    doc.lines.push_back("[" + std::string(Trim(section)) + "]");
-    doc.lines.push_back(line);
-  } else if (const IniKey* k = FindKey(*s, key); k != nullptr) {
-    doc.lines[k->line] = line;
-  } else {
-    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(AppendPoint(doc, *s)), line);
-  }
-  return Store(path, std::move(doc));
+    if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value)) return false;
+    std::lock_guard lock(g_mutex);
+    IniDoc doc = *Load(path);
+    const std::string line = std::string(Trim(key)) + "=" + std::string(value);
+    const IniSection* s = FindSection(doc, section);
+    if (s == nullptr) {
+        doc.lines.push_back("[" + std::string(Trim(section)) + "]");
+        doc.lines.push_back(line);
+    } else if (const IniKey* k = FindKey(*s, key); k != nullptr) {
+        doc.lines[k->line] = line;
+    } else {
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(AppendPoint(doc, *s)), line);
+    }
+    return Store(path, std::move(doc));
 }
 
 bool IniWriteInt(std::string_view section, std::string_view key, int value, const std::string& path) {
-  return IniWriteString(section, key, FormatInt(value), path);
+    return IniWriteString(section, key, FormatInt(value), path);
 }
 
 std::vector<std::string> IniGetKeys(std::string_view section, const std::string& path) {
-  std::lock_guard lock(g_mutex);
-  const auto doc = Load(path);
-  std::vector<std::string> out;
-  const IniSection* s = FindSection(*doc, section);
-  if (s == nullptr) return out;
-  for (const auto& k : s->keys) {
-    if (FindKey(*s, k.name) == &k) out.push_back(k.name);
-  }
-  return out;
+    std::lock_guard lock(g_mutex);
+    const auto doc = Load(path);
+    std::vector<std::string> out;
+    const IniSection* s = FindSection(*doc, section);
+    if (s == nullptr) return out;
+    for (const auto& k : s->keys) {
+        if (FindKey(*s, k.name) == &k) out.push_back(k.name);
+    }
+    return out;
 }
 
 std::vector<std::string> IniGetSections(const std::string& path) {
-  std::lock_guard lock(g_mutex);
-  const auto doc = Load(path);
-  std::vector<std::string> out;
-  for (const auto& s : doc->sections) {
-    if (FindSection(*doc, s.name) == &s) out.push_back(s.name);
-  }
-  return out;
+    std::lock_guard lock(g_mutex);
+    const auto doc = Load(path);
+    std::vector<std::string> out;
+    for (const auto& s : doc->sections) {
+        if (FindSection(*doc, s.name) == &s) out.push_back(s.name);
+    }
+    return out;
 }
 
 std::vector<std::string> IniGetSectionLines(std::string_view section, const std::string& path) {
-  std::lock_guard lock(g_mutex);
-  const auto doc = Load(path);
-  std::vector<std::string> out;
-  const IniSection* s = FindSection(*doc, section);
-  if (s == nullptr) return out;
-  for (const auto& k : s->keys) out.emplace_back(Trim(doc->lines[k.line]));
-  return out;
+    std::lock_guard lock(g_mutex);
+    const auto doc = Load(path);
+    std::vector<std::string> out;
+    const IniSection* s = FindSection(*doc, section);
+    if (s == nullptr) return out;
+    for (const auto& k : s->keys) out.emplace_back(Trim(doc->lines[k.line]));
+    return out;
 }
 
 bool IniWriteSection(std::string_view section, const std::vector<std::string>& lines,
                      const std::string& path) {
-  if (!ValidSectionName(section)) return false;
-  for (const auto& l : lines) {
-    if (HasLineBreak(l) || Trim(l).starts_with("[")) return false;
-  }
-  std::lock_guard lock(g_mutex);
-  IniDoc doc = *Load(path);
-  const IniSection* s = FindSection(doc, section);
-  if (s == nullptr) {
-    doc.lines.push_back("[" + std::string(Trim(section)) + "]");
-    doc.lines.insert(doc.lines.end(), lines.begin(), lines.end());
-  } else {
-    const auto first = doc.lines.begin() + static_cast<std::ptrdiff_t>(s->header + 1);
-    const auto last = doc.lines.begin() + static_cast<std::ptrdiff_t>(AppendPoint(doc, *s));
-    const auto at = doc.lines.erase(first, last);
-    doc.lines.insert(at, lines.begin(), lines.end());
-  }
-  return Store(path, std::move(doc));
+    if (!ValidSectionName(section)) return false;
+    for (const auto& l : lines) {
+        if (HasLineBreak(l) || Trim(l).starts_with("[")) return false;
+    }
+    std::lock_guard lock(g_mutex);
+    IniDoc doc = *Load(path);
+    const IniSection* s = FindSection(doc, section);
+    if (s == nullptr) {
+        doc.lines.push_back("[" + std::string(Trim(section)) + "]");
+        doc.lines.insert(doc.lines.end(), lines.begin(), lines.end());
+    } else {
+        const auto first = doc.lines.begin() + static_cast<std::ptrdiff_t>(s->header + 1);
+        const auto last = doc.lines.begin() + static_cast<std::ptrdiff_t>(AppendPoint(doc, *s));
+        const auto at = doc.lines.erase(first, last);
+        doc.lines.insert(at, lines.begin(), lines.end());
+    }
+    return Store(path, std::move(doc));
 }
 
 bool IniDeleteKey(std::string_view section, std::string_view key, const std::string& path) {
-  std::lock_guard lock(g_mutex);
-  IniDoc doc = *Load(path);
-  const IniSection* s = FindSection(doc, section);
-  if (s == nullptr) return true;
-  std::vector<std::size_t> drop;
-  for (const auto& k : s->keys) {
-    if (SameName(k.name, Trim(key))) drop.push_back(k.line);
-  }
-  if (drop.empty()) return true;
-  for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
-    doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*it));
-  }
-  return Store(path, std::move(doc));
+    std::lock_guard lock(g_mutex);
+    IniDoc doc = *Load(path);
+    const IniSection* s = FindSection(doc, section);
+    if (s == nullptr) return true;
+    std::vector<std::size_t> drop;
+    for (const auto& k : s->keys) {
+        if (SameName(k.name, Trim(key))) drop.push_back(k.line);
+    }
+    if (drop.empty()) return true;
+    for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
+        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*it));
+    }
+    return Store(path, std::move(doc));
 }
 
 bool IniDeleteSection(std::string_view section, const std::string& path) {
-  std::lock_guard lock(g_mutex);
-  IniDoc doc = *Load(path);
-  bool changed = false;
-  for (auto it = doc.sections.rbegin(); it != doc.sections.rend(); ++it) {
-    if (!SameName(it->name, Trim(section))) continue;
-    doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(it->header),
-                    doc.lines.begin() + static_cast<std::ptrdiff_t>(it->end));
-    changed = true;
-  }
-  if (!changed) return true;
-  return Store(path, std::move(doc));
+    std::lock_guard lock(g_mutex);
+    IniDoc doc = *Load(path);
+    bool changed = false;
+    for (auto it = doc.sections.rbegin(); it != doc.sections.rend(); ++it) {
+        if (!SameName(it->name, Trim(section))) continue;
+        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(it->header),
+                        doc.lines.begin() + static_cast<std::ptrdiff_t>(it->end));
+        changed = true;
+    }
+    if (!changed) return true;
+    return Store(path, std::move(doc));
 }
 
 void IniForget(const std::string& path) {
-  std::lock_guard lock(g_mutex);
-  auto it = g_cache.find(path);
-  if (it != g_cache.end() && it->second.batches == 0) g_cache.erase(it);
+    std::lock_guard lock(g_mutex);
+    auto it = g_cache.find(path);
+    if (it != g_cache.end() && it->second.batches == 0) g_cache.erase(it);
 }
 
 CIniBatch::CIniBatch(std::string path) : m_path(std::move(path)) {
-  std::lock_guard lock(g_mutex);
-  const auto doc = Load(m_path);
-  CacheEntry& entry = g_cache[m_path];
-  if (!entry.doc) entry.doc = doc;  // a missing file starts empty
-  ++entry.batches;
+    std::lock_guard lock(g_mutex);
+    const auto doc = Load(m_path);
+    CacheEntry& entry = g_cache[m_path];
+    if (!entry.doc) entry.doc = doc;  // a missing file starts empty
+    ++entry.batches;
 }
 
-CIniBatch::~CIniBatch() { Commit(); }
+CIniBatch::~CIniBatch() {
+    Commit();
+}
 
 bool CIniBatch::Commit() {
-  if (m_done) return m_ok;
-  m_done = true;
-  std::lock_guard lock(g_mutex);
-  auto it = g_cache.find(m_path);
-  if (it == g_cache.end()) return m_ok = false;
-  CacheEntry& entry = it->second;
-  if (--entry.batches > 0 || !entry.dirty) return m_ok = true;
-  entry.dirty = false;
-  m_ok = ReplaceFile(m_path, entry.raw);
-  if (!m_ok) g_cache.erase(it);
-  return m_ok;
+    if (m_done) return m_ok;
+    m_done = true;
+    std::lock_guard lock(g_mutex);
+    auto it = g_cache.find(m_path);
+    if (it == g_cache.end()) return m_ok = false;
+    CacheEntry& entry = it->second;
+    if (--entry.batches > 0 || !entry.dirty) return m_ok = true;
+    entry.dirty = false;
+    m_ok = ReplaceFile(m_path, entry.raw);
+    if (!m_ok) g_cache.erase(it);
+    return m_ok;
 }

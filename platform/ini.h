@@ -53,18 +53,18 @@ bool IniDeleteSection(std::string_view section, const std::string& path);
 // when the file's folder cannot be written.
 class CIniBatch {
 public:
-  explicit CIniBatch(std::string path);
-  ~CIniBatch();  // commits
-  CIniBatch(const CIniBatch&) = delete;
-  CIniBatch& operator=(const CIniBatch&) = delete;
-  // Ends this batch; true when the file was written (or nothing had changed, or an outer
-  // batch of the same path is still open and will write it).
-  bool Commit();
+    explicit CIniBatch(std::string path);
+    ~CIniBatch();  // commits
+    CIniBatch(const CIniBatch&) = delete;
+    CIniBatch& operator=(const CIniBatch&) = delete;
+    // Ends this batch; true when the file was written (or nothing had changed, or an outer
+    // batch of the same path is still open and will write it).
+    bool Commit();
 
 private:
-  std::string m_path;
-  bool m_done = false;
-  bool m_ok = false;
+    std::string m_path;
+    bool m_done = false;
+    bool m_ok = false;
 };
 
 // Forgets a cached file (call after deleting or replacing it by other means; reads also

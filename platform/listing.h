@@ -12,26 +12,26 @@ using FileTime = std::uint64_t;
 
 // Attribute bits keep the Windows values that stored data and callers compare against.
 enum : std::uint32_t {
-  kFileAttrReadOnly = 0x01,   // no write permission for the owner
-  kFileAttrHidden = 0x02,     // name begins with '.' ("." and ".." excepted)
-  kFileAttrDirectory = 0x10,  // a real folder; never set for a link
-  kFileAttrNormal = 0x80,     // a file with none of the other bits
-  kFileAttrLink = 0x400,      // a symbolic link: walkers never follow it
+    kFileAttrReadOnly = 0x01,   // no write permission for the owner
+    kFileAttrHidden = 0x02,     // name begins with '.' ("." and ".." excepted)
+    kFileAttrDirectory = 0x10,  // a real folder; never set for a link
+    kFileAttrNormal = 0x80,     // a file with none of the other bits
+    kFileAttrLink = 0x400,      // a symbolic link: walkers never follow it
 };
 
 struct FindData {
-  std::uint32_t dwFileAttributes;
-  FileTime ftCreationTime;    // status change time: Linux keeps no creation time here
-  FileTime ftLastAccessTime;
-  FileTime ftLastWriteTime;
-  std::uint32_t nFileSizeHigh;
-  std::uint32_t nFileSizeLow;
-  char cFileName[256];        // NAME_MAX + 1: every Linux name fits whole
+    std::uint32_t dwFileAttributes;
+    FileTime ftCreationTime;  // status change time: Linux keeps no creation time here
+    FileTime ftLastAccessTime;
+    FileTime ftLastWriteTime;
+    std::uint32_t nFileSizeHigh;
+    std::uint32_t nFileSizeLow;
+    char cFileName[256];  // NAME_MAX + 1: every Linux name fits whole
 
-  std::uint64_t Size() const { return (std::uint64_t{nFileSizeHigh} << 32) | nFileSizeLow; }
-  bool IsDirectory() const { return (dwFileAttributes & kFileAttrDirectory) != 0; }
-  bool IsLink() const { return (dwFileAttributes & kFileAttrLink) != 0; }
-  bool IsDots() const;  // "." or ".."
+    std::uint64_t Size() const { return (std::uint64_t{nFileSizeHigh} << 32) | nFileSizeLow; }
+    bool IsDirectory() const { return (dwFileAttributes & kFileAttrDirectory) != 0; }
+    bool IsLink() const { return (dwFileAttributes & kFileAttrLink) != 0; }
+    bool IsDots() const;  // "." or ".."
 };
 
 // A link to a file reports the file's size and times with kFileAttrLink added; a link
@@ -54,18 +54,18 @@ bool FindDataOf(const std::string& path, FindData& out);
 // does not fit kPathMax: false.
 class CFileFind {
 public:
-  CFileFind();
-  ~CFileFind();
-  CFileFind(const CFileFind&) = delete;
-  CFileFind& operator=(const CFileFind&) = delete;
+    CFileFind();
+    ~CFileFind();
+    CFileFind(const CFileFind&) = delete;
+    CFileFind& operator=(const CFileFind&) = delete;
 
-  bool First(const std::string& pattern, FindData& out);
-  bool Next(FindData& out);
-  void Close();
-  // The folder part of the last pattern, without a trailing '/' ("/" for the root).
-  const std::string& Folder() const;
+    bool First(const std::string& pattern, FindData& out);
+    bool Next(FindData& out);
+    void Close();
+    // The folder part of the last pattern, without a trailing '/' ("/" for the root).
+    const std::string& Folder() const;
 
 private:
-  struct State;
-  std::unique_ptr<State> m_state;
+    struct State;
+    std::unique_ptr<State> m_state;
 };

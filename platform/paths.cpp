@@ -7,111 +7,113 @@
 #include <cerrno>
 #include <cstdlib>
 
-bool PathFits(std::string_view path) { return !path.empty() && path.size() < kPathMax; }
+bool PathFits(std::string_view path) {
+    return !path.empty() && path.size() < kPathMax;
+}
 
 std::string PathJoin(std::string_view a, std::string_view b) {
-  std::string out(a);
-  if (out.empty() || out.back() != '/') out += '/';
-  out += b;
-  return out;
+    std::string out(a);
+    if (out.empty() || out.back() != '/') out += '/';
+    out += b;
+    return out;
 }
 
 void PathSplit(std::string_view path, std::string& folder, std::string& name, std::string& ext) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-  folder.assign(path.substr(0, nameStart));
-  const std::string_view file = path.substr(nameStart);
-  const std::size_t dot = file.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) {
-    name.assign(file);
-    ext.clear();
-  } else {
-    name.assign(file.substr(0, dot));
-    ext.assign(file.substr(dot));
-  }
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    folder.assign(path.substr(0, nameStart));
+    const std::string_view file = path.substr(nameStart);
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        name.assign(file);
+        ext.clear();
+    } else {
+        name.assign(file.substr(0, dot));
+        ext.assign(file.substr(dot));
+    }
 }
 
 std::string_view PathFileName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string PathParent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  if (slash == 0) return "/";
-  std::string_view parent = path.substr(0, slash);
-  while (parent.size() > 1 && parent.back() == '/') parent.remove_suffix(1);
-  return std::string(parent);
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    if (slash == 0) return "/";
+    std::string_view parent = path.substr(0, slash);
+    while (parent.size() > 1 && parent.back() == '/') parent.remove_suffix(1);
+    return std::string(parent);
 }
 
 bool PathExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && lstat(path.c_str(), &st) == 0;
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0;
 }
 
 bool PathIsFolder(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool PathIsLink(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool PathMakeFolders(const std::string& path) {
-  if (path.empty() || path.size() >= kPathMax) return false;
-  if (PathIsFolder(path)) return true;
-  const std::string parent = PathParent(path);
-  if (!parent.empty() && parent != path && !PathMakeFolders(parent)) return false;
-  return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && PathIsFolder(path));
+    if (path.empty() || path.size() >= kPathMax) return false;
+    if (PathIsFolder(path)) return true;
+    const std::string parent = PathParent(path);
+    if (!parent.empty() && parent != path && !PathMakeFolders(parent)) return false;
+    return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && PathIsFolder(path));
 }
 
 std::string ModulePath() {
-  std::string buf(kPathMax, '\0');
-  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return {};
-  buf.resize(static_cast<std::size_t>(n));
-  return buf;
+    std::string buf(kPathMax, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    buf.resize(static_cast<std::size_t>(n));
+    return buf;
 }
 
 std::string ModulePathOf(const void* address) {
-  Dl_info info{};
-  if (address != nullptr && dladdr(address, &info) != 0 && info.dli_fname != nullptr &&
-      info.dli_fname[0] == '/') {
-    return info.dli_fname;
-  }
-  return ModulePath();
+    Dl_info info{};
+    if (address != nullptr && dladdr(address, &info) != 0 && info.dli_fname != nullptr &&
+        info.dli_fname[0] == '/') {
+        return info.dli_fname;
+    }
+    return ModulePath();
 }
 
 namespace {
 
 std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
 }
 
 }  // namespace
 
-std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath,
-                              const char* xdgConfigHome, const char* home) {
-  if (folvioHome != nullptr && folvioHome[0] != '\0') return WithSlash(folvioHome);
-  const std::string exeFolder = exePath.empty() ? std::string() : PathParent(exePath);
-  if (!exeFolder.empty() && access(exeFolder.c_str(), W_OK) == 0) return WithSlash(exeFolder);
-  std::string base;
-  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-    base = xdgConfigHome;
-  } else {
-    base = PathJoin(home != nullptr && home[0] != '\0' ? home : "/tmp", ".config");
-  }
-  const std::string config = PathJoin(base, "folvio");
-  PathMakeFolders(config);
-  return WithSlash(config);
+std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath, const char* xdgConfigHome,
+                              const char* home) {
+    if (folvioHome != nullptr && folvioHome[0] != '\0') return WithSlash(folvioHome);
+    const std::string exeFolder = exePath.empty() ? std::string() : PathParent(exePath);
+    if (!exeFolder.empty() && access(exeFolder.c_str(), W_OK) == 0) return WithSlash(exeFolder);
+    std::string base;
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+        base = xdgConfigHome;
+    } else {
+        base = PathJoin(home != nullptr && home[0] != '\0' ? home : "/tmp", ".config");
+    }
+    const std::string config = PathJoin(base, "folvio");
+    PathMakeFolders(config);
+    return WithSlash(config);
 }
 
 std::string ProgramFolder() {
-  return ProgramFolderFrom(std::getenv("FOLVIO_HOME"), ModulePath(), std::getenv("XDG_CONFIG_HOME"),
-                           std::getenv("HOME"));
+    return ProgramFolderFrom(std::getenv("FOLVIO_HOME"), ModulePath(), std::getenv("XDG_CONFIG_HOME"),
+                             std::getenv("HOME"));
 }

@@ -25,8 +25,8 @@ std::string_view PathFileName(std::string_view path);
 // "/b.tif" -> "/", "b.tif" -> "". Trailing separators of the path are ignored first.
 std::string PathParent(std::string_view path);
 
-bool PathExists(const std::string& path);   // anything, a dangling link included
-bool PathIsFolder(const std::string& path); // a folder, or a link to one
+bool PathExists(const std::string& path);    // anything, a dangling link included
+bool PathIsFolder(const std::string& path);  // a folder, or a link to one
 bool PathIsLink(const std::string& path);
 
 // Creates the folder and its missing parents (mode 0777 & ~umask). True when it exists.
@@ -44,5 +44,5 @@ std::string ModulePathOf(const void* address);
 std::string ProgramFolder();
 // The same rule over given inputs (null for an unset variable); exePath is the program
 // file. The fallback folder is created when missing.
-std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath,
-                              const char* xdgConfigHome, const char* home);
+std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath, const char* xdgConfigHome,
+                              const char* home);

@@ -14,199 +14,200 @@ namespace {
 
 // Length of a well-formed sequence at s[i], or 0 when the bytes there are not one.
 std::size_t WellFormedLen(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  const std::size_t left = s.size() - i;
-  const unsigned c = b(0);
-  if (c < 0x80) return 1;
-  const auto cont = [&](std::size_t k) { return k < left && (b(k) & 0xC0) == 0x80; };
-  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (!cont(1) || !cont(2)) return 0;
-    if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
-    if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
-    if (c == 0xF4 && b(1) >= 0x90) return 0;  // beyond U+10FFFF
-    return 4;
-  }
-  return 0;
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const std::size_t left = s.size() - i;
+    const unsigned c = b(0);
+    if (c < 0x80) return 1;
+    const auto cont = [&](std::size_t k) { return k < left && (b(k) & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
+        if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
+        if (c == 0xF4 && b(1) >= 0x90) return 0;  // beyond U+10FFFF
+        return 4;
+    }
+    return 0;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view SkipBlanks(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  return s.substr(i);
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    return s.substr(i);
 }
 
 // Converts with iconv; bytes that do not convert become `bad` and make the result false.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out,
-             std::string_view bad) {
-  out.clear();
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    out.assign(in);
-    return false;
-  }
-  bool clean = true;
-  std::string buf(in.size() * 4 + 16, '\0');
-  char* src = const_cast<char*>(in.data());
-  std::size_t srcLeft = in.size();
-  while (srcLeft > 0) {
+bool Convert(const char* to, const char* from, std::string_view in, std::string& out, std::string_view bad) {
+    out.clear();
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        out.assign(in);
+        return false;
+    }
+    bool clean = true;
+    std::string buf(in.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    while (srcLeft > 0) {
+        char* dst = buf.data();
+        std::size_t dstLeft = buf.size();
+        const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf.data(), buf.size() - dstLeft);
+        if (r != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL (truncated sequence at the end): skip one byte.
+        clean = false;
+        out.append(bad);
+        ++src;
+        --srcLeft;
+    }
     char* dst = buf.data();
     std::size_t dstLeft = buf.size();
-    const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buf.data(), buf.size() - dstLeft);
-    if (r != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    // EILSEQ or EINVAL (truncated sequence at the end): skip one byte.
-    clean = false;
-    out.append(bad);
-    ++src;
-    --srcLeft;
-  }
-  char* dst = buf.data();
-  std::size_t dstLeft = buf.size();
-  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-  out.append(buf.data(), buf.size() - dstLeft);
-  iconv_close(cd);
-  return clean;
+    iconv_close(cd);
+    return clean;
 }
 
 }  // namespace
 
 std::size_t Utf8CharLen(std::string_view s, std::size_t i) {
-  if (i >= s.size()) return 0;
-  const std::size_t n = WellFormedLen(s, i);
-  return n == 0 ? 1 : n;
+    if (i >= s.size()) return 0;
+    const std::size_t n = WellFormedLen(s, i);
+    return n == 0 ? 1 : n;
 }
 
 bool Utf8IsValid(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = WellFormedLen(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = WellFormedLen(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
 }
 
 std::string_view Utf8Truncate(std::string_view s, std::size_t maxBytes) {
-  std::size_t end = 0;
-  while (end < s.size()) {
-    const std::size_t n = Utf8CharLen(s, end);
-    if (end + n > maxBytes) break;
-    end += n;
-  }
-  return s.substr(0, end);
+    std::size_t end = 0;
+    while (end < s.size()) {
+        const std::size_t n = Utf8CharLen(s, end);
+        if (end + n > maxBytes) break;
+        end += n;
+    }
+    return s.substr(0, end);
 }
 
 bool Cp932ToUtf8(std::string_view in, std::string& out) {
-  return Convert("UTF-8", "CP932", in, out, "\xEF\xBF\xBD");
+    return Convert("UTF-8", "CP932", in, out, "\xEF\xBF\xBD");
 }
 
 bool Utf8ToCp932(std::string_view in, std::string& out) {
-  return Convert("CP932", "UTF-8", in, out, "?");
+    return Convert("CP932", "UTF-8", in, out, "?");
 }
 
 std::string TextFromFileBytes(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (Utf8IsValid(bytes)) return std::string(bytes);
-  std::string out;
-  Cp932ToUtf8(bytes, out);
-  return out;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (Utf8IsValid(bytes)) return std::string(bytes);
+    std::string out;
+    Cp932ToUtf8(bytes, out);
+    return out;
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {
-  out.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  out = TextFromFileBytes(bytes);
-  return true;
+    out.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    out = TextFromFileBytes(bytes);
+    return true;
 }
 
 int ParseIntPrefix(std::string_view s) {
-  s = SkipBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  long long value = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) return static_cast<int>(-value);
-  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+    s = SkipBlanks(s);
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    long long value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) return static_cast<int>(-value);
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
 bool ParseInt(std::string_view s, int& out) {
-  if (!s.empty() && s[0] == '+') {
-    s.remove_prefix(1);
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-  }
-  if (s.empty()) return false;
-  int value = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || p != s.data() + s.size()) return false;
-  out = value;
-  return true;
+    if (!s.empty() && s[0] == '+') {
+        s.remove_prefix(1);
+        if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    }
+    if (s.empty()) return false;
+    int value = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || p != s.data() + s.size()) return false;
+    out = value;
+    return true;
 }
 
 double ParseDoublePrefix(std::string_view s) {
-  s = SkipBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty() || s[0] == '-' || s[0] == '+') return 0.0;
-  double value = 0.0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  (void)p;
-  if (ec != std::errc()) return 0.0;
-  return negative ? -value : value;
+    s = SkipBlanks(s);
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s[0] == '-' || s[0] == '+') return 0.0;
+    double value = 0.0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    (void)p;
+    if (ec != std::errc()) return 0.0;
+    return negative ? -value : value;
 }
 
 bool ParseDouble(std::string_view s, double& out) {
-  bool negative = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-  double value = 0.0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  if (ec != std::errc() || p != s.data() + s.size()) return false;
-  out = negative ? -value : value;
-  return true;
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    double value = 0.0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    if (ec != std::errc() || p != s.data() + s.size()) return false;
+    out = negative ? -value : value;
+    return true;
 }
 
 std::string FormatInt(long long value) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
 }
 
 std::string FormatFixed(double value, int decimals) {
-  if (decimals < 0) decimals = 0;
-  if (decimals > 30) decimals = 30;
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (r.ec != std::errc()) return "0";
-  return std::string(buf, r.ptr);
+    if (decimals < 0) decimals = 0;
+    if (decimals > 30) decimals = 30;
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) return "0";
+    return std::string(buf, r.ptr);
 }
 
 std::string FormatDouble(double value) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  if (r.ec != std::errc()) return "0";
-  return std::string(buf, r.ptr);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    if (r.ec != std::errc()) return "0";
+    return std::string(buf, r.ptr);
 }

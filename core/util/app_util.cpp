@@ -15,265 +15,269 @@
 namespace {
 
 CAppUtil::NavKeyHook& NavHook() {
-  static CAppUtil::NavKeyHook hook;
-  return hook;
+    static CAppUtil::NavKeyHook hook;
+    return hook;
 }
 
 // Deleting below "/" or a relative path (which depends on the working folder) could take
 // a user's whole disk with it: such folders are refused.
 bool SafeFolderToEmpty(const std::string& folder) {
-  if (folder.empty() || folder[0] != '/' || !PathFits(folder)) return false;
-  char* real = realpath(folder.c_str(), nullptr);
-  if (real == nullptr) return true;  // nothing there: nothing to delete either
-  const bool root = std::string(real) == "/";
-  std::free(real);
-  return !root;
+    if (folder.empty() || folder[0] != '/' || !PathFits(folder)) return false;
+    char* real = realpath(folder.c_str(), nullptr);
+    if (real == nullptr) return true;  // nothing there: nothing to delete either
+    const bool root = std::string(real) == "/";
+    std::free(real);
+    return !root;
 }
 
 std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 void ReportSharingViolation(const std::string& path) {
-  std::string text = path;
-  text += " は共有違反です。";
-  PromptShow(text, "", kPromptOk | kPromptIconStop);
+    std::string text = path;
+    text += " は共有違反です。";
+    PromptShow(text, "", kPromptOk | kPromptIconStop);
 }
 
 // Deletes what pattern finds in folder; a link is removed, never entered.
 void DeleteMatches(const std::string& folder, const std::string& pattern) {
-  CFileFind find;
-  FindData fd{};
-  for (bool more = find.First(pattern, fd); more; more = find.Next(fd)) {
-    if (fd.IsDots()) continue;
-    const std::string full = PathJoin(folder, fd.cFileName);
-    if (fd.IsDirectory() && !fd.IsLink()) {
-      DeleteMatches(full, PathJoin(full, "*.*"));
-      rmdir(full.c_str());  // a folder that stays is not reported
-      continue;
+    CFileFind find;
+    FindData fd{};
+    for (bool more = find.First(pattern, fd); more; more = find.Next(fd)) {
+        if (fd.IsDots()) continue;
+        const std::string full = PathJoin(folder, fd.cFileName);
+        if (fd.IsDirectory() && !fd.IsLink()) {
+            DeleteMatches(full, PathJoin(full, "*.*"));
+            rmdir(full.c_str());  // a folder that stays is not reported
+            continue;
+        }
+        if (unlink(full.c_str()) != 0) ReportSharingViolation(full);
     }
-    if (unlink(full.c_str()) != 0) ReportSharingViolation(full);
-  }
 }
 
 }  // namespace
 
 CAppUtil::CAppUtil() {
-  m_modulePath = ModulePath();
-  PathSplit(m_modulePath, m_moduleFolder, m_moduleName, m_moduleExt);
-  if (m_moduleName.empty()) m_moduleName = "folvio";
-  m_programFolder = ProgramFolder();
-  m_settingsFile = m_programFolder + m_moduleName + ".ini";
-  m_formsFile = m_programFolder + "velForm.ini";
+    m_modulePath = ModulePath();
+    PathSplit(m_modulePath, m_moduleFolder, m_moduleName, m_moduleExt);
+    if (m_moduleName.empty()) m_moduleName = "folvio";
+    m_programFolder = ProgramFolder();
+    m_settingsFile = m_programFolder + m_moduleName + ".ini";
+    m_formsFile = m_programFolder + "velForm.ini";
 }
 
 int CAppUtil::SplitPath(std::string_view path) {
-  PathSplit(path, m_splitFolder, m_splitName, m_splitExt);
-  return 0;
+    PathSplit(path, m_splitFolder, m_splitName, m_splitExt);
+    return 0;
 }
 
 int CAppUtil::GetFolderOf(std::string_view path, std::string& out, bool nameOnly) {
-  if (!PathFits(path)) return -1;
-  const std::string copy(path);
-  struct stat st {};
-  if (stat(copy.c_str(), &st) != 0) return -2;
-  const int code = S_ISDIR(st.st_mode) ? 1 : 0;
-  std::string result = PathParent(copy);
-  if (nameOnly) result = result == "/" ? std::string() : std::string(PathFileName(result));
-  if (!PathFits(result)) return -1;
-  out = result;
-  return code;
+    if (!PathFits(path)) return -1;
+    const std::string copy(path);
+    struct stat st {};
+    if (stat(copy.c_str(), &st) != 0) return -2;
+    const int code = S_ISDIR(st.st_mode) ? 1 : 0;
+    std::string result = PathParent(copy);
+    if (nameOnly) result = result == "/" ? std::string() : std::string(PathFileName(result));
+    if (!PathFits(result)) return -1;
+    out = result;
+    return code;
 }
 
 int CAppUtil::CutAtLastBackslash(std::string& text, bool toFolder) {
-  int last = -1;
-  for (std::size_t i = 0; i < text.size(); i += Utf8CharLen(text, i)) {
-    if (text[i] == '/') last = static_cast<int>(i);
-  }
-  if (toFolder) {
-    if (last >= 1) text.resize(static_cast<std::size_t>(last));
-    return last;
-  }
-  if (last >= 0 && static_cast<std::size_t>(last) + 1 == text.size()) {
-    text.resize(static_cast<std::size_t>(last));
-    return last;
-  }
-  return static_cast<int>(text.size());
+    int last = -1;
+    for (std::size_t i = 0; i < text.size(); i += Utf8CharLen(text, i)) {
+        if (text[i] == '/') last = static_cast<int>(i);
+    }
+    if (toFolder) {
+        if (last >= 1) text.resize(static_cast<std::size_t>(last));
+        return last;
+    }
+    if (last >= 0 && static_cast<std::size_t>(last) + 1 == text.size()) {
+        text.resize(static_cast<std::size_t>(last));
+        return last;
+    }
+    return static_cast<int>(text.size());
 }
 
-int CAppUtil::SplitFields(const char* text, int len, int* starts, int* lengths, int maxCount,
-                          int kind, const char* sep) {
-  for (int i = 0; i < maxCount; ++i) {
-    starts[i] = -1;
-    lengths[i] = 0;
-  }
-  static constexpr char kSeparators[] = {'\t', ';', ',', ' ', '\\'};
-  char separator = 0;
-  if (kind >= 0 && kind <= 4) {
-    separator = kSeparators[kind];
-  } else if (kind == 5) {
-    if (sep == nullptr) return -3;
-    separator = *sep;
-  } else {
-    return -2;
-  }
-  if (text == nullptr || len <= 0) return 0;
-  const std::string_view s(text, static_cast<std::size_t>(len));
-  int count = 0, start = 0, length = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = Utf8CharLen(s, i);
-    if (n == 1 && s[i] == separator) {
-      if (count >= maxCount) return count;
-      starts[count] = start;
-      lengths[count] = length;
-      ++count;
-      length = 0;
-      start = static_cast<int>(i + 1);
-    } else {
-      length += static_cast<int>(n);
+int CAppUtil::SplitFields(const char* text, int len, int* starts, int* lengths, int maxCount, int kind,
+                          const char* sep) {
+    for (int i = 0; i < maxCount; ++i) {
+        starts[i] = -1;
+        lengths[i] = 0;
     }
-    i += n;
-  }
-  if (length > 0 && count < maxCount) {
-    starts[count] = start;
-    lengths[count] = length;
-    ++count;
-  }
-  return count;
+    static constexpr char kSeparators[] = {'\t', ';', ',', ' ', '\\'};
+    char separator = 0;
+    if (kind >= 0 && kind <= 4) {
+        separator = kSeparators[kind];
+    } else if (kind == 5) {
+        if (sep == nullptr) return -3;
+        separator = *sep;
+    } else {
+        return -2;
+    }
+    if (text == nullptr || len <= 0) return 0;
+    const std::string_view s(text, static_cast<std::size_t>(len));
+    int count = 0, start = 0, length = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = Utf8CharLen(s, i);
+        if (n == 1 && s[i] == separator) {
+            if (count >= maxCount) return count;
+            starts[count] = start;
+            lengths[count] = length;
+            ++count;
+            length = 0;
+            start = static_cast<int>(i + 1);
+        } else {
+            length += static_cast<int>(n);
+        }
+        i += n;
+    }
+    if (length > 0 && count < maxCount) {
+        starts[count] = start;
+        lengths[count] = length;
+        ++count;
+    }
+    return count;
 }
 
 int CAppUtil::StripQuotes(char** text, int len) {
-  if (text == nullptr || *text == nullptr || len < 2) return 0;
-  char* t = *text;
-  if (t[0] != '"' || t[len - 1] != '"') return 0;
-  t[len - 1] = '\0';
-  *text = t + 1;
-  return 0;
+    if (text == nullptr || *text == nullptr || len < 2) return 0;
+    char* t = *text;
+    if (t[0] != '"' || t[len - 1] != '"') return 0;
+    t[len - 1] = '\0';
+    *text = t + 1;
+    return 0;
 }
 
 int CAppUtil::StripQuotes(std::string_view& text) {
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-  return 0;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return 0;
 }
 
 int CAppUtil::IntToString(std::string& out, int value) {
-  out = FormatInt(value);
-  return 0;
+    out = FormatInt(value);
+    return 0;
 }
 
-int CAppUtil::StringToInt(std::string_view text) { return ParseIntPrefix(text); }
+int CAppUtil::StringToInt(std::string_view text) {
+    return ParseIntPrefix(text);
+}
 
 int CAppUtil::WriteProfileInt(std::string_view section, std::string_view key, int value,
                               const std::string& iniPath) {
-  return IniWriteInt(section, key, value, iniPath) ? 1 : 0;
+    return IniWriteInt(section, key, value, iniPath) ? 1 : 0;
 }
 
 int CAppUtil::GetProfileFloat(std::string_view section, std::string_view key, float& value,
                               const std::string& iniPath) {
-  value = 0.0f;
-  const std::string text = IniGetString(section, key, "", iniPath);
-  int dots = 0;
-  for (char c : text) {
-    if (c == '.') {
-      if (++dots > 1) return -2;
-    } else if (c < '0' || c > '9') {
-      return -1;
+    value = 0.0f;
+    const std::string text = IniGetString(section, key, "", iniPath);
+    int dots = 0;
+    for (char c : text) {
+        if (c == '.') {
+            if (++dots > 1) return -2;
+        } else if (c < '0' || c > '9') {
+            return -1;
+        }
     }
-  }
-  value = static_cast<float>(ParseDoublePrefix(text));
-  return 0;
+    value = static_cast<float>(ParseDoublePrefix(text));
+    return 0;
 }
 
 std::uint32_t CAppUtil::ColorFromText(std::string_view text) {
-  int starts[3], lengths[3];
-  const int n = SplitFields(text.data(), static_cast<int>(text.size()), starts, lengths, 3, 2, nullptr);
-  std::uint32_t channel[3] = {0, 0, 0};
-  for (int i = 0; i < n && i < 3; ++i) {
-    if (lengths[i] < 1 || lengths[i] > 3) continue;
-    const int v = ParseIntPrefix(text.substr(static_cast<std::size_t>(starts[i]),
-                                             static_cast<std::size_t>(lengths[i])));
-    channel[i] = static_cast<std::uint32_t>(v) & 0xFFu;
-  }
-  return channel[0] | (channel[1] << 8) | (channel[2] << 16);
+    int starts[3], lengths[3];
+    const int n = SplitFields(text.data(), static_cast<int>(text.size()), starts, lengths, 3, 2, nullptr);
+    std::uint32_t channel[3] = {0, 0, 0};
+    for (int i = 0; i < n && i < 3; ++i) {
+        if (lengths[i] < 1 || lengths[i] > 3) continue;
+        const int v = ParseIntPrefix(
+            text.substr(static_cast<std::size_t>(starts[i]), static_cast<std::size_t>(lengths[i])));
+        channel[i] = static_cast<std::uint32_t>(v) & 0xFFu;
+    }
+    return channel[0] | (channel[1] << 8) | (channel[2] << 16);
 }
 
 int CAppUtil::ColorToText(std::string& out, std::uint32_t color) {
-  out.clear();
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const unsigned v = (color >> shift) & 0xFFu;
-    if (shift > 0) out += ',';
-    out += static_cast<char>('0' + v / 100);
-    out += static_cast<char>('0' + v / 10 % 10);
-    out += static_cast<char>('0' + v % 10);
-  }
-  return 0;
+    out.clear();
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned v = (color >> shift) & 0xFFu;
+        if (shift > 0) out += ',';
+        out += static_cast<char>('0' + v / 100);
+        out += static_cast<char>('0' + v / 10 % 10);
+        out += static_cast<char>('0' + v % 10);
+    }
+    return 0;
 }
 
 int CAppUtil::FormatThousands(int value, std::string_view unit, std::string& out) {
-  const std::string text = FormatInt(value);
-  // Group the digits only: a minus sign is no digit and takes no comma after it.
-  const std::size_t first = (!text.empty() && text[0] == '-') ? 1 : 0;
-  std::string grouped = text.substr(0, first);
-  const std::size_t digits = text.size() - first;
-  for (std::size_t i = 0; i < digits; ++i) {
-    if (i > 0 && (digits - i) % 3 == 0) grouped += ',';
-    grouped += text[first + i];
-  }
-  out = grouped;
-  out += ' ';
-  out += unit;
-  return 0;
+    const std::string text = FormatInt(value);
+    // Group the digits only: a minus sign is no digit and takes no comma after it.
+    const std::size_t first = (!text.empty() && text[0] == '-') ? 1 : 0;
+    std::string grouped = text.substr(0, first);
+    const std::size_t digits = text.size() - first;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0) grouped += ',';
+        grouped += text[first + i];
+    }
+    out = grouped;
+    out += ' ';
+    out += unit;
+    return 0;
 }
 
 int CAppUtil::FolderExists(std::string_view path) {
-  if (path.empty() || (path.size() == 1 && path != "/") || path.size() >= kPathMax) return -2;
-  return PathIsFolder(std::string(path)) ? 0 : -1;
+    if (path.empty() || (path.size() == 1 && path != "/") || path.size() >= kPathMax) return -2;
+    return PathIsFolder(std::string(path)) ? 0 : -1;
 }
 
 int CAppUtil::DeleteFilesIn(const std::string& pattern) {
-  if (!PathFits(pattern)) return -1;
-  const std::size_t slash = pattern.rfind('/');
-  if (slash == std::string::npos || slash == 0) return -1;
-  const std::string folder = WithoutTrailingSlashes(pattern.substr(0, slash));
-  if (!SafeFolderToEmpty(folder) || PathIsLink(folder)) return -1;
-  DeleteMatches(folder, pattern);
-  return 0;
+    if (!PathFits(pattern)) return -1;
+    const std::size_t slash = pattern.rfind('/');
+    if (slash == std::string::npos || slash == 0) return -1;
+    const std::string folder = WithoutTrailingSlashes(pattern.substr(0, slash));
+    if (!SafeFolderToEmpty(folder) || PathIsLink(folder)) return -1;
+    DeleteMatches(folder, pattern);
+    return 0;
 }
 
 int CAppUtil::DeleteFolderTree(const std::string& folder, bool removeFolder) {
-  const std::string f = WithoutTrailingSlashes(folder);
-  if (!SafeFolderToEmpty(f)) return -1;
-  if (PathIsLink(f)) {
-    if (!removeFolder) return 0;
-    return unlink(f.c_str()) == 0 ? 0 : 1;
-  }
-  const int r = DeleteFilesIn(PathJoin(f, "*.*"));
-  if (r < 0) return r;
-  if (removeFolder && rmdir(f.c_str()) != 0) return 1;
-  return 0;
+    const std::string f = WithoutTrailingSlashes(folder);
+    if (!SafeFolderToEmpty(f)) return -1;
+    if (PathIsLink(f)) {
+        if (!removeFolder) return 0;
+        return unlink(f.c_str()) == 0 ? 0 : 1;
+    }
+    const int r = DeleteFilesIn(PathJoin(f, "*.*"));
+    if (r < 0) return r;
+    if (removeFolder && rmdir(f.c_str()) != 0) return 1;
+    return 0;
 }
 
 int CAppUtil::ShellOpen(const std::string& file, std::string_view parameters, bool wait) {
-  if (file.empty()) return -1;
-  struct stat st {};
-  const bool exists = stat(file.c_str(), &st) == 0;
-  const bool program = exists ? (S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
-                              : file.find('/') == std::string::npos;  // a name found in PATH
-  if (!program) {
-    if (!exists) return -1;
-    return LaunchOpenDocument(file, wait) == 0 ? 0 : -1;
-  }
-  std::vector<std::string> argv{file};
-  for (auto& p : SplitParameters(parameters)) argv.push_back(std::move(p));
-  return LaunchProgram(argv, wait) == 0 ? 0 : -1;
+    if (file.empty()) return -1;
+    struct stat st {};
+    const bool exists = stat(file.c_str(), &st) == 0;
+    const bool program = exists ? (S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
+                                : file.find('/') == std::string::npos;  // a name found in PATH
+    if (!program) {
+        if (!exists) return -1;
+        return LaunchOpenDocument(file, wait) == 0 ? 0 : -1;
+    }
+    std::vector<std::string> argv{file};
+    for (auto& p : SplitParameters(parameters)) argv.push_back(std::move(p));
+    return LaunchProgram(argv, wait) == 0 ? 0 : -1;
 }
 
 int CAppUtil::ForwardNavKey(int source, int key, int repeat, int flags) {
-  const bool nav = (key >= 33 && key <= 36) || key == 46;
-  if (!nav) return 1;
-  if (NavHook()) NavHook()(NavKeyInfo{source, 0, key, repeat, flags});
-  return 0;
+    const bool nav = (key >= 33 && key <= 36) || key == 46;
+    if (!nav) return 1;
+    if (NavHook()) NavHook()(NavKeyInfo{source, 0, key, repeat, flags});
+    return 0;
 }
 
-void CAppUtil::SetNavKeyHook(NavKeyHook hook) { NavHook() = std::move(hook); }
+void CAppUtil::SetNavKeyHook(NavKeyHook hook) {
+    NavHook() = std::move(hook);
+}

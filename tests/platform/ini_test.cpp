@@ -1,9 +1,8 @@
 #include "platform/ini.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
@@ -43,14 +42,14 @@ constexpr const char* kSample =
 
 class IniTest : public ::testing::Test {
 protected:
-  TempDir dir{"folvio-ini-"};
+    TempDir dir{"folvio-ini-"};
 };
 
 struct ReadCase {
-  const char* section;
-  const char* key;
-  const char* expected;
-  const char* why;
+    const char* section;
+    const char* key;
+    const char* expected;
+    const char* why;
 };
 
 const ReadCase kReadCases[] = {
@@ -75,75 +74,76 @@ const ReadCase kReadCases[] = {
 };
 
 TEST_F(IniTest, ReadRules) {
-  for (const char* eol : {"\n", "\r\n"}) {
-    std::string text = kSample;
-    if (std::string(eol) == "\r\n") {
-      std::string crlf;
-      for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-      text = crlf;
+    for (const char* eol : {"\n", "\r\n"}) {
+        std::string text = kSample;
+        if (std::string(eol) == "\r\n") {
+            std::string crlf;
+            for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            text = crlf;
+        }
+        const std::string path = dir.Write(std::string("sample") + (eol[1] ? "crlf" : "lf") + ".ini", text);
+        for (const auto& c : kReadCases) {
+            SCOPED_TRACE(std::string(c.why) + (eol[1] ? " (CR LF)" : " (LF)"));
+            EXPECT_EQ(IniGetString(c.section, c.key, "<def>", path), c.expected);
+        }
     }
-    const std::string path = dir.Write(std::string("sample") + (eol[1] ? "crlf" : "lf") + ".ini", text);
-    for (const auto& c : kReadCases) {
-      SCOPED_TRACE(std::string(c.why) + (eol[1] ? " (CR LF)" : " (LF)"));
-      EXPECT_EQ(IniGetString(c.section, c.key, "<def>", path), c.expected);
-    }
-  }
 }
 
 TEST_F(IniTest, MissingFileGivesDefaults) {
-  const std::string path = dir.File("none.ini");
-  EXPECT_EQ(IniGetString("S", "k", "dflt", path), "dflt");
-  EXPECT_EQ(IniGetInt("S", "k", 42, path), 42);
-  EXPECT_TRUE(IniGetKeys("S", path).empty());
-  EXPECT_TRUE(IniGetSections(path).empty());
+    const std::string path = dir.File("none.ini");
+    EXPECT_EQ(IniGetString("S", "k", "dflt", path), "dflt");
+    EXPECT_EQ(IniGetInt("S", "k", 42, path), 42);
+    EXPECT_TRUE(IniGetKeys("S", path).empty());
+    EXPECT_TRUE(IniGetSections(path).empty());
 }
 
 TEST_F(IniTest, IntegerRead) {
-  const std::string path = dir.Write("int.ini", kSample);
-  struct Case {
-    const char* key;
-    int expected;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"nMode", 3, "plain digits"},
-      {"Neg", -12, "sign and leading digits, the rest ignored"},
-      {"Plus", 7, "a plus sign"},
-      {"Text", 0, "no digits at all"},
-      {"Missing", -5, "missing key gives the default"},
-      {"Empty", -5, "an empty value gives the default"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    EXPECT_EQ(IniGetInt("common", c.key, -5, path), c.expected);
-  }
+    const std::string path = dir.Write("int.ini", kSample);
+    struct Case {
+        const char* key;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"nMode", 3, "plain digits"},
+        {"Neg", -12, "sign and leading digits, the rest ignored"},
+        {"Plus", 7, "a plus sign"},
+        {"Text", 0, "no digits at all"},
+        {"Missing", -5, "missing key gives the default"},
+        {"Empty", -5, "an empty value gives the default"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(IniGetInt("common", c.key, -5, path), c.expected);
+    }
 }
 
 TEST_F(IniTest, ListsKeysAndSectionsOnceWithoutComments) {
-  const std::string path = dir.Write("list.ini", kSample);
-  EXPECT_EQ(IniGetKeys("common", path),
-            (Lines{"nMode", "Name", "Single", "Mixed", "Inner", "Dup", "Empty", "NoEquals", "Neg", "Plus", "Text"}));
-  EXPECT_EQ(IniGetSections(path), (Lines{"Common", "Other"}));
-  EXPECT_EQ(IniGetSectionLines("Other", path), (Lines{"Key=o"}));
+    const std::string path = dir.Write("list.ini", kSample);
+    EXPECT_EQ(IniGetKeys("common", path), (Lines{"nMode", "Name", "Single", "Mixed", "Inner", "Dup", "Empty",
+                                                 "NoEquals", "Neg", "Plus", "Text"}));
+    EXPECT_EQ(IniGetSections(path), (Lines{"Common", "Other"}));
+    EXPECT_EQ(IniGetSectionLines("Other", path), (Lines{"Key=o"}));
 }
 
 TEST_F(IniTest, ReadsCp932FilesAndRewritesThemAsUtf8) {
-  // [設定] 名前=表示 ; 表 ends in the byte 0x5C, which must not be taken for anything.
-  const std::string path = dir.Write("sjis.ini", "[\x90\xDD\x92\xE8]\r\n\x96\xBC\x91\x4F=\x95\x5C\x8E\xA6\r\nn=1\r\n");
-  const std::string section = "\xE8\xA8\xAD\xE5\xAE\x9A";
-  const std::string key = "\xE5\x90\x8D\xE5\x89\x8D";
-  EXPECT_EQ(IniGetString(section, key, "", path), "\xE8\xA1\xA8\xE7\xA4\xBA");
-  ASSERT_TRUE(IniWriteInt(section, "n", 2, path));
-  EXPECT_EQ(ReadFileBytes(path), "[" + section + "]\n" + key + "=\xE8\xA1\xA8\xE7\xA4\xBA\nn=2\n");
+    // [設定] 名前=表示 ; 表 ends in the byte 0x5C, which must not be taken for anything.
+    const std::string path =
+        dir.Write("sjis.ini", "[\x90\xDD\x92\xE8]\r\n\x96\xBC\x91\x4F=\x95\x5C\x8E\xA6\r\nn=1\r\n");
+    const std::string section = "\xE8\xA8\xAD\xE5\xAE\x9A";
+    const std::string key = "\xE5\x90\x8D\xE5\x89\x8D";
+    EXPECT_EQ(IniGetString(section, key, "", path), "\xE8\xA1\xA8\xE7\xA4\xBA");
+    ASSERT_TRUE(IniWriteInt(section, "n", 2, path));
+    EXPECT_EQ(ReadFileBytes(path), "[" + section + "]\n" + key + "=\xE8\xA1\xA8\xE7\xA4\xBA\nn=2\n");
 }
 
 struct WriteCase {
-  const char* before;  // nullptr: no file
-  const char* section;
-  const char* key;
-  const char* value;
-  const char* after;
-  const char* why;
+    const char* before;  // nullptr: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+    const char* why;
 };
 
 const WriteCase kWriteCases[] = {
@@ -152,155 +152,157 @@ const WriteCase kWriteCases[] = {
     {"[S]\na = 1\n", "S", "A", "2", "[S]\nA=2\n", "writes key=value without blanks"},
     {"[S]\na=1\n\n[T]\nb=2\n", "S", "c", "3", "[S]\na=1\nc=3\n\n[T]\nb=2\n", "a new key ends its section"},
     {"[S]\na=1\n", "T", "b", "2", "[S]\na=1\n[T]\nb=2\n", "a missing section is appended"},
-    {"; keep\n[S]\n;x=1\na=1\n", "S", "x", "2", "; keep\n[S]\n;x=1\na=1\nx=2\n", "comments stay, never replaced"},
+    {"; keep\n[S]\n;x=1\na=1\n", "S", "x", "2", "; keep\n[S]\n;x=1\na=1\nx=2\n",
+     "comments stay, never replaced"},
     {"[S]\r\na=1\r\nb=2\r\n", "S", "b", "3", "[S]\na=1\nb=3\n", "CR LF files are written back with LF"},
     {"[S]\na=1", "S", "b", "", "[S]\na=1\nb=\n", "no final newline; an empty value"},
     {"[S]\nv=old\n", "S", "v", "C:\\a b\\c", "[S]\nv=C:\\a b\\c\n", "values are written as they are"},
 };
 
 TEST_F(IniTest, WriteOneKey) {
-  int n = 0;
-  for (const auto& c : kWriteCases) {
-    SCOPED_TRACE(c.why);
-    const std::string name = "w" + std::to_string(n++) + ".ini";
-    const std::string path = c.before ? dir.Write(name, c.before) : dir.File(name);
-    ASSERT_TRUE(IniWriteString(c.section, c.key, c.value, path));
-    EXPECT_EQ(ReadFileBytes(path), c.after);
-  }
+    int n = 0;
+    for (const auto& c : kWriteCases) {
+        SCOPED_TRACE(c.why);
+        const std::string name = "w" + std::to_string(n++) + ".ini";
+        const std::string path = c.before ? dir.Write(name, c.before) : dir.File(name);
+        ASSERT_TRUE(IniWriteString(c.section, c.key, c.value, path));
+        EXPECT_EQ(ReadFileBytes(path), c.after);
+    }
 }
 
 TEST_F(IniTest, WriteRefusesWhatWouldBreakTheFile) {
-  const std::string path = dir.Write("bad.ini", "[S]\na=1\n");
-  EXPECT_FALSE(IniWriteString("S", "a", "two\nlines", path));
-  EXPECT_FALSE(IniWriteString("S", "a=b", "1", path));
-  EXPECT_FALSE(IniWriteString("S]", "a", "1", path));
-  EXPECT_FALSE(IniWriteString("", "a", "1", path));
-  EXPECT_FALSE(IniWriteString("S", ";a", "1", path));
-  EXPECT_EQ(ReadFileBytes(path), "[S]\na=1\n");
+    const std::string path = dir.Write("bad.ini", "[S]\na=1\n");
+    EXPECT_FALSE(IniWriteString("S", "a", "two\nlines", path));
+    EXPECT_FALSE(IniWriteString("S", "a=b", "1", path));
+    EXPECT_FALSE(IniWriteString("S]", "a", "1", path));
+    EXPECT_FALSE(IniWriteString("", "a", "1", path));
+    EXPECT_FALSE(IniWriteString("S", ";a", "1", path));
+    EXPECT_EQ(ReadFileBytes(path), "[S]\na=1\n");
 }
 
 TEST_F(IniTest, WriteNeverCreatesTheFolder) {
-  const std::string path = dir.File("no/such/folder/x.ini");
-  EXPECT_FALSE(IniWriteString("S", "k", "v", path));
-  EXPECT_FALSE(IniWriteInt("S", "k", 1, path));
-  EXPECT_FALSE(IniWriteSection("S", {"k=v"}, path));
-  struct stat st {};
-  EXPECT_NE(stat(dir.File("no").c_str(), &st), 0);
+    const std::string path = dir.File("no/such/folder/x.ini");
+    EXPECT_FALSE(IniWriteString("S", "k", "v", path));
+    EXPECT_FALSE(IniWriteInt("S", "k", 1, path));
+    EXPECT_FALSE(IniWriteSection("S", {"k=v"}, path));
+    struct stat st {};
+    EXPECT_NE(stat(dir.File("no").c_str(), &st), 0);
 }
 
 TEST_F(IniTest, ReplaceWholeSection) {
-  // The forms file keeps its user forms in [USERFORM]: one "name=" line each, or ";".
-  const std::string path = dir.Write("forms.ini", "[USERFORM]\nX=\nY=\n\n[X]\nfx=1000\n");
-  ASSERT_TRUE(IniWriteSection("userform", {";"}, path));
-  EXPECT_EQ(ReadFileBytes(path), "[USERFORM]\n;\n\n[X]\nfx=1000\n");
-  EXPECT_TRUE(IniGetKeys("USERFORM", path).empty());
-  EXPECT_EQ(IniGetSections(path), (Lines{"USERFORM", "X"}));
+    // The forms file keeps its user forms in [USERFORM]: one "name=" line each, or ";".
+    const std::string path = dir.Write("forms.ini", "[USERFORM]\nX=\nY=\n\n[X]\nfx=1000\n");
+    ASSERT_TRUE(IniWriteSection("userform", {";"}, path));
+    EXPECT_EQ(ReadFileBytes(path), "[USERFORM]\n;\n\n[X]\nfx=1000\n");
+    EXPECT_TRUE(IniGetKeys("USERFORM", path).empty());
+    EXPECT_EQ(IniGetSections(path), (Lines{"USERFORM", "X"}));
 
-  ASSERT_TRUE(IniWriteSection("USERFORM", {"A=", "B="}, path));
-  EXPECT_EQ(IniGetKeys("USERFORM", path), (Lines{"A", "B"}));
-  EXPECT_EQ(IniGetInt("X", "fx", 0, path), 1000);
+    ASSERT_TRUE(IniWriteSection("USERFORM", {"A=", "B="}, path));
+    EXPECT_EQ(IniGetKeys("USERFORM", path), (Lines{"A", "B"}));
+    EXPECT_EQ(IniGetInt("X", "fx", 0, path), 1000);
 
-  ASSERT_TRUE(IniWriteSection("New", {"k=1"}, path));
-  EXPECT_EQ(IniGetInt("New", "k", 0, path), 1);
-  EXPECT_FALSE(IniWriteSection("New", {"k=1", "[Injected]"}, path));
+    ASSERT_TRUE(IniWriteSection("New", {"k=1"}, path));
+    EXPECT_EQ(IniGetInt("New", "k", 0, path), 1);
+    EXPECT_FALSE(IniWriteSection("New", {"k=1", "[Injected]"}, path));
 }
 
 TEST_F(IniTest, DeleteKeyAndSection) {
-  const std::string path = dir.Write("del.ini", "[A]\nk=1\nK=2\nj=3\n[B]\nk=4\n[a]\nk=5\n");
-  ASSERT_TRUE(IniDeleteKey("a", "k", path));
-  EXPECT_EQ(IniGetString("A", "k", "gone", path), "gone");  // a later duplicate never shows up
-  EXPECT_EQ(IniGetInt("A", "j", 0, path), 3);
-  EXPECT_EQ(IniGetInt("B", "k", 0, path), 4);
+    const std::string path = dir.Write("del.ini", "[A]\nk=1\nK=2\nj=3\n[B]\nk=4\n[a]\nk=5\n");
+    ASSERT_TRUE(IniDeleteKey("a", "k", path));
+    EXPECT_EQ(IniGetString("A", "k", "gone", path), "gone");  // a later duplicate never shows up
+    EXPECT_EQ(IniGetInt("A", "j", 0, path), 3);
+    EXPECT_EQ(IniGetInt("B", "k", 0, path), 4);
 
-  ASSERT_TRUE(IniDeleteSection("A", path));
-  EXPECT_EQ(IniGetSections(path), (Lines{"B"}));
-  EXPECT_EQ(ReadFileBytes(path), "[B]\nk=4\n");
+    ASSERT_TRUE(IniDeleteSection("A", path));
+    EXPECT_EQ(IniGetSections(path), (Lines{"B"}));
+    EXPECT_EQ(ReadFileBytes(path), "[B]\nk=4\n");
 
-  const std::string none = dir.File("none.ini");
-  EXPECT_TRUE(IniDeleteKey("B", "k", none));
-  EXPECT_TRUE(IniDeleteSection("B", none));
-  struct stat st {};
-  EXPECT_NE(stat(none.c_str(), &st), 0) << "deleting from a missing file must not create it";
+    const std::string none = dir.File("none.ini");
+    EXPECT_TRUE(IniDeleteKey("B", "k", none));
+    EXPECT_TRUE(IniDeleteSection("B", none));
+    struct stat st {};
+    EXPECT_NE(stat(none.c_str(), &st), 0) << "deleting from a missing file must not create it";
 }
 
 TEST_F(IniTest, RewriteIsAtomic) {
-  const std::string path = dir.Write("atomic.ini", "[S]\nold=1\n");
-  // A reader that opened the file before the write keeps reading the old file whole:
-  // the new one replaces it by rename instead of being written over it.
-  std::ifstream before(path, std::ios::binary);
-  ASSERT_TRUE(before);
-  ASSERT_TRUE(IniWriteString("S", "new", std::string(5000, 'x'), path));
-  const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(old, "[S]\nold=1\n");
+    const std::string path = dir.Write("atomic.ini", "[S]\nold=1\n");
+    // A reader that opened the file before the write keeps reading the old file whole:
+    // the new one replaces it by rename instead of being written over it.
+    std::ifstream before(path, std::ios::binary);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(IniWriteString("S", "new", std::string(5000, 'x'), path));
+    const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(old, "[S]\nold=1\n");
 
-  // No temporary file is left behind.
-  CFileFind find;
-  FindData fd{};
-  std::vector<std::string> names;
-  for (bool more = find.First(dir.path() + "/*.*", fd); more; more = find.Next(fd)) {
-    if (!fd.IsDots()) names.emplace_back(fd.cFileName);
-  }
-  EXPECT_EQ(names, (Lines{"atomic.ini"}));
+    // No temporary file is left behind.
+    CFileFind find;
+    FindData fd{};
+    std::vector<std::string> names;
+    for (bool more = find.First(dir.path() + "/*.*", fd); more; more = find.Next(fd)) {
+        if (!fd.IsDots()) names.emplace_back(fd.cFileName);
+    }
+    EXPECT_EQ(names, (Lines{"atomic.ini"}));
 }
 
 TEST_F(IniTest, RewriteKeepsModeAndLinks) {
-  const std::string real = dir.Write("real.ini", "[S]\na=1\n");
-  ASSERT_EQ(chmod(real.c_str(), 0600), 0);
-  const std::string link = dir.File("link.ini");
-  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-  ASSERT_TRUE(IniWriteInt("S", "a", 2, link));
-  struct stat st {};
-  ASSERT_EQ(lstat(link.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link must stay a link";
-  ASSERT_EQ(stat(real.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(ReadFileBytes(real), "[S]\na=2\n");
+    const std::string real = dir.Write("real.ini", "[S]\na=1\n");
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    const std::string link = dir.File("link.ini");
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(IniWriteInt("S", "a", 2, link));
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link must stay a link";
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadFileBytes(real), "[S]\na=2\n");
 }
 
 TEST_F(IniTest, ReadsSeeChangesMadeByOthers) {
-  // Several stores share one file; a change made around this layer (another program,
-  // or a file replaced by the user) must show at the next read even when the size
-  // and the time stamp stay the same.
-  const std::string path = dir.Write("shared.ini", "[S]\na=1\n");
-  EXPECT_EQ(IniGetInt("S", "a", 0, path), 1);
-  dir.Write("shared.ini", "[S]\na=2\n");
-  EXPECT_EQ(IniGetInt("S", "a", 0, path), 2);
-  ASSERT_EQ(unlink(path.c_str()), 0);
-  EXPECT_EQ(IniGetInt("S", "a", 0, path), 0);
-  ASSERT_TRUE(IniWriteInt("S", "a", 3, path));
-  EXPECT_EQ(IniGetInt("S", "a", 0, path), 3);
+    // Several stores share one file; a change made around this layer (another program,
+    // or a file replaced by the user) must show at the next read even when the size
+    // and the time stamp stay the same.
+    const std::string path = dir.Write("shared.ini", "[S]\na=1\n");
+    EXPECT_EQ(IniGetInt("S", "a", 0, path), 1);
+    dir.Write("shared.ini", "[S]\na=2\n");
+    EXPECT_EQ(IniGetInt("S", "a", 0, path), 2);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_EQ(IniGetInt("S", "a", 0, path), 0);
+    ASSERT_TRUE(IniWriteInt("S", "a", 3, path));
+    EXPECT_EQ(IniGetInt("S", "a", 0, path), 3);
 }
 
 TEST_F(IniTest, BatchWritesOnceAtTheEnd) {
-  const std::string path = dir.Write("batch.ini", "[LvFile]\nnSortNo=2\n");
-  {
-    CIniBatch batch(path);
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(IniWriteInt("LvFile", "nColxy_" + std::to_string(i), i, path));
+    const std::string path = dir.Write("batch.ini", "[LvFile]\nnSortNo=2\n");
     {
-      CIniBatch inner(path);
-      ASSERT_TRUE(IniWriteInt("LvFile", "nSortDir", 1, path));
-      EXPECT_TRUE(inner.Commit());
+        CIniBatch batch(path);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(IniWriteInt("LvFile", "nColxy_" + std::to_string(i), i, path));
+        {
+            CIniBatch inner(path);
+            ASSERT_TRUE(IniWriteInt("LvFile", "nSortDir", 1, path));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(IniGetInt("LvFile", "nColxy_99", -1, path), 99) << "reads inside see the writes";
+        EXPECT_EQ(ReadFileBytes(path), "[LvFile]\nnSortNo=2\n") << "the file waits for the outer batch";
+        EXPECT_TRUE(batch.Commit());
     }
-    EXPECT_EQ(IniGetInt("LvFile", "nColxy_99", -1, path), 99) << "reads inside see the writes";
-    EXPECT_EQ(ReadFileBytes(path), "[LvFile]\nnSortNo=2\n") << "the file waits for the outer batch";
-    EXPECT_TRUE(batch.Commit());
-  }
-  EXPECT_EQ(IniGetKeys("LvFile", path).size(), 102u);
-  EXPECT_EQ(IniGetInt("LvFile", "nSortDir", -1, path), 1);
-  const std::string bytes = ReadFileBytes(path);
-  EXPECT_TRUE(bytes.starts_with("[LvFile]\nnSortNo=2\nnColxy_0=0\nnColxy_1=1\n")) << bytes;
+    EXPECT_EQ(IniGetKeys("LvFile", path).size(), 102u);
+    EXPECT_EQ(IniGetInt("LvFile", "nSortDir", -1, path), 1);
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_TRUE(bytes.starts_with("[LvFile]\nnSortNo=2\nnColxy_0=0\nnColxy_1=1\n")) << bytes;
 
-  // A batch on a missing file creates it; one whose folder is missing fails at once.
-  const std::string fresh = dir.File("fresh.ini");
-  {
-    CIniBatch batch(fresh);
-    ASSERT_TRUE(IniWriteString("S", "k", "v", fresh));
-  }
-  EXPECT_EQ(ReadFileBytes(fresh), "[S]\nk=v\n");
-  const std::string nowhere = dir.File("no/folder.ini");
-  CIniBatch batch(nowhere);
-  EXPECT_FALSE(IniWriteString("S", "k", "v", nowhere));
-  EXPECT_TRUE(batch.Commit()) << "nothing changed, nothing to write";
+    // A batch on a missing file creates it; one whose folder is missing fails at once.
+    const std::string fresh = dir.File("fresh.ini");
+    {
+        CIniBatch batch(fresh);
+        ASSERT_TRUE(IniWriteString("S", "k", "v", fresh));
+    }
+    EXPECT_EQ(ReadFileBytes(fresh), "[S]\nk=v\n");
+    const std::string nowhere = dir.File("no/folder.ini");
+    CIniBatch batch(nowhere);
+    EXPECT_FALSE(IniWriteString("S", "k", "v", nowhere));
+    EXPECT_TRUE(batch.Commit()) << "nothing changed, nothing to write";
 }
 
 }  // namespace

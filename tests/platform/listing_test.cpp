@@ -1,10 +1,9 @@
 #include "platform/listing.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -16,159 +15,161 @@
 namespace {
 
 TEST(WildcardMatch, WindowsRules) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool expected;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"*.*", "abc", true, "*.* matches a name without a dot"},
-      {"*.*", "a.b.c", true, "*.* matches every name"},
-      {"*.tif", "A.TIF", true, "ASCII letters match without case"},
-      {"*.TIF", "scan.tif", true, "either side may be upper case"},
-      {"*.tif", "a.tiff", false, "the pattern must cover the whole name"},
-      {"*.tif", "x.tif.bak", false, "the last part counts"},
-      {"?.tif", "\xE8\xA1\xA8.tif", true, "'?' takes one whole multibyte character"},
-      {"??.tif", "\xE8\xA1\xA8.tif", false, "... and not one byte of it"},
-      {"\xE8\xA1\xA8*.tif", "\xE8\xA1\xA8\xE7\xA4\xBA.TIF", true, "a multibyte prefix"},
-      {"a*b*c", "axxbyyc", true, "several stars"},
-      {"a*b", "ab", true, "a star matches nothing"},
-      {"a*b", "abxb", true, "the star backtracks"},
-      {"a*b", "abx", false, "nothing left for the tail"},
-      {"*", "", true, "a star matches the empty name"},
-      {"abc", "abd", false, "exact names differ"},
-      {"\xC3\x89*", "\xC3\xA9t\xC3\xA9", false, "case folding is ASCII only"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.expected);
-  }
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"*.*", "abc", true, "*.* matches a name without a dot"},
+        {"*.*", "a.b.c", true, "*.* matches every name"},
+        {"*.tif", "A.TIF", true, "ASCII letters match without case"},
+        {"*.TIF", "scan.tif", true, "either side may be upper case"},
+        {"*.tif", "a.tiff", false, "the pattern must cover the whole name"},
+        {"*.tif", "x.tif.bak", false, "the last part counts"},
+        {"?.tif", "\xE8\xA1\xA8.tif", true, "'?' takes one whole multibyte character"},
+        {"??.tif", "\xE8\xA1\xA8.tif", false, "... and not one byte of it"},
+        {"\xE8\xA1\xA8*.tif", "\xE8\xA1\xA8\xE7\xA4\xBA.TIF", true, "a multibyte prefix"},
+        {"a*b*c", "axxbyyc", true, "several stars"},
+        {"a*b", "ab", true, "a star matches nothing"},
+        {"a*b", "abxb", true, "the star backtracks"},
+        {"a*b", "abx", false, "nothing left for the tail"},
+        {"*", "", true, "a star matches the empty name"},
+        {"abc", "abd", false, "exact names differ"},
+        {"\xC3\x89*", "\xC3\xA9t\xC3\xA9", false, "case folding is ASCII only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.expected);
+    }
 }
 
 TEST(FileTime, TicksSince1601) {
-  // 2000-01-01T00:00:00Z is 946684800 s after 1970; 1970 is 11644473600 s after 1601.
-  EXPECT_EQ(FileTimeFromUnix(946684800, 0), 125911584000000000ULL);
-  EXPECT_EQ(FileTimeFromUnix(0, 0), 116444736000000000ULL);
-  EXPECT_EQ(FileTimeFromUnix(0, 250), 116444736000000002ULL);  // 100-ns units, truncated
-  EXPECT_EQ(FileTimeToUnixSeconds(125911584000000000ULL), 946684800);
+    // 2000-01-01T00:00:00Z is 946684800 s after 1970; 1970 is 11644473600 s after 1601.
+    EXPECT_EQ(FileTimeFromUnix(946684800, 0), 125911584000000000ULL);
+    EXPECT_EQ(FileTimeFromUnix(0, 0), 116444736000000000ULL);
+    EXPECT_EQ(FileTimeFromUnix(0, 250), 116444736000000002ULL);  // 100-ns units, truncated
+    EXPECT_EQ(FileTimeToUnixSeconds(125911584000000000ULL), 946684800);
 }
 
 class ListingTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder = dir.MakeFolder("list");
-    dir.Write("list/a.tif", "12345");
-    dir.Write("list/B.TIF", "");
-    dir.Write("list/c.txt", "x");
-    dir.Write("list/.hidden", "");
-    dir.Write("list/\xE8\xA1\xA8.tif", "");
-    dir.MakeFolder("list/sub");
-    dir.MakeFolder("outside");
-    dir.Write("outside/target.tif", "0123456789");
-    ASSERT_EQ(symlink((dir.path() + "/outside").c_str(), (folder + "/dirlink").c_str()), 0);
-    ASSERT_EQ(symlink((dir.path() + "/outside/target.tif").c_str(), (folder + "/filelink.tif").c_str()), 0);
-    ASSERT_EQ(symlink("/no/such/target", (folder + "/dangling").c_str()), 0);
-  }
-
-  std::map<std::string, FindData> List(const std::string& pattern, std::vector<std::string>* order = nullptr) {
-    std::map<std::string, FindData> out;
-    CFileFind find;
-    FindData fd{};
-    for (bool more = find.First(pattern, fd); more; more = find.Next(fd)) {
-      out[fd.cFileName] = fd;
-      if (order) order->push_back(fd.cFileName);
+    void SetUp() override {
+        folder = dir.MakeFolder("list");
+        dir.Write("list/a.tif", "12345");
+        dir.Write("list/B.TIF", "");
+        dir.Write("list/c.txt", "x");
+        dir.Write("list/.hidden", "");
+        dir.Write("list/\xE8\xA1\xA8.tif", "");
+        dir.MakeFolder("list/sub");
+        dir.MakeFolder("outside");
+        dir.Write("outside/target.tif", "0123456789");
+        ASSERT_EQ(symlink((dir.path() + "/outside").c_str(), (folder + "/dirlink").c_str()), 0);
+        ASSERT_EQ(symlink((dir.path() + "/outside/target.tif").c_str(), (folder + "/filelink.tif").c_str()),
+                  0);
+        ASSERT_EQ(symlink("/no/such/target", (folder + "/dangling").c_str()), 0);
     }
-    return out;
-  }
 
-  TempDir dir{"folvio-list-"};
-  std::string folder;
+    std::map<std::string, FindData> List(const std::string& pattern,
+                                         std::vector<std::string>* order = nullptr) {
+        std::map<std::string, FindData> out;
+        CFileFind find;
+        FindData fd{};
+        for (bool more = find.First(pattern, fd); more; more = find.Next(fd)) {
+            out[fd.cFileName] = fd;
+            if (order) order->push_back(fd.cFileName);
+        }
+        return out;
+    }
+
+    TempDir dir{"folvio-list-"};
+    std::string folder;
 };
 
 TEST_F(ListingTest, EveryNameWithDotsFirst) {
-  std::vector<std::string> order;
-  const auto all = List(folder + "/*.*", &order);
-  ASSERT_GE(order.size(), 2u);
-  EXPECT_EQ(order[0], ".");
-  EXPECT_EQ(order[1], "..");
-  EXPECT_EQ(all.size(), 11u);
+    std::vector<std::string> order;
+    const auto all = List(folder + "/*.*", &order);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], ".");
+    EXPECT_EQ(order[1], "..");
+    EXPECT_EQ(all.size(), 11u);
 }
 
 TEST_F(ListingTest, PatternSelectsWithoutCase) {
-  const auto tifs = List(folder + "/*.tif");
-  std::vector<std::string> names;
-  for (const auto& [name, fd] : tifs) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"B.TIF", "a.tif", "filelink.tif", "\xE8\xA1\xA8.tif"}));
+    const auto tifs = List(folder + "/*.tif");
+    std::vector<std::string> names;
+    for (const auto& [name, fd] : tifs) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"B.TIF", "a.tif", "filelink.tif", "\xE8\xA1\xA8.tif"}));
 }
 
 TEST_F(ListingTest, Attributes) {
-  ASSERT_EQ(chmod((folder + "/c.txt").c_str(), 0444), 0);
-  const auto all = List(folder + "/*.*");
-  struct Case {
-    const char* name;
-    std::uint32_t expected;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"a.tif", kFileAttrNormal, "a plain file"},
-      {"c.txt", kFileAttrReadOnly, "no write permission"},
-      {".hidden", kFileAttrHidden, "a dot name is hidden"},
-      {"sub", kFileAttrDirectory, "a folder"},
-      {".", kFileAttrDirectory, "the folder itself is not hidden"},
-      {"dirlink", kFileAttrLink, "a link to a folder is a link and never a folder"},
-      {"filelink.tif", kFileAttrLink, "a link to a file"},
-      {"dangling", kFileAttrLink, "a dangling link is still listed"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    const auto it = all.find(c.name);
-    ASSERT_NE(it, all.end());
-    EXPECT_EQ(it->second.dwFileAttributes, c.expected);
-  }
-  EXPECT_EQ(all.at("a.tif").Size(), 5u);
-  EXPECT_EQ(all.at("filelink.tif").Size(), 10u) << "a linked file lists with its real size";
-  EXPECT_FALSE(all.at("dirlink").IsDirectory());
-  EXPECT_TRUE(all.at("dirlink").IsLink());
+    ASSERT_EQ(chmod((folder + "/c.txt").c_str(), 0444), 0);
+    const auto all = List(folder + "/*.*");
+    struct Case {
+        const char* name;
+        std::uint32_t expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a.tif", kFileAttrNormal, "a plain file"},
+        {"c.txt", kFileAttrReadOnly, "no write permission"},
+        {".hidden", kFileAttrHidden, "a dot name is hidden"},
+        {"sub", kFileAttrDirectory, "a folder"},
+        {".", kFileAttrDirectory, "the folder itself is not hidden"},
+        {"dirlink", kFileAttrLink, "a link to a folder is a link and never a folder"},
+        {"filelink.tif", kFileAttrLink, "a link to a file"},
+        {"dangling", kFileAttrLink, "a dangling link is still listed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto it = all.find(c.name);
+        ASSERT_NE(it, all.end());
+        EXPECT_EQ(it->second.dwFileAttributes, c.expected);
+    }
+    EXPECT_EQ(all.at("a.tif").Size(), 5u);
+    EXPECT_EQ(all.at("filelink.tif").Size(), 10u) << "a linked file lists with its real size";
+    EXPECT_FALSE(all.at("dirlink").IsDirectory());
+    EXPECT_TRUE(all.at("dirlink").IsLink());
 }
 
 TEST_F(ListingTest, SizeHalvesAndTimes) {
-  // A sparse 5 GiB file: 5 * 2^30 = 0x1'4000'0000.
-  const std::string big = dir.Write("list/big.bin", "");
-  ASSERT_EQ(truncate(big.c_str(), 5LL << 30), 0);
-  const timespec times[2] = {{946684800, 0}, {946684800, 1200}};  // access, modification
-  ASSERT_EQ(utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
+    // A sparse 5 GiB file: 5 * 2^30 = 0x1'4000'0000.
+    const std::string big = dir.Write("list/big.bin", "");
+    ASSERT_EQ(truncate(big.c_str(), 5LL << 30), 0);
+    const timespec times[2] = {{946684800, 0}, {946684800, 1200}};  // access, modification
+    ASSERT_EQ(utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
 
-  FindData fd{};
-  ASSERT_TRUE(FindDataOf(big, fd));
-  EXPECT_EQ(fd.nFileSizeHigh, 1u);
-  EXPECT_EQ(fd.nFileSizeLow, 0x40000000u);
-  EXPECT_EQ(fd.Size(), 5ULL << 30);
-  EXPECT_EQ(fd.ftLastAccessTime, 125911584000000000ULL);
-  EXPECT_EQ(fd.ftLastWriteTime, 125911584000000012ULL);
-  EXPECT_STREQ(fd.cFileName, "big.bin");
+    FindData fd{};
+    ASSERT_TRUE(FindDataOf(big, fd));
+    EXPECT_EQ(fd.nFileSizeHigh, 1u);
+    EXPECT_EQ(fd.nFileSizeLow, 0x40000000u);
+    EXPECT_EQ(fd.Size(), 5ULL << 30);
+    EXPECT_EQ(fd.ftLastAccessTime, 125911584000000000ULL);
+    EXPECT_EQ(fd.ftLastWriteTime, 125911584000000012ULL);
+    EXPECT_STREQ(fd.cFileName, "big.bin");
 }
 
 TEST_F(ListingTest, NothingFound) {
-  FindData fd{};
-  CFileFind find;
-  EXPECT_FALSE(find.First(folder + "/*.none", fd));
-  EXPECT_FALSE(find.First(dir.path() + "/missing/*.*", fd));
-  EXPECT_FALSE(find.First(folder + "/", fd));
-  EXPECT_FALSE(find.First("", fd));
-  EXPECT_FALSE(find.First(folder + "/" + std::string(kPathMax, 'x'), fd));
-  EXPECT_FALSE(find.Next(fd));
+    FindData fd{};
+    CFileFind find;
+    EXPECT_FALSE(find.First(folder + "/*.none", fd));
+    EXPECT_FALSE(find.First(dir.path() + "/missing/*.*", fd));
+    EXPECT_FALSE(find.First(folder + "/", fd));
+    EXPECT_FALSE(find.First("", fd));
+    EXPECT_FALSE(find.First(folder + "/" + std::string(kPathMax, 'x'), fd));
+    EXPECT_FALSE(find.Next(fd));
 }
 
 TEST_F(ListingTest, ExactNameAndRoot) {
-  const auto one = List(folder + "/A.TIF");
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(one.begin()->first, "a.tif");
+    const auto one = List(folder + "/A.TIF");
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one.begin()->first, "a.tif");
 
-  CFileFind find;
-  FindData fd{};
-  ASSERT_TRUE(find.First("/*.*", fd));
-  EXPECT_EQ(find.Folder(), "/");
+    CFileFind find;
+    FindData fd{};
+    ASSERT_TRUE(find.First("/*.*", fd));
+    EXPECT_EQ(find.Folder(), "/");
 }
 
 }  // namespace

@@ -9,167 +9,167 @@
 namespace {
 
 TEST(Utf8CharLen, StepsOverWholeCharactersAndNeverPastTheEnd) {
-  struct Case {
-    std::string text;
-    std::size_t at;
-    std::size_t expected;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"a", 0, 1, "ASCII"},
-      {"\xC3\xA9", 0, 2, "two-byte e-acute"},
-      {"\xE8\xA1\xA8", 0, 3, "three-byte kanji whose CP932 form has a 0x5C trail byte"},
-      {"\xF0\x9F\x98\x80", 0, 4, "four-byte emoji"},
-      {"\xE8\xA1", 0, 1, "truncated at the end: one byte, never past the end"},
-      {"\x80", 0, 1, "stray continuation byte"},
-      {"\xC0\xAF", 0, 1, "overlong slash is not a character"},
-      {"\xED\xA0\x80", 0, 1, "surrogate half"},
-      {"\xF4\x90\x80\x80", 0, 1, "beyond U+10FFFF"},
-      {"ab", 2, 0, "at the end"},
-      {"ab", 7, 0, "past the end"},
-      {"x\xE8\xA1\xA8", 1, 3, "from the middle of a text"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    EXPECT_EQ(Utf8CharLen(c.text, c.at), c.expected);
-  }
+    struct Case {
+        std::string text;
+        std::size_t at;
+        std::size_t expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a", 0, 1, "ASCII"},
+        {"\xC3\xA9", 0, 2, "two-byte e-acute"},
+        {"\xE8\xA1\xA8", 0, 3, "three-byte kanji whose CP932 form has a 0x5C trail byte"},
+        {"\xF0\x9F\x98\x80", 0, 4, "four-byte emoji"},
+        {"\xE8\xA1", 0, 1, "truncated at the end: one byte, never past the end"},
+        {"\x80", 0, 1, "stray continuation byte"},
+        {"\xC0\xAF", 0, 1, "overlong slash is not a character"},
+        {"\xED\xA0\x80", 0, 1, "surrogate half"},
+        {"\xF4\x90\x80\x80", 0, 1, "beyond U+10FFFF"},
+        {"ab", 2, 0, "at the end"},
+        {"ab", 7, 0, "past the end"},
+        {"x\xE8\xA1\xA8", 1, 3, "from the middle of a text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(Utf8CharLen(c.text, c.at), c.expected);
+    }
 }
 
 TEST(Utf8IsValid, AcceptsUtf8AndRefusesShiftJis) {
-  EXPECT_TRUE(Utf8IsValid(""));
-  EXPECT_TRUE(Utf8IsValid("plain"));
-  EXPECT_TRUE(Utf8IsValid("\xE8\xA8\xAD\xE5\xAE\x9A"));  // 設定
-  EXPECT_FALSE(Utf8IsValid("\x90\xDD\x92\xE8"));         // 設定 in CP932
-  EXPECT_FALSE(Utf8IsValid("\x95\x5C"));                 // 表 in CP932
-  EXPECT_FALSE(Utf8IsValid("ok\xE8\xA8"));               // cut in the middle of a character
+    EXPECT_TRUE(Utf8IsValid(""));
+    EXPECT_TRUE(Utf8IsValid("plain"));
+    EXPECT_TRUE(Utf8IsValid("\xE8\xA8\xAD\xE5\xAE\x9A"));  // 設定
+    EXPECT_FALSE(Utf8IsValid("\x90\xDD\x92\xE8"));         // 設定 in CP932
+    EXPECT_FALSE(Utf8IsValid("\x95\x5C"));                 // 表 in CP932
+    EXPECT_FALSE(Utf8IsValid("ok\xE8\xA8"));               // cut in the middle of a character
 }
 
 TEST(Utf8Truncate, EndsOnACharacterBoundary) {
-  const std::string twoKanji = "\xE8\xA1\xA8\xE7\xA4\xBA";  // 表示
-  EXPECT_EQ(Utf8Truncate(twoKanji, 6), twoKanji);
-  EXPECT_EQ(Utf8Truncate(twoKanji, 5), "\xE8\xA1\xA8");
-  EXPECT_EQ(Utf8Truncate(twoKanji, 3), "\xE8\xA1\xA8");
-  EXPECT_EQ(Utf8Truncate(twoKanji, 2), "");
-  EXPECT_EQ(Utf8Truncate("abc", 10), "abc");
+    const std::string twoKanji = "\xE8\xA1\xA8\xE7\xA4\xBA";  // 表示
+    EXPECT_EQ(Utf8Truncate(twoKanji, 6), twoKanji);
+    EXPECT_EQ(Utf8Truncate(twoKanji, 5), "\xE8\xA1\xA8");
+    EXPECT_EQ(Utf8Truncate(twoKanji, 3), "\xE8\xA1\xA8");
+    EXPECT_EQ(Utf8Truncate(twoKanji, 2), "");
+    EXPECT_EQ(Utf8Truncate("abc", 10), "abc");
 }
 
 TEST(Cp932, FilesFromTheWindowsVersionDecode) {
-  struct Case {
-    std::string bytes;
-    std::string expected;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"\x95\x5C\x8E\xA6", "\xE8\xA1\xA8\xE7\xA4\xBA", "表示: the 0x5C trail byte is no backslash"},
-      {"\x83\x5C", "\xE3\x82\xBD", "ソ: another 0x5C trail byte"},
-      {"[\x90\xDD\x92\xE8]\r\n", "[\xE8\xA8\xAD\xE5\xAE\x9A]\r\n", "設定 in a section line"},
-      {"\xB1", "\xEF\xBD\xB1", "half-width katakana"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    std::string out;
-    EXPECT_TRUE(Cp932ToUtf8(c.bytes, out));
-    EXPECT_EQ(out, c.expected);
-    EXPECT_EQ(TextFromFileBytes(c.bytes), c.expected);
-    std::string back;
-    EXPECT_TRUE(Utf8ToCp932(out, back));
-    EXPECT_EQ(back, c.bytes);
-  }
+    struct Case {
+        std::string bytes;
+        std::string expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"\x95\x5C\x8E\xA6", "\xE8\xA1\xA8\xE7\xA4\xBA", "表示: the 0x5C trail byte is no backslash"},
+        {"\x83\x5C", "\xE3\x82\xBD", "ソ: another 0x5C trail byte"},
+        {"[\x90\xDD\x92\xE8]\r\n", "[\xE8\xA8\xAD\xE5\xAE\x9A]\r\n", "設定 in a section line"},
+        {"\xB1", "\xEF\xBD\xB1", "half-width katakana"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string out;
+        EXPECT_TRUE(Cp932ToUtf8(c.bytes, out));
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(TextFromFileBytes(c.bytes), c.expected);
+        std::string back;
+        EXPECT_TRUE(Utf8ToCp932(out, back));
+        EXPECT_EQ(back, c.bytes);
+    }
 }
 
 TEST(Cp932, BadBytesAreMarkedNotDropped) {
-  std::string out;
-  EXPECT_FALSE(Cp932ToUtf8("a\x95", out));  // lead byte at the very end
-  EXPECT_EQ(out, "a\xEF\xBF\xBD");
+    std::string out;
+    EXPECT_FALSE(Cp932ToUtf8("a\x95", out));  // lead byte at the very end
+    EXPECT_EQ(out, "a\xEF\xBF\xBD");
 }
 
 TEST(TextFromFileBytes, KeepsUtf8AndDropsItsByteOrderMark) {
-  EXPECT_EQ(TextFromFileBytes("\xE8\xA1\xA8"), "\xE8\xA1\xA8");
-  EXPECT_EQ(TextFromFileBytes("\xEF\xBB\xBFkey=1"), "key=1");
-  EXPECT_EQ(TextFromFileBytes(""), "");
+    EXPECT_EQ(TextFromFileBytes("\xE8\xA1\xA8"), "\xE8\xA1\xA8");
+    EXPECT_EQ(TextFromFileBytes("\xEF\xBB\xBFkey=1"), "key=1");
+    EXPECT_EQ(TextFromFileBytes(""), "");
 }
 
 TEST(ParseIntPrefix, ReadsLikeAtoi) {
-  struct Case {
-    const char* text;
-    int expected;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"42", 42, "digits"},
-      {"  -7x", -7, "blanks, sign, digits, then junk"},
-      {"+3", 3, "plus sign"},
-      {"12.9", 12, "stops at the dot"},
-      {"abc", 0, "no digits"},
-      {"", 0, "empty"},
-      {"-", 0, "a sign alone"},
-      {"- 5", 0, "blank after the sign"},
-      {"99999999999", INT_MAX, "saturates high"},
-      {"-99999999999", INT_MIN, "saturates low"},
-      {"-2147483648", INT_MIN, "the smallest int exactly"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    EXPECT_EQ(ParseIntPrefix(c.text), c.expected);
-  }
+    struct Case {
+        const char* text;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"42", 42, "digits"},
+        {"  -7x", -7, "blanks, sign, digits, then junk"},
+        {"+3", 3, "plus sign"},
+        {"12.9", 12, "stops at the dot"},
+        {"abc", 0, "no digits"},
+        {"", 0, "empty"},
+        {"-", 0, "a sign alone"},
+        {"- 5", 0, "blank after the sign"},
+        {"99999999999", INT_MAX, "saturates high"},
+        {"-99999999999", INT_MIN, "saturates low"},
+        {"-2147483648", INT_MIN, "the smallest int exactly"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ParseIntPrefix(c.text), c.expected);
+    }
 }
 
 TEST(ParseInt, NeedsTheWholeText) {
-  int v = -1;
-  EXPECT_TRUE(ParseInt("12", v));
-  EXPECT_EQ(v, 12);
-  EXPECT_TRUE(ParseInt("+5", v));
-  EXPECT_EQ(v, 5);
-  EXPECT_TRUE(ParseInt("-5", v));
-  EXPECT_EQ(v, -5);
-  for (const char* bad : {"", "12a", " 1", "+-5", "--5", "99999999999", "+"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_FALSE(ParseInt(bad, v));
-  }
+    int v = -1;
+    EXPECT_TRUE(ParseInt("12", v));
+    EXPECT_EQ(v, 12);
+    EXPECT_TRUE(ParseInt("+5", v));
+    EXPECT_EQ(v, 5);
+    EXPECT_TRUE(ParseInt("-5", v));
+    EXPECT_EQ(v, -5);
+    for (const char* bad : {"", "12a", " 1", "+-5", "--5", "99999999999", "+"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseInt(bad, v));
+    }
 }
 
 TEST(ParseDouble, PrefixAndWholeForms) {
-  EXPECT_DOUBLE_EQ(ParseDoublePrefix("1.5"), 1.5);
-  EXPECT_DOUBLE_EQ(ParseDoublePrefix("  -2.25abc"), -2.25);
-  EXPECT_DOUBLE_EQ(ParseDoublePrefix(".5"), 0.5);
-  EXPECT_DOUBLE_EQ(ParseDoublePrefix("abc"), 0.0);
-  EXPECT_DOUBLE_EQ(ParseDoublePrefix(""), 0.0);
-  double v = 0;
-  EXPECT_TRUE(ParseDouble("0.5000", v));
-  EXPECT_DOUBLE_EQ(v, 0.5);
-  EXPECT_TRUE(ParseDouble("-3", v));
-  EXPECT_DOUBLE_EQ(v, -3.0);
-  EXPECT_FALSE(ParseDouble("1,5", v));
-  EXPECT_FALSE(ParseDouble("1.5x", v));
-  EXPECT_FALSE(ParseDouble("", v));
+    EXPECT_DOUBLE_EQ(ParseDoublePrefix("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(ParseDoublePrefix("  -2.25abc"), -2.25);
+    EXPECT_DOUBLE_EQ(ParseDoublePrefix(".5"), 0.5);
+    EXPECT_DOUBLE_EQ(ParseDoublePrefix("abc"), 0.0);
+    EXPECT_DOUBLE_EQ(ParseDoublePrefix(""), 0.0);
+    double v = 0;
+    EXPECT_TRUE(ParseDouble("0.5000", v));
+    EXPECT_DOUBLE_EQ(v, 0.5);
+    EXPECT_TRUE(ParseDouble("-3", v));
+    EXPECT_DOUBLE_EQ(v, -3.0);
+    EXPECT_FALSE(ParseDouble("1,5", v));
+    EXPECT_FALSE(ParseDouble("1.5x", v));
+    EXPECT_FALSE(ParseDouble("", v));
 }
 
 TEST(FormatNumbers, FixedAndShortestForms) {
-  EXPECT_EQ(FormatInt(0), "0");
-  EXPECT_EQ(FormatInt(-2147483648LL), "-2147483648");
-  EXPECT_EQ(FormatFixed(1.5, 4), "1.5000");
-  EXPECT_EQ(FormatFixed(0.25, 1), "0.2");  // round half to even, as printf does
-  EXPECT_EQ(FormatFixed(2.0, 0), "2");
-  for (double d : {0.1, 1.0 / 3.0, 123456.789, -0.0625}) {
-    double back = 0;
-    ASSERT_TRUE(ParseDouble(FormatDouble(d), back)) << FormatDouble(d);
-    EXPECT_EQ(back, d);
-  }
+    EXPECT_EQ(FormatInt(0), "0");
+    EXPECT_EQ(FormatInt(-2147483648LL), "-2147483648");
+    EXPECT_EQ(FormatFixed(1.5, 4), "1.5000");
+    EXPECT_EQ(FormatFixed(0.25, 1), "0.2");  // round half to even, as printf does
+    EXPECT_EQ(FormatFixed(2.0, 0), "2");
+    for (double d : {0.1, 1.0 / 3.0, 123456.789, -0.0625}) {
+        double back = 0;
+        ASSERT_TRUE(ParseDouble(FormatDouble(d), back)) << FormatDouble(d);
+        EXPECT_EQ(back, d);
+    }
 }
 
 // GTK sets the process locale; a German one makes printf and atof use a decimal comma.
 TEST(FormatNumbers, IgnoreACommaLocale) {
-  const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-  if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr) GTEST_SKIP() << "no de_DE locale";
-  double v = 0;
-  const bool parsed = ParseDouble("1.5", v);
-  const std::string fixed = FormatFixed(1.5, 4);
-  const double prefix = ParseDoublePrefix("2.75");
-  std::setlocale(LC_NUMERIC, old.c_str());
-  EXPECT_TRUE(parsed);
-  EXPECT_DOUBLE_EQ(v, 1.5);
-  EXPECT_EQ(fixed, "1.5000");
-  EXPECT_DOUBLE_EQ(prefix, 2.75);
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+    double v = 0;
+    const bool parsed = ParseDouble("1.5", v);
+    const std::string fixed = FormatFixed(1.5, 4);
+    const double prefix = ParseDoublePrefix("2.75");
+    std::setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_TRUE(parsed);
+    EXPECT_DOUBLE_EQ(v, 1.5);
+    EXPECT_EQ(fixed, "1.5000");
+    EXPECT_DOUBLE_EQ(prefix, 2.75);
 }
 
 }  // namespace

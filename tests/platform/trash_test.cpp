@@ -1,8 +1,7 @@
 #include "platform/trash.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -11,25 +10,25 @@
 namespace {
 
 bool Exists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
 }
 
 TEST(TrashPath, MovesIntoTheDesktopTrash) {
-  TempDir dir{"folvio-trash-"};
-  // The desktop trash of a home whose data folder lies on the same file system.
-  ScopedEnv data("XDG_DATA_HOME", dir.MakeFolder("data").c_str());
-  const std::string file = dir.Write("work/\xE8\xA1\xA8.tif", "pages");
-  const int r = TrashPath(file);
-  if (r != 0) GTEST_SKIP() << "no trash available here";
-  EXPECT_FALSE(Exists(file));
-  EXPECT_EQ(ReadFileBytes(dir.path() + "/data/Trash/files/\xE8\xA1\xA8.tif"), "pages");
+    TempDir dir{"folvio-trash-"};
+    // The desktop trash of a home whose data folder lies on the same file system.
+    ScopedEnv data("XDG_DATA_HOME", dir.MakeFolder("data").c_str());
+    const std::string file = dir.Write("work/\xE8\xA1\xA8.tif", "pages");
+    const int r = TrashPath(file);
+    if (r != 0) GTEST_SKIP() << "no trash available here";
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(ReadFileBytes(dir.path() + "/data/Trash/files/\xE8\xA1\xA8.tif"), "pages");
 }
 
 TEST(TrashPath, RefusesWhatIsNotThere) {
-  TempDir dir{"folvio-trash-"};
-  EXPECT_EQ(TrashPath(""), -1);
-  EXPECT_EQ(TrashPath(dir.path() + "/missing.tif"), -1);
+    TempDir dir{"folvio-trash-"};
+    EXPECT_EQ(TrashPath(""), -1);
+    EXPECT_EQ(TrashPath(dir.path() + "/missing.tif"), -1);
 }
 
 }  // namespace
