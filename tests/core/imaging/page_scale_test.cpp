@@ -1,0 +1,276 @@
+#include "core/imaging/page_scale.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/imaging/xform_test_support.h"
+
+using namespace xform_test;
+
+namespace {
+
+struct FitCase {
+    int sw, sh, tw, th;
+    int wantW, wantH, wantStepX, wantStepY;
+    const char* why;
+};
+
+TEST(ScaleFitBox, KeepsProportionsInsideTheBox) {
+    const FitCase cases[] = {
+        {1728, 2200, 864, 2000, 864, 1100, 2048, 2048, "fax page: 1728/2200 >= 864/2000, the width binds, 0.5"},
+        {2200, 1728, 2000, 864, 1100, 864, 2048, 2048, "landscape page: the height binds, 0.5"},
+        {100, 100, 100, 100, 100, 100, 4096, 4096, "exact size: one source pixel is one output pixel"},
+        {2, 2, 4, 4, 4, 4, 8192, 8192, "enlarging 2x: each source pixel covers two output pixels"},
+        {3, 1, 10, 10, 10, 4, 13653, 13653, "3 x 1 into 10 x 10: 1 x 10/3 rounds up to 4 rows"},
+        {100, 200, 50, 50, 25, 50, 1024, 1024, "tall page in a square: the height binds, a quarter"},
+        {100, 5000, 100, 1, 1, 1, 1, 1, "5000 rows a pixel high: 4096/5000 truncates to 0, kept at 1"},
+        {10000, 5, 1, 1000, 1, 1, 1, 1, "long strip: its short side would round to 0 rows"},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        ScaleGeometry g;
+        ASSERT_EQ(ScaleFitBox(c.sw, c.sh, c.tw, c.th, &g), 0);
+        EXPECT_EQ(g.width, c.wantW);
+        EXPECT_EQ(g.height, c.wantH);
+        EXPECT_EQ(g.stepX, c.wantStepX);
+        EXPECT_EQ(g.stepY, c.wantStepY);
+    }
+}
+
+TEST(ScaleFitBox, RefusesEmptySizes) {
+    ScaleGeometry g;
+    EXPECT_EQ(ScaleFitBox(0, 10, 10, 10, &g), kDibErrSizeEmpty);
+    EXPECT_EQ(ScaleFitBox(10, 10, 0, 10, &g), kDibErrSizeEmpty);
+    EXPECT_EQ(ScaleFitBox(10, 10, 10, -1, &g), kDibErrSizeEmpty);
+}
+
+class PageScaleTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_live = GdiLiveObjectCount(); }
+    void TearDown() override {
+        DibFree(&out);
+        EXPECT_EQ(GdiLiveObjectCount(), m_live) << "a section or palette was not released";
+    }
+    CPageScaler scaler;
+    PageRecord out;
+    int m_live = 0;
+};
+
+// One output pixel per depth: a 4 x 1 source scaled to its own size is only expanded.
+TEST_F(PageScaleTest, ExpandsEveryDepthToTheDocumentedColours) {
+    struct Case {
+        int bpp;
+        uint32_t first, second;  // source pixels 0 and 1
+        uint32_t want0, want1;   // output pixels as B | G << 8 | R << 16
+        const char* why;
+    };
+    const Case cases[] = {
+        {2, 1, 2, Bgr(40, 50, 60), Bgr(70, 80, 90), "2 bits: the first pixel is bits 7-6, through the palette"},
+        {4, 2, 3, Bgr(70, 80, 90), Bgr(100, 110, 120), "4 bits: the high nibble first, through the palette"},
+        {8, 1, 3, Bgr(40, 50, 60), Bgr(100, 110, 120), "8 bits through the palette"},
+        {16, 31 << 10 | 15 << 5 | 3, 0x001F, Bgr(248, 120, 24), Bgr(0, 0, 248), "5-5-5: each channel x 8"},
+        {24, Bgr(1, 2, 3), Bgr(250, 251, 252), Bgr(1, 2, 3), Bgr(250, 251, 252), "24 bits are copied"},
+        {32, 0x00000000u, 0x64'00'00'C8u, Bgr(255, 255, 255), Bgr(0, 155, 155),
+         "C M Y K: no ink is white; C 200 + K 100 clamps red at 0 instead of wrapping to 211"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TestImage src(c.bpp, 4, 1);
+        ASSERT_EQ(src.rc, 0);
+        // Palette entry i: red 30i + 10, green 30i + 20, blue 30i + 30.
+        for (int i = 0; i < src.rec.paletteEntries; ++i)
+            src.rec.palette[i] = RgbQuad{uint8_t(30 * i + 30), uint8_t(30 * i + 20), uint8_t(30 * i + 10), 0};
+        SetPixel(src.rec, 0, 0, c.first);
+        SetPixel(src.rec, 1, 0, c.second);
+        ASSERT_EQ(scaler.Scale(&src.rec, &out, 4, 1, 0), 0);
+        EXPECT_EQ(out.bitsPerPixel, 24);
+        EXPECT_EQ(GetPixel(out, 0, 0), c.want0);
+        EXPECT_EQ(GetPixel(out, 1, 0), c.want1);
+        DibFree(&out);
+    }
+}
+
+TEST_F(PageScaleTest, BilevelAtItsOwnSizeBecomesBlackAndWhiteGrey) {
+    TestImage src(1, 9, 2);
+    src.rec.palette[1] = RgbQuad{255, 255, 255, 0};  // black is zero
+    SetPixel(src.rec, 0, 0, 1);
+    SetPixel(src.rec, 8, 1, 1);
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 9, 2, 0), 0);
+    EXPECT_EQ(out.bitsPerPixel, 8);
+    EXPECT_EQ(GetPixel(out, 0, 0), 255u);
+    EXPECT_EQ(GetPixel(out, 1, 0), 0u);
+    EXPECT_EQ(GetPixel(out, 8, 1), 255u);
+    EXPECT_EQ(GetPixel(out, 8, 0), 0u) << "rows keep their order";
+    EXPECT_EQ(out.palette[0].red, 0);
+    EXPECT_EQ(out.palette[255].red, 255);
+}
+
+TEST_F(PageScaleTest, WhiteIsZeroPageGetsTheInvertedRamp) {
+    TestImage src(1, 8, 8);
+    src.rec.palette[0] = RgbQuad{255, 255, 255, 0};  // entry 0 white, entry 1 black
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 8, 8, 0), 0);
+    EXPECT_EQ(out.palette[0].red, 255) << "index 0 (no bits set) shows white";
+    EXPECT_EQ(out.palette[255].red, 0) << "index 255 (all bits set) shows black";
+    EXPECT_EQ(out.palette[100].green, 155);
+}
+
+// A thin black line on a white fax page must survive a reduction as grey, not vanish.
+TEST_F(PageScaleTest, ShrinkingKeepsThinLinesAsGrey) {
+    TestImage src(1, 64, 64);
+    src.rec.palette[0] = RgbQuad{255, 255, 255, 0};
+    for (int y = 0; y < 64; ++y) SetPixel(src.rec, 21, y, 1);  // one pixel wide, black
+    for (int x = 0; x < 64; ++x) SetPixel(src.rec, x, 42, 1);
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 16, 16, 0), 0);
+    ASSERT_EQ(out.width, 16);
+    // Column 21 lies in output column 5 and covers a quarter of it: (2048 + 255 x 1024) / 4096.
+    EXPECT_EQ(GetPixel(out, 5, 0), 64u);
+    EXPECT_EQ(GetPixel(out, 0, 10), 64u) << "row 42 lies in output row 10";
+    EXPECT_EQ(GetPixel(out, 4, 0), 0u) << "white stays white";
+}
+
+TEST_F(PageScaleTest, FaxPageIntoHalfWidthBoxGivesGreyWhereBlackAndWhiteMix) {
+    TestImage src(1, 1728, 2200);
+    src.rec.palette[1] = RgbQuad{255, 255, 255, 0};
+    for (int y = 0; y < 2200; ++y)
+        for (int x = 0; x < 1728; x += 2) SetPixel(src.rec, x, y, 1);  // every other column set
+    for (int x = 0; x < 1728; ++x) SetPixel(src.rec, x, 0, 1);       // top row all set
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 864, 2000, 0), 0);
+    EXPECT_EQ(out.width, 864);
+    EXPECT_EQ(out.height, 1100);
+    EXPECT_EQ(out.bitsPerPixel, 8);
+    EXPECT_EQ(GetPixel(out, 100, 500), 128u) << "half set: (2048 + 255 x 2048) / 4096";
+    // Top output row, source rows 0 (all set) and 1: column 200 averages to 255, column 201 to
+    // 128 (127.5 rounded half up); then (255 + 128) / 2 = 191.5 -> 192.
+    EXPECT_EQ(GetPixel(out, 100, 0), 192u);
+}
+
+TEST_F(PageScaleTest, EnlargingRepeatsSamplesWithoutBlending) {
+    TestImage src(24, 2, 2);
+    SetPixel(src.rec, 0, 0, Bgr(10, 20, 30));
+    SetPixel(src.rec, 1, 0, Bgr(40, 50, 60));
+    SetPixel(src.rec, 0, 1, Bgr(70, 80, 90));
+    SetPixel(src.rec, 1, 1, Bgr(200, 210, 220));
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 4, 4, 0), 0);
+    ASSERT_EQ(out.width, 4);
+    ASSERT_EQ(out.height, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            SCOPED_TRACE(::testing::Message() << "x " << x << " y " << y);
+            EXPECT_EQ(GetPixel(out, x, y), GetPixel(src.rec, x / 2, y / 2));
+        }
+}
+
+TEST_F(PageScaleTest, ReducingAveragesEachBlockRoundingHalfUp) {
+    TestImage src(8, 4, 4);
+    SetGreyRamp(src.rec);
+    const uint8_t grey[4][4] = {{10, 20, 0, 0}, {31, 40, 0, 255}, {0, 0, 1, 2}, {0, 0, 3, 4}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) SetPixel(src.rec, x, y, grey[y][x]);
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 2, 2, 0), 0);
+    // Columns first: (10 + 31) / 2 -> 21 and (20 + 40) / 2 -> 30 (30.5 rounds half up from 30),
+    // then (21 + 30) / 2 = 25.5 -> 26.
+    EXPECT_EQ(GetPixel(out, 0, 0), Bgr(26, 26, 26));
+    EXPECT_EQ(GetPixel(out, 1, 0), Bgr(64, 64, 64)) << "0 and 128 (255 / 2 rounded), then 64";
+    EXPECT_EQ(GetPixel(out, 1, 1), Bgr(3, 3, 3)) << "columns 2 and 3, then (2 + 3) / 2 rounded up";
+}
+
+// The truncated factor must never leave columns or rows without a value: a single colour
+// stays that colour at every size, including reductions that fall short of the last column.
+TEST_F(PageScaleTest, SingleColourStaysSingleColourAtEverySize) {
+    struct Case {
+        int sw, sh, tw, th;
+        const char* why;
+    };
+    const Case cases[] = {
+        {4357, 3, 435, 1000, "10:1 with a truncated step falls short of the last column"},
+        {1000, 7, 333, 1000, "1/3 reduction"},
+        {7, 7, 100, 100, "enlargement by 100/7"},
+        {3, 4000, 1000, 2, "4000 rows into 2"},
+        {33, 9000, 1000, 1, "a step below 1/4096 of a row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TestImage src(24, c.sw, c.sh);
+        FillColor(src.rec, Bgr(200, 100, 50));
+        ASSERT_EQ(scaler.Scale(&src.rec, &out, c.tw, c.th, 0), 0);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                if (GetPixel(out, x, y) != Bgr(200, 100, 50)) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " of " << out.width << "x" << out.height;
+                    y = out.height;
+                    break;
+                }
+        DibFree(&out);
+    }
+}
+
+// Before the step was kept at 1 or more, this call never returned.
+TEST_F(PageScaleTest, TallPageIntoAFewPixelsHighBoxEnds) {
+    TestImage src(1, 100, 5000);
+    src.rec.palette[1] = RgbQuad{255, 255, 255, 0};
+    FillColor(src.rec, 1);
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 100, 1, 0), 0);
+    EXPECT_EQ(out.width, 1);
+    EXPECT_EQ(out.height, 1);
+    EXPECT_EQ(GetPixel(out, 0, 0), 255u);
+}
+
+// A 3 pixel row enlarged to 6146: the float factor rounds up, so the three pixels together
+// cover one 1/4096 more than 6146 columns. That sliver is dropped, not reported as a failure.
+TEST_F(PageScaleTest, RoundingOverrunOfTheLastColumnIsDropped) {
+    TestImage src(8, 3, 1);
+    SetGreyRamp(src.rec);
+    SetPixel(src.rec, 0, 0, 10);
+    SetPixel(src.rec, 1, 0, 20);
+    SetPixel(src.rec, 2, 0, 30);
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 6146, 2049, 0), 0);
+    ASSERT_EQ(out.width, 6146);
+    EXPECT_EQ(GetPixel(out, 0, 0), Bgr(10, 10, 10));
+    EXPECT_EQ(GetPixel(out, 3000, 0), Bgr(20, 20, 20));
+    EXPECT_EQ(GetPixel(out, 6145, out.height - 1), Bgr(30, 30, 30));
+}
+
+TEST_F(PageScaleTest, RefusesWhatItCannotScale) {
+    TestImage bilevel(1, 8, 8);
+    PageRecord noPalette = bilevel.rec;
+    noPalette.palette = nullptr;
+    EXPECT_EQ(scaler.Scale(&noPalette, &out, 4, 4, 0), kScaleNoPalette);
+    DibFree(&out);
+
+    TestImage odd(8, 8, 8);
+    PageRecord twelveBits = odd.rec;
+    twelveBits.bitsPerPixel = 12;
+    EXPECT_EQ(scaler.Scale(&twelveBits, &out, 4, 4, 0), kScaleFailed) << "no expansion for 12 bits";
+
+    PageRecord noBits = odd.rec;
+    noBits.bits = nullptr;
+    EXPECT_EQ(scaler.Scale(&noBits, &out, 4, 4, 0), kScaleFailed);
+
+    // 50000 x 50000 x 3 bytes is far above 2^31: refused before anything is allocated.
+    TestImage tiny(24, 1, 1);
+    EXPECT_EQ(scaler.Scale(&tiny.rec, &out, 50000, 50000, 0), kDibErrTooLarge);
+    EXPECT_EQ(scaler.Scale(&tiny.rec, &out, 0, 10, 0), kDibErrSizeEmpty);
+}
+
+TEST_F(PageScaleTest, SectionFailureIsReportedAndReleased) {
+    GdiDeviceContext* dc = static_cast<GdiDeviceContext*>(GdiCreateDevice(24));
+    dc->sectionByteLimit = 100;
+    TestImage src(24, 10, 10, GdiScreenDevice());
+    src.rec.hdcOwner = dc;
+    EXPECT_EQ(scaler.Scale(&src.rec, &out, 20, 20, 0), kDibErrSection);
+    DibFree(&out);
+    GdiDeleteDevice(dc);
+}
+
+TEST_F(PageScaleTest, BuffersAreReusedAcrossCalls) {
+    TestImage big(24, 300, 300);
+    TestImage small(1, 16, 16);
+    small.rec.palette[1] = RgbQuad{255, 255, 255, 0};
+    FillColor(big.rec, Bgr(1, 2, 3));
+    FillColor(small.rec, 1);
+    ASSERT_EQ(scaler.Scale(&big.rec, &out, 100, 100, 0), 0);
+    DibFree(&out);
+    ASSERT_EQ(scaler.Scale(&small.rec, &out, 8, 8, 0), 0);
+    EXPECT_EQ(GetPixel(out, 7, 7), 255u) << "stale accumulators of the larger call must not leak in";
+}
+
+}  // namespace
