@@ -1,0 +1,46 @@
+#include "platform/wx/wx_prompt.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+namespace {
+constexpr const char* kProgramName = "Folvio";
+}
+
+long CWxPrompt::StyleFor(unsigned flags) {
+    long style = 0;
+    switch (flags & kPromptButtonMask) {
+    case kPromptOkCancel: style |= wxOK | wxCANCEL; break;
+    case kPromptYesNoCancel: style |= wxYES_NO | wxCANCEL; break;
+    case kPromptYesNo: style |= wxYES_NO; break;
+    default: style |= wxOK; break;
+    }
+    switch (flags & kPromptIconMask) {
+    case kPromptIconStop: style |= wxICON_ERROR; break;
+    case kPromptIconQuestion: style |= wxICON_QUESTION; break;
+    case kPromptIconExclamation: style |= wxICON_WARNING; break;
+    case kPromptIconInformation: style |= wxICON_INFORMATION; break;
+    default: break;
+    }
+    if ((flags & kPromptDefaultMask) == kPromptDefault2) {
+        style |= (style & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
+    }
+    return style;
+}
+
+int CWxPrompt::AnswerFor(int wxResult) {
+    switch (wxResult) {
+    case wxYES: return kAnswerYes;
+    case wxNO: return kAnswerNo;
+    case wxCANCEL: return kAnswerCancel;
+    default: return kAnswerOk;
+    }
+}
+
+int CWxPrompt::Show(const std::string& text, const std::string& caption, unsigned flags) {
+    wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    const wxString title = wxString::FromUTF8(caption.empty() ? kProgramName : caption.c_str());
+    const int result = wxMessageBox(wxString::FromUTF8(text.c_str()), title, StyleFor(flags), parent);
+    return AnswerFor(result);
+}

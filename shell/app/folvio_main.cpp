@@ -1,0 +1,5 @@
+// The program's entry point: the application object lives in shell/lumetra_app.cpp so that
+// tests can link everything but main.
+#include "shell/lumetra_app.h"
+
+wxIMPLEMENT_APP(CLumetraApp);

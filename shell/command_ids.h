@@ -1,0 +1,30 @@
+#pragma once
+// Command numbers of the menus and the toolbar. They keep the Windows version's values
+// (32771 and up), which lie above the highest id that wx accepts for a menu item (32767), so
+// windows use WxCommandId() wherever wx takes an id and CommandOfWxId() to get the number back.
+
+inline constexpr int ID_FILE_SAVE_FILELIST = 32806;
+inline constexpr int ID_FILE_SAVE_PAGELIST = 32807;
+inline constexpr int ID_VIEW_FILELIST = 32771;
+inline constexpr int ID_VIEW_FILETHUMBS = 32808;
+inline constexpr int ID_VIEW_WHOLEFILE = 32813;
+inline constexpr int ID_VIEW_PAGELIST = 32795;
+inline constexpr int ID_VIEW_PAGETHUMBS = 32781;
+inline constexpr int ID_VIEW_WHOLEPAGE = 32782;
+inline constexpr int ID_PAGE_FIRST = 32785;
+inline constexpr int ID_PAGE_PREV = 32783;
+inline constexpr int ID_PAGE_NEXT = 32784;
+inline constexpr int ID_PAGE_LAST = 32786;
+inline constexpr int ID_ZOOM_IN = 32787;
+inline constexpr int ID_ZOOM_OUT = 32789;
+inline constexpr int ID_CLEAR_ADDRESS_HISTORY = 32874;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_APP_ABOUT = 57664;
+// The address combo's control id (the same as the status bar's in the Windows version).
+inline constexpr int ID_ADDRESS_COMBO = 59393;
+
+// Command numbers 32768..65535 map to wx ids 2768..35535 below wx's own range (4999..5999
+// stays free because no command lies between 34999 and 35999).
+inline constexpr int kWxCommandOffset = 30000;
+constexpr int WxCommandId(int command) { return command - kWxCommandOffset; }
+constexpr int CommandOfWxId(int wxId) { return wxId + kWxCommandOffset; }

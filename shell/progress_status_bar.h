@@ -1,0 +1,27 @@
+#pragma once
+// The main window's status bar: three panes whose texts only the frame sets, and a progress
+// bar laid over the last pane while a list is built.
+
+#include <wx/statusbr.h>
+
+class wxGauge;
+
+class CProgressStatusBar : public wxStatusBar {
+public:
+    explicit CProgressStatusBar(wxWindow* parent);
+
+    // Shows the bar with the range 0..count (the whole count: a folder of 70 000 files must
+    // not wrap the range), position 0.
+    void ShowProgress(int count);
+    void StepProgress();
+    void HideProgress();
+    void SetPaneText(int pane, const wxString& text) { SetStatusText(text, pane); }
+
+    wxGauge* Gauge() const { return m_gauge; }
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void PlaceGauge();
+
+    wxGauge* m_gauge = nullptr;
+};
