@@ -440,4 +440,20 @@ TEST(ShellOpen, ProgramGetsSplitParameters) {
     EXPECT_EQ(CAppUtil::ShellOpen(dir.path() + "/missing.tif", "", true), -1);
 }
 
+TEST(ShellOpen, DocumentGoesToTheDesktopHandlerAsOneArgument) {
+    TempDir dir{"folvio-shell-"};
+    // A stand-in for xdg-open, found first in PATH, that records its arguments.
+    const std::string out = dir.File("args.txt");
+    const std::string bin = dir.MakeFolder("bin");
+    const std::string fake =
+        dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
+    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    const std::string doc = dir.Write("a b; $(x).tif", "II*");
+    ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
+    EXPECT_EQ(CAppUtil::ShellOpen(doc, "ignored", true), 0);
+    EXPECT_EQ(ReadFileBytes(out), "[" + doc + "]");
+    EXPECT_EQ(CAppUtil::ShellOpen(dir.path(), "", true), 0) << "a folder opens the same way";
+    EXPECT_EQ(ReadFileBytes(out), "[" + dir.path() + "]");
+}
+
 }  // namespace
