@@ -1,0 +1,192 @@
+/* A plain C program that uses libVELTIF10 as any client would: it writes a small TIFF file
+ * of two pages, then calls every export before and after vTif10Init and checks the answers.
+ * Exit code 0 when every check holds. */
+#define _POSIX_C_SOURCE 200809L
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "veltif10.h"
+
+_Static_assert(sizeof(PageInfo) == 88, "PageInfo is 88 bytes");
+_Static_assert(offsetof(PageInfo, fXRes) == 32, "fXRes at 32");
+_Static_assert(offsetof(PageInfo, szPaper) == 48, "szPaper at 48");
+_Static_assert(offsetof(PageInfo, nLonger) == 80, "nLonger at 80");
+_Static_assert(offsetof(PageInfo, bLandscape) == 84, "bLandscape at 84");
+
+static int g_failures = 0;
+
+#define CHECK_EQ(got, want)                                                                  \
+    do {                                                                                     \
+        long long g_ = (long long)(got), w_ = (long long)(want);                             \
+        if (g_ != w_) {                                                                      \
+            fprintf(stderr, "%s:%d: %s is %lld, expected %lld\n", __FILE__, __LINE__, #got,  \
+                    g_, w_);                                                                 \
+            ++g_failures;                                                                    \
+        }                                                                                    \
+    } while (0)
+
+static void Put16(unsigned char* p, unsigned v) {
+    p[0] = (unsigned char)(v & 0xFF);
+    p[1] = (unsigned char)(v >> 8);
+}
+static void Put32(unsigned char* p, uint32_t v) {
+    Put16(p, v & 0xFFFF);
+    Put16(p + 2, v >> 16);
+}
+
+/* One IFD entry of a little-endian TIFF file. */
+static unsigned char* Entry(unsigned char* p, unsigned tag, unsigned type, uint32_t count, uint32_t value) {
+    Put16(p, tag);
+    Put16(p + 2, type);
+    Put32(p + 4, count);
+    if (type == 3 && count == 1) {
+        Put16(p + 8, value);
+        Put16(p + 10, 0);
+    } else {
+        Put32(p + 8, value);
+    }
+    return p + 12;
+}
+
+/* Two bilevel pages of width x height pixels at 100 dpi, sharing one zero-filled strip:
+ * page 1 A4 portrait (827 x 1169), page 2 the same turned. */
+static int WriteTiff(const char* path) {
+    enum { kStripBytes = 104 * 1169, kIfdBytes = 2 + 11 * 12 + 4 };
+    const uint32_t strip = 8, rational = strip + kStripBytes, ifd0 = rational + 8;
+    const uint32_t ifd1 = ifd0 + kIfdBytes;
+    static unsigned char file[8 + 104 * 1169 + 8 + 2 * (2 + 11 * 12 + 4)];
+    const uint32_t widths[2] = {827, 1169}, heights[2] = {1169, 827};
+    unsigned char* p;
+    int page;
+    FILE* f;
+    memset(file, 0, sizeof file);
+    memcpy(file, "II*\0", 4);
+    Put32(file + 4, ifd0);
+    Put32(file + rational, 100);
+    Put32(file + rational + 4, 1);
+    for (page = 0; page < 2; ++page) {
+        const uint32_t at = page == 0 ? ifd0 : ifd1;
+        const uint32_t rowBytes = (widths[page] + 7) / 8;
+        p = file + at;
+        Put16(p, 11);
+        p += 2;
+        p = Entry(p, 256, 4, 1, widths[page]);
+        p = Entry(p, 257, 4, 1, heights[page]);
+        p = Entry(p, 258, 3, 1, 1);
+        p = Entry(p, 259, 3, 1, 1);
+        p = Entry(p, 262, 3, 1, 0);
+        p = Entry(p, 273, 4, 1, strip);
+        p = Entry(p, 277, 3, 1, 1);
+        p = Entry(p, 279, 4, 1, rowBytes * heights[page]);
+        p = Entry(p, 282, 5, 1, rational);
+        p = Entry(p, 283, 5, 1, rational);
+        p = Entry(p, 296, 3, 1, 2);
+        Put32(p, page == 0 ? ifd1 : 0);
+    }
+    f = fopen(path, "wb");
+    if (f == NULL) {
+        return -1;
+    }
+    if (fwrite(file, 1, sizeof file, f) != sizeof file) {
+        fclose(f);
+        return -1;
+    }
+    return fclose(f);
+}
+
+static void AllAnswerNotReady(const char* tif, const char* csv, const char* folder) {
+    PageInfo info;
+    char name[32];
+    CHECK_EQ(vTif10GetPageInfos(tif, NULL), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10GetPageInfoOf(1, &info), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumInit(NULL, 0), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumPutFile(tif), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumGetFileCount(), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumGetSumCount(), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumGetName(0, name, (int)sizeof name), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumGetSheets(0, 0), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumGetSum(0), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumGetElseFile(0), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10SumGetElseSum(), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10GetBasicInfo(tif, csv, NULL), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(vTif10GetSum(folder, csv, NULL, 0), VTIF10_ERR_NOT_READY);
+    CHECK_EQ(access(csv, F_OK), -1); /* nothing written */
+}
+
+int main(void) {
+    char folder[] = "/tmp/veltif10-c-XXXXXX";
+    char tif[256], csv[256], sum[256];
+    PageInfo info;
+    char name[32];
+    if (mkdtemp(folder) == NULL) {
+        perror("mkdtemp");
+        return 2;
+    }
+    setenv("FOLVIO_HOME", folder, 1); /* the default forms file is looked for there */
+    snprintf(tif, sizeof tif, "%s/two.tif", folder);
+    snprintf(csv, sizeof csv, "%s/info.csv", folder);
+    snprintf(sum, sizeof sum, "%s/sum.csv", folder);
+    if (WriteTiff(tif) != 0) {
+        perror("write tiff");
+        return 2;
+    }
+
+    AllAnswerNotReady(tif, csv, folder);
+    CHECK_EQ(vTif10Init(), 0);
+    CHECK_EQ(vTif10Init(), 0);
+
+    CHECK_EQ(vTif10GetPageInfos(tif, NULL), 2);
+    memset(&info, 0xA5, sizeof info);
+    CHECK_EQ(vTif10GetPageInfoOf(2, &info), 0);
+    CHECK_EQ(info.nPage, 2);
+    CHECK_EQ(info.nCompression, 1);
+    CHECK_EQ(info.nBitsPerSample, 1);
+    CHECK_EQ(info.nDataBytes, 147 * 827); /* (1169 + 7) / 8 bytes a row */
+    CHECK_EQ(info.nWidth, 1169);
+    CHECK_EQ(info.nHeight, 827);
+    CHECK_EQ(info.nXUnit, 2);
+    CHECK_EQ(info.nYUnit, 2);
+    CHECK_EQ(info.fXRes == 100.0f, 1);
+    CHECK_EQ((int)(info.fWidthMm * 10.0f + 0.5f), 2969); /* 1169 / 100 x 25.4 = 296.9 mm */
+    CHECK_EQ((int)(info.fHeightMm * 10.0f + 0.5f), 2101);
+    CHECK_EQ(strcmp(info.szPaper, "A4"), 0);
+    CHECK_EQ(info.nLonger, 0);
+    CHECK_EQ(info.bLandscape, 1);
+    CHECK_EQ(vTif10GetPageInfoOf(3, &info), VTIF10_ERR_NO_ITEM);
+    CHECK_EQ(info.nWidth, 0);
+    CHECK_EQ(vTif10GetPageInfoOf(1, NULL), -1);
+
+    CHECK_EQ(vTif10SumInit(NULL, 0), 0);
+    CHECK_EQ(vTif10SumPutFile(tif), 0);
+    CHECK_EQ(vTif10SumPutFile("picture.jpg"), -1);
+    CHECK_EQ(vTif10SumGetFileCount(), 1);
+    CHECK_EQ(vTif10SumGetSumCount(), 28);
+    CHECK_EQ(vTif10SumGetName(4, name, (int)sizeof name), 0);
+    CHECK_EQ(strcmp(name, "A4"), 0);
+    CHECK_EQ(vTif10SumGetName(4, name, 2), -3);
+    CHECK_EQ(vTif10SumGetSheets(0, 4), 2);
+    CHECK_EQ(vTif10SumGetSum(4), 2);
+    CHECK_EQ(vTif10SumGetElseFile(0), 0);
+    CHECK_EQ(vTif10SumGetElseSum(), 0);
+    CHECK_EQ(vTif10SumGetSheets(1, 4), VTIF10_ERR_NO_ITEM);
+
+    CHECK_EQ(vTif10GetBasicInfo(tif, csv, NULL), 0);
+    CHECK_EQ(access(csv, F_OK), 0);
+    CHECK_EQ(vTif10GetSum(folder, sum, NULL, 1), 0);
+    CHECK_EQ(access(sum, F_OK), 0);
+
+    unlink(tif);
+    unlink(csv);
+    unlink(sum);
+    rmdir(folder);
+    if (g_failures != 0) {
+        fprintf(stderr, "%d check(s) failed\n", g_failures);
+        return 1;
+    }
+    return 0;
+}
