@@ -49,6 +49,12 @@ void DeleteMatches(const std::string& folder, const std::string& pattern) {
         if (fd.IsDots()) continue;
         const std::string full = PathJoin(folder, fd.cFileName);
         if (fd.IsDirectory() && !fd.IsLink()) {
+            // A write-protected subfolder (copied from read-only media) would keep every
+            // file: it is opened up, as read-only files were cleared before deleting.
+            struct stat st {};
+            if (lstat(full.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+                chmod(full.c_str(), (st.st_mode & 07777) | S_IRWXU);
+            }
             DeleteMatches(full, PathJoin(full, "*.*"));
             rmdir(full.c_str());  // a folder that stays is not reported
             continue;

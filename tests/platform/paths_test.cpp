@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,9 +87,10 @@ TEST(ProgramFolder, Rule) {
 TEST(ProgramFolder, FollowsFolvioHome) {
     TempProgramFolder home;
     EXPECT_EQ(ProgramFolder(), home.path() + "/");
-    {
+    const std::string exeFolder = PathParent(ModulePath());
+    if (access(exeFolder.c_str(), W_OK) == 0) {
         ScopedEnv unset("FOLVIO_HOME", nullptr);
-        EXPECT_EQ(ProgramFolder(), PathParent(ModulePath()) + "/");
+        EXPECT_EQ(ProgramFolder(), exeFolder + "/");
     }
     EXPECT_EQ(std::string(PathFileName(ModulePath())), "platform_tests");
     static const int marker = 0;

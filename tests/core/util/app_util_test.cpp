@@ -340,6 +340,17 @@ TEST_F(DeleteTreeTest, RemovesEverythingButNeverFollowsLinks) {
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
+TEST_F(DeleteTreeTest, WriteProtectedSubfoldersGoToo) {
+    const std::string tree = dir.MakeFolder("tree");
+    dir.Write("tree/cd/a.tif", "a");
+    dir.Write("tree/cd/inner/b.tif", "b");
+    ASSERT_EQ(chmod((tree + "/cd/inner").c_str(), 0555), 0);
+    ASSERT_EQ(chmod((tree + "/cd").c_str(), 0555), 0);
+    EXPECT_EQ(util.DeleteFolderTree(tree, true), 0);
+    EXPECT_FALSE(Exists(tree));
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
 TEST_F(DeleteTreeTest, KeepsTheFolderWithoutTheFlag) {
     const std::string tree = dir.MakeFolder("tree");
     dir.Write("tree/sub/a.tif", "a");
