@@ -157,7 +157,10 @@ int32_t WriteRebuilt(TifReader* r, int out, const uint8_t* header, uint32_t len,
             return rc;
         }
     }
-    if (!WriteAll(out, header, len)) {
+    // The DRI segment goes after the tables. When the block already holds the scan header,
+    // it must go before it: after SOS the decoder reads entropy-coded data, not segments.
+    const uint32_t split = (!info.hasDri && info.hasSos) ? info.sosAt : len;
+    if (!WriteAll(out, header, split)) {
         return kTifErrHeaderWrite;
     }
     if (!info.hasDri) {
@@ -165,6 +168,9 @@ int32_t WriteRebuilt(TifReader* r, int out, const uint8_t* header, uint32_t len,
         if (!WriteAll(out, dri, sizeof dri)) {
             return kTifErrRead;
         }
+    }
+    if (!WriteAll(out, header + split, len - split)) {
+        return kTifErrHeaderWrite;
     }
     int32_t rc = WriteStripsWithRestarts(r, out, n, buf);
     if (rc != 0) {
@@ -224,6 +230,8 @@ void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info
         }
         const uint32_t segment = Be16(block + p);
         if (marker == 0xDA) {
+            info->hasSos = 1;
+            info->sosAt = p - 2;
             // Complete when exactly one byte of the block follows the scan header.
             info->complete = (uint64_t(p) + segment + 1 == n) ? 1 : 0;
             return;

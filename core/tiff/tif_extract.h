@@ -43,5 +43,7 @@ struct TifJpegHeaderInfo {
     int32_t hasDri;       // 1 when a DRI segment was found
     uint32_t interval;    // its restart interval
     int32_t soiCount;
+    int32_t hasSos;       // 1 when the block holds a scan header (SOS)
+    uint32_t sosAt;       // where its FF DA marker starts
 };
 void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info);

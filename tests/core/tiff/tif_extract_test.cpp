@@ -1,0 +1,545 @@
+// Page extraction: plain strip copies, compression 7, and old-style JPEG pages rebuilt into
+// streams that libjpeg decodes.
+#include "core/tiff/tif_extract.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/core/tiff/tif_test_util.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using tiftest::ReadFileBytes;
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes Filled(size_t n, uint8_t first) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = uint8_t(first + i);
+    return b;
+}
+
+class TifExtractTest : public ::testing::Test {
+protected:
+    std::string Build(TiffBuilder& b) {
+        const std::string path = dir.File("in.tif");
+        EXPECT_TRUE(b.WriteTo(path));
+        return path;
+    }
+    std::string out() const { return dir.File("out.bin"); }
+    TempDir dir;
+};
+
+TEST_F(TifExtractTest, UncompressedStripsBackToBack) {
+    TiffBuilder b(TiffBuilder::kBigEndian);
+    b.AddPage({});  // page 0 tells extraction to walk to the right IFD
+    int i = b.AddIfd();
+    const Bytes s0 = Filled(10, 0x10), s1 = Filled(7, 0x40), s2 = Filled(3, 0x80);
+    std::vector<int> blobs = {b.AddBlob(s0), b.AddBlob(s1), b.AddBlob(s2)};
+    b.Long(i, 256, {8}).Long(i, 257, {3}).Short(i, 259, {1});
+    b.BlobOffsets(i, 273, blobs, TiffBuilder::kShort);
+    b.Short(i, 279, {10, 7, 3});
+    const std::string in = Build(b);
+    ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 1), 0);
+    EXPECT_EQ(ReadFileBytes(out()), Concat({s0, s1, s2}));
+    EXPECT_EQ(TifExtractPageFile(in.c_str(), out().c_str(), 1), 0);
+}
+
+TEST_F(TifExtractTest, PagesOutsideTheChainWriteNothing) {
+    TiffBuilder b;
+    b.AddPage({});
+    b.AddPage({});
+    const std::string in = Build(b);
+    for (int32_t index : {2, 3, 1000, -1}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), index), kTifErrNoIfd);
+        EXPECT_FALSE(Exists(out()));
+    }
+    EXPECT_EQ(TifExtractPage(dir.File("none.tif").c_str(), out().c_str(), 0), kTifErrOpen);
+    EXPECT_EQ(TifExtractPage(in.c_str(), "", 0), kTifErrCreate);
+}
+
+TEST_F(TifExtractTest, StripArrayChecks) {
+    struct Case {
+        bool offsets;
+        std::vector<uint32_t> counts;  // empty: no StripByteCounts (the made-up unpacked size is used)
+        int32_t rc;
+        size_t bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {false, {4, 4, 4}, kTifErrNoSource, 0, "no StripOffsets"},
+        {true, {4}, 0, 4, "fewer byte counts than strips: the shortest array"},
+        {true, {4, 4, 4, 4, 4}, 0, 12, "more byte counts than strips"},
+        {true, {}, 0, 24, "no StripByteCounts: 3 rows of 8 padded bytes from strip 0"},
+        {true, {4, 100000, 2}, 0, SIZE_MAX, "a strip running past the end stops there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TiffBuilder b;
+        b.DataFirst(true);
+        int i = b.AddIfd();
+        std::vector<int> blobs = {b.AddBlob(Filled(4, 1)), b.AddBlob(Filled(4, 11)), b.AddBlob(Filled(4, 21))};
+        b.Long(i, 256, {8}).Short(i, 257, {3}).Short(i, 258, {8}).Short(i, 259, {1});
+        if (c.offsets) b.BlobOffsets(i, 273, blobs);
+        if (!c.counts.empty()) b.Long(i, 279, c.counts);
+        const std::string in = Build(b);
+        std::remove(out().c_str());
+        EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), c.rc);
+        if (c.rc != 0) {
+            EXPECT_FALSE(Exists(out()));
+        } else if (c.bytes != SIZE_MAX) {
+            EXPECT_EQ(ReadFileBytes(out()).size(), c.bytes);
+        } else {
+            // Strip 0, then strip 1 from its offset to the end of the file, then strip 2.
+            const size_t rest = ReadFileBytes(in).size() - b.BlobOffset(blobs[1]);
+            EXPECT_EQ(ReadFileBytes(out()).size(), 4 + rest + 2);
+        }
+    }
+}
+
+TEST_F(TifExtractTest, NewStyleJpeg) {
+    const Bytes stream = Concat({{0xFF, 0xD8}, Filled(20, 1), {0xFF, 0xD9}});
+    {
+        TiffBuilder b;
+        int i = b.AddIfd();
+        int s = b.AddBlob(stream);
+        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {7});
+        b.BlobOffsets(i, 273, {s});
+        b.Long(i, 279, {uint32_t(stream.size())});
+        b.Long(i, 514, {uint32_t(stream.size())});
+        const std::string in = Build(b);
+        ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
+        EXPECT_EQ(ReadFileBytes(out()), stream);
+    }
+    std::remove(out().c_str());
+    {
+        TiffBuilder b;
+        int i = b.AddIfd();
+        std::vector<int> blobs = {b.AddBlob(stream), b.AddBlob(stream)};
+        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {7});
+        b.BlobOffsets(i, 273, blobs);
+        b.Long(i, 279, {uint32_t(stream.size()), uint32_t(stream.size())});
+        const std::string in = Build(b);
+        EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), kTifErrNewJpeg);
+        EXPECT_FALSE(Exists(out())) << "two strips: nothing written";
+    }
+}
+
+TEST(TifRestartIntervalTest, Cases) {
+    struct Case {
+        uint32_t width, length, rps;
+        uint16_t h, v;
+        int32_t rc;
+        uint32_t interval;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1728, 2292, 16, 2, 2, 0, 108, "fax width in 16-row strips: 108 x 1"},
+        {1728, 2292, 32, 2, 1, 0, 108 * 4, "1 vertical: 8-row MCUs"},
+        {64, 48, 0xFFFFFFFFu, 2, 2, 0, 4 * 3, "default RowsPerStrip: the whole image"},
+        {65, 17, 100, 1, 1, 0, 9 * 3, "partial MCUs round up; rows from ImageLength"},
+        {100, 100, 16, 0, 2, kTifErrRestart, 0, "horizontal factor 0"},
+        {100, 100, 16, 2, 0, kTifErrRestart, 0, "vertical factor 0"},
+        {100, 100, 16, 8192, 2, kTifErrRestart, 0, "8 x 8192 is 0 in 16 bits"},
+        {1u << 20, 16, 16, 1, 1, kTifErrRestart, 0, "131072 MCUs do not fit in 16 bits"},
+        {0, 16, 16, 2, 2, kTifErrRestart, 0, "no width: no interval"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        uint32_t interval = 99;
+        EXPECT_EQ(TifRestartInterval(c.width, c.length, c.rps, c.h, c.v, &interval), c.rc);
+        EXPECT_EQ(interval, c.interval);
+    }
+}
+
+TEST(TifJpegHeaderScanTest, Cases) {
+    struct Case {
+        Bytes block;
+        int32_t complete, hasDri;
+        uint32_t interval;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02}, 0, 0, 0, "SOS ends the block: not complete"},
+        {{0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0x00}, 1, 0, 0, "one byte after SOS: complete"},
+        {{0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0x00, 0x00}, 0, 0, 0, "two bytes after SOS"},
+        {{0xFF, 0xD8, 0xFF, 0xDD, 0x00, 0x04, 0x01, 0x02, 0xFF, 0xDA, 0x00, 0x02}, 0, 1, 0x102, "DRI"},
+        {{0xFF, 0xD8, 0xFF, 0xDD, 0x00, 0x04, 0x01}, 0, 0, 0, "DRI cut short"},
+        {{0xFF, 0xD8, 0xFF, 0xDB, 0xFF, 0xFF}, 0, 0, 0, "segment longer than the block"},
+        {{0xFF, 0xD8, 0xFF, 0xDA, 0xFF}, 0, 0, 0, "SOS length cut short"},
+        {{0xFF}, 0, 0, 0, "a lone FF"},
+        {{0xFF, 0xD8, 0xFF, 0xD8, 0xFF, 0xDD, 0x00, 0x04, 0x00, 0x05}, 0, 0, 0, "a second SOI ends the scan"},
+        {{0x00, 0xFF, 0xDD}, 0, 0, 0, "not a marker"},
+        {{}, 0, 0, 0, "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // The block lives in a buffer of exactly its size so that a read past it is caught.
+        std::vector<uint8_t> exact(c.block);
+        TifJpegHeaderInfo info;
+        TifScanJpegHeader(exact.data(), uint32_t(exact.size()), &info);
+        EXPECT_EQ(info.complete, c.complete);
+        EXPECT_EQ(info.hasDri, c.hasDri);
+        EXPECT_EQ(info.interval, c.interval);
+    }
+}
+
+// An old-style JPEG page from a header block and strips; returns the TIFF path.
+struct OldJpegPage {
+    Bytes header;
+    std::vector<Bytes> strips;
+    uint32_t width = 1728, length = 64, rps = 16;
+    std::vector<uint16_t> subsampling = {2, 2};
+    bool headerInFirstStrip = false;
+
+    std::string Write(TempDir& dir) const {
+        TiffBuilder b;
+        int i = b.AddIfd();
+        int h = b.AddBlob(header);
+        std::vector<int> blobs;
+        std::vector<uint32_t> counts;
+        for (const Bytes& s : strips) {
+            blobs.push_back(b.AddBlob(s));
+            counts.push_back(uint32_t(s.size()));
+        }
+        b.Long(i, 256, {width}).Long(i, 257, {length}).Short(i, 258, {8, 8, 8}).Short(i, 259, {6});
+        b.Short(i, 262, {6}).BlobOffsets(i, 273, blobs).Short(i, 277, {3}).Long(i, 278, {rps});
+        b.Long(i, 279, counts);
+        b.RawToBlob(i, 513, TiffBuilder::kLong, 1, headerInFirstStrip ? blobs[0] : h);
+        b.Long(i, 514, {uint32_t(header.size())});
+        if (!subsampling.empty()) b.Short(i, 530, subsampling);
+        const std::string path = dir.File("old.tif");
+        EXPECT_TRUE(b.WriteTo(path));
+        return path;
+    }
+};
+
+const Bytes kTables = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 0xAA, 0xBB};
+const Bytes kSos = {0xFF, 0xDA, 0x00, 0x03, 0xCC};
+const Bytes kHeaderNoDri = Concat({kTables, kSos});
+const Bytes kDri108 = {0xFF, 0xDD, 0x00, 0x04, 0x00, 108};
+
+TEST_F(TifExtractTest, OldJpegRestartMarkersBetweenStrips) {
+    OldJpegPage page;
+    page.header = kHeaderNoDri;
+    for (uint8_t k = 0; k < 4; ++k) page.strips.push_back(Filled(5, uint8_t(0x10 * (k + 1))));
+    const std::string in = page.Write(dir);
+    ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
+    // The block holds the scan header, so the DRI segment goes in before it.
+    const Bytes expected = Concat({kTables, kDri108, kSos, page.strips[0], {0xFF, 0xD0}, page.strips[1],
+                                   {0xFF, 0xD1}, page.strips[2], {0xFF, 0xD2}, page.strips[3], {0xFF, 0xD9}});
+    EXPECT_EQ(ReadFileBytes(out()), expected);
+}
+
+TEST_F(TifExtractTest, OldJpegHeaderWithoutScanHeader) {
+    OldJpegPage page;
+    page.header = kTables;
+    page.strips = {Concat({kSos, {1, 2}}), {3, 4}, {5}, {6}};
+    const std::string in = page.Write(dir);
+    ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
+    const Bytes expected = Concat({kTables, kDri108, page.strips[0], {0xFF, 0xD0, 3, 4, 0xFF, 0xD1, 5, 0xFF, 0xD2, 6},
+                                   {0xFF, 0xD9}});
+    EXPECT_EQ(ReadFileBytes(out()), expected);
+}
+
+TEST_F(TifExtractTest, OldJpegMarkersCycleAfterD7) {
+    OldJpegPage page;
+    page.header = kHeaderNoDri;
+    for (int k = 0; k < 10; ++k) page.strips.push_back({uint8_t(k)});
+    const std::string in = page.Write(dir);
+    ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
+    Bytes expected = Concat({kTables, kDri108, kSos, {0}});
+    for (int k = 1; k < 10; ++k) {
+        expected.insert(expected.end(), {0xFF, uint8_t(0xD0 + (k - 1) % 8), uint8_t(k)});
+    }
+    expected.insert(expected.end(), {0xFF, 0xD9});
+    EXPECT_EQ(ReadFileBytes(out()), expected);
+}
+
+TEST_F(TifExtractTest, OldJpegStripStartingWithAMarker) {
+    OldJpegPage page;
+    page.header = kHeaderNoDri;
+    page.strips = {{1, 2}, {0xFF, 0xD5, 3}, {0xFF, 0x00, 4}, {0xFF}};
+    const std::string in = page.Write(dir);
+    ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
+    const Bytes expected = Concat({kTables, kDri108, kSos, {1, 2},
+                                   {0xFF, 0xD0, 3},           // its own marker renumbered
+                                   {0xFF, 0xD1, 0xFF, 0x00, 4},  // stuffed data is data: marker before it
+                                   {0xFF, 0xD2, 0xFF}, {0xFF, 0xD9}});
+    EXPECT_EQ(ReadFileBytes(out()), expected);
+}
+
+TEST_F(TifExtractTest, OldJpegHeaderForms) {
+    const Bytes withDri = {0xFF, 0xD8, 0xFF, 0xDD, 0x00, 0x04, 0x00, 0x07, 0xFF, 0xDA, 0x00, 0x02};
+    const Bytes complete = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0x00};
+    const Bytes s0 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, s1 = {4, 5};
+    struct Case {
+        OldJpegPage page;
+        int32_t rc;
+        Bytes expected;
+        const char* why;
+    };
+    std::vector<Case> cases;
+    {
+        OldJpegPage p;
+        p.header = withDri;
+        p.strips = {s0, s1};
+        cases.push_back({p, 0, Concat({withDri, s0, {0xFF, 0xD0}, s1, {0xFF, 0xD9}}), "the header's own DRI"});
+    }
+    {
+        OldJpegPage p;
+        p.header = complete;
+        p.strips = {s0, s1};
+        cases.push_back({p, 0, Concat({complete, s0, s1, {0xFF, 0xD9}}), "complete header, strips lack it"});
+    }
+    {
+        OldJpegPage p;
+        p.header = complete;
+        p.strips = {Concat({complete, s0}), s1};
+        p.headerInFirstStrip = true;
+        cases.push_back({p, 0, Concat({complete, s0, s1, {0xFF, 0xD9}}), "complete header inside strip 0"});
+    }
+    {
+        OldJpegPage p;
+        p.header = Concat({{0xFF, 0xD8}, s0});
+        p.strips = {p.header};
+        p.headerInFirstStrip = true;
+        cases.push_back({p, 0, Concat({p.header, {0xFF, 0xD9}}), "one strip that is the whole stream"});
+    }
+    {
+        OldJpegPage p;
+        p.header = kHeaderNoDri;
+        p.strips = {s0, s1};
+        p.subsampling = {0, 2};
+        cases.push_back({p, kTifErrRestart, {}, "subsampling 0"});
+    }
+    {
+        OldJpegPage p;
+        p.header = kHeaderNoDri;
+        p.strips = {s0, s1};
+        p.width = 1u << 20;
+        p.subsampling = {1, 1};
+        cases.push_back({p, kTifErrRestart, {}, "interval too large for 16 bits"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::remove(out().c_str());
+        const std::string in = c.page.Write(dir);
+        EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), c.rc);
+        if (c.rc == 0) EXPECT_EQ(ReadFileBytes(out()), c.expected);
+    }
+}
+
+TEST_F(TifExtractTest, OldJpegFallbacksAndFailures) {
+    const Bytes s0 = {1, 2, 3};
+    {
+        TiffBuilder b;
+        int i = b.AddIfd();
+        int s = b.AddBlob(s0);
+        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {6}).BlobOffsets(i, 273, {s}).Long(i, 279, {3});
+        const std::string in = Build(b);
+        ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
+        EXPECT_EQ(ReadFileBytes(out()), s0) << "no JPEGInterchangeFormat: a plain copy";
+    }
+    {
+        TiffBuilder b;
+        int i = b.AddIfd();
+        int s = b.AddBlob(s0);
+        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {6}).BlobOffsets(i, 273, {s}).Long(i, 279, {3});
+        b.Long(i, 513, {0x7FFFFF00}).Long(i, 514, {100});
+        const std::string in = Build(b);
+        std::remove(out().c_str());
+        EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), kTifErrJpegHeader);
+        EXPECT_FALSE(Exists(out()));
+    }
+    {
+        OldJpegPage p;
+        p.header = kHeaderNoDri;
+        p.strips = {s0};
+        const std::string in = p.Write(dir);
+        const std::string target = dir.File("missing/out.jpg");
+        EXPECT_EQ(TifExtractPage(in.c_str(), target.c_str(), 0), kTifErrCreate);
+    }
+    {
+        // A read-only output left by an earlier run is replaced.
+        OldJpegPage p;
+        p.header = kHeaderNoDri;
+        p.strips = {s0};
+        const std::string in = p.Write(dir);
+        const std::string target = dir.Write("ro.jpg", "old");
+        chmod(target.c_str(), 0444);
+        EXPECT_EQ(TifExtractPage(in.c_str(), target.c_str(), 0), 0);
+        EXPECT_EQ(ReadFileBytes(target), Concat({kTables, kDri108, kSos, s0, {0xFF, 0xD9}}));
+    }
+}
+
+// ---- a real old-style JPEG page: libjpeg encodes, extraction rebuilds, libjpeg decodes ----
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+
+Bytes EncodeJpeg(const Bytes& rgb, int w, int h, int restartRows) {
+    jpeg_compress_struct c{};
+    JpegError err{};
+    c.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&c);
+        free(mem);
+        return {};
+    }
+    jpeg_create_compress(&c);
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);  // YCbCr with 2 x 2 luminance sampling
+    jpeg_set_quality(&c, 90, TRUE);
+    c.restart_in_rows = restartRows;
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&rgb[size_t(c.next_scanline) * size_t(w) * 3]);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes out(mem, mem + size);
+    free(mem);
+    return out;
+}
+
+// Decoded RGB pixels, or empty when libjpeg refuses the stream.
+Bytes DecodeJpeg(const Bytes& stream, int* w, int* h) {
+    jpeg_decompress_struct d{};
+    JpegError err{};
+    d.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    Bytes pixels;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&d);
+        return {};
+    }
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, stream.data(), static_cast<unsigned long>(stream.size()));
+    jpeg_read_header(&d, TRUE);
+    d.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d);
+    *w = int(d.output_width);
+    *h = int(d.output_height);
+    pixels.resize(size_t(*w) * size_t(*h) * 3);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW row = &pixels[size_t(d.output_scanline) * size_t(*w) * 3];
+        jpeg_read_scanlines(&d, &row, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return pixels;
+}
+
+uint32_t Be16At(const Bytes& b, size_t p) { return uint32_t(b[p] << 8 | b[p + 1]); }
+
+// Split a baseline stream with restart markers into the old-style JPEG layout: the header
+// block up to the end of the scan header (DRI left out when asked) and one strip per
+// restart interval, markers removed.
+// With sosInStrip the block ends before the scan header, which then opens strip 0.
+void SplitForOldJpeg(const Bytes& jpeg, bool keepDri, bool sosInStrip, Bytes* header, std::vector<Bytes>* strips) {
+    size_t p = 2;
+    header->assign(jpeg.begin(), jpeg.begin() + 2);
+    Bytes current;
+    for (;;) {
+        const uint8_t marker = jpeg[p + 1];
+        const size_t end = p + 2 + Be16At(jpeg, p + 2);
+        Bytes* to = (marker == 0xDA && sosInStrip) ? &current : header;
+        if (marker != 0xDD || keepDri) to->insert(to->end(), jpeg.begin() + long(p), jpeg.begin() + long(end));
+        p = end;
+        if (marker == 0xDA) break;
+    }
+    for (; p + 1 < jpeg.size(); ++p) {
+        if (jpeg[p] == 0xFF && jpeg[p + 1] >= 0xD0 && jpeg[p + 1] <= 0xD7) {
+            strips->push_back(current);
+            current.clear();
+            ++p;
+        } else if (jpeg[p] == 0xFF && jpeg[p + 1] == 0xD9) {
+            break;
+        } else {
+            current.push_back(jpeg[p]);
+        }
+    }
+    strips->push_back(current);
+}
+
+TEST_F(TifExtractTest, OldJpegRoundTripThroughLibjpeg) {
+    const int w = 64, h = 48;
+    Bytes rgb(size_t(w * h * 3));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* px = &rgb[size_t((y * w + x) * 3)];
+            px[0] = uint8_t(x * 4);
+            px[1] = uint8_t(y * 5);
+            px[2] = uint8_t(x < 32 ? 200 : 40);
+        }
+    }
+    // One restart interval per 16-row MCU row, which is one 16-row strip.
+    const Bytes jpeg = EncodeJpeg(rgb, w, h, 1);
+    ASSERT_FALSE(jpeg.empty());
+    int ow = 0, oh = 0;
+    const Bytes reference = DecodeJpeg(jpeg, &ow, &oh);
+    ASSERT_EQ(reference.size(), rgb.size());
+    struct Shape {
+        bool keepDri;
+        bool sosInStrip;
+        const char* why;
+    };
+    for (const Shape& shape : {Shape{false, false, "DRI rebuilt from the strip geometry"},
+                               Shape{true, false, "header keeps its DRI"},
+                               Shape{false, true, "scan header in strip 0, DRI rebuilt"}}) {
+        SCOPED_TRACE(shape.why);
+        OldJpegPage page;
+        SplitForOldJpeg(jpeg, shape.keepDri, shape.sosInStrip, &page.header, &page.strips);
+        ASSERT_EQ(page.strips.size(), 3u);
+        page.width = w;
+        page.length = h;
+        page.rps = 16;
+        const std::string in = page.Write(dir);
+        ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
+        int dw = 0, dh = 0;
+        const Bytes decoded = DecodeJpeg(ReadFileBytes(out()), &dw, &dh);
+        EXPECT_EQ(dw, w);
+        EXPECT_EQ(dh, h);
+        EXPECT_EQ(decoded, reference) << "the rebuilt stream decodes to the same pixels";
+        // And those are the original pixels, within what the JPEG quantisation changes.
+        long diff = 0;
+        for (size_t k = 0; k < rgb.size() && k < decoded.size(); ++k) diff += std::abs(int(rgb[k]) - int(decoded[k]));
+        EXPECT_LT(double(diff) / double(rgb.size()), 12.0);
+    }
+}
+
+}  // namespace
