@@ -99,6 +99,9 @@ int CPageImager::LoadPage(DcHandle hdc, const char* path, PageRecord* page, Page
 
 int CPageImager::LoadPageData(const char* path, PageRecord* page, PageRecord* target) {
     if (page == nullptr || target == nullptr) return -1;
+    // A file type without a decoder says so, whatever size its (empty) record has.
+    if (page->fileType != kFileTypeJpeg && page->fileType != kFileTypeTiff && page->fileType != kFileTypeTiffLike)
+        return kErrNoDecoder;
     // 16-bit pages get room for 24 bits, 2- to 7-bit pages for 8: the widest a decoder writes.
     PageRecord widened;
     PageRecord* sizing = page;
