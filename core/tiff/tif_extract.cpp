@@ -59,12 +59,30 @@ struct CopyBuffer {
     ~CopyBuffer() { std::free(data); }
 };
 
+// Strips of a sound file do not overlap, so together they hold at most the file's bytes;
+// writers that point many blank strips at one shared strip stay far below this bound,
+// while a damaged file cannot make one page's output grow without limit.
+bool MayCopy(TifReader* r, uint64_t bytes) {
+    const uint64_t limit = 64 * r->fileSize + (1u << 20);
+    if (r->copiedBytes + bytes > limit) {
+        return false;
+    }
+    r->copiedBytes += bytes;
+    return true;
+}
+
 // Copy `count` bytes from `offset` of the source. Stops at the end of the file; in strict
-// mode that is -301, otherwise the rest of the strip is simply missing. A failed write is
-// always -301.
+// mode that is -301, otherwise the rest of the strip is simply missing. A failed write, or
+// more output than the file can account for, is always -301.
 int32_t CopyRange(TifReader* r, int out, uint64_t offset, uint64_t count, uint8_t* buf, bool strict) {
     while (count > 0) {
         const size_t want = size_t(std::min<uint64_t>(count, kCopyChunk));
+        if (offset >= r->fileSize) {
+            return strict ? kTifErrRead : 0;
+        }
+        if (!MayCopy(r, std::min<uint64_t>(want, r->fileSize - offset))) {
+            return kTifErrRead;
+        }
         int64_t got = ReadSome(r->fd, buf, offset, want);
         if (got <= 0) {
             return strict ? kTifErrRead : 0;

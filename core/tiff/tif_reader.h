@@ -150,6 +150,7 @@ struct TifReader {
     uint64_t fileSize = 0;         // length of the file at TifOpen
     uint64_t ifdBytes = 0;         // bytes taken for IFDs so far (bounded by the file size)
     uint64_t valueBytes = 0;       // bytes taken or read for values so far (bounded, see TifValueBudget)
+    uint64_t copiedBytes = 0;      // strip bytes copied by extraction (bounded, see tif_extract.cpp)
 };
 
 // Open, read and check the header, set up the pools. Closes the file on its own failures.
