@@ -184,6 +184,9 @@ std::vector<int32_t> CFormTable::SumCsvCounts(const std::vector<int32_t>& cells)
 }
 
 int32_t CFormTable::WriteSum(const char* path, int32_t withHeader) {
+    // Dates are local time: take the zone as the environment says now, not as it was when
+    // the process first asked.
+    tzset();
     if (path == nullptr || path[0] == '\0') {
         return WriteSumToConsole();
     }

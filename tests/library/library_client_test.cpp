@@ -1,0 +1,503 @@
+// The library as a foreign program sees it: each test loads a private copy of the built
+// libVELTIF10.so with dlopen (so every test starts before vTif10Init, with fresh state),
+// resolves the exports by name and calls them through plain C function pointers.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiff_builder.h"
+#include "veltif10.h"
+
+namespace {
+
+struct Api {
+    int (*Init)();
+    int (*GetPageInfos)(const char*, const char*);
+    int (*GetPageInfoOf)(int, PageInfo*);
+    int (*SumInit)(const char*, int);
+    int (*SumPutFile)(const char*);
+    int (*SumGetFileCount)();
+    int (*SumGetSumCount)();
+    int (*SumGetName)(int, char*, int);
+    int (*SumGetSheets)(int, int);
+    int (*SumGetSum)(int);
+    int (*SumGetElseFile)(int);
+    int (*SumGetElseSum)();
+    int (*GetBasicInfo)(const char*, const char*, const char*);
+    int (*GetSum)(const char*, const char*, const char*, int);
+};
+
+constexpr const char* kExports[] = {
+    "vTif10Init",           "vTif10GetPageInfos",   "vTif10GetPageInfoOf",  "vTif10SumInit",
+    "vTif10SumPutFile",     "vTif10SumGetFileCount", "vTif10SumGetSumCount", "vTif10SumGetName",
+    "vTif10SumGetSheets",   "vTif10SumGetSum",      "vTif10SumGetElseFile", "vTif10SumGetElseSum",
+    "vTif10GetBasicInfo",   "vTif10GetSum",
+};
+
+class LibraryClientTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        // A copy of its own: dlopen of the same file would share the state of an earlier load.
+        libPath = libDir.File("libVELTIF10.so");
+        std::filesystem::copy_file(VELTIF10_FILE, libPath);
+        handle = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        void** slot = reinterpret_cast<void**>(&api);
+        for (const char* name : kExports) {
+            *slot = dlsym(handle, name);
+            ASSERT_NE(*slot, nullptr) << name;
+            ++slot;
+        }
+    }
+    void TearDown() override {
+        if (handle != nullptr) {
+            dlclose(handle);
+        }
+    }
+
+    // A page of the builder: bilevel, uncompressed unless said, resolution in dpi.
+    static TiffBuilder::Page Page(uint32_t w, uint32_t h, uint32_t xdpi, uint32_t ydpi) {
+        TiffBuilder::Page p;
+        p.width = w;
+        p.height = h;
+        p.xResolution = {xdpi, 1};
+        p.yResolution = {ydpi, 1};
+        return p;
+    }
+    static TiffBuilder::Page A4At100() { return Page(827, 1169, 100, 100); }
+    static TiffBuilder::Page FaxPage() {  // 215.2 x 285.1 mm, wider than high in pixels
+        TiffBuilder::Page p = Page(1728, 1100, 204, 98);
+        p.compression = 4;
+        return p;
+    }
+    std::string WriteTiff(const std::string& name, const std::vector<TiffBuilder::Page>& pages) {
+        TiffBuilder b;
+        for (const TiffBuilder::Page& p : pages) {
+            b.AddPage(p);
+        }
+        const std::string path = home.File(name);
+        EXPECT_TRUE(b.WriteTo(path));
+        return path;
+    }
+    // Last write 2026-03-04 05:06 UTC, which is 14:06 in Tokyo.
+    static void SetTime(const std::string& path) {
+        struct timeval times[2] = {{1772600760, 0}, {1772600760, 0}};
+        ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    }
+
+    TempDir libDir{"veltif10-copy-"};
+    std::string libPath;
+    void* handle = nullptr;
+    Api api{};
+};
+
+TEST_F(LibraryClientTest, ExportsTheDataFunctionsAndNothingOfTheCore) {
+    for (const char* name : {"vTif10DlgForm", "vTif10DlgTagDump", "TifReadPages", "BufcAdd",
+                             "PromptShow", "IniGetInt", "Lib"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(dlsym(handle, name), nullptr);
+    }
+}
+
+TEST_F(LibraryClientTest, EveryExportAnswersNotReadyBeforeInitAndTouchesNothing) {
+    const std::string tif = WriteTiff("a.tif", {A4At100()});
+    const std::string csv = home.File("out.csv");
+    PageInfo info;
+    std::memset(&info, 0x5A, sizeof info);
+    char name[8] = "keep";
+    struct Case {
+        int got;
+        const char* why;
+    };
+    const Case cases[] = {
+        {api.GetPageInfos(tif.c_str(), nullptr), "GetPageInfos"},
+        {api.GetPageInfoOf(1, &info), "GetPageInfoOf"},
+        {api.SumInit(nullptr, 0), "SumInit"},
+        {api.SumPutFile(tif.c_str()), "SumPutFile"},
+        {api.SumGetFileCount(), "SumGetFileCount"},
+        {api.SumGetSumCount(), "SumGetSumCount"},
+        {api.SumGetName(0, name, sizeof name), "SumGetName"},
+        {api.SumGetSheets(0, 0), "SumGetSheets"},
+        {api.SumGetSum(0), "SumGetSum"},
+        {api.SumGetElseFile(0), "SumGetElseFile"},
+        {api.SumGetElseSum(), "SumGetElseSum"},
+        {api.GetBasicInfo(tif.c_str(), csv.c_str(), nullptr), "GetBasicInfo"},
+        {api.GetSum(home.path().c_str(), csv.c_str(), nullptr, 0), "GetSum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(c.got, VTIF10_ERR_NOT_READY);
+    }
+    EXPECT_EQ(info.nPage, 0x5A5A5A5A);
+    EXPECT_STREQ(name, "keep");
+    EXPECT_FALSE(std::filesystem::exists(csv));
+    // After init the earlier calls have left nothing behind.
+    ASSERT_EQ(api.Init(), 0);
+    EXPECT_EQ(api.Init(), 0);
+    EXPECT_EQ(api.GetPageInfoOf(1, &info), VTIF10_ERR_NO_ITEM);
+    EXPECT_EQ(api.SumGetFileCount(), 0);
+    EXPECT_EQ(api.SumGetSumCount(), 0);
+}
+
+TEST_F(LibraryClientTest, PageInfosOfEveryPage) {
+    TiffBuilder::Page grey = Page(100, 50, 1, 1);
+    grey.resolutionUnit = 1;
+    grey.bitsPerSample = 8;
+    grey.photometric = 1;
+    const std::string tif = WriteTiff("three.tif", {A4At100(), FaxPage(), grey});
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.GetPageInfos(tif.c_str(), nullptr), 3);
+    struct Expected {
+        int compression, bits, dataBytes, width, height, unit;
+        float xRes, yRes, widthMm, heightMm;
+        const char* paper;
+        int landscape;
+        const char* why;
+    };
+    const Expected pages[] = {
+        {1, 1, 104 * 1169, 827, 1169, 2, 100, 100, 210.058F, 296.926F, "A4", 0, "A4 at 100 dpi"},
+        {4, 1, 216 * 1100, 1728, 1100, 2, 204, 98, 215.153F, 285.102F, "", 1,
+         "fax page: landscape by pixels, so its 285 mm height is taken as a width"},
+        {1, 8, 5000, 100, 50, 1, 1, 1, 10.638F, 10.638F, "", 1, "no unit: 10/94 and 20/94 mm"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Expected& e = pages[i];
+        SCOPED_TRACE(e.why);
+        PageInfo info;
+        ASSERT_EQ(api.GetPageInfoOf(i + 1, &info), 0);
+        EXPECT_EQ(info.nPage, i + 1);
+        EXPECT_EQ(info.nCompression, e.compression);
+        EXPECT_EQ(info.nBitsPerSample, e.bits);
+        EXPECT_EQ(info.nDataBytes, e.dataBytes);
+        EXPECT_EQ(info.nWidth, e.width);
+        EXPECT_EQ(info.nHeight, e.height);
+        EXPECT_EQ(info.nXUnit, e.unit);
+        EXPECT_EQ(info.nYUnit, e.unit);
+        EXPECT_FLOAT_EQ(info.fXRes, e.xRes);
+        EXPECT_FLOAT_EQ(info.fYRes, e.yRes);
+        EXPECT_NEAR(info.fWidthMm, e.widthMm, 0.001);
+        EXPECT_NEAR(info.fHeightMm, e.heightMm, 0.001);
+        EXPECT_STREQ(info.szPaper, e.paper);
+        EXPECT_EQ(info.nLonger, 0);
+        EXPECT_EQ(info.bLandscape, e.landscape);
+    }
+}
+
+TEST_F(LibraryClientTest, PageNumbersOutsideTheFile) {
+    const std::string tif = WriteTiff("two.tif", {A4At100(), FaxPage()});
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.GetPageInfos(tif.c_str(), nullptr), 2);
+    PageInfo info;
+    for (int n : {0, -5, INT_MIN}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(api.GetPageInfoOf(n, &info), 0);
+        EXPECT_EQ(info.nPage, n);  // the number asked for, describing page 1
+        EXPECT_EQ(info.nWidth, 827);
+    }
+    for (int n : {3, INT_MAX}) {
+        SCOPED_TRACE(n);
+        std::memset(&info, 0x5A, sizeof info);
+        EXPECT_EQ(api.GetPageInfoOf(n, &info), VTIF10_ERR_NO_ITEM);
+        const std::vector<char> zeros(sizeof info, 0);
+        EXPECT_EQ(std::memcmp(&info, zeros.data(), sizeof info), 0);
+    }
+    EXPECT_EQ(api.GetPageInfoOf(1, nullptr), -1);
+}
+
+TEST_F(LibraryClientTest, UnreadableFileShowsTheMessageAndKeepsTheReaderCode) {
+    const std::string bad = home.Write("bad.tif", "this is not a TIFF file");
+    ASSERT_EQ(api.Init(), 0);
+    testing::internal::CaptureStderr();
+    const int rc = api.GetPageInfos(bad.c_str(), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LE(rc, -300);
+    EXPECT_GE(rc, -330);
+    EXPECT_NE(err.find("ｻﾎﾟｰﾄしていないﾄﾞｷｭﾒﾝﾄです。"), std::string::npos) << err;
+    testing::internal::CaptureStderr();
+    EXPECT_LE(api.GetPageInfos(home.File("missing.tif").c_str(), nullptr), -300);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(LibraryClientTest, PaperNameIsCutAtACharacterBoundary) {
+    // Three user forms of 100 x 100 mm, only one checked at a time.
+    const std::string ascii31(31, 'n');
+    const std::string ascii40(40, 'm');
+    const std::string kanji = "用紙用紙用紙用紙用紙用紙";  // 12 characters of 3 bytes
+    struct Case {
+        std::string name;
+        std::string paper;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ascii31, ascii31, "31 bytes fit with the terminator"},
+        {ascii40, std::string(31, 'm'), "40 bytes are cut to 31"},
+        {kanji, "用紙用紙用紙用紙用紙", "36 bytes: 30 whole, never a split character"},
+    };
+    const std::string tif = WriteTiff("sq.tif", {Page(1000, 1000, 254, 254)});
+    ASSERT_EQ(api.Init(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string ini = home.Write(
+            "forms.ini", "[USERFORM]\n" + c.name + "=\n[" + c.name + "]\nfx=1000\nfy=1000\n");
+        ASSERT_EQ(api.GetPageInfos(tif.c_str(), ini.c_str()), 1);
+        PageInfo info;
+        ASSERT_EQ(api.GetPageInfoOf(1, &info), 0);
+        EXPECT_EQ(std::string(info.szPaper), c.paper);
+        EXPECT_EQ(info.szPaper[31], '\0');
+    }
+}
+
+TEST_F(LibraryClientTest, WindowsFormsFileInShiftJisIsUsed) {
+    // 表紙 (0x95 0x5C 0x8E 0x86) 100 x 100 mm with nLonger 1, in CP932 with CR LF.
+    home.Write("velForm.ini", "[USERFORM]\r\n\x95\x5c\x8e\x86=\r\n[\x95\x5c\x8e\x86]\r\n"
+                              "fx=1000\r\nfy=1000\r\nnLonger=1\r\n");
+    const std::string tif = WriteTiff("long.tif", {Page(4000, 1000, 254, 254)});
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.GetPageInfos(tif.c_str(), nullptr), 1);
+    PageInfo info;
+    ASSERT_EQ(api.GetPageInfoOf(1, &info), 0);
+    EXPECT_STREQ(info.szPaper, "表紙");
+    EXPECT_EQ(info.nLonger, 1);
+    EXPECT_EQ(info.bLandscape, 1);
+}
+
+TEST_F(LibraryClientTest, SummaryOfFilesAddedOneByOne) {
+    const std::string two = WriteTiff("two.TIFF", {A4At100(), A4At100()});
+    const std::string mixed = WriteTiff("mixed.tif", {A4At100(), FaxPage(), Page(1000, 1000, 254, 254)});
+    const std::string notTiff = home.Write("text.tif", "plain text");
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.SumInit(nullptr, 0), 0);
+    EXPECT_EQ(api.SumGetSumCount(), 28);
+    EXPECT_EQ(api.SumPutFile(two.c_str()), 0);
+    EXPECT_EQ(api.SumPutFile(mixed.c_str()), 0);
+    EXPECT_EQ(api.SumPutFile(home.File("missing.jpg").c_str()), -1);
+    EXPECT_EQ(api.SumPutFile(notTiff.c_str()), -2);
+    EXPECT_EQ(api.SumPutFile(home.File("missing.tif").c_str()), -2);
+    EXPECT_EQ(api.SumGetFileCount(), 2);
+    constexpr int kA4 = 4;
+    constexpr int kLetter = 22;
+    struct Case {
+        int got;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {api.SumGetSheets(0, kA4), 2, "two A4 pages"},
+        {api.SumGetSheets(1, kA4), 1, "one A4 page in the mixed file"},
+        {api.SumGetSheets(1, kLetter), 1, "summaries match by size: the fax page is a letter"},
+        {api.SumGetSum(kA4), 3, "A4 over both files"},
+        {api.SumGetElseFile(0), 0, "nothing else in the first"},
+        {api.SumGetElseFile(1), 1, "the square page"},
+        {api.SumGetElseSum(), 1, "else over both"},
+        {api.SumGetSheets(2, kA4), VTIF10_ERR_NO_ITEM, "no third file"},
+        {api.SumGetElseFile(-1), VTIF10_ERR_NO_ITEM, "negative file"},
+        {api.SumGetSheets(0, 28), 0, "column past the end"},
+        {api.SumGetSum(-1), 0, "negative column"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(c.got, c.expected);
+    }
+    // A new summary drops the rows.
+    ASSERT_EQ(api.SumInit(nullptr, 0), 0);
+    EXPECT_EQ(api.SumGetFileCount(), 0);
+    EXPECT_EQ(api.SumGetElseSum(), 0);
+}
+
+TEST_F(LibraryClientTest, SummaryColumnNames) {
+    home.Write("velForm.ini", "[A4]\nnSum=0\n[USERFORM]\nMy%s=\n[My%s]\nfx=1000\nfy=1000\n");
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.SumInit(nullptr, 1), 0);
+    ASSERT_EQ(api.SumGetSumCount(), 28);  // 27 built-ins with nSum and the user form
+    char buf[16];
+    EXPECT_EQ(api.SumGetName(4, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "A5");
+    EXPECT_EQ(api.SumGetName(27, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "My%s");
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(api.SumGetName(27, buf, 4), -3);  // "My%s" needs 5 bytes
+    EXPECT_EQ(std::string(buf, 4), std::string(4, '\0'));
+    EXPECT_EQ(buf[4], 'x');
+    EXPECT_EQ(api.SumGetName(27, buf, 5), 0);
+    EXPECT_STREQ(buf, "My%s");
+    EXPECT_EQ(api.SumGetName(0, nullptr, 5), -1);
+    EXPECT_EQ(api.SumGetName(0, buf, 0), -2);
+    EXPECT_EQ(api.SumGetName(0, buf, -1), -2);
+    EXPECT_EQ(api.SumGetName(28, buf, sizeof buf), VTIF10_ERR_NO_ITEM);
+}
+
+TEST_F(LibraryClientTest, BasicInfoCsvBytes) {
+    TiffBuilder::Page grey = Page(100, 50, 1, 1);
+    grey.resolutionUnit = 1;
+    grey.bitsPerSample = 8;
+    grey.photometric = 1;
+    const std::string tif = WriteTiff("three.tif", {A4At100(), FaxPage(), grey});
+    const std::string csv = home.File("info.csv");
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.GetBasicInfo(tif.c_str(), csv.c_str(), nullptr), 0);
+    // KB: 121576 bytes = 118 KB + 1; 237600 = 232 + 1; 5000 = 4 + 1.
+    const std::string expected =
+        "頁番号,圧縮ﾀｲﾌﾟ,色数,ｻｲｽﾞ,X,Y,xUnit,yUnit,xRes,yRes,幅(mm),高さ(mm),用紙ｻｲｽﾞ,長尺,向き\r\n"
+        "1,圧縮なし,2,119 KB,827,1169,dpi,dpi,100.0,100.0,210.1,296.9,A4,0,縦\r\n"
+        "2,CCITT G4,2,233 KB,1728,1100,dpi,dpi,204.0,98.0,215.2,285.1,,,横\r\n"
+        "3,圧縮なし,256,5 KB,100,50,,,,,10.6,10.6,,,横\r\n";
+    EXPECT_EQ(ReadFileBytes(csv), expected);
+}
+
+TEST_F(LibraryClientTest, BasicInfoFailures) {
+    const std::string tif = WriteTiff("a.tif", {A4At100()});
+    const std::string bad = home.Write("bad.tif", "II*\0garbage");
+    ASSERT_EQ(api.Init(), 0);
+    EXPECT_EQ(api.GetBasicInfo(bad.c_str(), home.File("x.csv").c_str(), nullptr), -9);
+    EXPECT_FALSE(std::filesystem::exists(home.File("x.csv")));
+    EXPECT_EQ(api.GetBasicInfo(tif.c_str(), home.File("no/folder/x.csv").c_str(), nullptr),
+              VTIF10_ERR_WRITE);
+}
+
+TEST_F(LibraryClientTest, FolderSummaryCsvBytesInNameOrder) {
+    ScopedEnv tz("TZ", "Asia/Tokyo");
+    // Only A4 keeps its own column.
+    std::string ini;
+    for (const char* name : {"A0", "A1", "A2", "A3", "A5", "A6", "A7", "A8", "A9", "A10", "B0",
+                             "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "レター",
+                             "リーガル", "タブロイド", "官製はがき", "10インチ", "15インチ"}) {
+        ini += "[" + std::string(name) + "]\nnSum=0\n";
+    }
+    const std::string forms = home.Write("forms.ini", ini);
+    const std::string folder = home.MakeFolder("scans");
+    // Written in the reverse of name order, so the file system's order would differ.
+    const std::string b = WriteTiff("scans/b.tif", {A4At100(), A4At100()});
+    const std::string a = WriteTiff("scans/a.tif", {FaxPage(), A4At100()});
+    home.MakeFolder("scans/folder.tif");
+    home.Write("scans/note.txt", "not counted");
+    SetTime(a);
+    SetTime(b);
+    const auto kb = [](const std::string& path) {
+        return std::to_string((std::filesystem::file_size(path) + 1023) / 1024) + " KB";
+    };
+    const std::string out = home.File("sum.csv");
+    ASSERT_EQ(api.Init(), 0);
+    // The fax page of a.tif matches letter by its size. Without only-summed it is counted on
+    // letter, which has no column of its own; with only-summed letter counts nothing and the
+    // page goes to "その他".
+    struct Case {
+        int only;
+        const char* aCounts;
+        const char* totals;
+    };
+    for (const Case& c : {Case{0, "2,1,", "4,3,"}, Case{1, "2,1,1", "4,3,1"}}) {
+        SCOPED_TRACE(c.only);
+        ASSERT_EQ(api.GetSum(folder.c_str(), out.c_str(), forms.c_str(), c.only), 0);
+        const std::string expected =
+            "ファイル名,サイズ,更新日付,頁数,A4,その他\r\n"
+            "\"a.tif\"," + kb(a) + ",2026/03/04 14:06," + c.aCounts + "\r\n"
+            "\"b.tif\"," + kb(b) + ",2026/03/04 14:06,2,2,\r\n"
+            "\"合計\", , ," + c.totals + "\r\n";
+        EXPECT_EQ(ReadFileBytes(out), expected);
+    }
+    // The summary functions' state is left alone.
+    EXPECT_EQ(api.SumGetFileCount(), 0);
+}
+
+TEST_F(LibraryClientTest, FolderSummaryToStandardOutput) {
+    const std::string folder = home.MakeFolder("scans");
+    WriteTiff("scans/a.tif", {A4At100()});
+    ASSERT_EQ(api.Init(), 0);
+    for (const char* out : {static_cast<const char*>(nullptr), ""}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(api.GetSum(folder.c_str(), out, nullptr, 0), 0);
+        const std::string text = testing::internal::GetCapturedStdout();
+        EXPECT_NE(text.find("a.tif\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("合計\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ファイル名"), std::string::npos) << "no header on the console";
+    }
+}
+
+TEST_F(LibraryClientTest, FolderSummaryWithoutTiffFilesWritesNothing) {
+    const std::string folder = home.MakeFolder("empty");
+    home.MakeFolder("empty/sub.tif");
+    home.Write("empty/bad.tif", "not a tiff");
+    home.Write("empty/a.jpg", "jpeg");
+    const std::string out = home.File("sum.csv");
+    ASSERT_EQ(api.Init(), 0);
+    EXPECT_EQ(api.GetSum(folder.c_str(), out.c_str(), nullptr, 0), -1);
+    EXPECT_EQ(api.GetSum(home.File("missing").c_str(), out.c_str(), nullptr, 0), -1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    WriteTiff("empty/ok.tif", {A4At100()});
+    EXPECT_EQ(api.GetSum(folder.c_str(), home.File("no/folder/sum.csv").c_str(), nullptr, 0),
+              VTIF10_ERR_WRITE);
+}
+
+TEST_F(LibraryClientTest, PathsThatDoNotFitAreRefusedNotCut) {
+    const std::string tif = WriteTiff("a.tif", {A4At100()});
+    // The real file's path with a run of "/./" in front: PATH_MAX bytes or more.
+    std::string longTif = tif;
+    while (longTif.size() < 4096) {
+        longTif.insert(0, "/.");
+    }
+    const std::string csv = home.File("x.csv");
+    ASSERT_EQ(api.Init(), 0);
+    struct Case {
+        int got;
+        const char* why;
+    };
+    const Case cases[] = {
+        {api.GetPageInfos(longTif.c_str(), nullptr), "GetPageInfos file"},
+        {api.GetPageInfos(tif.c_str(), longTif.c_str()), "GetPageInfos forms"},
+        {api.GetPageInfos(nullptr, nullptr), "GetPageInfos null"},
+        {api.SumPutFile(longTif.c_str()), "SumPutFile"},
+        {api.SumPutFile(nullptr), "SumPutFile null"},
+        {api.SumInit(longTif.c_str(), 0), "SumInit forms"},
+        {api.GetBasicInfo(longTif.c_str(), csv.c_str(), nullptr), "GetBasicInfo file"},
+        {api.GetBasicInfo(tif.c_str(), nullptr, nullptr), "GetBasicInfo null csv"},
+        {api.GetSum(longTif.c_str(), csv.c_str(), nullptr, 0), "GetSum folder"},
+        {api.GetSum(home.path().c_str(), longTif.c_str(), nullptr, 0), "GetSum output"},
+        {api.GetSum(nullptr, csv.c_str(), nullptr, 0), "GetSum null folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(c.got, VTIF10_ERR_BAD_PATH);
+    }
+    EXPECT_FALSE(std::filesystem::exists(csv));
+}
+
+TEST(PageInfoLayoutTest, FieldOffsetsAreFixed) {
+    struct Case {
+        size_t offset;
+        size_t expected;
+        const char* field;
+    };
+    const Case cases[] = {
+        {offsetof(PageInfo, nPage), 0, "nPage"},
+        {offsetof(PageInfo, nCompression), 4, "nCompression"},
+        {offsetof(PageInfo, nBitsPerSample), 8, "nBitsPerSample"},
+        {offsetof(PageInfo, nDataBytes), 12, "nDataBytes"},
+        {offsetof(PageInfo, nWidth), 16, "nWidth"},
+        {offsetof(PageInfo, nHeight), 20, "nHeight"},
+        {offsetof(PageInfo, nXUnit), 24, "nXUnit"},
+        {offsetof(PageInfo, nYUnit), 28, "nYUnit"},
+        {offsetof(PageInfo, fXRes), 32, "fXRes"},
+        {offsetof(PageInfo, fYRes), 36, "fYRes"},
+        {offsetof(PageInfo, fWidthMm), 40, "fWidthMm"},
+        {offsetof(PageInfo, fHeightMm), 44, "fHeightMm"},
+        {offsetof(PageInfo, szPaper), 48, "szPaper"},
+        {offsetof(PageInfo, nLonger), 80, "nLonger"},
+        {offsetof(PageInfo, bLandscape), 84, "bLandscape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(c.offset, c.expected);
+    }
+    EXPECT_EQ(sizeof(PageInfo), 88U);
+    EXPECT_EQ(sizeof(PageInfo::szPaper), 32U);
+}
+
+}  // namespace
