@@ -1,15 +1,14 @@
 #include "shell/address_history.h"
 
-#include "platform/paths.h"
-#include "platform/text.h"
-
 #include <cstdio>
 #include <string>
 
+#include "platform/paths.h"
+#include "platform/text.h"
+
 namespace {
 
-bool EqualNoCaseAscii(std::string_view a, std::string_view b)
-{
+bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
@@ -23,8 +22,7 @@ bool EqualNoCaseAscii(std::string_view a, std::string_view b)
 
 // Writes the bytes to a temporary file beside the target and renames it over the target, so a
 // failed write never leaves half a history behind.
-bool ReplaceFile(const std::string& path, const std::string& bytes)
-{
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) return false;
@@ -37,10 +35,9 @@ bool ReplaceFile(const std::string& path, const std::string& bytes)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries)
-{
+int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries) {
     std::string text;
     if (!ReadTextFile(path, text)) return -1;
     size_t pos = 0;
@@ -61,8 +58,8 @@ int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries)
     return 0;
 }
 
-int WriteHistoryLines(const std::string& path, std::string_view editText, const std::vector<std::string>& entries)
-{
+int WriteHistoryLines(const std::string& path, std::string_view editText,
+                      const std::vector<std::string>& entries) {
     std::string bytes;
     if (!editText.empty()) {
         bytes.append(editText);
@@ -76,8 +73,7 @@ int WriteHistoryLines(const std::string& path, std::string_view editText, const 
     return ReplaceFile(path, bytes) ? 0 : -1;
 }
 
-int FindHistoryEntry(const std::vector<std::string>& entries, std::string_view text, int exact)
-{
+int FindHistoryEntry(const std::vector<std::string>& entries, std::string_view text, int exact) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const bool equal = exact != 0 ? entries[i] == text : EqualNoCaseAscii(entries[i], text);
         if (equal) return static_cast<int>(i);
@@ -85,27 +81,23 @@ int FindHistoryEntry(const std::vector<std::string>& entries, std::string_view t
     return -1;
 }
 
-int CAddressHistory::Load(const std::string& path)
-{
+int CAddressHistory::Load(const std::string& path) {
     m_entries.clear();
     return ReadHistoryLines(path, m_entries);
 }
 
-int CAddressHistory::Save(const std::string& path) const
-{
+int CAddressHistory::Save(const std::string& path) const {
     return WriteHistoryLines(path, m_entries.empty() ? std::string_view() : m_entries.front(), m_entries);
 }
 
-void CAddressHistory::MoveToFront(std::string_view folder)
-{
+void CAddressHistory::MoveToFront(std::string_view folder) {
     if (folder.empty()) return;
     const int at = FindHistoryEntry(m_entries, folder, 1);
     if (at >= 0) m_entries.erase(m_entries.begin() + at);
     m_entries.insert(m_entries.begin(), std::string(folder));
 }
 
-int CAddressHistory::Remove(std::string_view folder)
-{
+int CAddressHistory::Remove(std::string_view folder) {
     const int at = FindHistoryEntry(m_entries, folder, 1);
     if (at < 0) return -1;
     m_entries.erase(m_entries.begin() + at);

@@ -17,7 +17,8 @@ int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries)
 
 // Writes editText first when it is not empty, then every entry that is not byte-for-byte equal
 // to it, each line ended by CR LF. The file is replaced as a whole. 0; -1 when it cannot be written.
-int WriteHistoryLines(const std::string& path, std::string_view editText, const std::vector<std::string>& entries);
+int WriteHistoryLines(const std::string& path, std::string_view editText,
+                      const std::vector<std::string>& entries);
 
 // Index of the first entry equal to text: byte-for-byte when exact != 0, else ignoring the case
 // of ASCII letters. -1 when none is equal.

@@ -1,20 +1,21 @@
 #include "shell/ctrl_helper.h"
 
-#include "shell/address_history.h"
-
 #include <wx/checklst.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 
 #include <vector>
 
+#include "shell/address_history.h"
+
 namespace {
 
-std::string Utf8(const wxString& s) { return s.utf8_string(); }
+std::string Utf8(const wxString& s) {
+    return s.utf8_string();
+}
 
 // Index of the first entry equal to text (exact: byte-for-byte; else ignoring ASCII case).
-int FindComboEntry(wxComboBox* combo, const std::string& text, int exact)
-{
+int FindComboEntry(wxComboBox* combo, const std::string& text, int exact) {
     std::vector<std::string> entries;
     const unsigned count = combo->GetCount();
     entries.reserve(count);
@@ -22,18 +23,16 @@ int FindComboEntry(wxComboBox* combo, const std::string& text, int exact)
     return FindHistoryEntry(entries, text, exact);
 }
 
-} // namespace
+}  // namespace
 
-int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path)
-{
+int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path) {
     if (combo == nullptr) return -1;
     std::vector<std::string> entries;
     for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(Utf8(combo->GetString(i)));
     return WriteHistoryLines(path, Utf8(combo->GetValue()), entries);
 }
 
-int CCtrlHelper::LoadComboHistory(wxComboBox* combo, const std::string& path)
-{
+int CCtrlHelper::LoadComboHistory(wxComboBox* combo, const std::string& path) {
     if (combo == nullptr) return -1;
     std::vector<std::string> entries;
     if (ReadHistoryLines(path, entries) != 0) return -1;
@@ -41,8 +40,7 @@ int CCtrlHelper::LoadComboHistory(wxComboBox* combo, const std::string& path)
     return 0;
 }
 
-int CCtrlHelper::AddComboString(wxComboBox* combo, const std::string& text, int exact, int select)
-{
+int CCtrlHelper::AddComboString(wxComboBox* combo, const std::string& text, int exact, int select) {
     if (combo == nullptr) return -1;
     int at = FindComboEntry(combo, text, exact);
     if (at < 0) at = combo->Append(wxString::FromUTF8(text));
@@ -50,8 +48,7 @@ int CCtrlHelper::AddComboString(wxComboBox* combo, const std::string& text, int 
     return 0;
 }
 
-int CCtrlHelper::MoveComboStringToTop(wxComboBox* combo, const std::string& text, int exact, int select)
-{
+int CCtrlHelper::MoveComboStringToTop(wxComboBox* combo, const std::string& text, int exact, int select) {
     if (combo == nullptr) return -1;
     const int found = FindComboEntry(combo, text, exact);
     if (found >= 0) combo->Delete(static_cast<unsigned>(found));
@@ -62,15 +59,13 @@ int CCtrlHelper::MoveComboStringToTop(wxComboBox* combo, const std::string& text
     return 0;
 }
 
-int CCtrlHelper::GetFirstSelected(wxListCtrl* list)
-{
+int CCtrlHelper::GetFirstSelected(wxListCtrl* list) {
     if (list == nullptr) return -1;
     const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     return row < 0 ? -9 : static_cast<int>(row);
 }
 
-int CCtrlHelper::DeselectAll(wxListCtrl* list)
-{
+int CCtrlHelper::DeselectAll(wxListCtrl* list) {
     if (list == nullptr) return -1;
     if (list->GetSelectedItemCount() < 1) return 0;
     long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
@@ -81,8 +76,7 @@ int CCtrlHelper::DeselectAll(wxListCtrl* list)
     return 0;
 }
 
-int CCtrlHelper::SelectRow(wxListCtrl* list, int row)
-{
+int CCtrlHelper::SelectRow(wxListCtrl* list, int row) {
     if (list == nullptr) return -1;
     list->SetFocus();
     DeselectAll(list);
@@ -93,8 +87,7 @@ int CCtrlHelper::SelectRow(wxListCtrl* list, int row)
     return 0;
 }
 
-int CCtrlHelper::SetAllChecks(wxCheckListBox* list, int state)
-{
+int CCtrlHelper::SetAllChecks(wxCheckListBox* list, int state) {
     if (list == nullptr) return -1;
     for (unsigned i = 0; i < list->GetCount(); ++i) list->Check(i, state != 0);
     return 0;

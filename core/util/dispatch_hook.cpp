@@ -4,18 +4,18 @@
 
 namespace {
 
-std::function<int()>& Hook()
-{
+std::function<int()>& Hook() {
     static std::function<int()> hook;
     return hook;
 }
 
-} // namespace
+}  // namespace
 
-void SetDispatchPendingHook(std::function<int()> hook) { Hook() = std::move(hook); }
+void SetDispatchPendingHook(std::function<int()> hook) {
+    Hook() = std::move(hook);
+}
 
-int DispatchPendingMessage()
-{
+int DispatchPendingMessage() {
     // A copy, so that a hook which replaces itself while it runs stays alive until it returns.
     const std::function<int()> hook = Hook();
     return hook ? hook() : 0;

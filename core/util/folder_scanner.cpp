@@ -1,34 +1,34 @@
 #include "core/util/folder_scanner.h"
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 #include "core/util/app_util.h"
 #include "core/util/dispatch_hook.h"
 #include "core/util/file_types.h"
 #include "core/util/item_list.h"
 #include "platform/paths.h"
 
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
 namespace {
 
 constexpr const char* kAllFiles = "*.*";
 
-bool IsHiddenName(const char* name) { return name[0] == '.'; }
+bool IsHiddenName(const char* name) {
+    return name[0] == '.';
+}
 
 // A file entry worth listing or counting: a regular file, or a link that leads to one. A link
 // to a folder and a dangling link are neither files nor folders here.
-bool IsListableFile(const std::string& folder, const FindData& fd)
-{
+bool IsListableFile(const std::string& folder, const FindData& fd) {
     if (fd.IsDirectory()) return false;
     if (!fd.IsLink()) return true;
     std::error_code ec;
     return std::filesystem::is_regular_file(PathJoin(folder, fd.cFileName), ec);
 }
 
-ScanFolderRecord NewFolderRecord(int no, int depth, char* path)
-{
+ScanFolderRecord NewFolderRecord(int no, int depth, char* path) {
     ScanFolderRecord rec;
     std::memset(&rec, 0, sizeof rec);
     rec.nNo = no;
@@ -37,8 +37,7 @@ ScanFolderRecord NewFolderRecord(int no, int depth, char* path)
     return rec;
 }
 
-void CopyEntryFields(ScanFolderRecord& rec, const FindData& fd)
-{
+void CopyEntryFields(ScanFolderRecord& rec, const FindData& fd) {
     rec.dwFileAttributes = fd.dwFileAttributes;
     rec.ftCreationTime = fd.ftCreationTime;
     rec.ftLastWriteTime = fd.ftLastWriteTime;
@@ -46,16 +45,14 @@ void CopyEntryFields(ScanFolderRecord& rec, const FindData& fd)
     rec.nFileSizeLow = fd.nFileSizeLow;
 }
 
-} // namespace
+}  // namespace
 
-void CFolderScanner::SetFilter(int count, const int* typeIds)
-{
+void CFolderScanner::SetFilter(int count, const int* typeIds) {
     m_filterCount = typeIds != nullptr ? std::max(count, 0) : 0;
     m_filter = typeIds;
 }
 
-int CFolderScanner::MatchFilter(const char* fileName) const
-{
+int CFolderScanner::MatchFilter(const char* fileName) const {
     if (m_filterCount < 1 || m_filter == nullptr) return 0;
     const int type = FileTypeFromPath(fileName);
     for (int i = 0; i < m_filterCount; ++i)
@@ -64,8 +61,7 @@ int CFolderScanner::MatchFilter(const char* fileName) const
 }
 
 int CFolderScanner::Start(const std::string& root, int mode, int level, int topFiles, CItemList* folders,
-                          CItemList* files, CItemList* paths)
-{
+                          CItemList* files, CItemList* paths) {
     m_cancel = 0;
     m_mode = mode;
     m_level = level;
@@ -82,8 +78,7 @@ int CFolderScanner::Start(const std::string& root, int mode, int level, int topF
     return 0;
 }
 
-int CFolderScanner::Report(int code, const std::string& path, bool counts)
-{
+int CFolderScanner::Report(int code, const std::string& path, bool counts) {
     if (!m_callback) return 0;
     DispatchPendingMessage();
     const int answer = m_callback(code, path.c_str());
@@ -91,15 +86,13 @@ int CFolderScanner::Report(int code, const std::string& path, bool counts)
     return answer;
 }
 
-int CFolderScanner::StorePath(const std::string& path, char** out)
-{
+int CFolderScanner::StorePath(const std::string& path, char** out) {
     const int rc = m_paths->Add(path.c_str(), static_cast<int32_t>(path.size() + 1));
     *out = rc == 0 ? m_paths->pItem : nullptr;
     return rc;
 }
 
-int CFolderScanner::StoreFolder(CItemList* list, const ScanFolderRecord& rec, ScanFolderRecord** out)
-{
+int CFolderScanner::StoreFolder(CItemList* list, const ScanFolderRecord& rec, ScanFolderRecord** out) {
     const int rc = list->Add(&rec, static_cast<int32_t>(sizeof rec));
     *out = rc == 0 ? list->ItemAs<ScanFolderRecord>() : nullptr;
     return rc;
@@ -107,8 +100,7 @@ int CFolderScanner::StoreFolder(CItemList* list, const ScanFolderRecord& rec, Sc
 
 // The subfolders of a folder that a walk may enter: real folders (never links), not hidden,
 // whose full path fits. -1 when the folder's own pattern does not fit (it is not read).
-int CFolderScanner::ListSubfolders(const std::string& folder, std::vector<FindData>* dirs)
-{
+int CFolderScanner::ListSubfolders(const std::string& folder, std::vector<FindData>* dirs) {
     dirs->clear();
     const std::string pattern = PathJoin(folder, kAllFiles);
     if (!PathFits(pattern)) return -1;
@@ -122,8 +114,7 @@ int CFolderScanner::ListSubfolders(const std::string& folder, std::vector<FindDa
     return 0;
 }
 
-int CFolderScanner::CollectFolders(const std::string& folder, int depth, std::vector<Folder>& out)
-{
+int CFolderScanner::CollectFolders(const std::string& folder, int depth, std::vector<Folder>& out) {
     std::vector<FindData> dirs;
     if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
     for (const FindData& fd : dirs) {
@@ -139,8 +130,7 @@ int CFolderScanner::CollectFolders(const std::string& folder, int depth, std::ve
 }
 
 // Lists the folder's files of the pattern; its record goes to the folder list at the first one.
-int CFolderScanner::ListFiles(const std::string& folder, int depth, int no)
-{
+int CFolderScanner::ListFiles(const std::string& folder, int depth, int no) {
     const std::string pattern = PathJoin(folder, m_pattern);
     if (!PathFits(pattern)) return 0;
     CFileFind find;
@@ -169,8 +159,7 @@ int CFolderScanner::ListFiles(const std::string& folder, int depth, int no)
 }
 
 // Modes 0 and 1: collect every folder first, then list the chosen ones in that order.
-int CFolderScanner::ScanCollected(int level)
-{
+int CFolderScanner::ScanCollected(int level) {
     Report(-1, m_root, false);
     std::vector<Folder> collected;
     collected.push_back({m_root, 0, 0});
@@ -182,8 +171,7 @@ int CFolderScanner::ScanCollected(int level)
         const Folder& f = collected[i];
         Report(static_cast<int>(i) + 1, f.path, true);
         if (Cancelled()) return kScanCancelled;
-        const bool chosen = f.depth == 0 ? m_topFiles != 0
-                                         : (m_mode == 0 || f.depth == level);
+        const bool chosen = f.depth == 0 ? m_topFiles != 0 : (m_mode == 0 || f.depth == level);
         if (!chosen) continue;
         rc = ListFiles(f.path, f.depth, f.no);
         if (rc != 0) return rc;
@@ -191,8 +179,7 @@ int CFolderScanner::ScanCollected(int level)
     return 0;
 }
 
-int CFolderScanner::LeafWalk(const std::string& folder, int depth, bool skipRootLeaf)
-{
+int CFolderScanner::LeafWalk(const std::string& folder, int depth, bool skipRootLeaf) {
     if (Cancelled()) return kScanCancelled;
     std::vector<FindData> dirs;
     if (ListSubfolders(folder, &dirs) != 0 && depth == 0) return kScanBadPath;
@@ -210,10 +197,9 @@ int CFolderScanner::LeafWalk(const std::string& folder, int depth, bool skipRoot
     return ListFiles(folder, depth, m_nextNo++);
 }
 
-int CFolderScanner::ScanFiles(const ScanCallback& callback, const std::string& root, const std::string& pattern,
-                              int mode, int level, int topFiles, CItemList* folders, CItemList* files,
-                              CItemList* paths)
-{
+int CFolderScanner::ScanFiles(const ScanCallback& callback, const std::string& root,
+                              const std::string& pattern, int mode, int level, int topFiles,
+                              CItemList* folders, CItemList* files, CItemList* paths) {
     m_callback = callback;
     m_pattern = pattern;
     int rc = Start(root, mode, level, topFiles, folders, files, paths);
@@ -234,8 +220,7 @@ int CFolderScanner::ScanFiles(const ScanCallback& callback, const std::string& r
 
 // ---- statistics ----
 
-void CFolderScanner::CountOne(ScanFolderRecord* rec, const FindData& fd, bool sizes) const
-{
+void CFolderScanner::CountOne(ScanFolderRecord* rec, const FindData& fd, bool sizes) const {
     ++rec->nFiles;
     const int type = FileTypeFromPath(fd.cFileName);
     for (int i = 0; i < m_typeCount; ++i) {
@@ -247,8 +232,7 @@ void CFolderScanner::CountOne(ScanFolderRecord* rec, const FindData& fd, bool si
 
 // Counts the folder's own files into *rec. With *rec null (leaf mode) the record is made at the
 // first file, with the next number and the given depth.
-int CFolderScanner::CountFiles(const std::string& folder, ScanFolderRecord** rec, bool sizes, int depth)
-{
+int CFolderScanner::CountFiles(const std::string& folder, ScanFolderRecord** rec, bool sizes, int depth) {
     const std::string pattern = PathJoin(folder, kAllFiles);
     if (!PathFits(pattern)) return 0;
     CFileFind find;
@@ -268,8 +252,7 @@ int CFolderScanner::CountFiles(const std::string& folder, ScanFolderRecord** rec
     return 0;
 }
 
-int CFolderScanner::StatsRoot()
-{
+int CFolderScanner::StatsRoot() {
     Report(1, m_root, false);
     // The root's own record comes from the folder itself, not from a "." entry: a listing
     // gives its entries in no fixed order.
@@ -293,8 +276,7 @@ int CFolderScanner::StatsRoot()
     return 0;
 }
 
-int CFolderScanner::StatsWalk(const std::string& folder, int depth, CItemList* into)
-{
+int CFolderScanner::StatsWalk(const std::string& folder, int depth, CItemList* into) {
     if (Cancelled()) return kScanCancelled;
     std::vector<FindData> dirs;
     if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
@@ -318,8 +300,7 @@ int CFolderScanner::StatsWalk(const std::string& folder, int depth, CItemList* i
     return Cancelled() ? kScanCancelled : 0;
 }
 
-int CFolderScanner::StatsLeafWalk(const std::string& folder, int depth, bool skipRootLeaf)
-{
+int CFolderScanner::StatsLeafWalk(const std::string& folder, int depth, bool skipRootLeaf) {
     if (Cancelled()) return kScanCancelled;
     std::vector<FindData> dirs;
     if (ListSubfolders(folder, &dirs) != 0 && depth == 0) return kScanBadPath;
@@ -333,8 +314,7 @@ int CFolderScanner::StatsLeafWalk(const std::string& folder, int depth, bool ski
     return CountFiles(folder, &rec, false, depth);
 }
 
-void CFolderScanner::FinishStats()
-{
+void CFolderScanner::FinishStats() {
     if (m_folders == nullptr) return;
     m_folders->Rewind();
     while (m_folders->Next() == 0) {
@@ -347,8 +327,7 @@ void CFolderScanner::FinishStats()
 
 int CFolderScanner::ScanFolderStats(const ScanCallback& callback, const std::string& root, int typeCount,
                                     const int* types, int mode, int level, int topFiles, CItemList* folders,
-                                    CItemList* files, CItemList* paths)
-{
+                                    CItemList* files, CItemList* paths) {
     m_callback = callback;
     m_pattern = kAllFiles;
     // The records hold kScanTypeMax counts, whatever count the caller passes.

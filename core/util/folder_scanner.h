@@ -7,18 +7,18 @@
 // Folders whose names begin with '.' are never entered, and a symbolic link to a folder is
 // never followed (no cycles, no walking out of the tree).
 
-#include "platform/listing.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/listing.h"
+
 class CItemList;
 
 inline constexpr int kScanTypeMax = 100;  // per-type counts a folder record holds
 inline constexpr int kScanCancelled = 8;
-inline constexpr int kScanBadPath = -1;   // root (or its pattern) does not fit a path
+inline constexpr int kScanBadPath = -1;  // root (or its pattern) does not fit a path
 inline constexpr int kScanBadMode = -9;
 
 // Progress: (-1, root) at the start, (-2, root) before the listing phase, (n, path) for the
@@ -27,10 +27,10 @@ using ScanCallback = std::function<int(int code, const char* path)>;
 
 // One folder; pszPath points into the caller's path list.
 struct ScanFolderRecord {
-    int32_t nNo;        // running number in this scan, from 0
-    int32_t nLevel;     // depth below the root (root 0)
-    char* pszPath;      // full folder path
-    int32_t nFiles;     // files directly in the folder (statistics only)
+    int32_t nNo;                        // running number in this scan, from 0
+    int32_t nLevel;                     // depth below the root (root 0)
+    char* pszPath;                      // full folder path
+    int32_t nFiles;                     // files directly in the folder (statistics only)
     int32_t anTypeCount[kScanTypeMax];  // per requested type, same order as the caller's types
     int32_t nOtherFiles;                // nFiles minus the type counts
     uint32_t dwFileAttributes;          // of the folder's own directory entry
@@ -64,8 +64,9 @@ public:
     // Counts every folder's files and, per requested type id (at most kScanTypeMax are used,
     // whatever typeCount says), the files of that type and their total size. topFiles adds a
     // record "<root>/[.]" for the root's own files. Same codes; the file list stays empty.
-    int ScanFolderStats(const ScanCallback& callback, const std::string& root, int typeCount, const int* types,
-                        int mode, int level, int topFiles, CItemList* folders, CItemList* files, CItemList* paths);
+    int ScanFolderStats(const ScanCallback& callback, const std::string& root, int typeCount,
+                        const int* types, int mode, int level, int topFiles, CItemList* folders,
+                        CItemList* files, CItemList* paths);
 
     // The running scan ends with 8 at its next check (e.g. from a dialog's cancel button).
     void Cancel() { m_cancel = 1; }
@@ -82,8 +83,8 @@ private:
         int no;
     };
 
-    int Start(const std::string& root, int mode, int level, int topFiles, CItemList* folders, CItemList* files,
-              CItemList* paths);
+    int Start(const std::string& root, int mode, int level, int topFiles, CItemList* folders,
+              CItemList* files, CItemList* paths);
     int Report(int code, const std::string& path, bool counts);
     bool Cancelled() const { return m_cancel != 0; }
     int StorePath(const std::string& path, char** out);

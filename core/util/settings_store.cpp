@@ -1,9 +1,9 @@
 #include "core/util/settings_store.h"
 
+#include <algorithm>
+
 #include "platform/ini.h"
 #include "platform/text.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -26,43 +26,58 @@ constexpr int kWideColumnDefault = 128;
 constexpr int kColumnDefault = 60;
 constexpr int kColumnMax = 256;
 
-const char* ZoomSection(int which) { return which == 1 ? "zoom_page" : "zoom_file"; }
+const char* ZoomSection(int which) {
+    return which == 1 ? "zoom_page" : "zoom_file";
+}
 
-std::string ColumnKey(int i) { return "nColxy_" + FormatInt(i); }
+std::string ColumnKey(int i) {
+    return "nColxy_" + FormatInt(i);
+}
 
 // The block's settings of a list number; null for list 3 and unknown numbers.
 template <class Block>
-auto ListOf(Block& block, int list) -> decltype(&block.fileList)
-{
+auto ListOf(Block& block, int list) -> decltype(&block.fileList) {
     switch (list) {
-    case 0: return &block.fileList;
-    case 1: return &block.pageList;
-    case 2: return &block.subfolderList;
-    case 4: return &block.subFileList;
-    case 5: return &block.subPageList;
-    case 6: return &block.secondFolderList;
-    default: return nullptr;
+        case 0:
+            return &block.fileList;
+        case 1:
+            return &block.pageList;
+        case 2:
+            return &block.subfolderList;
+        case 4:
+            return &block.subFileList;
+        case 5:
+            return &block.subPageList;
+        case 6:
+            return &block.secondFolderList;
+        default:
+            return nullptr;
     }
 }
 
-} // namespace
+}  // namespace
 
-const char* CSettingsStore::ListSection(int list)
-{
+const char* CSettingsStore::ListSection(int list) {
     switch (list) {
-    case 0: return "LvFile";
-    case 1: return "LvPage";
-    case 2: return "LvDir1";
-    case 3:
-    case 6: return "LvDir2";
-    case 4: return "LvSubDirFile";
-    case 5: return "LvSubDirPage";
-    default: return "Lv???";
+        case 0:
+            return "LvFile";
+        case 1:
+            return "LvPage";
+        case 2:
+            return "LvDir1";
+        case 3:
+        case 6:
+            return "LvDir2";
+        case 4:
+            return "LvSubDirFile";
+        case 5:
+            return "LvSubDirPage";
+        default:
+            return "Lv???";
     }
 }
 
-int CSettingsStore::Load(SettingsBlock& out)
-{
+int CSettingsStore::Load(SettingsBlock& out) {
     const std::string& ini = m_util.m_settingsFile;
     m_block = SettingsBlock{};
     m_block.nMode = IniGetInt(kCommon, "nMode", 0, ini);
@@ -92,39 +107,34 @@ int CSettingsStore::Load(SettingsBlock& out)
     return 0;
 }
 
-int CSettingsStore::SaveLayoutName(SettingsBlock& block, const std::string& name)
-{
+int CSettingsStore::SaveLayoutName(SettingsBlock& block, const std::string& name) {
     m_block.szLayout = name;
     block.szLayout = name;
     IniWriteString(kCommon, "szLayout", name, m_util.m_settingsFile);
     return 0;
 }
 
-int CSettingsStore::SaveRightWho(SettingsBlock& block, int value)
-{
+int CSettingsStore::SaveRightWho(SettingsBlock& block, int value) {
     m_block.nRightWho = value;
     block.nRightWho = value;
     CAppUtil::WriteProfileInt(kCommon, "nRightWho", value, m_util.m_settingsFile);
     return 0;
 }
 
-int CSettingsStore::WriteSubfolderMode(int& mode, int value)
-{
+int CSettingsStore::WriteSubfolderMode(int& mode, int value) {
     m_block.nMode = value;
     mode = value;
     CAppUtil::WriteProfileInt(kCommon, "nMode", value, m_util.m_settingsFile);
     return 0;
 }
 
-int CSettingsStore::ReadSubfolderMode(int& out)
-{
+int CSettingsStore::ReadSubfolderMode(int& out) {
     m_block.nMode = IniGetInt(kCommon, "nMode", 0, m_util.m_settingsFile);
     out = m_block.nMode;
     return 0;
 }
 
-int CSettingsStore::SaveSettings(const SettingsBlock& block)
-{
+int CSettingsStore::SaveSettings(const SettingsBlock& block) {
     const std::string& ini = m_util.m_settingsFile;
     CAppUtil::WriteProfileInt(kSets, "nZoom", block.nZoom, ini);
     CAppUtil::WriteProfileInt(kSets, "nFListDbk", block.nFListDbk, ini);
@@ -144,8 +154,7 @@ int CSettingsStore::SaveSettings(const SettingsBlock& block)
     return 0;
 }
 
-int CSettingsStore::SaveListFlags(const SettingsBlock& block)
-{
+int CSettingsStore::SaveListFlags(const SettingsBlock& block) {
     const std::string& ini = m_util.m_settingsFile;
     for (int list : {0, 4}) {
         const ListViewSettings& lv = *ListOf(block, list);
@@ -161,8 +170,7 @@ int CSettingsStore::SaveListFlags(const SettingsBlock& block)
     return 0;
 }
 
-int CSettingsStore::SaveSortState(int list, int sortNo, int sortDir, SettingsBlock& block)
-{
+int CSettingsStore::SaveSortState(int list, int sortNo, int sortDir, SettingsBlock& block) {
     ListViewSettings* own = ListOf(m_block, list);
     ListViewSettings* theirs = ListOf(block, list);
     if (own == nullptr || theirs == nullptr) return 0;
@@ -173,16 +181,14 @@ int CSettingsStore::SaveSortState(int list, int sortNo, int sortDir, SettingsBlo
     return 0;
 }
 
-int CSettingsStore::SaveColumnWidths(int list, const ListViewSettings& lv)
-{
+int CSettingsStore::SaveColumnWidths(int list, const ListViewSettings& lv) {
     const int n = std::clamp(lv.nCols, 0, kListColumns);
     for (int i = 0; i < n; ++i)
         CAppUtil::WriteProfileInt(ListSection(list), ColumnKey(i), lv.anColWidth[i], m_util.m_settingsFile);
     return 0;
 }
 
-int CSettingsStore::LoadListSettings(int list, ListViewSettings& out)
-{
+int CSettingsStore::LoadListSettings(int list, ListViewSettings& out) {
     const std::string& ini = m_util.m_settingsFile;
     const char* section = ListSection(list);
     out = ListViewSettings{};
@@ -204,8 +210,7 @@ int CSettingsStore::LoadListSettings(int list, ListViewSettings& out)
     return 0;
 }
 
-int CSettingsStore::LoadThumbSettings(ThumbSettings& out)
-{
+int CSettingsStore::LoadThumbSettings(ThumbSettings& out) {
     const std::string& ini = m_util.m_settingsFile;
     ThumbSettings& ts = m_block.thumbnails;
     ts = ThumbSettings{};
@@ -223,8 +228,7 @@ int CSettingsStore::LoadThumbSettings(ThumbSettings& out)
     return 0;
 }
 
-int CSettingsStore::SaveThumbSettings(ThumbSettings& ts)
-{
+int CSettingsStore::SaveThumbSettings(ThumbSettings& ts) {
     SaveThumbMode(ts, ts.nMode);
     SaveThumbSize(ts, ts.nSizeNo);
     const std::string& ini = m_util.m_settingsFile;
@@ -238,15 +242,13 @@ int CSettingsStore::SaveThumbSettings(ThumbSettings& ts)
     return 0;
 }
 
-int CSettingsStore::SaveThumbMode(ThumbSettings& ts, int mode)
-{
+int CSettingsStore::SaveThumbMode(ThumbSettings& ts, int mode) {
     ts.nMode = mode;
     CAppUtil::WriteProfileInt(kThumb, "nMode", mode, m_util.m_settingsFile);
     return 0;
 }
 
-int CSettingsStore::SaveThumbSize(ThumbSettings& ts, int sizeNo)
-{
+int CSettingsStore::SaveThumbSize(ThumbSettings& ts, int sizeNo) {
     ApplyThumbSize(ts, sizeNo);
     const std::string& ini = m_util.m_settingsFile;
     CAppUtil::WriteProfileInt(kThumb, "nSizeNo", ts.nSizeNo, ini);
@@ -255,8 +257,7 @@ int CSettingsStore::SaveThumbSize(ThumbSettings& ts, int sizeNo)
     return 0;
 }
 
-int CSettingsStore::ApplyThumbSize(ThumbSettings& ts, int sizeNo)
-{
+int CSettingsStore::ApplyThumbSize(ThumbSettings& ts, int sizeNo) {
     if (sizeNo >= 0 && sizeNo < static_cast<int>(std::size(kThumbSizes))) {
         ts.nSizeNo = sizeNo;
         ts.nXdots = ts.nYdots = ts.nNominal = kThumbSizes[sizeNo];
@@ -269,8 +270,7 @@ int CSettingsStore::ApplyThumbSize(ThumbSettings& ts, int sizeNo)
     return 0;
 }
 
-int CSettingsStore::LoadZoom(int which, ZoomSettings& out)
-{
+int CSettingsStore::LoadZoom(int which, ZoomSettings& out) {
     const std::string& ini = m_util.m_settingsFile;
     const char* section = ZoomSection(which);
     out = ZoomSettings{};
@@ -282,8 +282,7 @@ int CSettingsStore::LoadZoom(int which, ZoomSettings& out)
     return 0;
 }
 
-int CSettingsStore::SaveZoom(int which, const ZoomSettings& zs)
-{
+int CSettingsStore::SaveZoom(int which, const ZoomSettings& zs) {
     const std::string& ini = m_util.m_settingsFile;
     const char* section = ZoomSection(which);
     CAppUtil::WriteProfileInt(section, "nType", zs.nType, ini);
@@ -292,8 +291,7 @@ int CSettingsStore::SaveZoom(int which, const ZoomSettings& zs)
     return 0;
 }
 
-int CSettingsStore::SaveSubDirOptions(int which, const SubDirOptions& opts)
-{
+int CSettingsStore::SaveSubDirOptions(int which, const SubDirOptions& opts) {
     const char* section = which == 0 ? "SubDirFile" : (which == 2 ? "SubDirDirs" : nullptr);
     if (section == nullptr) return 0;
     const std::string& ini = m_util.m_settingsFile;

@@ -4,10 +4,10 @@
 // copy of the block; single settings are written back at once by the small save operations.
 // Every operation returns 0: a missing file, section or key gives the defaults.
 
-#include "core/util/app_util.h"
-
 #include <cstdint>
 #include <string>
+
+#include "core/util/app_util.h"
 
 // [TNL]: the thumbnail windows' mode, cell size and colours.
 struct ThumbSettings {
@@ -29,16 +29,16 @@ struct ListViewSettings {
     int nAutoSort = 0;
     int nAutoFil = 0;
     int nClearFil = 0;
-    int nSortNo = 0;   // sort column
-    int nSortDir = 0;  // sort direction
-    int nCols = 0;     // width entries filled by a load (100)
+    int nSortNo = 0;                    // sort column
+    int nSortDir = 0;                   // sort direction
+    int nCols = 0;                      // width entries filled by a load (100)
     int anColWidth[kListColumns] = {};  // "nColxy_0" .. "nColxy_99", pixels
 };
 
 // [zoom_file] and [zoom_page]: the zoom part of a page view state.
 struct ZoomSettings {
-    int nType = 0;      // 1: a zoom choice is stored
-    int nNo = 0;        // zoom code
+    int nType = 0;        // 1: a zoom choice is stored
+    int nNo = 0;          // zoom code
     float ftRate = 0.0f;  // zoom factor
     int anSizes[4] = {};  // display and visible sizes behind the zoom; a load clears them
 };
@@ -52,8 +52,8 @@ struct SubDirOptions {
 };
 
 struct SettingsBlock {
-    int nMode = 0;       // [COMMON] 0 file mode, 1 folder mode
-    int nRightWho = 0;   // [COMMON] display mode of the right pane
+    int nMode = 0;      // [COMMON] 0 file mode, 1 folder mode
+    int nRightWho = 0;  // [COMMON] display mode of the right pane
     ThumbSettings thumbnails;
     std::string szLayout;  // [COMMON] name of the chosen print layout
     int nZoom = 0;         // [sets] ...
@@ -68,14 +68,14 @@ struct SettingsBlock {
     int nColPlanar = 0;
     int nG34BlackIs0 = 0;
     int nWhatsMono = 0;
-    ListViewSettings fileList;        // list 0 [LvFile]
-    ListViewSettings pageList;        // list 1 [LvPage]
-    ListViewSettings subfolderList;   // list 2 [LvDir1]
-    ListViewSettings subFileList;     // list 4 [LvSubDirFile]
-    ListViewSettings subPageList;     // list 5 [LvSubDirPage]
+    ListViewSettings fileList;          // list 0 [LvFile]
+    ListViewSettings pageList;          // list 1 [LvPage]
+    ListViewSettings subfolderList;     // list 2 [LvDir1]
+    ListViewSettings subFileList;       // list 4 [LvSubDirFile]
+    ListViewSettings subPageList;       // list 5 [LvSubDirPage]
     ListViewSettings secondFolderList;  // lists 6 and 3 [LvDir2]
-    SubDirOptions subDirFile;  // [SubDirFile], written only
-    SubDirOptions subDirDirs;  // [SubDirDirs], written only
+    SubDirOptions subDirFile;           // [SubDirFile], written only
+    SubDirOptions subDirDirs;           // [SubDirDirs], written only
 };
 
 class CSettingsStore {

@@ -1,9 +1,6 @@
 #include "shell/ctrl_helper.h"
 
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
-
 #include <wx/app.h>
 #include <wx/checklst.h>
 #include <wx/combobox.h>
@@ -14,18 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 // A wx assert opens a dialog that would hang the test under the virtual screen: fail instead.
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
     ADD_FAILURE_AT(file.utf8_string().c_str(), line)
         << "wx assert in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
 }
 
 // Starts wx once for the whole test program (other GUI tests may have started it already).
-void EnsureWx()
-{
+void EnsureWx() {
     if (wxTheApp != nullptr) return;
     wxApp::SetInstance(new wxApp());
     static int argc = 1;
@@ -34,8 +32,7 @@ void EnsureWx()
     ASSERT_TRUE(wxInitialize(argc, argv)) << "no display: run under xvfb-run";
 }
 
-std::vector<std::string> Entries(wxComboBox* combo)
-{
+std::vector<std::string> Entries(wxComboBox* combo) {
     std::vector<std::string> out;
     for (unsigned i = 0; i < combo->GetCount(); ++i) out.push_back(combo->GetString(i).utf8_string());
     return out;
@@ -45,8 +42,7 @@ std::vector<std::string> Entries(wxComboBox* combo)
 class VirtualList : public wxListCtrl {
 public:
     explicit VirtualList(wxWindow* parent)
-        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT | wxLC_VIRTUAL)
-    {
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT | wxLC_VIRTUAL) {
         AppendColumn("name");
     }
     wxString OnGetItemText(long item, long) const override { return wxString::Format("row %ld", item); }
@@ -55,21 +51,19 @@ public:
 class CtrlHelperTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureWx(); }
-    void SetUp() override
-    {
+    void SetUp() override {
         wxSetAssertHandler(&FailOnAssert);
         frame = new wxFrame(nullptr, wxID_ANY, "ctrl helper", wxDefaultPosition, wxSize(400, 300));
     }
     void TearDown() override { delete frame; }
 
-    wxComboBox* NewCombo(const std::vector<const char*>& items, long style = 0)
-    {
-        auto* combo = new wxComboBox(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, style);
+    wxComboBox* NewCombo(const std::vector<const char*>& items, long style = 0) {
+        auto* combo =
+            new wxComboBox(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, style);
         for (const char* s : items) combo->Append(wxString::FromUTF8(s));
         return combo;
     }
-    wxListCtrl* NewReportList(int rows)
-    {
+    wxListCtrl* NewReportList(int rows) {
         auto* list = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT);
         list->AppendColumn("name");
         for (int i = 0; i < rows; ++i) list->InsertItem(i, wxString::Format("row %d", i));
@@ -82,8 +76,7 @@ protected:
     CCtrlHelper helper;
 };
 
-TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder)
-{
+TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder) {
     const std::string path = dir.File("ComboAddr.txt");
     wxComboBox* combo = NewCombo({"/a", "/\xe8\xb3\x87\xe6\x96\x99", "/c"});  // /資料
     combo->SetValue("/c");
@@ -107,8 +100,7 @@ TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder)
     EXPECT_EQ(gaps->GetCount(), 3u);
 }
 
-TEST_F(CtrlHelperTest, AddComboStringOnce)
-{
+TEST_F(CtrlHelperTest, AddComboStringOnce) {
     wxComboBox* combo = NewCombo({"/Data"});
     EXPECT_EQ(helper.AddComboString(combo, "/data", 0, 1), 0);
     EXPECT_EQ(Entries(combo), std::vector<std::string>{"/Data"}) << "ignoring case finds /Data";
@@ -123,8 +115,7 @@ TEST_F(CtrlHelperTest, AddComboStringOnce)
     EXPECT_EQ(helper.AddComboString(nullptr, "/e", 1, 0), -1);
 }
 
-TEST_F(CtrlHelperTest, MoveComboStringToTop)
-{
+TEST_F(CtrlHelperTest, MoveComboStringToTop) {
     wxComboBox* combo = NewCombo({"/a", "/b", "/c"});
     EXPECT_EQ(helper.MoveComboStringToTop(combo, "/c", 1, 1), 0);
     EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/c", "/a", "/b"}));
@@ -132,7 +123,8 @@ TEST_F(CtrlHelperTest, MoveComboStringToTop)
     EXPECT_EQ(combo->GetValue().utf8_string(), "/c");
 
     EXPECT_EQ(helper.MoveComboStringToTop(combo, "/new", 1, 0), 0);
-    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/new", "/c", "/a", "/b"})) << "a new text is only inserted";
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/new", "/c", "/a", "/b"}))
+        << "a new text is only inserted";
 
     EXPECT_EQ(helper.MoveComboStringToTop(combo, "/A", 1, 0), 0);
     EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/A", "/new", "/c", "/a", "/b"}))
@@ -144,8 +136,7 @@ TEST_F(CtrlHelperTest, MoveComboStringToTop)
     EXPECT_EQ(sorted->GetValue().utf8_string(), "/z");
 }
 
-TEST_F(CtrlHelperTest, SelectionOfReportLists)
-{
+TEST_F(CtrlHelperTest, SelectionOfReportLists) {
     wxListCtrl* list = NewReportList(5);
     EXPECT_EQ(helper.GetFirstSelected(list), -9);
     EXPECT_EQ(helper.GetFirstSelected(NewReportList(0)), -9);
@@ -178,8 +169,7 @@ TEST_F(CtrlHelperTest, SelectionOfReportLists)
     EXPECT_EQ(SelectedCount(list), 0);
 }
 
-TEST_F(CtrlHelperTest, SelectionOfAVirtualList)
-{
+TEST_F(CtrlHelperTest, SelectionOfAVirtualList) {
     auto* list = new VirtualList(frame);
     list->SetItemCount(1000);
     EXPECT_EQ(helper.GetFirstSelected(list), -9);
@@ -192,8 +182,7 @@ TEST_F(CtrlHelperTest, SelectionOfAVirtualList)
     EXPECT_EQ(SelectedCount(list), 0);
 }
 
-TEST_F(CtrlHelperTest, SetAllChecks)
-{
+TEST_F(CtrlHelperTest, SetAllChecks) {
     const wxString items[] = {"A4", "B5", "A3"};
     auto* list = new wxCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, items);
     list->Check(1, true);
@@ -204,4 +193,4 @@ TEST_F(CtrlHelperTest, SetAllChecks)
     EXPECT_EQ(helper.SetAllChecks(nullptr, 1), -1);
 }
 
-} // namespace
+}  // namespace

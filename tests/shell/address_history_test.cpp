@@ -1,18 +1,17 @@
 #include "shell/address_history.h"
 
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding)
-{
+TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding) {
     TempDir dir("folvio-hist-");
     struct Case {
         std::string bytes;
@@ -22,10 +21,13 @@ TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding)
     const Case cases[] = {
         {"/a\r\n/b\n/c", {"/a", "/b", "/c"}, "CR LF, LF and a last line without an end"},
         {"/a\r\n\r\n\n/b\r\n", {"/a", "/b"}, "empty lines are skipped and reading goes on"},
-        {"/data/\x8e\x91\x97\xbf\r\n/x\r\n", {"/data/\xe8\xb3\x87\xe6\x96\x99", "/x"},
+        {"/data/\x8e\x91\x97\xbf\r\n/x\r\n",
+         {"/data/\xe8\xb3\x87\xe6\x96\x99", "/x"},
          "a Shift-JIS file of the Windows version (/data/資料)"},
         {"\xef\xbb\xbf/bom\r\n", {"/bom"}, "a UTF-8 byte-order mark is no part of the first path"},
-        {"/a\r\n" + std::string(1, '\0') + "/hidden\r\n/b\r\n", {"/a"}, "a line starting with a zero byte ends the file"},
+        {"/a\r\n" + std::string(1, '\0') + "/hidden\r\n/b\r\n",
+         {"/a"},
+         "a line starting with a zero byte ends the file"},
         {"/a \r\n", {"/a "}, "blanks belong to the path"},
         {"", {}, "an empty file is an empty history"},
     };
@@ -38,28 +40,26 @@ TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding)
     }
 }
 
-TEST(AddressHistory, EntryTooLongForAPathIsDroppedWhole)
-{
+TEST(AddressHistory, EntryTooLongForAPathIsDroppedWhole) {
     TempDir dir("folvio-hist-");
-    const std::string longest = "/" + std::string(4094, 'x');   // 4095 bytes: fits with its terminator
-    const std::string tooLong = "/" + std::string(4095, 'y');   // 4096 bytes
+    const std::string longest = "/" + std::string(4094, 'x');  // 4095 bytes: fits with its terminator
+    const std::string tooLong = "/" + std::string(4095, 'y');  // 4096 bytes
     const std::string huge = "/" + std::string(10000, 'z');
-    const std::string path = dir.Write("ComboAddr.txt", "/a\r\n" + tooLong + "\r\n" + longest + "\r\n" + huge + "\n/b\r\n");
+    const std::string path =
+        dir.Write("ComboAddr.txt", "/a\r\n" + tooLong + "\r\n" + longest + "\r\n" + huge + "\n/b\r\n");
     Lines got;
     ASSERT_EQ(ReadHistoryLines(path, got), 0);
     EXPECT_EQ(got, (Lines{"/a", longest, "/b"})) << "never cut into a shorter, different path";
 }
 
-TEST(AddressHistory, MissingFileCannotBeOpened)
-{
+TEST(AddressHistory, MissingFileCannotBeOpened) {
     TempDir dir("folvio-hist-");
     Lines got{"/kept"};
     EXPECT_EQ(ReadHistoryLines(dir.File("none.txt"), got), -1);
     EXPECT_EQ(got, Lines{"/kept"}) << "reading appends; nothing is lost on failure";
 }
 
-TEST(AddressHistory, WritesEditTextFirstThenTheOtherEntries)
-{
+TEST(AddressHistory, WritesEditTextFirstThenTheOtherEntries) {
     TempDir dir("folvio-hist-");
     const std::string path = dir.File("ComboAddr.txt");
     struct Case {
@@ -69,7 +69,10 @@ TEST(AddressHistory, WritesEditTextFirstThenTheOtherEntries)
         const char* why;
     };
     const Case cases[] = {
-        {"/c", {"/a", "/b", "/c"}, "/c\r\n/a\r\n/b\r\n", "the edit text equal to the third entry is written once, first"},
+        {"/c",
+         {"/a", "/b", "/c"},
+         "/c\r\n/a\r\n/b\r\n",
+         "the edit text equal to the third entry is written once, first"},
         {"", {"/a", "/b"}, "/a\r\n/b\r\n", "an empty edit text writes the entries only"},
         {"", {}, "", "nothing: an empty file"},
         {"/new", {"/a"}, "/new\r\n/a\r\n", "an edit text not in the list"},
@@ -83,8 +86,7 @@ TEST(AddressHistory, WritesEditTextFirstThenTheOtherEntries)
     EXPECT_EQ(WriteHistoryLines(dir.File("no/such/folder/ComboAddr.txt"), "/a", {}), -1);
 }
 
-TEST(AddressHistory, FindComparesExactlyOrIgnoringAsciiCase)
-{
+TEST(AddressHistory, FindComparesExactlyOrIgnoringAsciiCase) {
     const Lines entries = {"/Data", "/data/\xc3\x84", "/x"};
     struct Case {
         const char* text;
@@ -106,8 +108,7 @@ TEST(AddressHistory, FindComparesExactlyOrIgnoringAsciiCase)
     }
 }
 
-TEST(AddressHistory, MostRecentFolderComesFirst)
-{
+TEST(AddressHistory, MostRecentFolderComesFirst) {
     TempDir dir("folvio-hist-");
     const std::string path = dir.File(kAddressHistoryFile);
     CAddressHistory h;
@@ -132,4 +133,4 @@ TEST(AddressHistory, MostRecentFolderComesFirst)
     EXPECT_TRUE(back.Entries().empty());
 }
 
-} // namespace
+}  // namespace

@@ -6,14 +6,12 @@
 
 namespace {
 
-TEST(DispatchHook, DefaultDispatchesNothing)
-{
+TEST(DispatchHook, DefaultDispatchesNothing) {
     SetDispatchPendingHook(nullptr);
     EXPECT_EQ(DispatchPendingMessage(), 0);
 }
 
-TEST(DispatchHook, InstalledHookRunsOncePerCall)
-{
+TEST(DispatchHook, InstalledHookRunsOncePerCall) {
     int calls = 0;
     SetDispatchPendingHook([&] { return ++calls; });
     EXPECT_EQ(DispatchPendingMessage(), 1);
@@ -25,8 +23,7 @@ TEST(DispatchHook, InstalledHookRunsOncePerCall)
 
 // A dispatched event may close the window that installed the hook, which removes the hook
 // while it is still running: its captured state must live until it returns.
-TEST(DispatchHook, HookMayRemoveItselfWhileRunning)
-{
+TEST(DispatchHook, HookMayRemoveItselfWhileRunning) {
     auto state = std::make_shared<int>(41);
     SetDispatchPendingHook([state] {
         SetDispatchPendingHook(nullptr);
@@ -37,4 +34,4 @@ TEST(DispatchHook, HookMayRemoveItselfWhileRunning)
     EXPECT_EQ(DispatchPendingMessage(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,5 @@
 #include "core/util/folder_scanner.h"
 
-#include "core/util/dispatch_hook.h"
-#include "core/util/item_list.h"
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +9,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/util/dispatch_hook.h"
+#include "core/util/item_list.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,15 +27,13 @@ struct ScanResult {
     CItemList files;
     CItemList paths;
 
-    std::vector<ScanFolderRecord> Folders()
-    {
+    std::vector<ScanFolderRecord> Folders() {
         std::vector<ScanFolderRecord> out;
         folders.Rewind();
         while (folders.Next() == 0) out.push_back(*folders.ItemAs<ScanFolderRecord>());
         return out;
     }
-    std::vector<ScanFileRecord> Files()
-    {
+    std::vector<ScanFileRecord> Files() {
         std::vector<ScanFileRecord> out;
         files.Rewind();
         while (files.Next() == 0) out.push_back(*files.ItemAs<ScanFileRecord>());
@@ -43,16 +41,14 @@ struct ScanResult {
     }
 };
 
-std::string Rel(const std::string& root, const std::string& path)
-{
+std::string Rel(const std::string& root, const std::string& path) {
     if (path == root) return ".";
     if (path.rfind(root + "/", 0) == 0) return path.substr(root.size() + 1);
     return path;
 }
 
 // "folder/name" of every listed file, sorted (a listing has no fixed order).
-std::vector<std::string> FileNames(ScanResult& r, const std::string& root)
-{
+std::vector<std::string> FileNames(ScanResult& r, const std::string& root) {
     std::vector<std::string> out;
     for (const ScanFileRecord& f : r.Files()) out.push_back(Rel(root, f.pszFolder) + "/" + f.fd.cFileName);
     std::sort(out.begin(), out.end());
@@ -60,8 +56,7 @@ std::vector<std::string> FileNames(ScanResult& r, const std::string& root)
 }
 
 // folder -> level of every folder record, by relative path.
-std::map<std::string, int> FolderLevels(ScanResult& r, const std::string& root)
-{
+std::map<std::string, int> FolderLevels(ScanResult& r, const std::string& root) {
     std::map<std::string, int> out;
     for (const ScanFolderRecord& f : r.Folders()) out[Rel(root, f.pszPath)] = f.nLevel;
     return out;
@@ -71,8 +66,7 @@ std::map<std::string, int> FolderLevels(ScanResult& r, const std::string& root)
 // folder that holds only a folder.
 class FolderScannerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir.Write("r.tif", "r");
         dir.Write("a/a1.tif", "a1");
         dir.Write("a/notes.txt", "n");
@@ -84,8 +78,7 @@ protected:
     }
     void TearDown() override { SetDispatchPendingHook(nullptr); }
 
-    int Scan(ScanResult& r, int mode, int level, int topFiles, const ScanCallback& cb = nullptr)
-    {
+    int Scan(ScanResult& r, int mode, int level, int topFiles, const ScanCallback& cb = nullptr) {
         return scanner.ScanFiles(cb, root, "*.tif", mode, level, topFiles, &r.folders, &r.files, &r.paths);
     }
 
@@ -94,8 +87,7 @@ protected:
     CFolderScanner scanner;
 };
 
-TEST_F(FolderScannerTest, ModesChooseTheirFolders)
-{
+TEST_F(FolderScannerTest, ModesChooseTheirFolders) {
     struct Case {
         int mode, level, topFiles;
         std::vector<std::string> files;
@@ -103,16 +95,32 @@ TEST_F(FolderScannerTest, ModesChooseTheirFolders)
         const char* why;
     };
     const Case cases[] = {
-        {0, 0, 0, {"a/a1.tif", "a/b/b1.tif", "d/e/E2.TIF"}, {{"a", 1}, {"a/b", 2}, {"d/e", 2}},
+        {0,
+         0,
+         0,
+         {"a/a1.tif", "a/b/b1.tif", "d/e/E2.TIF"},
+         {{"a", 1}, {"a/b", 2}, {"d/e", 2}},
          "all levels: never the root's files, never a hidden folder, only folders holding a file"},
-        {0, 0, 1, {"./r.tif", "a/a1.tif", "a/b/b1.tif", "d/e/E2.TIF"}, {{".", 0}, {"a", 1}, {"a/b", 2}, {"d/e", 2}},
+        {0,
+         0,
+         1,
+         {"./r.tif", "a/a1.tif", "a/b/b1.tif", "d/e/E2.TIF"},
+         {{".", 0}, {"a", 1}, {"a/b", 2}, {"d/e", 2}},
          "the top-files flag adds the root's own files"},
         {1, 2, 0, {"a/b/b1.tif", "d/e/E2.TIF"}, {{"a/b", 2}, {"d/e", 2}}, "one level: grandchildren only"},
         {1, 1, 1, {"./r.tif", "a/a1.tif"}, {{".", 0}, {"a", 1}}, "one level with the root's files"},
         {1, 5, 0, {}, {}, "a level deeper than the tree lists nothing"},
-        {2, 0, 0, {"a/b/b1.tif", "d/e/E2.TIF"}, {{"a/b", 2}, {"d/e", 2}},
+        {2,
+         0,
+         0,
+         {"a/b/b1.tif", "d/e/E2.TIF"},
+         {{"a/b", 2}, {"d/e", 2}},
          "leaf folders: a folder with subfolders lists nothing itself"},
-        {2, 0, 1, {"./r.tif", "a/b/b1.tif", "d/e/E2.TIF"}, {{".", 0}, {"a/b", 2}, {"d/e", 2}},
+        {2,
+         0,
+         1,
+         {"./r.tif", "a/b/b1.tif", "d/e/E2.TIF"},
+         {{".", 0}, {"a/b", 2}, {"d/e", 2}},
          "leaf folders with the root's files"},
     };
     for (const Case& c : cases) {
@@ -129,8 +137,7 @@ TEST_F(FolderScannerTest, ModesChooseTheirFolders)
     }
 }
 
-TEST_F(FolderScannerTest, OneLevelKeepsTheNumbersOfTheWholeCollection)
-{
+TEST_F(FolderScannerTest, OneLevelKeepsTheNumbersOfTheWholeCollection) {
     ScanResult r;
     ASSERT_EQ(Scan(r, 1, 2, 0), 0);
     std::set<int> numbers;
@@ -144,8 +151,7 @@ TEST_F(FolderScannerTest, OneLevelKeepsTheNumbersOfTheWholeCollection)
     }
 }
 
-TEST(FolderScanner, LeafRootWithTopFilesIsListedOnce)
-{
+TEST(FolderScanner, LeafRootWithTopFilesIsListedOnce) {
     TempDir dir("folvio-scan-");
     dir.Write("x.tif", "x");
     dir.Write("y.tif", "y");
@@ -157,39 +163,40 @@ TEST(FolderScanner, LeafRootWithTopFilesIsListedOnce)
 
     ScanResult leafOnly;
     ASSERT_EQ(scanner.ScanFiles(nullptr, dir.path(), "*.tif", 2, 0, 0, &leafOnly.folders, &leafOnly.files,
-                                &leafOnly.paths), 0);
+                                &leafOnly.paths),
+              0);
     EXPECT_EQ(leafOnly.files.Count(), 2) << "without the flag the root is listed as a leaf";
 }
 
-TEST(FolderScanner, NeverFollowsALinkToAFolder)
-{
+TEST(FolderScanner, NeverFollowsALinkToAFolder) {
     TempDir outside("folvio-outside-");
     outside.Write("secret.tif", "s");
     TempDir dir("folvio-scan-");
     dir.Write("a/a1.tif", "a1");
-    fs::create_directory_symlink(dir.path(), dir.path() + "/a/loop");          // a cycle
-    fs::create_directory_symlink(outside.path(), dir.path() + "/a/out");       // out of the tree
-    fs::create_directory_symlink(outside.path(), dir.path() + "/a/folder.tif"); // looks like a file
-    fs::create_symlink(dir.path() + "/a/a1.tif", dir.path() + "/a/alias.tif");  // a link to a file is a file
-    fs::create_symlink(dir.path() + "/gone.tif", dir.path() + "/a/dead.tif");   // dangling
+    fs::create_directory_symlink(dir.path(), dir.path() + "/a/loop");            // a cycle
+    fs::create_directory_symlink(outside.path(), dir.path() + "/a/out");         // out of the tree
+    fs::create_directory_symlink(outside.path(), dir.path() + "/a/folder.tif");  // looks like a file
+    fs::create_symlink(dir.path() + "/a/a1.tif", dir.path() + "/a/alias.tif");   // a link to a file is a file
+    fs::create_symlink(dir.path() + "/gone.tif", dir.path() + "/a/dead.tif");    // dangling
 
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
         CFolderScanner scanner;
         ScanResult r;
-        ASSERT_EQ(scanner.ScanFiles(nullptr, dir.path(), "*.tif", mode, 0, 0, &r.folders, &r.files, &r.paths), 0);
+        ASSERT_EQ(scanner.ScanFiles(nullptr, dir.path(), "*.tif", mode, 0, 0, &r.folders, &r.files, &r.paths),
+                  0);
         EXPECT_EQ(FileNames(r, dir.path()), (std::vector<std::string>{"a/a1.tif", "a/alias.tif"}));
     }
     CFolderScanner scanner;
     ScanResult s;
     const int types[] = {kTif};
-    ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, 0, 0, 0, &s.folders, &s.files, &s.paths), 0);
+    ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, 0, 0, 0, &s.folders, &s.files, &s.paths),
+              0);
     ASSERT_EQ(s.folders.Count(), 1) << "only the real folder a";
     EXPECT_EQ(s.Folders()[0].nFiles, 2);
 }
 
-TEST(FolderScanner, ReportsProgressInOrder)
-{
+TEST(FolderScanner, ReportsProgressInOrder) {
     TempDir dir("folvio-scan-");
     dir.Write("a/b/x.tif", "x");
     const std::string root = dir.path();
@@ -208,7 +215,7 @@ TEST(FolderScanner, ReportsProgressInOrder)
     ASSERT_EQ(scanner.ScanFiles(cb, root + "/", "*.tif", 0, 0, 0, &r.folders, &r.files, &r.paths), 0);
     SetDispatchPendingHook(nullptr);
     const std::vector<std::pair<int, std::string>> expected = {
-        {-1, root}, {1, ""}, {2, root + "/a"}, {3, root + "/a/b"},
+        {-1, root}, {1, ""},   {2, root + "/a"}, {3, root + "/a/b"},
         {-2, root}, {1, root}, {2, root + "/a"}, {3, root + "/a/b"},
     };
     EXPECT_EQ(calls, expected) << "a trailing '/' of the root is cut";
@@ -216,8 +223,7 @@ TEST(FolderScanner, ReportsProgressInOrder)
     EXPECT_EQ(r.files.Count(), 1);
 }
 
-TEST_F(FolderScannerTest, CancelEndsTheScanWithEight)
-{
+TEST_F(FolderScannerTest, CancelEndsTheScanWithEight) {
     {
         SCOPED_TRACE("refused at the first subfolder met while collecting");
         ScanResult r;
@@ -252,26 +258,27 @@ TEST_F(FolderScannerTest, CancelEndsTheScanWithEight)
     }
 }
 
-TEST(FolderScanner, RefusesBadRootsAndModes)
-{
+TEST(FolderScanner, RefusesBadRootsAndModes) {
     TempDir dir("folvio-scan-");
     CFolderScanner scanner;
     ScanResult r;
     const std::string longRoot = dir.path() + "/" + std::string(4100, 'x');
-    EXPECT_EQ(scanner.ScanFiles(nullptr, longRoot, "*.tif", 0, 0, 0, &r.folders, &r.files, &r.paths), kScanBadPath);
+    EXPECT_EQ(scanner.ScanFiles(nullptr, longRoot, "*.tif", 0, 0, 0, &r.folders, &r.files, &r.paths),
+              kScanBadPath);
     EXPECT_EQ(scanner.ScanFiles(nullptr, "", "*.tif", 0, 0, 0, &r.folders, &r.files, &r.paths), kScanBadPath)
         << "an empty root would read the file system's root";
-    EXPECT_EQ(scanner.ScanFiles(nullptr, dir.path(), "*.tif", 3, 0, 0, &r.folders, &r.files, &r.paths), kScanBadMode);
+    EXPECT_EQ(scanner.ScanFiles(nullptr, dir.path(), "*.tif", 3, 0, 0, &r.folders, &r.files, &r.paths),
+              kScanBadMode);
     const int types[] = {kTif};
     EXPECT_EQ(scanner.ScanFolderStats(nullptr, longRoot, 1, types, 0, 0, 0, &r.folders, &r.files, &r.paths),
               kScanBadPath);
-    EXPECT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, -1, 0, 0, &r.folders, &r.files, &r.paths),
-              kScanBadMode);
+    EXPECT_EQ(
+        scanner.ScanFolderStats(nullptr, dir.path(), 1, types, -1, 0, 0, &r.folders, &r.files, &r.paths),
+        kScanBadMode);
     EXPECT_EQ(r.folders.Count(), 0);
 }
 
-TEST(FolderScanner, TypeFilterKeepsOnlyItsTypes)
-{
+TEST(FolderScanner, TypeFilterKeepsOnlyItsTypes) {
     TempDir dir("folvio-scan-");
     dir.Write("a/x.tif", "x");
     dir.Write("a/y.jpg", "y");
@@ -291,8 +298,7 @@ TEST(FolderScanner, TypeFilterKeepsOnlyItsTypes)
 
 class FolderStatsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir.Write("r.tif", std::string(10, 'r'));
         dir.Write("r.jpg", std::string(5, 'j'));
         dir.Write("r.txt", "txt");
@@ -303,12 +309,11 @@ protected:
         dir.Write(".git/ignored.tif", "i");
         root = dir.path();
     }
-    int Stats(ScanResult& r, int mode, int level, int topFiles, const ScanCallback& cb = nullptr)
-    {
-        return scanner.ScanFolderStats(cb, root, 2, types, mode, level, topFiles, &r.folders, &r.files, &r.paths);
+    int Stats(ScanResult& r, int mode, int level, int topFiles, const ScanCallback& cb = nullptr) {
+        return scanner.ScanFolderStats(cb, root, 2, types, mode, level, topFiles, &r.folders, &r.files,
+                                       &r.paths);
     }
-    ScanFolderRecord Find(ScanResult& r, const std::string& rel)
-    {
+    ScanFolderRecord Find(ScanResult& r, const std::string& rel) {
         for (const ScanFolderRecord& f : r.Folders())
             if (Rel(root, f.pszPath) == rel) return f;
         ADD_FAILURE() << "no record for " << rel;
@@ -321,8 +326,7 @@ protected:
     CFolderScanner scanner;
 };
 
-TEST_F(FolderStatsTest, AllLevelsCountEachFolderOwnFiles)
-{
+TEST_F(FolderStatsTest, AllLevelsCountEachFolderOwnFiles) {
     ScanResult r;
     ASSERT_EQ(Stats(r, 0, 0, 1), 0);
     EXPECT_EQ(r.files.Count(), 0);
@@ -334,7 +338,10 @@ TEST_F(FolderStatsTest, AllLevelsCountEachFolderOwnFiles)
         uint64_t size;
     };
     const Case cases[] = {
-        {"[.]", -1, 3, 1, 1, 1, 15}, {"a", 1, 2, 2, 0, 0, 8}, {"a/sub", 2, 1, 0, 1, 0, 4}, {"b", 1, 0, 0, 0, 0, 0},
+        {"[.]", -1, 3, 1, 1, 1, 15},
+        {"a", 1, 2, 2, 0, 0, 8},
+        {"a/sub", 2, 1, 0, 1, 0, 4},
+        {"b", 1, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rel);
@@ -350,8 +357,7 @@ TEST_F(FolderStatsTest, AllLevelsCountEachFolderOwnFiles)
     }
 }
 
-TEST_F(FolderStatsTest, OneLevelAndLeafModes)
-{
+TEST_F(FolderStatsTest, OneLevelAndLeafModes) {
     ScanResult one;
     ASSERT_EQ(Stats(one, 1, 1, 0), 0);
     std::map<std::string, int> numbers;
@@ -372,8 +378,7 @@ TEST_F(FolderStatsTest, OneLevelAndLeafModes)
     EXPECT_EQ(deep.dwFileAttributes, 0u) << "leaf records carry no directory-entry fields";
 }
 
-TEST(FolderStats, TypeCountIsBoundedByTheRecord)
-{
+TEST(FolderStats, TypeCountIsBoundedByTheRecord) {
     TempDir dir("folvio-stats-");
     dir.Write("a/x.tif", "x");
     dir.Write("a/y.txt", "y");
@@ -382,7 +387,8 @@ TEST(FolderStats, TypeCountIsBoundedByTheRecord)
     many[300] = kTif;  // beyond the record's 100 counts: never read, never written
     CFolderScanner scanner;
     ScanResult r;
-    ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 500, many.data(), 0, 0, 0, &r.folders, &r.files, &r.paths),
+    ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 500, many.data(), 0, 0, 0, &r.folders, &r.files,
+                                      &r.paths),
               0);
     ASSERT_EQ(r.folders.Count(), 1);
     const ScanFolderRecord f = r.Folders()[0];
@@ -391,13 +397,13 @@ TEST(FolderStats, TypeCountIsBoundedByTheRecord)
     EXPECT_EQ(f.nOtherFiles, 1);
 
     ScanResult none;
-    ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), -3, many.data(), 0, 0, 0, &none.folders, &none.files,
-                                      &none.paths), 0);
+    ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), -3, many.data(), 0, 0, 0, &none.folders,
+                                      &none.files, &none.paths),
+              0);
     EXPECT_EQ(none.Folders()[0].nOtherFiles, 2) << "a negative count requests no type";
 }
 
-TEST(FolderStats, LargeFileAddsItsFullSize)
-{
+TEST(FolderStats, LargeFileAddsItsFullSize) {
     TempDir dir("folvio-stats-");
     const std::string big = dir.Write("a/big.tif", "");
     std::error_code ec;
@@ -406,12 +412,12 @@ TEST(FolderStats, LargeFileAddsItsFullSize)
     CFolderScanner scanner;
     ScanResult r;
     const int types[] = {kTif};
-    ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, 0, 0, 0, &r.folders, &r.files, &r.paths), 0);
+    ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, 0, 0, 0, &r.folders, &r.files, &r.paths),
+              0);
     EXPECT_EQ(r.Folders()[0].totalSize, 5ull * 1024 * 1024 * 1024);
 }
 
-TEST_F(FolderStatsTest, CancelKeepsTheCountsStoredSoFar)
-{
+TEST_F(FolderStatsTest, CancelKeepsTheCountsStoredSoFar) {
     ScanResult r;
     // The first folder finished refuses to go on.
     const int rc = Stats(r, 0, 0, 1, [](int code, const char*) { return code >= 2 ? 0 : 1; });
@@ -428,4 +434,4 @@ TEST_F(FolderStatsTest, CancelKeepsTheCountsStoredSoFar)
     EXPECT_EQ(Find(bad, "[.]").nOtherFiles, 1) << "and after a bad mode";
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,5 @@
 #include "core/util/settings_store.h"
 
-#include "core/util/app_util.h"
-#include "platform/ini.h"
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -11,22 +7,26 @@
 #include <fstream>
 #include <string>
 
+#include "core/util/app_util.h"
+#include "platform/ini.h"
+#include "tests/support/temp_dir.h"
+
 namespace {
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r + g * 256 + b * 65536; }
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return r + g * 256 + b * 65536;
+}
 
 class SettingsStoreTest : public ProgramFolderTest {
 protected:
     std::string Ini() const { return CAppUtil().m_settingsFile; }
-    void WriteIni(const std::string& text) const
-    {
+    void WriteIni(const std::string& text) const {
         std::ofstream(Ini(), std::ios::binary) << text;
         IniForget(Ini());
     }
 };
 
-TEST_F(SettingsStoreTest, EmptyProgramFolderGivesTheDefaults)
-{
+TEST_F(SettingsStoreTest, EmptyProgramFolderGivesTheDefaults) {
     CSettingsStore store;
     SettingsBlock b;
     b.nZoom = 99;  // a load replaces everything
@@ -63,11 +63,12 @@ TEST_F(SettingsStoreTest, EmptyProgramFolderGivesTheDefaults)
     EXPECT_EQ(store.Block().nRightWho, 7);
 }
 
-TEST_F(SettingsStoreTest, LoadStartsFromFixedValuesWhateverTheFileHolds)
-{
-    WriteIni("[COMMON]\nnMode=1\nnRightWho=3\nszLayout=A4 tate\n"
-             "[sets]\nnZoom=2\nnFListDbk=1\nszPathViewer=/usr/bin/viewer\nnAutoFil=1\nnAutoPageFilEx=1\n"
-             "nNameSort=1\nnDibViewEx=1\nnDibViewMRU=9\nnColFormat=1\nnColPlanar=1\nnG34BlackIs0=1\nnWhatsMono=2\n");
+TEST_F(SettingsStoreTest, LoadStartsFromFixedValuesWhateverTheFileHolds) {
+    WriteIni(
+        "[COMMON]\nnMode=1\nnRightWho=3\nszLayout=A4 tate\n"
+        "[sets]\nnZoom=2\nnFListDbk=1\nszPathViewer=/usr/bin/viewer\nnAutoFil=1\nnAutoPageFilEx=1\n"
+        "nNameSort=1\nnDibViewEx=1\nnDibViewMRU=9\nnColFormat=1\nnColPlanar=1\nnG34BlackIs0=1\nnWhatsMono="
+        "2\n");
     CSettingsStore store;
     SettingsBlock b;
     store.Load(b);
@@ -83,8 +84,7 @@ TEST_F(SettingsStoreTest, LoadStartsFromFixedValuesWhateverTheFileHolds)
         EXPECT_EQ(v, 0);
 }
 
-TEST_F(SettingsStoreTest, ThumbnailSectionRules)
-{
+TEST_F(SettingsStoreTest, ThumbnailSectionRules) {
     struct Case {
         const char* tnl;
         int sizeNo, x, y, mode;
@@ -120,10 +120,10 @@ TEST_F(SettingsStoreTest, ThumbnailSectionRules)
     }
 }
 
-TEST_F(SettingsStoreTest, ColumnWidthRules)
-{
-    WriteIni("[LvPage]\nnColxy_0=900\nnColxy_1=0\nnColxy_2=256\nnColxy_3=-5\nnColxy_5=300\nnColxy_6=257\n"
-             "nColxy_99=77\nnSortNo=4\nnSortDir=1\n");
+TEST_F(SettingsStoreTest, ColumnWidthRules) {
+    WriteIni(
+        "[LvPage]\nnColxy_0=900\nnColxy_1=0\nnColxy_2=256\nnColxy_3=-5\nnColxy_5=300\nnColxy_6=257\n"
+        "nColxy_99=77\nnSortNo=4\nnSortDir=1\n");
     CSettingsStore store;
     ListViewSettings lv;
     store.LoadListSettings(1, lv);
@@ -150,8 +150,7 @@ TEST_F(SettingsStoreTest, ColumnWidthRules)
     EXPECT_EQ(lv.nCols, 100);
 }
 
-TEST_F(SettingsStoreTest, ZoomRateRules)
-{
+TEST_F(SettingsStoreTest, ZoomRateRules) {
     struct Case {
         const char* section;
         int which;
@@ -181,8 +180,7 @@ TEST_F(SettingsStoreTest, ZoomRateRules)
     }
 }
 
-TEST_F(SettingsStoreTest, SaveSettingsWritesEveryKey)
-{
+TEST_F(SettingsStoreTest, SaveSettingsWritesEveryKey) {
     SettingsBlock b;
     b.nZoom = 1;
     b.nFListDbk = 2;
@@ -220,16 +218,35 @@ TEST_F(SettingsStoreTest, SaveSettingsWritesEveryKey)
         int value;
     };
     const Key keys[] = {
-        {"sets", "nZoom", 1},          {"sets", "nFListDbk", 2},      {"sets", "nAutoFil", 3},
-        {"sets", "nAutoPageFilEx", 4}, {"sets", "nNameSort", 5},      {"sets", "nDibViewEx", 6},
-        {"sets", "nDibViewMRU", 7},    {"sets", "nColFormat", 8},     {"sets", "nColPlanar", 9},
-        {"sets", "nG34BlackIs0", 10},  {"sets", "nWhatsMono", 11},    {"LvFile", "nAutoSort", 21},
-        {"LvFile", "nAutoFil", 22},    {"LvSubDirFile", "nAutoSort", 24}, {"LvSubDirFile", "nAutoFil", 25},
-        {"LvPage", "nAutoSort", 31},   {"LvPage", "nAutoFil", 32},    {"LvPage", "nClearFil", 33},
-        {"LvSubDirPage", "nAutoSort", 34}, {"LvSubDirPage", "nAutoFil", 35}, {"LvSubDirPage", "nClearFil", 36},
-        {"SubDirFile", "nShow", 1},    {"SubDirFile", "nProc", 2},    {"SubDirFile", "nLevel", 3},
-        {"SubDirFile", "nZeros", 4},   {"SubDirDirs", "nShow", 5},    {"SubDirDirs", "nProc", 6},
-        {"SubDirDirs", "nLevel", 7},   {"SubDirDirs", "nZeros", 8},
+        {"sets", "nZoom", 1},
+        {"sets", "nFListDbk", 2},
+        {"sets", "nAutoFil", 3},
+        {"sets", "nAutoPageFilEx", 4},
+        {"sets", "nNameSort", 5},
+        {"sets", "nDibViewEx", 6},
+        {"sets", "nDibViewMRU", 7},
+        {"sets", "nColFormat", 8},
+        {"sets", "nColPlanar", 9},
+        {"sets", "nG34BlackIs0", 10},
+        {"sets", "nWhatsMono", 11},
+        {"LvFile", "nAutoSort", 21},
+        {"LvFile", "nAutoFil", 22},
+        {"LvSubDirFile", "nAutoSort", 24},
+        {"LvSubDirFile", "nAutoFil", 25},
+        {"LvPage", "nAutoSort", 31},
+        {"LvPage", "nAutoFil", 32},
+        {"LvPage", "nClearFil", 33},
+        {"LvSubDirPage", "nAutoSort", 34},
+        {"LvSubDirPage", "nAutoFil", 35},
+        {"LvSubDirPage", "nClearFil", 36},
+        {"SubDirFile", "nShow", 1},
+        {"SubDirFile", "nProc", 2},
+        {"SubDirFile", "nLevel", 3},
+        {"SubDirFile", "nZeros", 4},
+        {"SubDirDirs", "nShow", 5},
+        {"SubDirDirs", "nProc", 6},
+        {"SubDirDirs", "nLevel", 7},
+        {"SubDirDirs", "nZeros", 8},
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(std::string(k.section) + " " + k.key);
@@ -246,14 +263,13 @@ TEST_F(SettingsStoreTest, SaveSettingsWritesEveryKey)
     EXPECT_EQ(loaded.nNameSort, 0) << "a saved option does not survive the next load";
 }
 
-TEST_F(SettingsStoreTest, SortStateGoesToItsListsSection)
-{
+TEST_F(SettingsStoreTest, SortStateGoesToItsListsSection) {
     struct Case {
         int list;
         const char* section;
     };
-    const Case cases[] = {{0, "LvFile"}, {1, "LvPage"}, {2, "LvDir1"}, {4, "LvSubDirFile"},
-                          {5, "LvSubDirPage"}, {6, "LvDir2"}};
+    const Case cases[] = {{0, "LvFile"},       {1, "LvPage"},       {2, "LvDir1"},
+                          {4, "LvSubDirFile"}, {5, "LvSubDirPage"}, {6, "LvDir2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
         CSettingsStore store;
@@ -280,8 +296,7 @@ TEST_F(SettingsStoreTest, SortStateGoesToItsListsSection)
     EXPECT_STREQ(CSettingsStore::ListSection(-1), "Lv???");
 }
 
-TEST_F(SettingsStoreTest, SavesUpdateTheCallersAndTheStoresBlockOnly)
-{
+TEST_F(SettingsStoreTest, SavesUpdateTheCallersAndTheStoresBlockOnly) {
     CSettingsStore a;
     CSettingsStore other;
     SettingsBlock ba;
@@ -311,8 +326,7 @@ TEST_F(SettingsStoreTest, SavesUpdateTheCallersAndTheStoresBlockOnly)
     EXPECT_EQ(other.Block().nMode, 1);
 }
 
-TEST_F(SettingsStoreTest, WrittenSettingsReadBackEqual)
-{
+TEST_F(SettingsStoreTest, WrittenSettingsReadBackEqual) {
     CSettingsStore store;
     ListViewSettings widths;
     widths.nCols = 100;
@@ -360,10 +374,10 @@ TEST_F(SettingsStoreTest, WrittenSettingsReadBackEqual)
 }
 
 // GTK sets the process locale; a German one writes and reads "0,75" through printf and atof.
-TEST_F(SettingsStoreTest, ZoomRateIgnoresACommaDecimalLocale)
-{
+TEST_F(SettingsStoreTest, ZoomRateIgnoresACommaDecimalLocale) {
     const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     CSettingsStore store;
     ZoomSettings z;
     z.nType = 1;
@@ -378,4 +392,4 @@ TEST_F(SettingsStoreTest, ZoomRateIgnoresACommaDecimalLocale)
     EXPECT_FLOAT_EQ(back.ftRate, 0.75f);
 }
 
-} // namespace
+}  // namespace
