@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // 100-ns ticks since 1601-01-01 UTC, the unit of Windows file times.
 using FileTime = std::uint64_t;
@@ -33,6 +34,8 @@ struct FindData {
     bool IsLink() const { return (dwFileAttributes & kFileAttrLink) != 0; }
     bool IsDots() const;  // "." or ".."
 };
+
+static_assert(std::is_trivially_copyable_v<FindData>, "item lists copy records byte-wise");
 
 // A link to a file reports the file's size and times with kFileAttrLink added; a link
 // to a folder (or a dangling one) reports only kFileAttrLink and the link's own data.
