@@ -6,7 +6,11 @@ bool ShouldShowProgressDialog(int scannedFiles) {
     return scannedFiles > kProgressDialogThreshold;
 }
 
-std::string PathBelowRoot(const std::string& path, const std::string& root) {
+std::string PathBelowRoot(const std::string& path, const std::string& rootText) {
+    std::string root = rootText;
+    while (root.size() > 1 && root.back() == '/') {
+        root.pop_back();
+    }
     // Only a path inside the root loses the root: cutting by length alone would cut the
     // first letters of an unrelated folder.
     if (root.empty() || path.size() <= root.size() || !CShellNamespace::IsWithin(root, path)) {
