@@ -305,4 +305,19 @@ TEST_F(IniTest, BatchWritesOnceAtTheEnd) {
     EXPECT_TRUE(batch.Commit()) << "nothing changed, nothing to write";
 }
 
+TEST_F(IniTest, OddLinesNeverBreakReading) {
+    const std::string longValue(5000, 'v');
+    std::string text =
+        "[S]\n=no name\n   \t  \n[ Spaced ]  \n  k  =  1  \n[Open\nk=2\n[T]\nlong=" + longValue + "\nnul=a";
+    text += '\0';
+    text += "b\n\xEF\xBB\xBFafter=bom-looking bytes mid-file\n[T]\nlong=second\n";
+    const std::string path = dir.Write("odd.ini", text);
+    EXPECT_EQ(IniGetSections(path), (Lines{"S", "Spaced", "Open", "T"}));
+    EXPECT_TRUE(IniGetKeys("S", path).empty()) << "a line with no name before '=' is no key";
+    EXPECT_EQ(IniGetInt("spaced", "K", 0, path), 1);
+    EXPECT_EQ(IniGetInt("Open", "k", 0, path), 2) << "a section line without ']' still names it";
+    EXPECT_EQ(IniGetString("T", "long", "", path), longValue);
+    EXPECT_EQ(IniGetString("T", "nul", "", path), std::string("a\0b", 3));
+}
+
 }  // namespace
