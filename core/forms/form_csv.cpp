@@ -198,7 +198,10 @@ int32_t CFormTable::WriteSum(const char* path, int32_t withHeader) {
     if (withHeader != 0) {
         std::string header;
         for (const std::string& title : SumCsvHeader()) {
-            header += (header.empty() ? "" : ",") + CsvField(title);
+            if (!header.empty()) {
+                header += ',';
+            }
+            header += CsvField(title);
         }
         ok = WriteAll(f, header + kEol);
     }
