@@ -1,0 +1,114 @@
+// Listing speed of the TIFF reader: the fast scanner and the full reader over a generated
+// folder of 1,000 multi-page files, in pages per second, with the bytes read per page
+// (from /proc/self/io) as a counter. The scanner should read little beyond the IFDs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/tiff/tif_pages.h"
+#include "core/tiff/tif_scan.h"
+#include "core/util/item_list.h"
+#include "tests/support/tiff_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 1000;
+
+// Bytes this process has read through read()/pread() so far.
+uint64_t BytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return 0;
+}
+
+// A folder of fax-like files: 1 to 8 pages of 1728 x 2292 at 200 dpi in 36 strips, with
+// page numbers, a software text and a few kilobytes of image data per page.
+struct Folder {
+    std::string path;
+    std::vector<std::string> files;
+    int pages = 0;
+
+    Folder() {
+        std::string tmpl = (fs::temp_directory_path() / "folvio-bench-XXXXXX").string();
+        char* made = mkdtemp(tmpl.data());
+        if (made == nullptr) std::abort();
+        path = made;
+        std::mt19937 rng(1000);
+        for (int f = 0; f < kFiles; ++f) {
+            const int n = 1 + int(rng() % 8);
+            TiffBuilder b(f % 4 == 0 ? TiffBuilder::kBigEndian : TiffBuilder::kLittleEndian);
+            for (int p = 0; p < n; ++p) {
+                b.AddBlob(std::vector<uint8_t>(2048 + rng() % 6144, 0x55));
+                int i = b.AddIfd();
+                std::vector<uint32_t> counts(36, 100);
+                std::vector<uint32_t> offsets;  // the readers never follow them; only their count matters
+                for (uint32_t s = 0; s < 36; ++s) offsets.push_back(8 + 100 * s);
+                b.Short(i, 254, {2}).Long(i, 256, {1728}).Long(i, 257, {2292}).Short(i, 258, {1});
+                b.Short(i, 259, {4}).Short(i, 262, {0}).Ascii(i, 269, "folder/file.tif");
+                b.Long(i, 273, offsets);
+                b.Short(i, 277, {1}).Long(i, 278, {64}).Long(i, 279, counts);
+                b.Rational(i, 282, {{200, 1}}).Rational(i, 283, {{200, 1}}).Short(i, 296, {2});
+                b.Short(i, 297, {uint16_t(p), uint16_t(n)}).Ascii(i, 305, "Folvio bench scanner 1.0");
+            }
+            const std::string file = path + "/f" + std::to_string(f) + ".tif";
+            if (!b.WriteTo(file)) std::abort();
+            files.push_back(file);
+            pages += n;
+        }
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const Folder& TheFolder() {
+    static const Folder folder;
+    return folder;
+}
+
+template <class ReadFile>
+void ReadFolder(benchmark::State& state, ReadFile read) {
+    const Folder& folder = TheFolder();
+    int64_t pages = 0;
+    const uint64_t before = BytesReadByProcess();
+    for (auto _ : state) {
+        for (const std::string& file : folder.files) {
+            CItemList list;
+            if (read(file.c_str(), &list) != 0) state.SkipWithError("a generated file failed to read");
+            pages += list.Count();
+        }
+    }
+    const uint64_t bytes = BytesReadByProcess() - before;
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["bytes_per_page"] = pages > 0 ? double(bytes) / double(pages) : 0.0;
+    state.counters["pages"] = double(folder.pages);
+}
+
+void BM_FastScanner(benchmark::State& state) {
+    ScanBuffer buffer;
+    ScanBufferInit(&buffer);
+    ReadFolder(state, [&](const char* path, CItemList* list) { return TifScanPages(&buffer, path, list); });
+    ScanBufferFree(&buffer);
+}
+
+void BM_FullReader(benchmark::State& state) {
+    ReadFolder(state, [](const char* path, CItemList* list) { return TifReadPages(path, list); });
+}
+
+BENCHMARK(BM_FastScanner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullReader)->Unit(benchmark::kMillisecond);
+
+}  // namespace
