@@ -109,6 +109,8 @@ TEST_F(FormMatchTest, BuiltinFormsByPageSize) {
         {Page(2100, 2970, 1, 0, 0), "", 1, 0, "no unit: 223.4 x 631.9 mm"},
     };
     ExpectMatches(table, cases, std::size(cases), false);
+    // With square pixels the library's matching agrees.
+    ExpectMatches(table, cases, std::size(cases), true);
 }
 
 TEST_F(FormMatchTest, FirstFormOfTheListWinsBetweenOverlappingForms) {
@@ -152,6 +154,8 @@ TEST_F(FormMatchTest, UserFormsAndMatchingVariants) {
         {Page(6000, 6000, 2, 254, 254), "", 1, 0, "nLonger 3 never matches"},
     };
     ExpectMatches(table, cases, std::size(cases), false);
+    // With square pixels the library's matching agrees.
+    ExpectMatches(table, cases, std::size(cases), true);
 }
 
 TEST_F(FormMatchTest, LongerZeroDoesNotStretch) {
@@ -161,6 +165,8 @@ TEST_F(FormMatchTest, LongerZeroDoesNotStretch) {
         {Page(1050, 950, 2, 254, 254), "Sq0", 0, 1, "within 10 mm on both sides"},
     };
     ExpectMatches(table, cases, std::size(cases), false);
+    // With square pixels the library's matching agrees.
+    ExpectMatches(table, cases, std::size(cases), true);
 }
 
 TEST_F(FormMatchTest, ZeroSizedPageNeverMatchesAZeroSizedUserForm) {
