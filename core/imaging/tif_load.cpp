@@ -1,5 +1,6 @@
 #include "core/imaging/tif_load.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -145,27 +146,53 @@ int ReadScanlines(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
     return 0;
 }
 
+// Rows per RGBA band: one strip (or one row of tiles), so that every strip is decoded once
+// and the raster stays a band instead of a whole page of 4-byte pixels.
+uint32_t RgbaBandRows(TIFF* tif, uint32_t height) {
+    uint32_t band = 0;
+    if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    else TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    return band == 0 || band > height ? height : band;
+}
+
 int ReadRgba(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
-    const int64_t words = int64_t{rec->width} * rec->height;
+    const uint32_t height = uint32_t(rec->height);
+    const uint32_t band = RgbaBandRows(tif, height);
+    const int64_t words = int64_t{rec->width} * band;
     if (words * 4 > kDibMaxImageBytes) return kDibErrTooLarge;
+    char message[1024] = {};
+    TIFFRGBAImage img;
+    if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&img, tif, 0, message)) return -2;
     auto* raster = static_cast<uint32_t*>(_TIFFmalloc(tmsize_t(words * 4)));
-    if (raster == nullptr) return -1;
-    if (TIFFReadRGBAImage(tif, uint32_t(rec->width), uint32_t(rec->height), raster, 0) == 0) {
-        _TIFFfree(raster);
-        return -2;
+    if (raster == nullptr) {
+        TIFFRGBAImageEnd(&img);
+        return -1;
     }
-    // Both bottom-up: raster row y is buffer row y. Words are A B G R with red in the low byte.
-    for (int64_t y = 0; y < rec->height; ++y) {
-        const uint32_t* src = raster + y * rec->width;
-        uint8_t* dst = buffer + y * rec->rowBytes;
-        for (int x = 0; x < rec->width; ++x, dst += 3) {
-            dst[0] = uint8_t(TIFFGetB(src[x]));
-            dst[1] = uint8_t(TIFFGetG(src[x]));
-            dst[2] = uint8_t(TIFFGetR(src[x]));
+    int r = 0;
+    for (uint32_t top = 0; top < height && r == 0; top += band) {
+        const uint32_t rows = std::min(band, height - top);
+        img.row_offset = int(top);
+        img.col_offset = 0;
+        if (TIFFRGBAImageGet(&img, raster, uint32_t(rec->width), rows) == 0) {
+            r = -2;
+            break;
+        }
+        // The band comes bottom-up: its raster row j is image row top + rows - 1 - j, which is
+        // buffer row height - 1 - that. Words are A B G R with red in the low byte.
+        for (uint32_t j = 0; j < rows; ++j) {
+            const uint32_t* src = raster + int64_t{j} * rec->width;
+            const int64_t imageRow = int64_t{top} + rows - 1 - j;
+            uint8_t* dst = buffer + (int64_t{height} - 1 - imageRow) * rec->rowBytes;
+            for (int x = 0; x < rec->width; ++x, dst += 3) {
+                dst[0] = uint8_t(TIFFGetB(src[x]));
+                dst[1] = uint8_t(TIFFGetG(src[x]));
+                dst[2] = uint8_t(TIFFGetR(src[x]));
+            }
         }
     }
     _TIFFfree(raster);
-    return 0;
+    TIFFRGBAImageEnd(&img);
+    return r;
 }
 
 int MapResUnit(uint16_t unit) { return unit >= 1 && unit <= 3 ? unit : 0; }

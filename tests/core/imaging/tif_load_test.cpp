@@ -149,7 +149,8 @@ std::vector<Kind> Kinds() {
         g16.bitsPerSample = 16;
         g16.photometric = PHOTOMETRIC_MINISBLACK;
         g16.pixels = Pack(kW, kH, 16, [](int x, int y) { return unsigned(x * 5000 + y * 300); });
-        k.push_back({big ? "16-bit grey, big-endian" : "16-bit grey", g16, big, 24, [](int x, int y) {
+        if (big) g16.rowsPerStrip = 2;  // read in bands of 2, 2 and 1 rows
+        k.push_back({big ? "16-bit grey, big-endian, strips of 2 rows" : "16-bit grey", g16, big, 24, [](int x, int y) {
                          const int v = (x * 5000 + y * 300) >> 8;  // the high byte
                          return Bgr{v, v, v};
                      }});
@@ -441,6 +442,57 @@ TEST(TifLoadJpegPage, RefusesPagesThatAreNotJpeg) {
     PageBuffer none;
     EXPECT_EQ(TifLoadJpegPage(&rec, none), kTifLoadErrNotJpeg);
     DibFree(&rec);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages read band by band through the RGBA reader must equal libtiff's own whole-page raster.
+TEST_F(TifLoad, BandedRgbaReadEqualsLibtiffsWholeRaster) {
+    struct Case {
+        const char* why;
+        uint16_t photometric, compression;
+        uint32_t rowsPerStrip, tile;
+    } cases[] = {
+        {"YCbCr JPEG in strips of 16 rows", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 16, 0},
+        {"YCbCr JPEG in one strip", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 48, 0},
+        {"RGB LZW in 32 x 32 tiles", PHOTOMETRIC_RGB, COMPRESSION_LZW, 0, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TiffPage p;
+        p.width = 70;
+        p.height = 45;
+        p.bitsPerSample = 8;
+        p.samples = 3;
+        p.photometric = c.photometric;
+        p.compression = c.compression;
+        p.rowsPerStrip = c.rowsPerStrip;
+        p.tile = c.tile;
+        p.pixels = Pack(70, 45, 24, [](int x, int y) { return unsigned(x * 3) << 16 | unsigned(y * 5) << 8 | unsigned((x * y) % 256); });
+        const std::string path = Write({p});
+
+        TIFF* t = OpenQuiet(path, "r");
+        ASSERT_NE(t, nullptr);
+        std::vector<uint32_t> raster(70 * 45);
+        ASSERT_NE(TIFFReadRGBAImage(t, 70, 45, raster.data(), 0), 0);
+        TIFFClose(t);
+
+        std::vector<uint8_t> buffer(16384);
+        ScopedRecord rec;
+        DibInit(nullptr, rec.get());
+        ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())), 0);
+        ASSERT_EQ(rec->bitsPerPixel, 24);
+        int wrong = 0;
+        for (int y = 0; y < 45; ++y)  // both bottom-up
+            for (int x = 0; x < 70; ++x) {
+                const uint32_t w = raster[size_t(y) * 70 + x];
+                const uint8_t* px = buffer.data() + y * rec->rowBytes + x * 3;
+                if (px[0] != TIFFGetB(w) || px[1] != TIFFGetG(w) || px[2] != TIFFGetR(w)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 }  // namespace
