@@ -84,6 +84,9 @@ void CFormTable::ReadUserForms() {
     m_forms.reserve(m_forms.size() + names.size());
     int32_t position = 0;
     for (const std::string& key : names) {
+        if (key.empty()) {
+            continue;  // a line "=" names no form and no section
+        }
         PaperForm form;
         form.userForm = 1;
         form.id = kUserFormFirstId + position++;

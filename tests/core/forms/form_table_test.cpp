@@ -264,6 +264,15 @@ TEST_F(FormTableTest, LoadsAShiftJisFileFromTheWindowsVersion) {
     EXPECT_EQ(letter->nCheck, 0);
 }
 
+TEST_F(FormTableTest, AnEmptyKeyInTheUserFormListIsNoForm) {
+    WriteForms("[USERFORM]\n=\nX=\n");
+    CFormTable table;
+    table.LoadForms(nullptr);
+    ASSERT_EQ(table.GetFormCount(), 29);
+    EXPECT_STREQ(table.Forms()[28].name, "X");
+    EXPECT_EQ(table.Forms()[28].id, 100);
+}
+
 TEST_F(FormTableTest, ReloadStartsFromScratch) {
     WriteForms("[USERFORM]\nX=\n");
     CFormTable table;
