@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -493,6 +494,48 @@ TEST_F(TifLoad, BandedRgbaReadEqualsLibtiffsWholeRaster) {
             }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A compression-7 page whose one strip is a whole JPEG stream, with a photometric value that
+// libtiff's RGBA reader does not know: libtiff fails, the second decode through libjpeg works.
+TEST_F(TifLoad, JpegPageLibtiffCannotReadIsDecodedThroughATemporaryFileThatIsRemoved) {
+    TempDir tmp{"folvio-tmp-"};
+    ScopedEnv env("TMPDIR", tmp.path().c_str());
+    JpegSpec s;
+    s.width = 24;
+    s.height = 16;
+    for (int i = 0; i < 24 * 16; ++i) s.pixels.insert(s.pixels.end(), {30, 180, 30});
+    const std::vector<uint8_t> jpeg = EncodeJpeg(s);
+    TiffBuilder b;
+    const int ifd = b.AddIfd();
+    const int blob = b.AddBlob(jpeg);
+    b.Long(ifd, TiffBuilder::kImageWidth, {24});
+    b.Long(ifd, TiffBuilder::kImageLength, {16});
+    b.Short(ifd, TiffBuilder::kBitsPerSample, {8, 8, 8});
+    b.Short(ifd, TiffBuilder::kCompression, {7});
+    b.Short(ifd, TiffBuilder::kPhotometric, {7});
+    b.BlobOffsets(ifd, TiffBuilder::kStripOffsets, {blob});
+    b.Short(ifd, TiffBuilder::kSamplesPerPixel, {3});
+    b.Long(ifd, TiffBuilder::kRowsPerStrip, {16});
+    b.Long(ifd, TiffBuilder::kStripByteCounts, {uint32_t(jpeg.size())});
+    b.RawToBlob(ifd, 513, TiffBuilder::kLong, 1, blob);
+    b.Long(ifd, 514, {uint32_t(jpeg.size())});
+    const std::string path = dir.File("new_jpeg.tif");
+    ASSERT_TRUE(b.WriteTo(path));
+
+    std::vector<uint8_t> buffer(24 * 16 * 3);
+    ScopedRecord rec;
+    DibInit(GdiScreenDevice(), rec.get());
+    ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())), 0);
+    rec->bits = buffer.data();
+    EXPECT_EQ(rec->bitsPerPixel, 24);
+    EXPECT_EQ(rec->compression, 7);
+    EXPECT_TRUE(Near(ColourAt(rec.rec, 5, 5), (Bgr{30, 180, 30}), 12));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
 }
 
 }  // namespace
