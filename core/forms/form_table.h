@@ -40,9 +40,10 @@ std::string CsvQuoted(std::string_view text);
 
 class CFormTable {
 public:
-    // One file of a summary: its name as added, its pages and its counters. cells holds
-    // forms + 3 counters: one per form ordinal, then "else" (pages on no counted form), a cell
-    // that plain counting leaves 0, and all pages of the file.
+    // One file of a summary: its name as added, its pages and its counters. cells holds three
+    // groups (all pages, monochrome, colour) of forms + 3 counters; plain counting fills the
+    // first: one per form ordinal, then "else" (pages on no counted form), a cell it leaves 0,
+    // and all pages of the file.
     struct SumRow {
         std::string path;
         int32_t pages = 0;
@@ -57,7 +58,8 @@ public:
     // ---- forms and the forms file ----
     // Loads the built-in forms, then the user forms of the file (null: the default forms
     // file "velForm.ini" in the program's folder), and numbers them 0 .. n-1. A missing file
-    // gives the built-ins with their defaults. Earlier PaperForm pointers become invalid. 0.
+    // gives the built-ins with their defaults. Earlier PaperForm pointers become invalid and
+    // a running summary is dropped. 0.
     int32_t LoadForms(const char* path);
     // Writes every form's section, then rewrites [USERFORM] from the user forms of `forms`.
     // 0, or kFormWriteFailed when a write failed (the writes that worked stay).
