@@ -45,7 +45,8 @@ int32_t BufcInit(BufcHeader* h);
 // (reach it through h->curData). Other modes: kBufcErrBadSize.
 int32_t BufcCreate(BufcHeader* h, int32_t mode, int32_t tag);
 int32_t BufcCheck(const BufcHeader* h);
-// Append one element of `size` bytes (uninitialised data; a NUL is guaranteed at data[size]).
+// Append one element of `size` bytes: the data is uninitialised, the 4 bytes after it are zero
+// (so data[size] is a NUL). kBufcErrBadSize only when size + 4 < 1.
 int32_t BufcNewNode(BufcHeader* h, int32_t size);
 // Append a copy of `size` bytes of data followed by a NUL; without data, size + 4 zero bytes.
 int32_t BufcAdd(BufcHeader* h, int32_t size, const void* data);

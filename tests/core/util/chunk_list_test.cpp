@@ -119,6 +119,16 @@ TEST_F(ChunkListTest, NewNodeChecksSizePlusFourWithoutWrapping) {
     EXPECT_EQ(BufcCount(&h), 1);
 }
 
+TEST_F(ChunkListTest, NewNodeEndsItsDataWithZeros) {
+    // A node made without BufcAdd is still read as a C string: whatever the caller writes into
+    // its data, the terminator after it must already be there.
+    ASSERT_EQ(BufcNewNode(&h, 6), 0);
+    auto* data = static_cast<char*>(h.curData);
+    std::memcpy(data, "abcdef", 6);
+    EXPECT_EQ(std::string(data), "abcdef");
+    for (int i = 6; i < 10; ++i) EXPECT_EQ(data[i], 0) << "byte " << i;
+}
+
 TEST_F(ChunkListTest, ElementsCarryATerminatingNulOrZeroFill) {
     const char text[] = {'a', 'b', 'c'};  // no NUL of its own
     ASSERT_EQ(BufcAdd(&h, 3, text), 0);
