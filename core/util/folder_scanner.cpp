@@ -182,7 +182,8 @@ int CFolderScanner::ScanCollected(int level) {
 int CFolderScanner::LeafWalk(const std::string& folder, int depth, bool skipRootLeaf) {
     if (Cancelled()) return kScanCancelled;
     std::vector<FindData> dirs;
-    if (ListSubfolders(folder, &dirs) != 0 && depth == 0) return kScanBadPath;
+    // A folder too deep to be read is not entered: it is no leaf either.
+    if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
     for (const FindData& fd : dirs) {
         const int rc = LeafWalk(PathJoin(folder, fd.cFileName), depth + 1, false);
         if (rc != 0) return rc;
@@ -300,15 +301,19 @@ int CFolderScanner::StatsWalk(const std::string& folder, int depth, CItemList* i
     return Cancelled() ? kScanCancelled : 0;
 }
 
+// The leaf walk of ScanFiles, counting instead of listing: the same progress report before each
+// leaf, so that the caller's status line follows the walk and its callback can stop it.
 int CFolderScanner::StatsLeafWalk(const std::string& folder, int depth, bool skipRootLeaf) {
     if (Cancelled()) return kScanCancelled;
     std::vector<FindData> dirs;
-    if (ListSubfolders(folder, &dirs) != 0 && depth == 0) return kScanBadPath;
+    if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
     for (const FindData& fd : dirs) {
         const int rc = StatsLeafWalk(PathJoin(folder, fd.cFileName), depth + 1, false);
         if (rc != 0) return rc;
     }
     if (!dirs.empty() || (depth == 0 && skipRootLeaf)) return 0;
+    if (Cancelled()) return kScanCancelled;
+    Report(1, folder, true);
     if (Cancelled()) return kScanCancelled;
     ScanFolderRecord* rec = nullptr;
     return CountFiles(folder, &rec, false, depth);

@@ -309,6 +309,7 @@ protected:
         dir.Write(".git/ignored.tif", "i");
         root = dir.path();
     }
+    void TearDown() override { SetDispatchPendingHook(nullptr); }
     int Stats(ScanResult& r, int mode, int level, int topFiles, const ScanCallback& cb = nullptr) {
         return scanner.ScanFolderStats(cb, root, 2, types, mode, level, topFiles, &r.folders, &r.files,
                                        &r.paths);
@@ -376,6 +377,67 @@ TEST_F(FolderStatsTest, OneLevelAndLeafModes) {
     EXPECT_EQ(deep.nFiles, 1);
     EXPECT_EQ(deep.anTypeCount[1], 1);
     EXPECT_EQ(deep.dwFileAttributes, 0u) << "leaf records carry no directory-entry fields";
+}
+
+TEST_F(FolderStatsTest, LeafWalkReportsEachLeafAndCanBeStopped) {
+    std::vector<std::pair<int, std::string>> calls;
+    ScanResult r;
+    ASSERT_EQ(Stats(r, 2, 0, 0,
+                    [&](int code, const char* path) {
+                        calls.emplace_back(code, Rel(root, path));
+                        return 1;
+                    }),
+              0);
+    std::sort(calls.begin(), calls.end());
+    const std::vector<std::pair<int, std::string>> leaves = {{1, "a/sub"}, {1, "b"}};
+    EXPECT_EQ(calls, leaves) << "every leaf is reported, with or without files";
+
+    ScanResult refused;
+    EXPECT_EQ(Stats(refused, 2, 0, 0, [](int, const char*) { return 0; }), kScanCancelled);
+    EXPECT_EQ(refused.folders.Count(), 0) << "a refused leaf is not counted";
+
+    // A cancel button reached through the dispatched event, as in the program.
+    SetDispatchPendingHook([this] {
+        scanner.Cancel();
+        return 1;
+    });
+    ScanResult cancelled;
+    const int rc = Stats(cancelled, 2, 0, 0, [](int, const char*) { return 1; });
+    SetDispatchPendingHook(nullptr);
+    EXPECT_EQ(rc, kScanCancelled);
+    EXPECT_EQ(cancelled.folders.Count(), 0);
+}
+
+TEST(FolderStats, LeafRootWithTopFilesIsCountedOnce) {
+    TempDir dir("folvio-stats-");
+    dir.Write("x.tif", "x");
+    dir.Write("y.txt", "y");
+    const int types[] = {kTif};
+    struct Case {
+        int topFiles;
+        std::string path;
+        int level;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, dir.path() + "/[.]", -1, "the root's own record only: the same files are not counted again as a leaf"},
+        {0, dir.path(), 0, "without the flag the root is counted as a leaf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CFolderScanner scanner;
+        ScanResult r;
+        ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, 2, 0, c.topFiles, &r.folders, &r.files,
+                                          &r.paths),
+                  0);
+        ASSERT_EQ(r.folders.Count(), 1);
+        const ScanFolderRecord f = r.Folders()[0];
+        EXPECT_EQ(f.pszPath, c.path);
+        EXPECT_EQ(f.nLevel, c.level);
+        EXPECT_EQ(f.nFiles, 2);
+        EXPECT_EQ(f.anTypeCount[0], 1);
+        EXPECT_EQ(f.nOtherFiles, 1);
+    }
 }
 
 TEST(FolderStats, TypeCountIsBoundedByTheRecord) {
