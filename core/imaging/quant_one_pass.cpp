@@ -2,8 +2,6 @@
 // the Independent JPEG Group's one-pass design, with the program's fixed settings.
 #include "core/imaging/quantize.h"
 
-#include <cstring>
-
 #include "core/imaging/dib.h"
 #include "core/imaging/quant_common.h"
 
@@ -18,6 +16,7 @@ struct CubeTables {
     int stride[kComponents] = {};      // colour index stride of each component (R, G, B)
     uint8_t value[kComponents][256] = {};   // component value of each level
     int index[kComponents][256] = {};  // level of each input value x stride
+    int chosen[kComponents][256] = {}; // value of the level that each input value maps to
 };
 
 // Levels per component: the largest n with n^3 <= desired, then one more level for green,
@@ -50,42 +49,40 @@ int BuildCube(CubeTables* t) {
         for (int v = 0; v < 256; ++v) {
             while (v > limit) limit = ((2 * ++j + 1) * 255 + top) / (2 * top);
             t->index[c][v] = j * t->stride[c];
+            t->chosen[c][v] = t->value[c][j];
         }
     }
     return 0;
 }
 
-// Floyd-Steinberg over one component of one row, errors in 1/16 units. The walk goes left
-// to right on even rows and right to left on odd ones; `err` holds width + 2 entries.
-void DitherComponent(const uint8_t* in, uint8_t* out, int16_t* err, int width, bool odd, int c,
-                     const CubeTables& t) {
-    int dir = 1;
-    int x = 0;
-    int16_t* e = err;
-    if (odd) {
-        dir = -1;
-        x = width - 1;
-        e = err + width + 1;
+// Floyd-Steinberg over one row, errors in 1/16 units, each component on its own (the cube
+// is separable). The walk goes left to right on even rows and right to left on odd ones;
+// each component's error row holds width + 2 entries. The three components go through the
+// row together only so that their independent chains overlap in the processor.
+void DitherRow(const uint8_t* in, uint8_t* out, int16_t* const* err, int width, bool odd, const CubeTables& t) {
+    const int dir = odd ? -1 : 1;
+    int x = odd ? width - 1 : 0;
+    int64_t pos = odd ? int64_t(width) + 1 : 0;
+    int cur[kComponents] = {};       // 7/16 of the previous pixel's error, carried along the row
+    int belowErr[kComponents] = {};  // error for the pixel below the previous one
+    int bPrevErr[kComponents] = {};  // error for the pixel below and behind
+    for (int n = 0; n < width; ++n, x += dir, pos += dir) {
+        int pix = 0;
+        for (int c = 0; c < kComponents; ++c) {
+            int16_t* e = err[c] + pos;
+            int v = (cur[c] + e[dir] + 8) >> 4;
+            v = QuantClampSample(v + in[3 * x + c]);
+            pix += t.index[c][v];
+            v -= t.chosen[c][v];
+            const int delta = v * 2;
+            e[0] = int16_t(bPrevErr[c] + v + delta);  // 3 x error
+            bPrevErr[c] = belowErr[c] + v + 2 * delta;  // 5 x error
+            belowErr[c] = v;                            // 1 x error
+            cur[c] = v + 3 * delta;                     // 7 x error
+        }
+        out[x] = uint8_t(pix);
     }
-    int cur = 0;       // 7/16 of the previous pixel's error, carried along the row
-    int belowErr = 0;  // error for the pixel below the previous one
-    int bPrevErr = 0;  // error for the pixel below and behind
-    for (int n = 0; n < width; ++n, x += dir, e += dir) {
-        cur = (cur + e[dir] + 8) >> 4;
-        cur = QuantClampSample(cur + in[3 * x + c]);
-        const int pix = t.index[c][cur];
-        out[x] = uint8_t(out[x] + pix);
-        cur -= t.value[c][pix / t.stride[c]];
-        const int bNextErr = cur;
-        const int delta = cur * 2;
-        cur += delta;  // 3 x error
-        e[0] = int16_t(bPrevErr + cur);
-        cur += delta;  // 5 x error
-        bPrevErr = belowErr + cur;
-        belowErr = bNextErr;
-        cur += delta;  // 7 x error
-    }
-    e[0] = int16_t(bPrevErr);
+    for (int c = 0; c < kComponents; ++c) err[c][pos] = int16_t(bPrevErr[c]);
 }
 
 }  // namespace
@@ -115,8 +112,7 @@ int QuantizeOnePass(ReduceJob* job) {
     for (int row = 0; row < src->height; ++row) {
         const uint8_t* in = src->bits + int64_t(row) * src->rowBytes;
         uint8_t* out = dst->bits + int64_t(row) * dst->rowBytes;
-        std::memset(out, 0, size_t(width));
-        for (int c = 0; c < kComponents; ++c) DitherComponent(in, out, errors[c], width, odd, c, *t);
+        DitherRow(in, out, errors, width, odd, *t);
         odd = !odd;
     }
 
