@@ -213,21 +213,20 @@ int32_t TifReadIfd(TifReader* r, uint32_t offset, TifIfd** out) {
         return kTifErrIfdPool;
     }
     void* block = nullptr;
-    if (BufcAlloc(&r->ifdPool, int32_t(sizeof(TifIfd) + 12 * uint32_t(count)), &block) != 0) {
+    if (BufcAlloc(&r->ifdPool, int32_t(sizeof(TifIfd) + 12 * uint32_t(count) + 4), &block) != 0) {
         return kTifErrIfdPool;
     }
     r->ifdBytes += bytes;
     auto* ifd = static_cast<TifIfd*>(block);
     TifEntry* e = ifd->Entries();
-    rc = ReadExact(r->fd, e, uint64_t(offset) + 2, 12 * uint64_t(count));
+    // The entries and the next-IFD offset after them in one read.
+    rc = ReadExact(r->fd, e, uint64_t(offset) + 2, 12 * uint64_t(count) + 4);
     if (rc != 0) {
         return rc;
     }
     uint8_t nextBytes[4];
-    rc = ReadExact(r->fd, nextBytes, uint64_t(offset) + 2 + 12 * uint64_t(count), 4);
-    if (rc != 0) {
-        return rc;
-    }
+    std::memcpy(nextBytes, reinterpret_cast<const uint8_t*>(e) + 12 * uint32_t(count), 4);
+    std::memset(reinterpret_cast<uint8_t*>(e) + 12 * uint32_t(count), 0, 4);
     ifd->count = uint16_t(count);
     ifd->offset = offset;
     ifd->next = Le32(nextBytes);
