@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tiff/page_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -233,6 +234,56 @@ TEST(ItemListCopyTest, CopiesEveryItemWithItsOwnSizeOrAGivenLength) {
     EXPECT_EQ(dst.Count(), 0) << "the destination is cleared even so";
     EXPECT_EQ(src.CopyTo(&src, 0), -1) << "copying onto itself would clear the source";
     EXPECT_EQ(src.Count(), 2);
+}
+
+// A page list is a list of page records stored by value; the lists, the thumbnails and the
+// form matcher keep pointers to the stored records.
+TEST(ItemListPageRecordTest, StoredPageRecordsAreCopiesThatStayPut) {
+    CItemList pages;
+    const char* path = "/scans/a.tif";
+    std::vector<PageRecord*> stored;
+    for (int i = 0; i < 1000; ++i) {
+        PageRecord rec;
+        rec.path = path;
+        rec.pageIndex = i;
+        rec.width = 1728;
+        rec.xRes = 200.0;
+        ASSERT_EQ(pages.Add(&rec, sizeof rec), 0);
+        stored.push_back(pages.ItemAs<PageRecord>());
+    }
+    stored[500]->formMatched = 1;  // written through the pointer, as the form matcher does
+    pages.Rewind();
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(pages.Next(), 0);
+        ASSERT_EQ(pages.ItemAs<PageRecord>(), stored[size_t(i)]);
+        EXPECT_EQ(stored[size_t(i)]->pageIndex, i);
+        EXPECT_EQ(stored[size_t(i)]->path, path) << "the path is the caller's string, not a copy";
+        EXPECT_EQ(stored[size_t(i)]->tag, 0u) << "description records own nothing";
+    }
+    EXPECT_EQ(stored[500]->formMatched, 1);
+}
+
+TEST(PageRecordTest, RowBytesArePaddedToFourBytes) {
+    struct Case {
+        int64_t bitsPerPixel, width, expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 1, 4, "one bit still takes a whole 32-bit word"},
+        {1, 32, 4, "32 bilevel pixels fill one word"},
+        {1, 33, 8, "one more pixel starts the next word"},
+        {1, 1728, 216, "a G3 fax line: 1728 bits"},
+        {8, 3, 4, "grey: 3 bytes padded to 4"},
+        {0, 3, 4, "0 bits per pixel counts as 8"},
+        {0, 5, 8, "0 bits per pixel, 5 pixels: 5 bytes padded to 8"},
+        {24, 3, 12, "RGB: 9 bytes padded to 12"},
+        {4, 7, 4, "16 colours: 28 bits"},
+        {32, 2147483647, 8589934588, "the widest page a record can hold does not overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PageRowBytes(c.bitsPerPixel, c.width), c.expected);
+    }
 }
 
 class ItemListFileTest : public ::testing::Test {
