@@ -15,19 +15,16 @@ constexpr const char* kFolderCaption = " フォルダ";
 }  // namespace
 
 CLeftView::CLeftView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame)
-    : wxPanel(parent, wxID_ANY), m_doc(doc), m_frame(frame) {
+    : wxPanel(parent, wxID_ANY), m_frame(frame) {
     m_caption = new CPaneCaptionWnd(this, kCaptionId);
     m_caption->SetStyle(10);
     m_caption->SetBitmap(kFolderBitmap);
     m_caption->SetText(wxString::FromUTF8(kFolderCaption));
     m_tree = new CFolderTreeCtrl(this, kTreeId);
     Bind(wxEVT_SIZE, &CLeftView::OnSize, this);
-    m_doc.AddView(this);
+    doc.AddView(this);
 }
 
-CLeftView::~CLeftView() {
-    m_doc.RemoveView(this);
-}
 
 void CLeftView::OnInitialUpdate() {
     m_tree->Refill(0, 2);
@@ -100,12 +97,16 @@ int CLeftView::OnChildEvent(int code, std::intptr_t lParam) {
     switch (code) {
     case CHILDEVENT_FOLDER_SELECTED:
         m_record = *record;
-        m_doc.UpdateAllViews(this, HINT_FOLDERSELECTED, HintArg::Pointer(&m_record));
+        if (Document() != nullptr) {
+            Document()->UpdateAllViews(this, HINT_FOLDERSELECTED, HintArg::Pointer(&m_record));
+        }
         break;
     case CHILDEVENT_TREE_RELOADED:
     case CHILDEVENT_TREE_REFRESHED:
         m_record = *record;
-        m_doc.UpdateAllViews(this, code, HintArg::Pointer(&m_record));
+        if (Document() != nullptr) {
+            Document()->UpdateAllViews(this, code, HintArg::Pointer(&m_record));
+        }
         break;
     default:
         break;

@@ -15,7 +15,6 @@ class CPaneCaptionWnd;
 class CLeftView : public wxPanel, public CViewBase, public IChildEventSink {
 public:
     CLeftView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame);
-    ~CLeftView() override;
 
     void OnInitialUpdate();
     void OnUpdate(CViewBase* sender, int hint, const HintArg& arg) override;
@@ -34,7 +33,6 @@ private:
     void OnSize(wxSizeEvent& event);
     void Layout2();
 
-    CLumetraDoc& m_doc;
     CMainFrame* m_frame;
     CPaneCaptionWnd* m_caption = nullptr;
     CFolderTreeCtrl* m_tree = nullptr;

@@ -2,14 +2,36 @@
 
 #include <algorithm>
 
-void CLumetraDoc::AddView(CViewBase* view) {
-    if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) {
-        m_views.push_back(view);
+CViewBase::~CViewBase() {
+    if (m_document != nullptr) {
+        m_document->RemoveView(this);
     }
 }
 
+CLumetraDoc::~CLumetraDoc() {
+    for (CViewBase* view : m_views) {
+        view->m_document = nullptr;
+    }
+}
+
+void CLumetraDoc::AddView(CViewBase* view) {
+    if (view == nullptr || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) {
+        return;
+    }
+    if (view->m_document != nullptr && view->m_document != this) {
+        view->m_document->RemoveView(view);
+    }
+    view->m_document = this;
+    m_views.push_back(view);
+}
+
 void CLumetraDoc::RemoveView(CViewBase* view) {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+    const auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end()) {
+        return;
+    }
+    (*it)->m_document = nullptr;
+    m_views.erase(it);
 }
 
 void CLumetraDoc::UpdateAllViews(CViewBase* sender, int hint, const HintArg& arg) {

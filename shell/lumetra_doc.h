@@ -16,16 +16,31 @@ struct HintArg {
     static HintArg Number(std::intptr_t v) { return HintArg{nullptr, v}; }
 };
 
+class CLumetraDoc;
+
 class CViewBase {
 public:
-    virtual ~CViewBase() = default;
+    CViewBase() = default;
+    CViewBase(const CViewBase&) = delete;
+    CViewBase& operator=(const CViewBase&) = delete;
+    // Leaves its document, if that still exists (a window's children may outlive it).
+    virtual ~CViewBase();
     // Acts on the hints the view knows and ignores every other value.
     virtual void OnUpdate(CViewBase* sender, int hint, const HintArg& arg) = 0;
+    CLumetraDoc* Document() const { return m_document; }
+
+private:
+    friend class CLumetraDoc;
+    CLumetraDoc* m_document = nullptr;
 };
 
 class CLumetraDoc {
 public:
-    virtual ~CLumetraDoc() = default;
+    CLumetraDoc() = default;
+    CLumetraDoc(const CLumetraDoc&) = delete;
+    CLumetraDoc& operator=(const CLumetraDoc&) = delete;
+    // The views stay, but no longer point here.
+    virtual ~CLumetraDoc();
 
     void AddView(CViewBase* view);
     void RemoveView(CViewBase* view);

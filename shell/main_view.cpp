@@ -10,19 +10,16 @@ constexpr const char* kEmptyCaption = " 0個のｵﾌﾞｼｪｸﾄ";
 }  // namespace
 
 CLumetraView::CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame)
-    : wxPanel(parent, wxID_ANY), m_doc(doc), m_frame(frame) {
+    : wxPanel(parent, wxID_ANY), m_frame(frame) {
     m_caption = new CPaneCaptionWnd(this, kCaptionId);
     m_caption->SetStyle(10);
     m_caption->SetText(wxString::FromUTF8(kEmptyCaption));
     m_body = new wxWindow(this, wxID_ANY);
     m_body->SetBackgroundColour(*wxWHITE);
     Bind(wxEVT_SIZE, &CLumetraView::OnSize, this);
-    m_doc.AddView(this);
+    doc.AddView(this);
 }
 
-CLumetraView::~CLumetraView() {
-    m_doc.RemoveView(this);
-}
 
 void CLumetraView::OnInitialUpdate() {
     m_rightMode = m_frame != nullptr ? m_frame->Settings().nRightWho : DISPLAY_FILELIST;

@@ -16,7 +16,6 @@ class CPaneCaptionWnd;
 class CLumetraView : public wxPanel, public CViewBase {
 public:
     CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame);
-    ~CLumetraView() override;
 
     void OnInitialUpdate();
     void OnUpdate(CViewBase* sender, int hint, const HintArg& arg) override;
@@ -31,7 +30,6 @@ private:
     void OnSize(wxSizeEvent& event);
     void LoadFolder(const FolderRecord& record);
 
-    CLumetraDoc& m_doc;
     CMainFrame* m_frame;
     CPaneCaptionWnd* m_caption = nullptr;
     wxWindow* m_body = nullptr;

@@ -1,0 +1,354 @@
+#include "shell/main_frame.h"
+
+#include "platform/ini.h"
+#include "shell/folder_tree_ctrl.h"
+#include "shell/left_view.h"
+#include "shell/list_progress_dlg.h"
+#include "shell/main_view.h"
+#include "shell/pane_caption_wnd.h"
+#include "shell/progress_status_bar.h"
+#include "shell/window_messages.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/splitter.h>
+#include <wx/toolbar.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+std::vector<std::string> ComboEntries(wxComboBox* combo) {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < combo->GetCount(); ++i) {
+        out.push_back(combo->GetString(i).utf8_string());
+    }
+    return out;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+    }
+
+    void TearDown() override {
+        if (frame != nullptr) {
+            frame->Destroy();
+            frame = nullptr;
+        }
+        guitest::Pump();
+    }
+
+    CMainFrame* Open() {
+        frame = new CMainFrame(false);
+        destroyed = false;
+        frame->Bind(wxEVT_DESTROY, [this, f = frame](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == f) {
+                destroyed = true;
+            }
+            e.Skip();
+        });
+        frame->InitialUpdate();
+        frame->Show();
+        guitest::Pump();
+        return frame;
+    }
+
+    // Closes the frame as the user would; true when it went.
+    bool CloseFrame() {
+        frame->Close();
+        guitest::Pump();
+        if (destroyed) {
+            frame = nullptr;
+        }
+        return destroyed;
+    }
+
+    CFolderTreeCtrl* Tree() const { return frame->LeftView()->Tree(); }
+
+    TempProgramFolder program;
+    TempDir home{"folvio-home-"};
+    std::unique_ptr<ScopedEnv> homeEnv;
+    CScopedPromptRecorder prompts;
+    CMainFrame* frame = nullptr;
+    bool destroyed = false;
+};
+
+TEST_F(MainFrameTest, WindowComesUpWithItsPanes) {
+    Open();
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Folvio Standard");
+
+    const int expectedTools[] = {ID_FILE_SAVE_FILELIST, ID_FILE_SAVE_PAGELIST, -1, ID_VIEW_FILELIST,
+                                 ID_VIEW_FILETHUMBS,    ID_VIEW_WHOLEFILE,     -1, ID_VIEW_PAGELIST,
+                                 ID_VIEW_PAGETHUMBS,    ID_VIEW_WHOLEPAGE,     -1, ID_PAGE_FIRST,
+                                 ID_PAGE_PREV,          ID_PAGE_NEXT,          ID_PAGE_LAST, -1,
+                                 ID_ZOOM_IN,            ID_ZOOM_OUT};
+    wxToolBar* tools = frame->ToolBar();
+    ASSERT_EQ(tools->GetToolsCount(), std::size(expectedTools));
+    for (size_t i = 0; i < std::size(expectedTools); ++i) {
+        SCOPED_TRACE(i);
+        const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
+        if (expectedTools[i] < 0) {
+            EXPECT_TRUE(tool->IsSeparator());
+        } else {
+            EXPECT_EQ(CommandOfWxId(tool->GetId()), expectedTools[i]);
+        }
+    }
+    // Nothing is listed yet: only the file list command is enabled.
+    guitest::Pump();
+    EXPECT_TRUE(tools->GetToolEnabled(WxCommandId(ID_VIEW_FILELIST)));
+    EXPECT_FALSE(tools->GetToolEnabled(WxCommandId(ID_VIEW_WHOLEPAGE)));
+    EXPECT_FALSE(tools->GetToolEnabled(WxCommandId(ID_ZOOM_IN)));
+
+    CProgressStatusBar* status = frame->ProgressBar();
+    ASSERT_EQ(status->GetFieldsCount(), 3);
+    EXPECT_EQ(status->GetStatusWidth(0), -1);
+    EXPECT_EQ(status->GetStatusWidth(1), 96);
+    EXPECT_GT(status->GetStatusWidth(2), 150) << "wide enough for the size, resolution and colour text";
+
+    EXPECT_TRUE(frame->AddressCombo()->IsShown());
+    EXPECT_EQ(frame->LeftView()->Caption()->GetText().utf8_string(), " フォルダ");
+    EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), " 0個のｵﾌﾞｼｪｸﾄ");
+    EXPECT_EQ(frame->Splitter()->GetSashPosition(), 160);
+
+    // The desktop is the home folder, with "/" as its first child; no folder selected.
+    const wxTreeItemId root = Tree()->GetRootItem();
+    ASSERT_TRUE(root.IsOk());
+    std::string rootPath;
+    Tree()->GetItemPath(root, rootPath);
+    EXPECT_EQ(rootPath, home.path());
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = Tree()->GetFirstChild(root, cookie);
+    ASSERT_TRUE(first.IsOk());
+    EXPECT_EQ(Tree()->GetItemText(first), "/");
+    EXPECT_EQ(frame->MainView()->FolderLoads(), 0);
+    EXPECT_EQ(frame->CurrentFolder(), "");
+}
+
+TEST_F(MainFrameTest, PlacementIsReadAtStartAndSavedOnClose) {
+    const std::string ini = program.File("gui_tests.ini");
+    ASSERT_EQ(frame, nullptr);
+    {
+        // A stored window and a left pane below 20 pixels, which starts at 160.
+        CAppUtil util;
+        ASSERT_EQ(util.m_settingsFile, ini);
+    }
+    program.Write("gui_tests.ini",
+                  "[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\nnPaneLeft=19\nnShowLeft=0\n");
+    IniForget(ini);
+    Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(150, 100, 700, 540); }))
+        << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+        << frame->GetRect().height;
+    EXPECT_EQ(frame->Splitter()->GetSashPosition(), 160);
+    frame->Splitter()->SetSashPosition(230);
+    ASSERT_TRUE(CloseFrame());
+
+    IniForget(ini);
+    EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 0);
+    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 150);
+    EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), 100);
+    EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), 850);
+    EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), 640);
+    EXPECT_EQ(IniGetInt("WINDOW", "nPaneLeft", -1, ini), 230);
+    EXPECT_EQ(IniGetInt("WINDOW", "nShowLeft", -1, ini), 0) << "written back unchanged";
+    EXPECT_EQ(IniGetInt("IMAGEOPT", "nViewNo", -1, ini), 0);
+    EXPECT_EQ(IniGetInt("IMAGEOPT", "nViewWin", -1, ini), 4);
+    EXPECT_EQ(IniGetInt("IMAGEOPT", "nPageSize", -1, ini), 0);
+}
+
+TEST_F(MainFrameTest, FolderChosenInTheTreeReachesTheMainViewAndTheHistory) {
+    home.MakeFolder("scans/box 1");
+    home.MakeFolder("scans/box 2");
+    Open();
+    const std::string target = Canonical(home.path() + "/scans/box 2");
+    ASSERT_EQ(Tree()->SelectPath(home.path() + "/scans/box 2"), 0);
+    guitest::Pump();
+    EXPECT_EQ(frame->MainView()->FolderLoads(), 1);
+    EXPECT_EQ(frame->MainView()->CurrentFolder(), target);
+    EXPECT_EQ(frame->MainView()->LastRecord().valid, 1);
+    EXPECT_EQ(frame->CurrentFolder(), target);
+    ASSERT_GE(frame->AddressCombo()->GetCount(), 1u);
+    EXPECT_EQ(frame->AddressCombo()->GetString(0).utf8_string(), target);
+    EXPECT_EQ(ReadFileBytes(program.File("ComboAddr.txt")), target + "\r\n");
+
+    // The left view is the sender of HINT_FOLDERSELECTED: it never hears its own hint, and the
+    // tree's parent folder was read once (expanded) on the way.
+    EXPECT_EQ(frame->LeftView()->LastRecord().path, target);
+}
+
+TEST_F(MainFrameTest, AddressEnterGoesToExistingFoldersAndRefusesOthers) {
+    const std::string folder = home.MakeFolder("文書/2024");
+    const std::string file = home.Write("a.tif", "x");
+    Open();
+    struct Case {
+        std::string text;
+        bool listed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {home.path() + "/missing", false, "missing folder"},
+        {file, false, "a file is not a folder"},
+        {folder + std::string(4100, '/'), false, "longer than a path: refused, never cut"},
+        {"", false, "nothing typed"},
+        {folder, true, "existing folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        prompts.Clear();
+        const int loads = frame->MainView()->FolderLoads();
+        frame->AddressCombo()->SetValue(wxString::FromUTF8(c.text.c_str()));
+        frame->OnAddressEnter();
+        guitest::Pump();
+        if (c.listed) {
+            EXPECT_TRUE(prompts.Calls().empty());
+            EXPECT_EQ(frame->MainView()->FolderLoads(), loads + 1);
+            EXPECT_EQ(frame->CurrentFolder(), Canonical(folder));
+        } else {
+            EXPECT_EQ(frame->MainView()->FolderLoads(), loads);
+            if (!c.text.empty()) {
+                ASSERT_EQ(prompts.Calls().size(), 1u);
+                EXPECT_EQ(prompts.Calls()[0].text, c.text + " は存在しません。");
+            } else {
+                EXPECT_TRUE(prompts.Calls().empty());
+            }
+        }
+    }
+}
+
+TEST_F(MainFrameTest, ChoosingADeletedHistoryEntryRemovesItAndReselectsTheCurrentFolder) {
+    const std::string current = Canonical(home.MakeFolder("data/a"));
+    const std::string sibling = Canonical(home.MakeFolder("data/ab"));
+    const std::string gone = home.path() + "/data/gone";
+    program.Write("ComboAddr.txt", sibling + "\r\n" + gone + "\r\n" + current + "\r\n");
+    Open();
+    wxComboBox* combo = frame->AddressCombo();
+    ASSERT_EQ(combo->GetCount(), 3u);
+    frame->AddressCombo()->SetValue(wxString::FromUTF8(current.c_str()));
+    frame->OnAddressEnter();
+    guitest::Pump();
+    ASSERT_EQ(frame->CurrentFolder(), current);
+    // The current folder moved to the top: current, sibling, gone.
+    ASSERT_EQ(ComboEntries(combo), (std::vector<std::string>{current, sibling, gone}));
+
+    prompts.Clear();
+    combo->SetSelection(2);
+    EXPECT_EQ(frame->GoToAddress(1), -1);
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, gone + " は存在しません。");
+    EXPECT_EQ(ComboEntries(combo), (std::vector<std::string>{current, sibling}));
+    EXPECT_EQ(combo->GetSelection(), 0) << "the current folder, not the entry it is a prefix of";
+    EXPECT_EQ(ReadFileBytes(program.File("ComboAddr.txt")).find(gone), std::string::npos);
+
+    // Choosing an existing entry lists it.
+    combo->SetSelection(1);
+    EXPECT_EQ(frame->GoToAddress(1), 0);
+    guitest::Pump();
+    EXPECT_EQ(frame->CurrentFolder(), sibling);
+}
+
+TEST_F(MainFrameTest, ClearingTheHistoryAsksFirst) {
+    const std::string folder = Canonical(home.MakeFolder("x"));
+    program.Write("ComboAddr.txt", folder + "\r\n");
+    Open();
+    prompts.QueueAnswer(kAnswerNo);
+    frame->OnClearAddressHistory();
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, "アドレスの履歴を消去しますか？");
+    EXPECT_EQ(prompts.Calls()[0].flags & kPromptButtonMask, kPromptYesNo);
+    EXPECT_EQ(frame->AddressCombo()->GetCount(), 1u);
+
+    prompts.QueueAnswer(kAnswerYes);
+    frame->OnClearAddressHistory();
+    EXPECT_EQ(frame->AddressCombo()->GetCount(), 0u);
+    EXPECT_EQ(ReadFileBytes(program.File("ComboAddr.txt")), "");
+    struct stat st {};
+    EXPECT_NE(stat(program.File("ComboAddr.txt").c_str(), &st), 0);
+}
+
+TEST_F(MainFrameTest, CloseDuringALongOperationWaitsForItsEnd) {
+    Open();
+    frame->BeginFileListProgress();
+    CListProgressDlg* dialog = frame->ProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsShown()) << "hidden until a folder passes 1000 files";
+    EXPECT_EQ(dialog->Line2().utf8_string(), "準備中...");
+
+    EXPECT_FALSE(CloseFrame()) << "windows must not go while the listing dispatches events";
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->ClosePending());
+    EXPECT_TRUE(dialog->Cancelled()) << "the listing is asked to stop";
+    EXPECT_EQ(dialog->Step("/x/a.tif"), 0);
+
+    frame->EndFileListProgress();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return destroyed; }));
+    frame = nullptr;
+    IniForget(program.File("gui_tests.ini"));
+    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, program.File("gui_tests.ini")), 132) << "saved on the delayed close";
+}
+
+TEST_F(MainFrameTest, ProgressDialogCancelOnlyOnceSteppingStarted) {
+    Open();
+    frame->BeginFileListProgress();
+    CListProgressDlg* dialog = frame->ProgressDialog();
+    dialog->SetKind(1, "/scans");
+    dialog->Show();
+    dialog->EnableCancel(false);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    dialog->CancelButton()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(dialog->Cancelled()) << "a disabled cancel has no effect";
+
+    dialog->StartProgress(1500);
+    dialog->EnableCancel(true);
+    EXPECT_TRUE(dialog->Gauge()->IsShown());
+    EXPECT_EQ(dialog->Step("/scans/box/1.tif"), 1);
+    EXPECT_EQ(dialog->Line1().utf8_string(), "ﾌｧｲﾙ数：1 / 1500");
+    EXPECT_EQ(dialog->Line2().utf8_string(), "box/1.tif");
+    dialog->CancelButton()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(dialog->Step("/elsewhere/2.tif"), 0);
+    EXPECT_EQ(dialog->Line2().utf8_string(), "/elsewhere/2.tif") << "outside the root: shown whole";
+    frame->EndFileListProgress();
+    EXPECT_EQ(frame->ProgressDialog(), nullptr);
+}
+
+TEST_F(MainFrameTest, StatusBarProgressKeepsLargeCounts) {
+    Open();
+    frame->BeginProgress(70000);
+    wxGauge* gauge = frame->ProgressBar()->Gauge();
+    EXPECT_TRUE(gauge->IsShown());
+    EXPECT_EQ(gauge->GetRange(), 70000) << "not cut to the low 16 bits (4464)";
+    frame->StepProgress();
+    EXPECT_EQ(gauge->GetValue(), 1);
+    frame->EndProgress();
+    EXPECT_FALSE(gauge->IsShown());
+    EXPECT_EQ(gauge->GetValue(), 0);
+
+    frame->SetPaneText(1, "x");
+    frame->SetPaneText(2, "y");
+    frame->SetStatusPath("a.tif", false);
+    EXPECT_EQ(frame->PaneText(0), "a.tif");
+    EXPECT_EQ(frame->PaneText(2), "y");
+    frame->SetStatusPath(nullptr, true);
+    EXPECT_EQ(frame->PaneText(0), "");
+    EXPECT_EQ(frame->PaneText(1), "");
+    EXPECT_EQ(frame->PaneText(2), "");
+    EXPECT_EQ(frame->UpdateStatus(DISPLAY_FILELIST, 0), -1) << "no record: panes cleared";
+}
+
+}  // namespace
