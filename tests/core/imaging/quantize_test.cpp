@@ -168,6 +168,20 @@ TEST(Quantize, BothQuantizersKeepAtMost256ColoursWithBoundedError) {
     }
 }
 
+// Error rows are width + 2 long and the walk turns at each row end: the smallest images
+// touch both ends at once.
+TEST(Quantize, SmallestImagesStayInsideTheirRows) {
+    for (int (*quantize)(ReduceJob*) : {QuantizeOnePass, QuantizeTwoPass}) {
+        for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 7}, std::pair{7, 1}, std::pair{2, 3}}) {
+            SCOPED_TRACE(::testing::Message() << w << "x" << h);
+            QuantFixture f(w, h);
+            FillRandom(f.src.rec, uint32_t(w * 31 + h));
+            ASSERT_EQ(quantize(&f.job), 0);
+            EXPECT_LT(*f.UsedIndexes().rbegin(), f.dst.rec.info->header.colorsUsed);
+        }
+    }
+}
+
 TEST(Quantize, SourceIsLeftInRedGreenBlueOrder) {
     QuantFixture f(2, 2);
     FillColor(f.src.rec, Bgr(10, 20, 30));  // stored B G R: 30 20 10
