@@ -191,6 +191,43 @@ TEST(TifMalformedTest, HugeCountsAreRefused) {
     }
 }
 
+// The regression files named after their defect, with what each must give.
+TEST(TifMalformedTest, RegressionFilesGiveTheirCodes) {
+    struct Case {
+        const char* file;
+        size_t pages;
+        int32_t extract;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"ifd-loops-to-itself.tif", 1, 0, "the chain ends at the first repeat"},
+        {"ifd-loops-to-itself-mm.tif", 1, 0, "the same in Motorola order"},
+        {"ifd-chain-loops-back.tif", 2, 0, "second IFD points back to the first"},
+        {"overlapping-ifds.tif", 1, kTifErrNoSource, "IFDs may not take more bytes than the file"},
+        {"huge-value-counts.tif", 1, kTifErrNoSource, "counts of 2^32 - 1 refused before allocating"},
+        {"colormap-count-over-16-bits.tif", 1, kTifErrNoSource, "a colour map cut to 16 bits of bytes"},
+        {"strips-overlap-whole-file.tif", 1, kTifErrRead, "16384 strips of the whole file: copy bounded"},
+        {"strip-offset-past-end.tif", 1, 0, "a strip past the end: the copy stops at the 0-byte read"},
+        {"old-jpeg-interval-over-16-bits.tif", 1, kTifErrRestart, "131072 MCUs a strip"},
+        {"old-jpeg-subsampling-8192.tif", 1, kTifErrRestart, "8 x 8192 is 0 in 16 bits"},
+    };
+    const char* data = std::getenv("FOLVIO_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = std::string(data) + "/regress/" + c.file;
+        ASSERT_TRUE(fs::exists(path)) << path;
+        auto full = ReadFull(path);
+        auto scan = Scan(path);
+        EXPECT_EQ(full.rc, 0);
+        EXPECT_EQ(scan.rc, 0);
+        EXPECT_EQ(full.pages.size(), c.pages);
+        EXPECT_EQ(scan.pages.size(), c.pages);
+        EXPECT_EQ(TifExtractPage(path.c_str(), dir.File("o").c_str(), 0), c.extract);
+    }
+}
+
 // Saved fuzz inputs and every crash or hang found so far: each must finish with a code.
 TEST(TifMalformedTest, CorpusAndRegressionFilesGiveACodeInTime) {
     const char* data = std::getenv("FOLVIO_TEST_DATA");
