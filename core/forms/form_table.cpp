@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -18,7 +19,50 @@ constexpr int kDefaultTolerance10 = 100;  // 10.0 mm on every side
 
 float TenthsToMm(int tenths) { return static_cast<float>(tenths / 10.0); }
 
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+// The keys of one section, read with one pass over the file: a forms file holds some thirty
+// sections of ten keys, and a table is loaded for every listed folder and every file a
+// library client asks about. Same rules as the single-key reads: names without ASCII case,
+// the first of duplicate keys wins, one pair of quotes stripped, an empty value is missing.
+class FormSectionValues {
+public:
+    FormSectionValues(const std::string& section, const std::string& path) {
+        for (const std::string& line : IniGetSectionLines(section, path)) {
+            const size_t eq = line.find('=');
+            std::string_view value;
+            if (eq != std::string::npos) {
+                value = std::string_view(line).substr(eq + 1);
+            }
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front()) {
+                value = value.substr(1, value.size() - 2);
+            }
+            m_values.emplace(LowerAscii(std::string_view(line).substr(0, eq)), std::string(value));
+        }
+    }
+    std::string String(const char* key) const {
+        const auto it = m_values.find(LowerAscii(key));
+        return (it == m_values.end()) ? std::string() : it->second;
+    }
+    int Int(const char* key, int def) const {
+        const std::string value = String(key);
+        return value.empty() ? def : ParseIntPrefix(value);
+    }
+
+private:
+    std::map<std::string, std::string> m_values;
+};
 
 CFormTable::CFormTable() {
     m_programFolder = ::ProgramFolder();
@@ -73,7 +117,7 @@ void CFormTable::LoadBuiltinForms() {
         form.name = row.name;
         form.widthMm = TenthsToMm(row.width10);
         form.heightMm = TenthsToMm(row.height10);
-        ReadFormSection(form);
+        ReadFormSection(form, FormSectionValues(row.name, m_formsPath));
     }
 }
 
@@ -91,27 +135,27 @@ void CFormTable::ReadUserForms() {
         form.userForm = 1;
         form.id = kUserFormFirstId + position++;
         form.name = StoreText(key);
-        form.widthMm = TenthsToMm(IniGetInt(key, "fx", 0, m_formsPath));
-        form.heightMm = TenthsToMm(IniGetInt(key, "fy", 0, m_formsPath));
-        form.nLonger = IniGetInt(key, "nLonger", 0, m_formsPath);
-        ReadFormSection(form);
+        const FormSectionValues values(key, m_formsPath);
+        form.widthMm = TenthsToMm(values.Int("fx", 0));
+        form.heightMm = TenthsToMm(values.Int("fy", 0));
+        form.nLonger = values.Int("nLonger", 0);
+        ReadFormSection(form, values);
     }
 }
 
-void CFormTable::ReadFormSection(PaperForm form) {
-    const std::string section = form.name;
-    const std::string printer = IniGetString(section, "szPrinter", "", m_formsPath);
+void CFormTable::ReadFormSection(PaperForm form, const FormSectionValues& values) {
+    const std::string printer = values.String("szPrinter");
     form.noPrinter = printer.empty() ? 1 : 0;
     form.printer = printer.empty() ? nullptr : StoreText(printer);
-    const std::string layout = IniGetString(section, "szLayout", "", m_formsPath);
+    const std::string layout = values.String("szLayout");
     form.noLayout = layout.empty() ? 1 : 0;
     form.layout = layout.empty() ? nullptr : StoreText(layout);
-    form.nCheck = IniGetInt(section, "nCheck", 1, m_formsPath);
-    form.nSum = IniGetInt(section, "nSum", 1, m_formsPath);
-    form.fx1 = TenthsToMm(IniGetInt(section, "fx1", kDefaultTolerance10, m_formsPath));
-    form.fy1 = TenthsToMm(IniGetInt(section, "fy1", kDefaultTolerance10, m_formsPath));
-    form.fx2 = TenthsToMm(IniGetInt(section, "fx2", kDefaultTolerance10, m_formsPath));
-    form.fy2 = TenthsToMm(IniGetInt(section, "fy2", kDefaultTolerance10, m_formsPath));
+    form.nCheck = values.Int("nCheck", 1);
+    form.nSum = values.Int("nSum", 1);
+    form.fx1 = TenthsToMm(values.Int("fx1", kDefaultTolerance10));
+    form.fy1 = TenthsToMm(values.Int("fy1", kDefaultTolerance10));
+    form.fx2 = TenthsToMm(values.Int("fx2", kDefaultTolerance10));
+    form.fy2 = TenthsToMm(values.Int("fy2", kDefaultTolerance10));
     m_forms.push_back(form);
 }
 

@@ -13,6 +13,7 @@
 #include "core/forms/paper_form.h"
 
 class CItemList;
+class FormSectionValues;  // one section of the forms file, read at once
 struct PageRecord;
 
 // Result codes of the form table.
@@ -155,7 +156,7 @@ private:
     const char* StoreText(const std::string& text);
     void LoadBuiltinForms();
     void ReadUserForms();
-    void ReadFormSection(PaperForm form);
+    void ReadFormSection(PaperForm form, const FormSectionValues& values);
     bool FormMatchesPage(const PaperForm& form, float x, float y, bool portrait) const;
     int32_t MatchWith(PageRecord* page, std::string* name, bool portrait);
     void SumReset();

@@ -112,6 +112,24 @@ TEST_F(FormTableTest, BuiltinSectionsOverrideSwitchesAndTolerances) {
     EXPECT_FLOAT_EQ(a4->fy1, 10.0F);
 }
 
+TEST_F(FormTableTest, KeysReadByTheProfileRules) {
+    // Written by hand: blanks, other case, quotes, a repeated key, an empty value.
+    WriteForms("[USERFORM]\nHand=\n[hand]\n FX = 1000 \nfy=\"2000\"\nfy=3000\nnCheck=\n"
+               "szLayout='見積 A'\nszPrinter=\"\"\nnsum=0\nfx1=-5\nfy1=12abc\n");
+    CFormTable table;
+    table.LoadForms(nullptr);
+    ASSERT_EQ(table.GetFormCount(), 29);
+    const PaperForm& f = table.Forms()[28];
+    EXPECT_FLOAT_EQ(f.widthMm, 100.0F);
+    EXPECT_FLOAT_EQ(f.heightMm, 200.0F);  // the first fy wins, its quotes stripped
+    EXPECT_EQ(f.nCheck, 1);               // an empty value takes the default
+    EXPECT_EQ(f.nSum, 0);
+    EXPECT_STREQ(f.layout, "見積 A");
+    EXPECT_EQ(f.printer, nullptr);
+    EXPECT_FLOAT_EQ(f.fx1, -0.5F);
+    EXPECT_FLOAT_EQ(f.fy1, 1.2F);         // leading digits, like the profile functions
+}
+
 TEST_F(FormTableTest, FindFormIsCaseSensitive) {
     CFormTable table;
     table.LoadForms(nullptr);
