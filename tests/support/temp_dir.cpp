@@ -26,13 +26,16 @@ TempDir::TempDir(const char* prefix) {
 TempDir::~TempDir() {
     if (m_path.empty()) return;
     std::error_code ec;
-    // Tests may have made files read-only; give the owner write access back first.
-    for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
+    // Tests may have made folders read-only or unreadable; give the owner access back first,
+    // the top folder before the walk that has to read it.
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(m_path, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        // Its own error code: a dangling link in the tree must not end the walk.
+        std::error_code entryEc;
+        if (fs::symlink_status(it->path(), entryEc).type() == fs::file_type::directory)
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entryEc);
+    }
     fs::remove_all(m_path, ec);  // removes links themselves, never what they point to
 }
 
