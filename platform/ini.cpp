@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,11 +40,15 @@ struct CacheEntry {
     std::shared_ptr<const IniDoc> doc;
     int batches = 0;     // open CIniBatch scopes: writes wait for the last one to end
     bool dirty = false;  // raw holds changes not yet written
+    bool unreadable = false;  // the file exists but could not be read: never rewritten
 };
 
 std::mutex g_mutex;
 std::map<std::string, CacheEntry> g_cache;
 constexpr std::size_t kCacheFiles = 16;
+// The largest file read: settings with every list's columns stay under 100 KB, so a file
+// this large is not one of ours and is never loaded whole.
+constexpr off_t kMaxIniBytes = 16 * 1024 * 1024;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -114,23 +118,62 @@ std::shared_ptr<const IniDoc> Parse(std::string_view raw) {
     return doc;
 }
 
-bool ReadBytes(const std::string& path, std::string& out) {
+enum class ReadResult { kRead, kMissing, kUnreadable };
+
+// A missing file (or folder) reads as an empty one that a write may create. A file that
+// is there but cannot be read whole - no permission, a folder, or larger than any INI
+// file of ours - must never be taken for an empty one: a write would replace it with
+// just the new key.
+ReadResult ReadBytes(const std::string& path, std::string& out) {
     out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kUnreadable;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxIniBytes) {
+        close(fd);
+        return ReadResult::kUnreadable;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        // One byte beyond the stat size shows a file that grew while it was read.
+        if (got == out.size()) {
+            if (out.size() >= static_cast<std::size_t>(kMaxIniBytes)) break;
+            out.resize(std::min<std::size_t>(out.size() + 4096, kMaxIniBytes + 1));
+        }
+        const ssize_t n = read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            out.clear();
+            return ReadResult::kUnreadable;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    out.resize(got);
+    if (got > static_cast<std::size_t>(kMaxIniBytes)) {
+        out.clear();
+        return ReadResult::kUnreadable;
+    }
+    return ReadResult::kRead;
 }
 
-// The file as it is now; an unreadable or missing file is an empty one. Caller holds
-// g_mutex. The parse is reused while the bytes stay the same.
-std::shared_ptr<const IniDoc> Load(const std::string& path) {
+// The file as it is now; a missing file is an empty one. readable is false when the file
+// exists but could not be read (writers must then leave it alone). Caller holds g_mutex.
+// The parse is reused while the bytes stay the same.
+std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
+    readable = true;
     if (auto open = g_cache.find(path); open != g_cache.end() && open->second.batches > 0) {
+        readable = !open->second.unreadable;
         return open->second.doc;  // inside a batch the file on disk is behind
     }
     std::string raw;
-    if (!ReadBytes(path, raw)) {
+    const ReadResult r = ReadBytes(path, raw);
+    if (r != ReadResult::kRead) {
         g_cache.erase(path);
+        readable = r == ReadResult::kMissing;
         return std::make_shared<IniDoc>();
     }
     auto it = g_cache.find(path);
@@ -148,6 +191,11 @@ std::shared_ptr<const IniDoc> Load(const std::string& path) {
     entry.raw = std::move(raw);
     entry.doc = doc;
     return doc;
+}
+
+std::shared_ptr<const IniDoc> Load(const std::string& path) {
+    bool readable = true;
+    return Load(path, readable);
 }
 
 const IniSection* FindSection(const IniDoc& doc, std::string_view name) {
@@ -183,29 +231,56 @@ std::string RealTarget(const std::string& path) {
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0) return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         data.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
 
+// A temporary file of its own beside the target: the process id and a counter keep two
+// programs (or two stores) writing the same file from ever sharing one. Made with mode
+// 0666 so that a new settings file gets the user's umask, as any file the user saves.
+int CreateTemporary(const std::string& folder, std::string_view name, std::string& tmp) {
+    static unsigned counter = 0;  // g_mutex is held
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = PathJoin(folder, "." + std::string(name) + "." + FormatInt(getpid()) + "." +
+                                   FormatInt(++counter) + ".tmp");
+        if (tmp.size() >= kPathMax) return -1;
+        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Temporary file beside the target, then rename: a reader sees the old or the new file.
+// Every step's failure (write, sync, close, rename) is a failed write.
 bool ReplaceFile(const std::string& path, std::string_view data) {
     if (!PathFits(path)) return false;
     const std::string target = RealTarget(path);
     std::string folder = PathParent(target);
     if (folder.empty()) folder = ".";
-    std::string tmp = PathJoin(folder, "." + std::string(PathFileName(target)) + ".XXXXXX");
-    if (tmp.size() >= kPathMax) return false;
-    const int fd = mkstemp(tmp.data());
+    std::string tmp;
+    const int fd = CreateTemporary(folder, PathFileName(target), tmp);
     if (fd < 0) return false;
     struct stat st {};
-    const mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+    bool ok = true;
+    if (stat(target.c_str(), &st) == 0) ok = fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    if (!ok) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder; a failure here loses nothing
+    // that a crash would not, so it is not reported.
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
 }
 
 // Writes the lines as UTF-8 with LF and refreshes the cache. Caller holds g_mutex.
@@ -271,7 +346,9 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
                     const std::string& path) {
     if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value)) return false;
     std::lock_guard lock(g_mutex);
-    IniDoc doc = *Load(path);
+    bool readable = true;
+    IniDoc doc = *Load(path, readable);
+    if (!readable) return false;
     const std::string line = std::string(Trim(key)) + "=" + std::string(value);
     const IniSection* s = FindSection(doc, section);
     if (s == nullptr) {
@@ -317,7 +394,12 @@ std::vector<std::string> IniGetSectionLines(std::string_view section, const std:
     std::vector<std::string> out;
     const IniSection* s = FindSection(*doc, section);
     if (s == nullptr) return out;
-    for (const auto& k : s->keys) out.emplace_back(Trim(doc->lines[k.line]));
+    // Normalised like the reads: a caller that edits these lines by key name finds
+    // "fx = 1000" (written by hand) under "fx" and writes no second, hidden "fx".
+    for (const auto& k : s->keys) {
+        const bool hasEquals = Trim(doc->lines[k.line]).find('=') != std::string_view::npos;
+        out.push_back(hasEquals ? k.name + "=" + k.value : k.name);
+    }
     return out;
 }
 
@@ -328,7 +410,9 @@ bool IniWriteSection(std::string_view section, const std::vector<std::string>& l
         if (HasLineBreak(l) || Trim(l).starts_with("[")) return false;
     }
     std::lock_guard lock(g_mutex);
-    IniDoc doc = *Load(path);
+    bool readable = true;
+    IniDoc doc = *Load(path, readable);
+    if (!readable) return false;
     const IniSection* s = FindSection(doc, section);
     if (s == nullptr) {
         doc.lines.push_back("[" + std::string(Trim(section)) + "]");
@@ -344,7 +428,9 @@ bool IniWriteSection(std::string_view section, const std::vector<std::string>& l
 
 bool IniDeleteKey(std::string_view section, std::string_view key, const std::string& path) {
     std::lock_guard lock(g_mutex);
-    IniDoc doc = *Load(path);
+    bool readable = true;
+    IniDoc doc = *Load(path, readable);
+    if (!readable) return false;
     const IniSection* s = FindSection(doc, section);
     if (s == nullptr) return true;
     std::vector<std::size_t> drop;
@@ -360,7 +446,9 @@ bool IniDeleteKey(std::string_view section, std::string_view key, const std::str
 
 bool IniDeleteSection(std::string_view section, const std::string& path) {
     std::lock_guard lock(g_mutex);
-    IniDoc doc = *Load(path);
+    bool readable = true;
+    IniDoc doc = *Load(path, readable);
+    if (!readable) return false;
     bool changed = false;
     for (auto it = doc.sections.rbegin(); it != doc.sections.rend(); ++it) {
         if (!SameName(it->name, Trim(section))) continue;
@@ -380,9 +468,11 @@ void IniForget(const std::string& path) {
 
 CIniBatch::CIniBatch(std::string path) : m_path(std::move(path)) {
     std::lock_guard lock(g_mutex);
-    const auto doc = Load(m_path);
+    bool readable = true;
+    const auto doc = Load(m_path, readable);
     CacheEntry& entry = g_cache[m_path];
     if (!entry.doc) entry.doc = doc;  // a missing file starts empty
+    if (entry.batches == 0) entry.unreadable = !readable;
     ++entry.batches;
 }
 

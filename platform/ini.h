@@ -4,12 +4,15 @@
 //   are trimmed; one pair of surrounding double or single quotes is stripped on read;
 // - the first of duplicate sections or keys wins; lines whose first non-blank character
 //   is ';' are comments and never keys; a line without '=' is a key with an empty value;
-// - a missing file, section or key gives the default;
+// - a missing file, section or key gives the default; so does a file that exists but
+//   cannot be read (no permission, not a regular file, over 16 MB), and every write to
+//   such a file fails instead of replacing it;
 // - readers accept LF and CR LF and files in CP932 from the Windows version;
 // - every write leaves either the old or the new file whole (temporary file + rename),
 //   in UTF-8 with LF line ends; a write creates the file but never its folder.
 // Several stores share one file: a read sees every earlier write, whichever store made
-// it (parsed files are cached by path and checked against the file's stat each time).
+// it (each call reads the file's bytes; the parse is cached by path and reused while
+// those bytes stay the same).
 #pragma once
 
 #include <string>
@@ -33,8 +36,8 @@ bool IniWriteInt(std::string_view section, std::string_view key, int value, cons
 std::vector<std::string> IniGetKeys(std::string_view section, const std::string& path);
 // The section names of a file in file order, each once.
 std::vector<std::string> IniGetSections(const std::string& path);
-// The lines of a section as "key=value" (names and values trimmed, quotes kept),
-// comments and blank lines left out.
+// The lines of a section as "key=value" (names and values trimmed, quotes kept; a key
+// without '=' alone), comments and blank lines left out.
 std::vector<std::string> IniGetSectionLines(std::string_view section, const std::string& path);
 
 // Replaces the contents of a section with the given lines, written as they are

@@ -310,7 +310,7 @@ TEST_F(IniTest, OddLinesNeverBreakReading) {
     std::string text =
         "[S]\n=no name\n   \t  \n[ Spaced ]  \n  k  =  1  \n[Open\nk=2\n[T]\nlong=" + longValue + "\nnul=a";
     text += '\0';
-    text += "b\n\xEF\xBB\xBFafter=bom-looking bytes mid-file\n[T]\nlong=second\n";
+    text += "b\n\xEF\xBB\xBF" "after=bom-looking bytes mid-file\n[T]\nlong=second\n";
     const std::string path = dir.Write("odd.ini", text);
     EXPECT_EQ(IniGetSections(path), (Lines{"S", "Spaced", "Open", "T"}));
     EXPECT_TRUE(IniGetKeys("S", path).empty()) << "a line with no name before '=' is no key";
@@ -318,6 +318,64 @@ TEST_F(IniTest, OddLinesNeverBreakReading) {
     EXPECT_EQ(IniGetInt("Open", "k", 0, path), 2) << "a section line without ']' still names it";
     EXPECT_EQ(IniGetString("T", "long", "", path), longValue);
     EXPECT_EQ(IniGetString("T", "nul", "", path), std::string("a\0b", 3));
+}
+
+TEST_F(IniTest, FileThatCannotBeReadIsNeverReplaced) {
+    // A file that exists but cannot be read whole must not be taken for an empty one: a
+    // write would replace the user's settings with a single key.
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const std::string big = dir.Write("big.ini", "[S]\na=1\n");
+    ASSERT_EQ(truncate(big.c_str(), 17LL << 20), 0);  // sparse, larger than any INI file of ours
+    const Case cases[] = {
+        {big, "larger than any INI file is read"},
+        {dir.MakeFolder("folder.ini"), "a folder where the file should be"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        struct stat before {};
+        ASSERT_EQ(stat(c.path.c_str(), &before), 0);
+        EXPECT_EQ(IniGetString("S", "a", "dflt", c.path), "dflt");
+        EXPECT_FALSE(IniWriteString("S", "b", "2", c.path));
+        EXPECT_FALSE(IniWriteSection("S", {"b=2"}, c.path));
+        EXPECT_FALSE(IniDeleteKey("S", "a", c.path));
+        EXPECT_FALSE(IniDeleteSection("S", c.path));
+        {
+            CIniBatch batch(c.path);
+            EXPECT_FALSE(IniWriteInt("S", "b", 2, c.path));
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(c.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+}
+
+TEST_F(IniTest, SectionLinesAreNormalisedLikeReads) {
+    // The forms file is edited by hand; a caller that looks lines up by key name must find
+    // "fx = 1000" under "fx", or it would append a second "fx" that reads never see.
+    const std::string path = dir.Write("lines.ini", "[F]\n  fx = 1000  \n;c=1\nq = \"a b\" \nbare \n\n[G]\n");
+    EXPECT_EQ(IniGetSectionLines("f", path), (Lines{"fx=1000", "q=\"a b\"", "bare"}));
+    EXPECT_TRUE(IniGetSectionLines("G", path).empty());
+    EXPECT_TRUE(IniGetSectionLines("none", path).empty());
+}
+
+TEST_F(IniTest, NewFileFollowsTheUmaskAndOldFileKeepsItsMode) {
+    const mode_t old = umask(027);
+    const std::string fresh = dir.File("fresh.ini");
+    const bool written = IniWriteInt("S", "a", 1, fresh);
+    umask(old);
+    ASSERT_TRUE(written);
+    struct stat st {};
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "0666 less the umask, as any file the user saves";
+
+    ASSERT_EQ(chmod(fresh.c_str(), 0604), 0);
+    ASSERT_TRUE(IniWriteInt("S", "a", 2, fresh));
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
 }
 
 }  // namespace
