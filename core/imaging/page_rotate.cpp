@@ -20,6 +20,14 @@ constexpr std::array<uint8_t, 256> MakeBitReverse() {
 }
 constexpr std::array<uint8_t, 256> kBitReverse = MakeBitReverse();
 
+// True when a bitmap of this size stays within kDibMaxImageBytes; divides instead of
+// multiplying, so no product of two large sides can overflow on the way.
+bool FitsSizeLimit(int bpp, int width, int height) {
+    if (width < 1 || height < 1) return false;
+    const int64_t rowBytes = DibRowBytes(bpp, width);
+    return rowBytes <= kDibMaxImageBytes / height;
+}
+
 bool ValidAngle(int degrees) { return degrees == 90 || degrees == 180 || degrees == 270; }
 
 bool RotatableDepth(int bpp) {
@@ -167,8 +175,7 @@ int RotateBits(const uint8_t* src, int width, int height, int srcRowBytes, int b
 int RotateSetupRecord(PageRecord* src, PageRecord* dst, int degrees) {
     if (src == nullptr || dst == nullptr || src == dst) return kRotateBadDepth;
     const bool quarter = degrees != 180;
-    if (DibImageBytes(src->bitsPerPixel, quarter ? src->height : src->width,
-                      quarter ? src->width : src->height) < 0)
+    if (!FitsSizeLimit(src->bitsPerPixel, quarter ? src->height : src->width, quarter ? src->width : src->height))
         return kRotateTooLarge;
     int rc = DibInit(src->hdcOwner, dst);
     if (rc != 0) return rc;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "core/imaging/dib.h"
@@ -30,6 +31,22 @@ void PutPaletteColor(const ScaleSource& s, unsigned index, uint8_t* out) {
     }
 }
 
+// A double to int, truncated, held inside [1, INT_MAX]: a box of billions of pixels must
+// reach the size check as a number, not as an overflowed conversion.
+int TruncToInt(double v) {
+    if (!(v >= 1.0)) return 1;
+    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return int(v);
+}
+
+// True when a bitmap of this size stays within kDibMaxImageBytes; divides instead of
+// multiplying, so no product of two large sides can overflow on the way.
+bool FitsSizeLimit(int bpp, int width, int height) {
+    if (width < 1 || height < 1) return false;
+    const int64_t rowBytes = DibRowBytes(bpp, width);
+    return rowBytes <= kDibMaxImageBytes / height;
+}
+
 bool SupportedDepth(int bpp) {
     switch (bpp) {
     case 1: case 2: case 4: case 8: case 16: case 24: case 32: return true;
@@ -48,20 +65,19 @@ int ScaleFitBox(int sw, int sh, int tw, int th, ScaleGeometry* g) {
         g->fx = float(double(tw) / double(sw));
         g->fy = g->fx;
         g->width = tw;
-        g->height = int(double(sh) * double(g->fx) + 0.999);
+        g->height = TruncToInt(double(sh) * double(g->fx) + 0.999);
     } else {
         g->fy = float(double(th) / double(sh));
         g->fx = g->fy;
         g->height = th;
-        g->width = int(double(sw) * double(g->fy) + 0.999);
+        g->width = TruncToInt(double(sw) * double(g->fy) + 0.999);
     }
-    // A very long strip fitted into a small box would round its short side to 0 pixels.
-    g->width = std::max(1, g->width);
-    g->height = std::max(1, g->height);
-    // A page of more than 4096 rows fitted a few pixels high has a step below 1/4096: with a
-    // step of 0 no source row would ever be used up and the vertical pass would never end.
-    g->stepX = std::max(1, int(double(g->fx) * kOne));
-    g->stepY = std::max(1, int(double(g->fy) * kOne));
+    // A very long strip fitted into a small box would round its short side to 0 pixels: it
+    // keeps 1. A page of more than 4096 rows fitted a few pixels high has a step below
+    // 1/4096: with a step of 0 no source row would ever be used up and the vertical pass
+    // would never end; it keeps 1 as well.
+    g->stepX = TruncToInt(double(g->fx) * kOne);
+    g->stepY = TruncToInt(double(g->fy) * kOne);
     return 0;
 }
 
@@ -266,7 +282,7 @@ int CPageScaler::Scale(PageRecord* src, PageRecord* dst, int width, int height, 
     int rc = ScaleFitBox(src->width, src->height, width, height, &g);
     if (rc != 0) return rc;
     const int outBpp = bpp < 2 ? 8 : 24;
-    if (DibImageBytes(outBpp, g.width, g.height) < 0) return kScaleTooLarge;
+    if (!FitsSizeLimit(outBpp, g.width, g.height)) return kScaleTooLarge;
 
     rc = DibInit(src->hdcOwner, dst);
     if (rc != 0) return rc;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tests/core/imaging/xform_test_support.h"
 
 using namespace xform_test;
@@ -24,6 +26,8 @@ TEST(ScaleFitBox, KeepsProportionsInsideTheBox) {
         {100, 200, 50, 50, 25, 50, 1024, 1024, "tall page in a square: the height binds, a quarter"},
         {100, 5000, 100, 1, 1, 1, 1, 1, "5000 rows a pixel high: 4096/5000 truncates to 0, kept at 1"},
         {10000, 5, 1, 1000, 1, 1, 1, 1, "long strip: its short side would round to 0 rows"},
+        {1, 1, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
+         "a box of billions of pixels stays a number for the size check to refuse"},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -248,6 +252,7 @@ TEST_F(PageScaleTest, RefusesWhatItCannotScale) {
     // 50000 x 50000 x 3 bytes is far above 2^31: refused before anything is allocated.
     TestImage tiny(24, 1, 1);
     EXPECT_EQ(scaler.Scale(&tiny.rec, &out, 50000, 50000, 0), kDibErrTooLarge);
+    EXPECT_EQ(scaler.Scale(&tiny.rec, &out, INT_MAX, INT_MAX, 0), kDibErrTooLarge);
     EXPECT_EQ(scaler.Scale(&tiny.rec, &out, 0, 10, 0), kDibErrSizeEmpty);
 }
 
