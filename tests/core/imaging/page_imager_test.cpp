@@ -296,6 +296,28 @@ TEST_F(PageImagerTest, FileTypesWithoutDecoderAndListedImageFiles) {
     EXPECT_EQ(shown->dibSection, nullptr);  // owns a copy of the pixels, not a second section
 }
 
+TEST_F(PageImagerTest, ListedTiffPagesLoadOneByOne) {
+    const std::string two = Write({Fax(0, COMPRESSION_CCITTFAX4), Grey(8, 4, 5)}, "two.tif");
+    CItemList pages;
+    ASSERT_EQ(engine.ListImagePages(two.c_str(), &pages), 0);
+    ASSERT_EQ(pages.Count(), 2);
+    pages.Seek(1);
+    PageRecord second;
+    std::memcpy(&second, pages.pItem, sizeof second);
+    EXPECT_EQ(second.pagesInFile, 2);
+    ScopedRecord out;
+    ASSERT_EQ(engine.LoadPage(GdiScreenDevice(), two.c_str(), &second, out.get(), -1, -1, 0), 0);
+    EXPECT_EQ(out->bitsPerPixel, 8);
+    EXPECT_EQ(IndexAt(out.rec, 1, 0), (7 + 5) % 256);
+
+    const std::string one = Write({Grey(8, 4, 5)}, "one.tif");
+    CItemList single;
+    ASSERT_EQ(engine.ListImagePages(one.c_str(), &single), 0);
+    ASSERT_EQ(single.Count(), 1);
+    single.Seek(0);
+    EXPECT_EQ(reinterpret_cast<PageRecord*>(single.pItem)->pagesInFile, 1);
+}
+
 TEST_F(PageImagerTest, ScaledLoadFitsTheBox) {
     const std::string path = Write({Fax(0, COMPRESSION_CCITTFAX4, 64, 32)});
     PageRecord page = Listed(64, 32, 1, 4, 0);
