@@ -14,14 +14,24 @@ struct NameRow {
 };
 
 constexpr NameRow kCompressionNames[] = {
-    {1, "非圧縮"},       {2, "CCITT RLE : MH"},   {3, "CCITT G3 : MR"}, {4, "CCITT G4 : MMR"},
-    {5, "LZW"},          {6, "JPEG-6"},           {7, "JPEG-7"},        {8, "ZIP"},
-    {32661, "ISO JBIG"}, {32766, "NeXT"},         {32771, "CCITT RLE/W"},
-    {32773, "PackBits"}, {32809, "ThunderScan"},  {32946, "Deflate"},
+    {1, "非圧縮"},
+    {2, "CCITT RLE : MH"},
+    {3, "CCITT G3 : MR"},
+    {4, "CCITT G4 : MMR"},
+    {5, "LZW"},
+    {6, "JPEG-6"},
+    {7, "JPEG-7"},
+    {8, "ZIP"},
+    {32661, "ISO JBIG"},
+    {32766, "NeXT"},
+    {32771, "CCITT RLE/W"},
+    {32773, "PackBits"},
+    {32809, "ThunderScan"},
+    {32946, "Deflate"},
 };
 
 constexpr NameRow kPhotometricNames[] = {
-    {0, "WhiteIsZero"}, {1, "BlackIsZero"},      {2, "RGB"},  {3, "RGB_Palette"},
+    {0, "WhiteIsZero"},      {1, "BlackIsZero"}, {2, "RGB"},   {3, "RGB_Palette"},
     {4, "TransparencyMask"}, {5, "CMYK"},        {6, "YCbCr"}, {8, "CIELab"},
 };
 
@@ -37,7 +47,9 @@ const char* FindName(const NameRow (&rows)[N], uint32_t value) {
     return nullptr;
 }
 
-bool Dumping(const TifReader* r) { return r->dumpMode < 0 && r->dumpStream != nullptr; }
+bool Dumping(const TifReader* r) {
+    return r->dumpMode < 0 && r->dumpStream != nullptr;
+}
 
 __attribute__((format(printf, 2, 3))) void Dump(const TifReader* r, const char* fmt, ...) {
     if (!Dumping(r)) {
@@ -58,9 +70,13 @@ void DumpName(const TifReader* r, const char* name, uint32_t value) {
     }
 }
 
-bool IsShortOrLong(const TifField* f) { return f->type == kTifShort || f->type == kTifLong; }
+bool IsShortOrLong(const TifField* f) {
+    return f->type == kTifShort || f->type == kTifLong;
+}
 
-uint16_t ReadLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t ReadLe16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 // The first SHORT of the entry in file order.
 uint16_t FirstShort(const TifReader* r, const TifField* f) {
@@ -524,11 +540,19 @@ int32_t TifTextIndex(uint32_t tag) {
     return -1;
 }
 
-const char* TifCompressionText(uint32_t compression) { return FindName(kCompressionNames, compression); }
-const char* TifPhotometricText(uint32_t photometric) { return FindName(kPhotometricNames, photometric); }
-const char* TifResUnitText(uint32_t unit) { return FindName(kResUnitNames, unit); }
+const char* TifCompressionText(uint32_t compression) {
+    return FindName(kCompressionNames, compression);
+}
+const char* TifPhotometricText(uint32_t photometric) {
+    return FindName(kPhotometricNames, photometric);
+}
+const char* TifResUnitText(uint32_t unit) {
+    return FindName(kResUnitNames, unit);
+}
 
-double TifRationalToDouble(TifRational v) { return v.den == 0 ? 0.0 : double(v.num) / double(v.den); }
+double TifRationalToDouble(TifRational v) {
+    return v.den == 0 ? 0.0 : double(v.num) / double(v.den);
+}
 
 int32_t TifResetDir(TifReader* r) {
     TifDir& d = r->dir;
@@ -550,105 +574,116 @@ int32_t TifDecodeTag(uint32_t tag, TifReader* r, const TifField* f) {
     TifDir& d = r->dir;
     int32_t rc = 0;
     switch (tag) {
-    case 256:
-        return ShortOrLong(r, f, &d.imageWidth);
-    case 257:
-        return ShortOrLong(r, f, &d.imageLength);
-    case 258:
-        return DecodeBits(r, f);
-    case 259:
-        if ((rc = ShortOnly(r, f, &d.compression)) != 0) {
-            return rc;
-        }
-        DumpName(r, TifCompressionText(d.compression), d.compression);
-        return TifCompressionText(d.compression) ? 0 : kTifErrCompression;
-    case 262:
-        if ((rc = ShortOnly(r, f, &d.photometric)) != 0) {
-            return rc;
-        }
-        DumpName(r, TifPhotometricText(d.photometric), d.photometric);
-        return (d.photometric > 6 && d.photometric != 8) ? kTifErrType : 0;
-    case 266:
-        return ShortOnly(r, f, &d.fillOrder);
-    case 269: case 270: case 271: case 272: case 285: case 305: case 306: case 315: case 316:
-    case 333: case 337: case 33432:
-        return DecodeText(r, tag, f);
-    case 273:
-        return DecodeStripOffsets(r, f);
-    case 277:
-        return ShortOnly(r, f, &d.samplesPerPixel);
-    case 278:
-        return ShortOrLong(r, f, &d.rowsPerStrip);
-    case 279:
-        return DecodeStripByteCounts(r, f);
-    case 282:
-        return DecodeRationals(r, f, &d.xResolution, 1);
-    case 283:
-        return DecodeRationals(r, f, &d.yResolution, 1);
-    case 290: case 291:
-        if (f->type != kTifShort) {
-            return kTifErrType;
-        }
-        d.grayResponseUnit = uint16_t(f->value);
-        return 0;
-    case 292:
-        return f->type == kTifLong ? (d.t4Options = f->value, 0) : kTifErrType;
-    case 293:
-        return f->type == kTifLong ? (d.t6Options = f->value, 0) : kTifErrType;
-    case 296:
-        return DecodeResolutionUnit(r, f);
-    case 297:
-        if (f->type != kTifShort || f->count != 2) {
-            return kTifErrType;
-        }
-        // The raw halves of the converted word: which one is the page number is the page
-        // readers' decision, since the two byte orders put them the other way round.
-        d.pageNumberLo = uint16_t(f->value & 0xFFFFu);
-        d.pageNumberHi = uint16_t(f->value >> 16);
-        return 0;
-    case 318:
-        return DecodeRationals(r, f, d.whitePoint, 2);
-    case 319:
-        return DecodeRationals(r, f, d.primaryChromaticities, 6);
-    case 320:
-        return DecodeColorMap(r, f);
-    case 322:
-        return ShortOrLong(r, f, &d.tileWidth);
-    case 323:
-        return ShortOrLong(r, f, &d.tileLength);
-    case 324:
-        return DecodeTileOffsets(r, f);
-    case 325:
-        return DecodeTileByteCounts(r, f);
-    case 334:
-        return ShortOnly(r, f, &d.numberOfInks);
-    case 336:
-        return IsShortOrLong(f) ? 0 : kTifErrType;
-    case 347:
-        d.jpegTablesOffset = f->value;
-        d.jpegTablesCount = f->count;
-        return 0;
-    case 513:
-        d.jpegIfOffset = f->value;
-        return 0;
-    case 514:
-        if (f->type != kTifLong) {
-            return kTifErrType;
-        }
-        d.jpegIfLength = f->value;
-        return 0;
-    case 519:
-        return DecodeJpegTableOffsets(r, f, &d.jpegQTables, &d.jpegQTablesCount);
-    case 520:
-        return DecodeJpegTableOffsets(r, f, &d.jpegDcTables, &d.jpegDcTablesCount);
-    case 521:
-        return DecodeJpegTableOffsets(r, f, &d.jpegAcTables, &d.jpegAcTablesCount);
-    case 530:
-        return DecodeTwoShorts(r, f, &d.ycbcrSubH, &d.ycbcrSubV);
-    case 32932:
-        return DecodeAnnotation(r, f);
-    default:
-        return 0;
+        case 256:
+            return ShortOrLong(r, f, &d.imageWidth);
+        case 257:
+            return ShortOrLong(r, f, &d.imageLength);
+        case 258:
+            return DecodeBits(r, f);
+        case 259:
+            if ((rc = ShortOnly(r, f, &d.compression)) != 0) {
+                return rc;
+            }
+            DumpName(r, TifCompressionText(d.compression), d.compression);
+            return TifCompressionText(d.compression) ? 0 : kTifErrCompression;
+        case 262:
+            if ((rc = ShortOnly(r, f, &d.photometric)) != 0) {
+                return rc;
+            }
+            DumpName(r, TifPhotometricText(d.photometric), d.photometric);
+            return (d.photometric > 6 && d.photometric != 8) ? kTifErrType : 0;
+        case 266:
+            return ShortOnly(r, f, &d.fillOrder);
+        case 269:
+        case 270:
+        case 271:
+        case 272:
+        case 285:
+        case 305:
+        case 306:
+        case 315:
+        case 316:
+        case 333:
+        case 337:
+        case 33432:
+            return DecodeText(r, tag, f);
+        case 273:
+            return DecodeStripOffsets(r, f);
+        case 277:
+            return ShortOnly(r, f, &d.samplesPerPixel);
+        case 278:
+            return ShortOrLong(r, f, &d.rowsPerStrip);
+        case 279:
+            return DecodeStripByteCounts(r, f);
+        case 282:
+            return DecodeRationals(r, f, &d.xResolution, 1);
+        case 283:
+            return DecodeRationals(r, f, &d.yResolution, 1);
+        case 290:
+        case 291:
+            if (f->type != kTifShort) {
+                return kTifErrType;
+            }
+            d.grayResponseUnit = uint16_t(f->value);
+            return 0;
+        case 292:
+            return f->type == kTifLong ? (d.t4Options = f->value, 0) : kTifErrType;
+        case 293:
+            return f->type == kTifLong ? (d.t6Options = f->value, 0) : kTifErrType;
+        case 296:
+            return DecodeResolutionUnit(r, f);
+        case 297:
+            if (f->type != kTifShort || f->count != 2) {
+                return kTifErrType;
+            }
+            // The raw halves of the converted word: which one is the page number is the page
+            // readers' decision, since the two byte orders put them the other way round.
+            d.pageNumberLo = uint16_t(f->value & 0xFFFFu);
+            d.pageNumberHi = uint16_t(f->value >> 16);
+            return 0;
+        case 318:
+            return DecodeRationals(r, f, d.whitePoint, 2);
+        case 319:
+            return DecodeRationals(r, f, d.primaryChromaticities, 6);
+        case 320:
+            return DecodeColorMap(r, f);
+        case 322:
+            return ShortOrLong(r, f, &d.tileWidth);
+        case 323:
+            return ShortOrLong(r, f, &d.tileLength);
+        case 324:
+            return DecodeTileOffsets(r, f);
+        case 325:
+            return DecodeTileByteCounts(r, f);
+        case 334:
+            return ShortOnly(r, f, &d.numberOfInks);
+        case 336:
+            return IsShortOrLong(f) ? 0 : kTifErrType;
+        case 347:
+            d.jpegTablesOffset = f->value;
+            d.jpegTablesCount = f->count;
+            return 0;
+        case 513:
+            d.jpegIfOffset = f->value;
+            return 0;
+        case 514:
+            if (f->type != kTifLong) {
+                return kTifErrType;
+            }
+            d.jpegIfLength = f->value;
+            return 0;
+        case 519:
+            return DecodeJpegTableOffsets(r, f, &d.jpegQTables, &d.jpegQTablesCount);
+        case 520:
+            return DecodeJpegTableOffsets(r, f, &d.jpegDcTables, &d.jpegDcTablesCount);
+        case 521:
+            return DecodeJpegTableOffsets(r, f, &d.jpegAcTables, &d.jpegAcTablesCount);
+        case 530:
+            return DecodeTwoShorts(r, f, &d.ycbcrSubH, &d.ycbcrSubV);
+        case 32932:
+            return DecodeAnnotation(r, f);
+        default:
+            return 0;
     }
 }
 

@@ -2,13 +2,14 @@
 // rebuilt into a stream that libjpeg decodes.
 #include "core/tiff/tif_extract.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -122,7 +123,9 @@ int32_t CopyAllStrips(TifReader* r, int out, uint32_t n, uint8_t* buf) {
 
 const uint8_t kEoi[2] = {0xFF, 0xD9};
 
-uint32_t Be16(const uint8_t* p) { return uint32_t(p[0] << 8 | p[1]); }
+uint32_t Be16(const uint8_t* p) {
+    return uint32_t(p[0] << 8 | p[1]);
+}
 
 // Strips 1.. get restart markers D0..D7 in turn before their data; a strip that already
 // starts with a restart marker has it renumbered.
@@ -164,8 +167,8 @@ int32_t WriteStripsWithRestarts(TifReader* r, int out, uint32_t n, uint8_t* buf)
 
 // Old-style JPEG whose header block does not end its scan header: header, DRI when the
 // header has none, strips with restart markers, EOI.
-int32_t WriteRebuilt(TifReader* r, int out, const uint8_t* header, uint32_t len, const TifJpegHeaderInfo& info,
-                     uint32_t n, uint8_t* buf) {
+int32_t WriteRebuilt(TifReader* r, int out, const uint8_t* header, uint32_t len,
+                     const TifJpegHeaderInfo& info, uint32_t n, uint8_t* buf) {
     const TifDir& d = r->dir;
     uint32_t interval = info.hasDri ? info.interval : 0;
     if (interval < 1) {
@@ -268,8 +271,8 @@ void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info
     }
 }
 
-int32_t TifRestartInterval(uint32_t width, uint32_t length, uint32_t rowsPerStrip, uint16_t subH, uint16_t subV,
-                           uint32_t* interval) {
+int32_t TifRestartInterval(uint32_t width, uint32_t length, uint32_t rowsPerStrip, uint16_t subH,
+                           uint16_t subV, uint32_t* interval) {
     *interval = 0;
     // An MCU is 8 x subsampling pixels a side, held in 16 bits as TIFF's SHORT factors are.
     const uint16_t mcuW = uint16_t(8u * subH);
@@ -386,15 +389,15 @@ int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex)
     }
     TifDecodeIfd(&r, ifd, false);
     switch (r.dir.compression) {
-    case 6:
-        rc = TifWriteOldJpeg(&r, outPath);
-        break;
-    case 7:
-        rc = TifWriteNewJpeg(&r, outPath);
-        break;
-    default:
-        rc = TifCopyStrips(&r, outPath);
-        break;
+        case 6:
+            rc = TifWriteOldJpeg(&r, outPath);
+            break;
+        case 7:
+            rc = TifWriteNewJpeg(&r, outPath);
+            break;
+        default:
+            rc = TifCopyStrips(&r, outPath);
+            break;
     }
     TifClose(&r);
     return rc;

@@ -9,15 +9,15 @@
 #include "core/tiff/tif_reader.h"
 
 // Extraction codes besides the reader's (tif_reader.h):
-inline constexpr int32_t kTifErrNoSource = -1;      // no copy buffer, missing strip arrays, or the
-                                                    // output of a plain copy cannot be created
-inline constexpr int32_t kTifErrJpegBuffer = -317;  // no copy buffer in the JPEG writers
-inline constexpr int32_t kTifErrJpegHeader = -320;  // the JPEG header block cannot be held or read
-inline constexpr int32_t kTifErrCreate = -321;      // the output file cannot be created
-inline constexpr int32_t kTifErrHeaderWrite = -322; // the JPEG header block is written short
-inline constexpr int32_t kTifErrRestart = -323;     // the restart interval cannot be worked out
-                                                    // (a subsampling factor 0, or above 65535)
-inline constexpr int32_t kTifErrNewJpeg = -330;     // compression 7 that is not one whole strip
+inline constexpr int32_t kTifErrNoSource = -1;       // no copy buffer, missing strip arrays, or the
+                                                     // output of a plain copy cannot be created
+inline constexpr int32_t kTifErrJpegBuffer = -317;   // no copy buffer in the JPEG writers
+inline constexpr int32_t kTifErrJpegHeader = -320;   // the JPEG header block cannot be held or read
+inline constexpr int32_t kTifErrCreate = -321;       // the output file cannot be created
+inline constexpr int32_t kTifErrHeaderWrite = -322;  // the JPEG header block is written short
+inline constexpr int32_t kTifErrRestart = -323;      // the restart interval cannot be worked out
+                                                     // (a subsampling factor 0, or above 65535)
+inline constexpr int32_t kTifErrNewJpeg = -330;      // compression 7 that is not one whole strip
 
 // Write the page at `pageIndex` (position in the IFD chain from 0, PageRecord::pageIndex) of
 // `path` to `outPath`. 0, or a negative code; a page index outside the chain gives
@@ -39,11 +39,11 @@ int32_t TifRestartInterval(uint32_t width, uint32_t length, uint32_t rowsPerStri
 
 // Result of the marker scan over a JPEG header block.
 struct TifJpegHeaderInfo {
-    int32_t complete;     // 1 when exactly one byte of the block follows the SOS segment
-    int32_t hasDri;       // 1 when a DRI segment was found
-    uint32_t interval;    // its restart interval
+    int32_t complete;   // 1 when exactly one byte of the block follows the SOS segment
+    int32_t hasDri;     // 1 when a DRI segment was found
+    uint32_t interval;  // its restart interval
     int32_t soiCount;
-    int32_t hasSos;       // 1 when the block holds a scan header (SOS)
-    uint32_t sosAt;       // where its FF DA marker starts
+    int32_t hasSos;  // 1 when the block holds a scan header (SOS)
+    uint32_t sosAt;  // where its FF DA marker starts
 };
 void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info);

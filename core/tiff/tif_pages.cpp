@@ -110,8 +110,9 @@ int32_t TifSortPages(CItemList* pages) {
         for (const PageRecord* p : recs) {
             sorted.push_back(*p);
         }
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const PageRecord& a, const PageRecord& b) { return a.pageNumber < b.pageNumber; });
+        std::stable_sort(sorted.begin(), sorted.end(), [](const PageRecord& a, const PageRecord& b) {
+            return a.pageNumber < b.pageNumber;
+        });
         for (size_t k = 0; k < n; ++k) {
             *recs[k] = sorted[k];
             recs[k]->pageNumber = int32_t(k);
@@ -168,4 +169,6 @@ int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first) {
     return rc;
 }
 
-int32_t TifReadPages(const char* path, CItemList* pages) { return TifReadPagesEx(path, pages, nullptr); }
+int32_t TifReadPages(const char* path, CItemList* pages) {
+    return TifReadPagesEx(path, pages, nullptr);
+}

@@ -1,14 +1,15 @@
 // TIFF file structure: open, header, byte order, the IFD chain and positioned reads.
 #include "core/tiff/tif_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 static_assert(std::endian::native == std::endian::little,
@@ -49,7 +50,9 @@ int32_t ReadExact(int32_t fd, void* dst, uint64_t offset, uint64_t bytes) {
     return uint64_t(got) == bytes ? 0 : kTifErrRead;
 }
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -61,11 +64,15 @@ int32_t FailOpen(TifReader* r, int32_t code) {
 }
 
 // An IFD is 2 + 12 n + 4 bytes.
-uint64_t IfdBytes(uint32_t entries) { return 6 + 12 * uint64_t(entries); }
+uint64_t IfdBytes(uint32_t entries) {
+    return 6 + 12 * uint64_t(entries);
+}
 
 }  // namespace
 
-uint32_t TifSwap16(uint16_t v) { return uint32_t(uint16_t((v >> 8) | (v << 8))); }
+uint32_t TifSwap16(uint16_t v) {
+    return uint32_t(uint16_t((v >> 8) | (v << 8)));
+}
 
 uint32_t TifSwap32(uint32_t v) {
     return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
@@ -73,19 +80,19 @@ uint32_t TifSwap32(uint32_t v) {
 
 uint32_t TifTypeSize(const TifField* f) {
     switch (f->type) {
-    case kTifShort:
-    case kTifSShort:
-        return 2;
-    case kTifLong:
-    case kTifSLong:
-    case kTifFloat:
-        return 4;
-    case kTifRational:
-    case kTifSRational:
-    case kTifDouble:
-        return 8;
-    default:
-        return 1;
+        case kTifShort:
+        case kTifSShort:
+            return 2;
+        case kTifLong:
+        case kTifSLong:
+        case kTifFloat:
+            return 4;
+        case kTifRational:
+        case kTifSRational:
+        case kTifDouble:
+            return 8;
+        default:
+            return 1;
     }
 }
 

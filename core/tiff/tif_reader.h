@@ -17,13 +17,14 @@
 #include "core/util/chunk_list.h"
 
 // Result codes of the reader family (0 = success).
-inline constexpr int32_t kTifErrType = -1;          // decoder: field type refused, or value out of range
-inline constexpr int32_t kTifErrString = -2;        // decoder: a text block read short
-inline constexpr int32_t kTifErrTooManyStrips = -3; // decoder: more than kTifMaxStrips strips or tiles
-inline constexpr int32_t kTifErrCompression = -4;   // decoder: compression outside the known list (still stored)
-inline constexpr int32_t kTifErrOpen = -300;        // no path, empty path, or the file cannot be opened
-inline constexpr int32_t kTifErrRead = -301;        // short read (header, IFD, value array, strip data)
-inline constexpr int32_t kTifErrSeek = -302;        // seek failed; a colour map or byte block read short
+inline constexpr int32_t kTifErrType = -1;           // decoder: field type refused, or value out of range
+inline constexpr int32_t kTifErrString = -2;         // decoder: a text block read short
+inline constexpr int32_t kTifErrTooManyStrips = -3;  // decoder: more than kTifMaxStrips strips or tiles
+inline constexpr int32_t kTifErrCompression =
+    -4;                                       // decoder: compression outside the known list (still stored)
+inline constexpr int32_t kTifErrOpen = -300;  // no path, empty path, or the file cannot be opened
+inline constexpr int32_t kTifErrRead = -301;  // short read (header, IFD, value array, strip data)
+inline constexpr int32_t kTifErrSeek = -302;  // seek failed; a colour map or byte block read short
 inline constexpr int32_t kTifErrByteOrder = -303;   // first two bytes neither "II" nor "MM"
 inline constexpr int32_t kTifErrIfdPool = -304;     // IFD pool cannot be set up or yields no block
 inline constexpr int32_t kTifErrValuePool = -305;   // value pool cannot be set up
@@ -35,8 +36,18 @@ inline constexpr int32_t kTifMaxStrips = 16384;
 
 // TIFF 6.0 field types.
 enum TifType : uint32_t {
-    kTifByte = 1, kTifAscii = 2, kTifShort = 3, kTifLong = 4, kTifRational = 5, kTifSByte = 6,
-    kTifUndefined = 7, kTifSShort = 8, kTifSLong = 9, kTifSRational = 10, kTifFloat = 11, kTifDouble = 12
+    kTifByte = 1,
+    kTifAscii = 2,
+    kTifShort = 3,
+    kTifLong = 4,
+    kTifRational = 5,
+    kTifSByte = 6,
+    kTifUndefined = 7,
+    kTifSShort = 8,
+    kTifSLong = 9,
+    kTifSRational = 10,
+    kTifFloat = 11,
+    kTifDouble = 12
 };
 
 // One 12-byte IFD entry, host byte order (see TifReadIfd for the Motorola conversion).
@@ -77,20 +88,20 @@ int32_t TifTextIndex(uint32_t tag);
 struct TifDir {
     uint32_t imageWidth;
     uint32_t imageLength;
-    uint16_t bitsPerSample;        // the value when one is given, else 8 (default 1)
-    uint16_t bitsCount;            // values in bitsArray
+    uint16_t bitsPerSample;  // the value when one is given, else 8 (default 1)
+    uint16_t bitsCount;      // values in bitsArray
     uint16_t* bitsArray;
-    uint16_t compression;          // 0 when absent
+    uint16_t compression;  // 0 when absent
     uint16_t photometric;
     uint16_t fillOrder;
-    const char* texts[12];         // NUL-terminated; indexed as kTifTextTags
+    const char* texts[12];  // NUL-terminated; indexed as kTifTextTags
     uint32_t* stripOffsets;
-    int32_t stripCount;            // count of StripOffsets (default 1)
-    int32_t stripOffsetsBytes;     // its field bytes (count x type size)
+    int32_t stripCount;         // count of StripOffsets (default 1)
+    int32_t stripOffsetsBytes;  // its field bytes (count x type size)
     uint16_t samplesPerPixel;
-    uint32_t rowsPerStrip;         // default 4294967295
+    uint32_t rowsPerStrip;  // default 4294967295
     uint32_t* stripByteCounts;
-    uint32_t stripByteCountsLen;   // values in stripByteCounts
+    uint32_t stripByteCountsLen;  // values in stripByteCounts
     int32_t stripByteCountsBytes;
     uint32_t stripBytesTotal;
     TifRational xResolution;
@@ -98,14 +109,14 @@ struct TifDir {
     uint16_t grayResponseUnit;
     uint32_t t4Options;
     uint32_t t6Options;
-    uint16_t resolutionUnit;       // default 2
-    uint16_t pageNumberLo;         // low and high 16 bits of the PageNumber value word
+    uint16_t resolutionUnit;  // default 2
+    uint16_t pageNumberLo;    // low and high 16 bits of the PageNumber value word
     uint16_t pageNumberHi;
     TifRational whitePoint[2];
     TifRational primaryChromaticities[6];
-    uint16_t colorMapBytes;        // count x 2 held in 16 bits
-    uint16_t* colorMap;            // colorMapBytes / 2 values
-    uint32_t colorMapCount;        // the field's count
+    uint16_t colorMapBytes;  // count x 2 held in 16 bits
+    uint16_t* colorMap;      // colorMapBytes / 2 values
+    uint32_t colorMapCount;  // the field's count
     uint32_t tileWidth;
     uint32_t tileLength;
     uint32_t* tileOffsets;
@@ -117,7 +128,7 @@ struct TifDir {
     uint16_t numberOfInks;
     uint32_t jpegTablesOffset;
     uint32_t jpegTablesCount;
-    uint32_t jpegIfOffset;         // JPEGInterchangeFormat, 0 = absent
+    uint32_t jpegIfOffset;  // JPEGInterchangeFormat, 0 = absent
     uint32_t jpegIfLength;
     uint32_t* jpegQTables;
     uint32_t jpegQTablesCount;
@@ -125,32 +136,32 @@ struct TifDir {
     uint32_t jpegDcTablesCount;
     uint32_t* jpegAcTables;
     uint32_t jpegAcTablesCount;
-    uint16_t ycbcrSubH;            // default 2
-    uint16_t ycbcrSubV;            // default 2
+    uint16_t ycbcrSubH;  // default 2
+    uint16_t ycbcrSubV;  // default 2
     int32_t annotationBytes;
     uint8_t* annotation;
-    uint16_t bitsPerPixel;         // derived by TifFinishDir
-    uint32_t rowBytes;             // derived by TifFinishDir
-    int32_t stripByteCountsSeen;   // 1 once a StripByteCounts field was stored
+    uint16_t bitsPerPixel;        // derived by TifFinishDir
+    uint32_t rowBytes;            // derived by TifFinishDir
+    int32_t stripByteCountsSeen;  // 1 once a StripByteCounts field was stored
 };
 
 // The state of one open file. Zero-filled by TifOpen; one per call, usually on the stack.
 struct TifReader {
-    int32_t dumpMode = 0;          // 0 off; < 0 the decoders write text dump lines; > 0 CSV (decoders silent)
-    int32_t fd = -1;               // file handle; -1 when closed
+    int32_t dumpMode = 0;  // 0 off; < 0 the decoders write text dump lines; > 0 CSV (decoders silent)
+    int32_t fd = -1;       // file handle; -1 when closed
     std::FILE* dumpStream = nullptr;
-    char byteOrder[4] = {};        // "II" or "MM", NUL-terminated
-    int32_t order = 0;             // 0 Intel (little-endian), 1 Motorola (big-endian)
-    int32_t version = 0;           // the header's second word (42 in a valid file; any value accepted)
+    char byteOrder[4] = {};  // "II" or "MM", NUL-terminated
+    int32_t order = 0;       // 0 Intel (little-endian), 1 Motorola (big-endian)
+    int32_t version = 0;     // the header's second word (42 in a valid file; any value accepted)
     uint32_t firstIfdOffset = 0;
-    int32_t ifdCount = 0;          // IFDs read by TifReadIfdChain
-    BufcHeader ifdPool;            // one TifIfd block per IFD, in the order read
-    BufcHeader valuePool;          // value arrays and texts of the decoders
+    int32_t ifdCount = 0;  // IFDs read by TifReadIfdChain
+    BufcHeader ifdPool;    // one TifIfd block per IFD, in the order read
+    BufcHeader valuePool;  // value arrays and texts of the decoders
     TifDir dir = {};
-    uint64_t fileSize = 0;         // length of the file at TifOpen
-    uint64_t ifdBytes = 0;         // bytes taken for IFDs so far (bounded by the file size)
-    uint64_t valueBytes = 0;       // bytes taken or read for values so far (bounded, see TifValueBudget)
-    uint64_t copiedBytes = 0;      // strip bytes copied by extraction (bounded, see tif_extract.cpp)
+    uint64_t fileSize = 0;     // length of the file at TifOpen
+    uint64_t ifdBytes = 0;     // bytes taken for IFDs so far (bounded by the file size)
+    uint64_t valueBytes = 0;   // bytes taken or read for values so far (bounded, see TifValueBudget)
+    uint64_t copiedBytes = 0;  // strip bytes copied by extraction (bounded, see tif_extract.cpp)
 };
 
 // Open, read and check the header, set up the pools. Closes the file on its own failures.

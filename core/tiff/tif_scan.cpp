@@ -188,16 +188,24 @@ int32_t TifScanRational(TifReader* r, const TifField* f, TifRational* dst) {
 
 int32_t TifScanDecodeTag(ScanBuffer* b, uint32_t tag, TifReader* r, const TifField* f) {
     switch (tag) {
-    case 256: case 257: case 258: case 259: case 262: case 277: case 278: case 296: case 297:
-        return TifDecodeTag(tag, r, f);
-    case 279:
-        return TifScanStripBytes(b, r, f);
-    case 282:
-        return TifScanRational(r, f, &r->dir.xResolution);
-    case 283:
-        return TifScanRational(r, f, &r->dir.yResolution);
-    default:
-        return 0;
+        case 256:
+        case 257:
+        case 258:
+        case 259:
+        case 262:
+        case 277:
+        case 278:
+        case 296:
+        case 297:
+            return TifDecodeTag(tag, r, f);
+        case 279:
+            return TifScanStripBytes(b, r, f);
+        case 282:
+            return TifScanRational(r, f, &r->dir.xResolution);
+        case 283:
+            return TifScanRational(r, f, &r->dir.yResolution);
+        default:
+            return 0;
     }
 }
 

@@ -13,7 +13,7 @@
 // A reusable block owned by a list control: ScanBufferInit in its constructor,
 // ScanBufferFree in its destructor. It only grows.
 struct ScanBuffer {
-    int32_t capacity = 0;     // bytes
+    int32_t capacity = 0;  // bytes
     uint8_t* data = nullptr;
 };
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +20,8 @@ constexpr TiffBuilder::ByteOrder kOrders[] = {TiffBuilder::kLittleEndian, TiffBu
 
 // One IFD built by `fill`, decoded the way the page readers do; optionally with the text dump.
 struct Decoded {
-    Decoded(TiffBuilder::ByteOrder order, const std::function<void(TiffBuilder&, int)>& fill, bool dump = false)
+    Decoded(TiffBuilder::ByteOrder order, const std::function<void(TiffBuilder&, int)>& fill,
+            bool dump = false)
         : builder(order) {
         int ifd = builder.AddIfd();
         fill(builder, ifd);
@@ -190,7 +191,8 @@ TEST(TifDecodeTest, StripLimits) {
 }
 
 TEST(TifDecodeTest, RowsPerStripZeroBecomesImageLength) {
-    Decoded x(TiffBuilder::kLittleEndian, [](TiffBuilder& b, int i) { b.Short(i, 257, {77}).Long(i, 278, {0}); });
+    Decoded x(TiffBuilder::kLittleEndian,
+              [](TiffBuilder& b, int i) { b.Short(i, 257, {77}).Long(i, 278, {0}); });
     EXPECT_EQ(x.d().rowsPerStrip, 77u);
 }
 
@@ -198,8 +200,8 @@ TEST(TifDecodeTest, TextTags) {
     for (auto order : kOrders) {
         SCOPED_TRACE(OrderName(order));
         Decoded x(order, [](TiffBuilder& b, int i) {
-            b.Ascii(i, 269, "abc");                    // count 4: inside the entry
-            b.Ascii(i, 305, "Scanner Software 2.1");  // from the file
+            b.Ascii(i, 269, "abc");                      // count 4: inside the entry
+            b.Ascii(i, 305, "Scanner Software 2.1");     // from the file
             b.Bytes(i, 33432, kTifByte, 2, {'(', 'c'});  // any type; no NUL in the file
         });
         EXPECT_STREQ(x.d().texts[TifTextIndex(269)], "abc");
@@ -404,8 +406,10 @@ TEST(TifDumpTest, ValueLines) {
     for (uint32_t k = 0; k < 25; ++k) offsets25.push_back(0x100 + k);
     for (uint32_t k = 0; k < 12; ++k) counts12.push_back(k == 11 ? 0xFFFFFFFFu : 1000 + k);
     const Case cases[] = {
-        {[](TiffBuilder& b, int i) { b.Short(i, 258, {8, 8, 65535}); }, "---->(Dec)\n 8 8 65535\n",
-         "BitsPerSample, SHORTs unsigned"},
+        {[](TiffBuilder& b, int i) {
+             b.Short(i, 258, {8, 8, 65535});
+         },
+         "---->(Dec)\n 8 8 65535\n", "BitsPerSample, SHORTs unsigned"},
         {[](TiffBuilder& b, int i) { b.Short(i, 259, {1}); }, "---->非圧縮\n", "compression name"},
         {[](TiffBuilder& b, int i) { b.Short(i, 259, {34661}); }, "---->34661\n", "unknown compression"},
         {[](TiffBuilder& b, int i) { b.Short(i, 262, {3}); }, "---->RGB_Palette\n", "photometric name"},
@@ -426,21 +430,36 @@ TEST(TifDumpTest, ValueLines) {
          "    1000    1001    1002    1003    1004    1005    1006    1007    1008    1009\n"
          "    1010      -1\n",
          "byte counts as 32-bit signed numbers"},
-        {[](TiffBuilder& b, int i) { b.Rational(i, 282, {{300, 1}}); }, "---->(Dec)  300 1\n", "rational"},
-        {[](TiffBuilder& b, int i) { b.Rational(i, 319, {{1, 2}, {3, 4}}); }, "---->(Dec)  1 2 3 4\n",
-         "two rationals"},
+        {[](TiffBuilder& b, int i) {
+             b.Rational(i, 282, {{300, 1}});
+         },
+         "---->(Dec)  300 1\n", "rational"},
+        {[](TiffBuilder& b, int i) {
+             b.Rational(i, 319, {{1, 2}, {3, 4}});
+         },
+         "---->(Dec)  1 2 3 4\n", "two rationals"},
         {[](TiffBuilder& b, int i) { b.Short(i, 296, {3}); }, "---->Centimeter\n", "resolution unit"},
         {[](TiffBuilder& b, int i) { b.Short(i, 296, {9}); }, "---->9\n", "unknown resolution unit"},
-        {[](TiffBuilder& b, int i) { b.Rational(i, 296, {{3, 1}}); }, "---->Inch\n",
-         "rejected type: the default is written"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 320, {0xFFFF, 0x8000, 0x0001, 0x0002, 0x00AB, 0}); },
+        {[](TiffBuilder& b, int i) {
+             b.Rational(i, 296, {{3, 1}});
+         },
+         "---->Inch\n", "rejected type: the default is written"},
+        {[](TiffBuilder& b, int i) {
+             b.Short(i, 320, {0xFFFF, 0x8000, 0x0001, 0x0002, 0x00AB, 0});
+         },
          "---->(Dec)\nFFFF 0001 00AB 8000 0002 0000 \n", "colour map: red, green and blue planes"},
-        {[](TiffBuilder& b, int i) { b.Long(i, 519, {100, 0xFFFFFFFFu}); }, "---->Dec( Hex )  100( 64 ) -1( FFFFFFFF )\n",
-         "JPEG table offsets"},
-        {[](TiffBuilder& b, int i) { b.Byte(i, 32932, {1, 2, 3, 4, 5, 0xAB}); }, "---->(Dec)\n 01020304 05AB\n",
-         "annotation bytes in groups of four"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 256, {5}).Short(i, 297, {0, 1}).Short(i, 277, {1}); }, "",
-         "tags without value lines"},
+        {[](TiffBuilder& b, int i) {
+             b.Long(i, 519, {100, 0xFFFFFFFFu});
+         },
+         "---->Dec( Hex )  100( 64 ) -1( FFFFFFFF )\n", "JPEG table offsets"},
+        {[](TiffBuilder& b, int i) {
+             b.Byte(i, 32932, {1, 2, 3, 4, 5, 0xAB});
+         },
+         "---->(Dec)\n 01020304 05AB\n", "annotation bytes in groups of four"},
+        {[](TiffBuilder& b, int i) {
+             b.Short(i, 256, {5}).Short(i, 297, {0, 1}).Short(i, 277, {1});
+         },
+         "", "tags without value lines"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -451,7 +470,8 @@ TEST(TifDumpTest, ValueLines) {
 TEST(TifDumpTest, AnnotationBreaksEvery32Bytes) {
     std::vector<uint8_t> bytes(33);
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = uint8_t(k);
-    std::string text = DumpOf(TiffBuilder::kBigEndian, [&](TiffBuilder& b, int i) { b.Byte(i, 32932, bytes); });
+    std::string text =
+        DumpOf(TiffBuilder::kBigEndian, [&](TiffBuilder& b, int i) { b.Byte(i, 32932, bytes); });
     EXPECT_EQ(text,
               "---->(Dec)\n"
               " 00010203 04050607 08090A0B 0C0D0E0F 10111213 14151617 18191A1B 1C1D1E1F\n"
@@ -469,10 +489,12 @@ TEST(TifDumpTest, MotorolaValuesPrintInHostOrder) {
 // A colour map longer than 16 bits of bytes is cut; the dump prints only what the block holds.
 TEST(TifDumpTest, CutColorMapDumpsOnlyItsBlock) {
     std::vector<uint16_t> map(3 * 11000, 0x1111);  // 66000 bytes: 464 held in 16 bits
-    std::string text = DumpOf(TiffBuilder::kLittleEndian, [&](TiffBuilder& b, int i) { b.Short(i, 320, map); });
+    std::string text =
+        DumpOf(TiffBuilder::kLittleEndian, [&](TiffBuilder& b, int i) { b.Short(i, 320, map); });
     // 232 values held: 77 entries of three values, in 10 lines (9 full ones and 5 entries).
     size_t entries = 0;
-    for (size_t p = text.find("1111 1111 1111 "); p != std::string::npos; p = text.find("1111 1111 1111 ", p + 15)) {
+    for (size_t p = text.find("1111 1111 1111 "); p != std::string::npos;
+         p = text.find("1111 1111 1111 ", p + 15)) {
         ++entries;
     }
     EXPECT_EQ(entries, 77u);

@@ -7,8 +7,8 @@
 
 #include <csetjmp>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
@@ -99,7 +99,8 @@ TEST_F(TifExtractTest, StripArrayChecks) {
         TiffBuilder b;
         b.DataFirst(true);
         int i = b.AddIfd();
-        std::vector<int> blobs = {b.AddBlob(Filled(4, 1)), b.AddBlob(Filled(4, 11)), b.AddBlob(Filled(4, 21))};
+        std::vector<int> blobs = {b.AddBlob(Filled(4, 1)), b.AddBlob(Filled(4, 11)),
+                                  b.AddBlob(Filled(4, 21))};
         b.Long(i, 256, {8}).Short(i, 257, {3}).Short(i, 258, {8}).Short(i, 259, {1});
         if (c.offsets) b.BlobOffsets(i, 273, blobs);
         if (!c.counts.empty()) b.Long(i, 279, c.counts);
@@ -247,8 +248,17 @@ TEST_F(TifExtractTest, OldJpegRestartMarkersBetweenStrips) {
     const std::string in = page.Write(dir);
     ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
     // The block holds the scan header, so the DRI segment goes in before it.
-    const Bytes expected = Concat({kTables, kDri108, kSos, page.strips[0], {0xFF, 0xD0}, page.strips[1],
-                                   {0xFF, 0xD1}, page.strips[2], {0xFF, 0xD2}, page.strips[3], {0xFF, 0xD9}});
+    const Bytes expected = Concat({kTables,
+                                   kDri108,
+                                   kSos,
+                                   page.strips[0],
+                                   {0xFF, 0xD0},
+                                   page.strips[1],
+                                   {0xFF, 0xD1},
+                                   page.strips[2],
+                                   {0xFF, 0xD2},
+                                   page.strips[3],
+                                   {0xFF, 0xD9}});
     EXPECT_EQ(ReadFileBytes(out()), expected);
 }
 
@@ -258,8 +268,8 @@ TEST_F(TifExtractTest, OldJpegHeaderWithoutScanHeader) {
     page.strips = {Concat({kSos, {1, 2}}), {3, 4}, {5}, {6}};
     const std::string in = page.Write(dir);
     ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
-    const Bytes expected = Concat({kTables, kDri108, page.strips[0], {0xFF, 0xD0, 3, 4, 0xFF, 0xD1, 5, 0xFF, 0xD2, 6},
-                                   {0xFF, 0xD9}});
+    const Bytes expected = Concat(
+        {kTables, kDri108, page.strips[0], {0xFF, 0xD0, 3, 4, 0xFF, 0xD1, 5, 0xFF, 0xD2, 6}, {0xFF, 0xD9}});
     EXPECT_EQ(ReadFileBytes(out()), expected);
 }
 
@@ -283,10 +293,14 @@ TEST_F(TifExtractTest, OldJpegStripStartingWithAMarker) {
     page.strips = {{1, 2}, {0xFF, 0xD5, 3}, {0xFF, 0x00, 4}, {0xFF}};
     const std::string in = page.Write(dir);
     ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
-    const Bytes expected = Concat({kTables, kDri108, kSos, {1, 2},
-                                   {0xFF, 0xD0, 3},           // its own marker renumbered
+    const Bytes expected = Concat({kTables,
+                                   kDri108,
+                                   kSos,
+                                   {1, 2},
+                                   {0xFF, 0xD0, 3},              // its own marker renumbered
                                    {0xFF, 0xD1, 0xFF, 0x00, 4},  // stuffed data is data: marker before it
-                                   {0xFF, 0xD2, 0xFF}, {0xFF, 0xD9}});
+                                   {0xFF, 0xD2, 0xFF},
+                                   {0xFF, 0xD9}});
     EXPECT_EQ(ReadFileBytes(out()), expected);
 }
 
@@ -305,7 +319,8 @@ TEST_F(TifExtractTest, OldJpegHeaderForms) {
         OldJpegPage p;
         p.header = withDri;
         p.strips = {s0, s1};
-        cases.push_back({p, 0, Concat({withDri, s0, {0xFF, 0xD0}, s1, {0xFF, 0xD9}}), "the header's own DRI"});
+        cases.push_back(
+            {p, 0, Concat({withDri, s0, {0xFF, 0xD0}, s1, {0xFF, 0xD9}}), "the header's own DRI"});
     }
     {
         OldJpegPage p;
@@ -401,7 +416,9 @@ struct JpegError {
     jmp_buf jump;
 };
 
-void OnJpegError(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void OnJpegError(j_common_ptr cinfo) {
+    longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
 
 Bytes EncodeJpeg(const Bytes& rgb, int w, int h, int restartRows) {
     jpeg_compress_struct c{};
@@ -464,13 +481,16 @@ Bytes DecodeJpeg(const Bytes& stream, int* w, int* h) {
     return pixels;
 }
 
-uint32_t Be16At(const Bytes& b, size_t p) { return uint32_t(b[p] << 8 | b[p + 1]); }
+uint32_t Be16At(const Bytes& b, size_t p) {
+    return uint32_t(b[p] << 8 | b[p + 1]);
+}
 
 // Split a baseline stream with restart markers into the old-style JPEG layout: the header
 // block up to the end of the scan header (DRI left out when asked) and one strip per
 // restart interval, markers removed.
 // With sosInStrip the block ends before the scan header, which then opens strip 0.
-void SplitForOldJpeg(const Bytes& jpeg, bool keepDri, bool sosInStrip, Bytes* header, std::vector<Bytes>* strips) {
+void SplitForOldJpeg(const Bytes& jpeg, bool keepDri, bool sosInStrip, Bytes* header,
+                     std::vector<Bytes>* strips) {
     size_t p = 2;
     header->assign(jpeg.begin(), jpeg.begin() + 2);
     Bytes current;
@@ -478,7 +498,8 @@ void SplitForOldJpeg(const Bytes& jpeg, bool keepDri, bool sosInStrip, Bytes* he
         const uint8_t marker = jpeg[p + 1];
         const size_t end = p + 2 + Be16At(jpeg, p + 2);
         Bytes* to = (marker == 0xDA && sosInStrip) ? &current : header;
-        if (marker != 0xDD || keepDri) to->insert(to->end(), jpeg.begin() + long(p), jpeg.begin() + long(end));
+        if (marker != 0xDD || keepDri)
+            to->insert(to->end(), jpeg.begin() + long(p), jpeg.begin() + long(end));
         p = end;
         if (marker == 0xDA) break;
     }
@@ -537,7 +558,8 @@ TEST_F(TifExtractTest, OldJpegRoundTripThroughLibjpeg) {
         EXPECT_EQ(decoded, reference) << "the rebuilt stream decodes to the same pixels";
         // And those are the original pixels, within what the JPEG quantisation changes.
         long diff = 0;
-        for (size_t k = 0; k < rgb.size() && k < decoded.size(); ++k) diff += std::abs(int(rgb[k]) - int(decoded[k]));
+        for (size_t k = 0; k < rgb.size() && k < decoded.size(); ++k)
+            diff += std::abs(int(rgb[k]) - int(decoded[k]));
         EXPECT_LT(double(diff) / double(rgb.size()), 12.0);
     }
 }

@@ -118,21 +118,26 @@ struct FileCase {
 };
 
 // 8 bits a sample are assumed whenever BitsPerSample has two values or more.
-int32_t ExpectedBits(const LibtiffPage& p) { return int32_t((p.spp > 1 ? 8 : p.bps) * p.spp); }
+int32_t ExpectedBits(const LibtiffPage& p) {
+    return int32_t((p.spp > 1 ? 8 : p.bps) * p.spp);
+}
 
 TEST(TifLibtiffTest, AgreesOnFilesLibtiffWrites) {
-    const PageSpec fax{1728, 200, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 200, 200, 200, RESUNIT_INCH};
-    const PageSpec g3{1728, 100, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX3, 50, 204, 98, RESUNIT_INCH};
+    const PageSpec fax{1728, 200, 1,   1,           PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4,
+                       200,  200, 200, RESUNIT_INCH};
+    const PageSpec g3{1728, 100, 1,  1,           PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX3,
+                      50,   204, 98, RESUNIT_INCH};
     const PageSpec gray{300, 211, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 16, 300, 300, RESUNIT_INCH};
     const PageSpec gray16{64, 40, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, 8, 72, 72, RESUNIT_NONE};
-    const PageSpec rgb{123, 77, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, 10, 118.11f, 118.11f,
-                       RESUNIT_CENTIMETER};
+    const PageSpec rgb{
+        123, 77, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, 10, 118.11f, 118.11f, RESUNIT_CENTIMETER};
     const PageSpec rgb16{20, 9, 16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, 9, 96, 96, RESUNIT_INCH};
     const PageSpec pal{100, 50, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_PACKBITS, 7, 150, 150, RESUNIT_INCH};
     const PageSpec pal4{33, 17, 4, 1, PHOTOMETRIC_PALETTE, COMPRESSION_NONE, 17, 0, 0, 0};
     const PageSpec jpeg{160, 96, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 16, 200, 200, RESUNIT_INCH};
     const PageSpec cmyk{40, 30, 8, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_LZW, 30, 300, 300, RESUNIT_INCH};
-    const PageSpec bilevelRaw{2480, 30, 1, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, 7, 300, 300, RESUNIT_INCH};
+    const PageSpec bilevelRaw{2480, 30,  1,   1,           PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE,
+                              7,    300, 300, RESUNIT_INCH};
     const FileCase cases[] = {
         {"g4 fax", {fax}, "w"},
         {"g4 fax, big-endian", {fax}, "wb"},

@@ -48,7 +48,9 @@ std::vector<Sample> Samples() {
         int i = b.AddIfd();
         std::vector<int> strips = {b.AddBlob(Seq(6, 1)), b.AddBlob(Seq(6, 2)), b.AddBlob(Seq(6, 3))};
         b.Long(i, 256, {3}).Long(i, 257, {6}).Short(i, 258, {8, 8, 8}).Short(i, 259, {1}).Short(i, 262, {2});
-        b.Ascii(i, 270, "three strips of RGB").Ascii(i, 271, "Make").BlobOffsets(i, 273, strips, TiffBuilder::kShort);
+        b.Ascii(i, 270, "three strips of RGB")
+            .Ascii(i, 271, "Make")
+            .BlobOffsets(i, 273, strips, TiffBuilder::kShort);
         b.Short(i, 277, {3}).Short(i, 278, {2}).Short(i, 279, {6, 6, 6});
         b.Rational(i, 282, {{300, 1}}).Rational(i, 283, {{300, 1}}).Short(i, 296, {2}).Short(i, 297, {0, 1});
         b.Rational(i, 318, {{1, 2}, {3, 4}}).Long(i, 519, {8, 16, 24}).Short(i, 530, {2, 1});
@@ -64,7 +66,11 @@ std::vector<Sample> Samples() {
         const Bytes header = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 0x01, 0x02, 0xFF, 0xDA, 0x00, 0x03, 0x00};
         int h = b.AddBlob(header);
         std::vector<int> strips = {b.AddBlob(Seq(9, 4)), b.AddBlob({0xFF, 0xD3, 1, 2}), b.AddBlob(Seq(5, 9))};
-        b.Long(i, 256, {64}).Long(i, 257, {48}).Short(i, 258, {8, 8, 8}).Short(i, 259, {6}).Short(i, 262, {6});
+        b.Long(i, 256, {64})
+            .Long(i, 257, {48})
+            .Short(i, 258, {8, 8, 8})
+            .Short(i, 259, {6})
+            .Short(i, 262, {6});
         b.BlobOffsets(i, 273, strips).Short(i, 277, {3}).Long(i, 278, {16}).Long(i, 279, {9, 4, 5});
         b.RawToBlob(i, 513, TiffBuilder::kLong, 1, h).Long(i, 514, {uint32_t(header.size())});
         b.Short(i, 530, {2, 2});
@@ -82,8 +88,8 @@ std::vector<Sample> Samples() {
 }
 
 const std::set<int32_t> kReaderCodes = {0, -300, -301, -302, -303, -304, -305, -306, -307};
-const std::set<int32_t> kExtractCodes = {0,    -1,   -300, -301, -302, -303, -304, -305, -306,
-                                         -307, -317, -320, -321, -322, -323, -330};
+const std::set<int32_t> kExtractCodes = {0,    -1,   -300, -301, -302, -303, -304, -305,
+                                         -306, -307, -317, -320, -321, -322, -323, -330};
 
 // When FOLVIO_TIF_SEED_DIR is set, the samples are written there as fuzz seeds.
 TEST(TifMalformedTest, SamplesAreValid) {
@@ -97,7 +103,8 @@ TEST(TifMalformedTest, SamplesAreValid) {
         EXPECT_EQ(full.rc, 0);
         EXPECT_FALSE(full.pages.empty());
         EXPECT_EQ(TifExtractPage(path.c_str(), dir.File("out").c_str(), 0), 0);
-        if (seedDir != nullptr) TiffBuilder::WriteBytes(std::string(seedDir) + "/" + s.name + ".tif", s.bytes);
+        if (seedDir != nullptr)
+            TiffBuilder::WriteBytes(std::string(seedDir) + "/" + s.name + ".tif", s.bytes);
     }
 }
 
@@ -138,7 +145,8 @@ TEST(TifMalformedTest, LoopingChainsEndEverywhere) {
         size_t expected;
     };
     for (const Case& c : {Case{1, 0, 0, 1}, Case{2, 1, 0, 2}, Case{6, 5, 3, 6}, Case{6, 2, 2, 3}}) {
-        SCOPED_TRACE(std::to_string(c.pages) + " pages, " + std::to_string(c.from) + " -> " + std::to_string(c.to));
+        SCOPED_TRACE(std::to_string(c.pages) + " pages, " + std::to_string(c.from) + " -> " +
+                     std::to_string(c.to));
         for (auto order : {TiffBuilder::kLittleEndian, TiffBuilder::kBigEndian}) {
             TiffBuilder b(order);
             for (int k = 0; k < c.pages; ++k) b.AddPage({});
@@ -158,16 +166,18 @@ TEST(TifMalformedTest, LoopingChainsEndEverywhere) {
 
 // Every decoded tag with a count of 2^32 - 1: nothing is allocated, the page keeps defaults.
 TEST(TifMalformedTest, HugeCountsAreRefused) {
-    const uint16_t tags[] = {258, 270, 273, 279, 282, 283, 305, 318, 319, 320, 324, 325, 519, 520, 521, 32932};
+    const uint16_t tags[] = {258, 270, 273, 279, 282, 283, 305, 318,
+                             319, 320, 324, 325, 519, 520, 521, 32932};
     for (auto order : {TiffBuilder::kLittleEndian, TiffBuilder::kBigEndian}) {
         TiffBuilder b(order);
         int i = b.AddIfd();
         b.Long(i, 256, {100}).Long(i, 257, {10});
         for (uint16_t tag : tags) {
-            const uint16_t type = tag == 282 || tag == 283 || tag == 318 || tag == 319 ? TiffBuilder::kRational
-                                  : tag == 32932                                     ? TiffBuilder::kByte
-                                  : tag == 258 || tag == 320                         ? TiffBuilder::kShort
-                                                                                     : TiffBuilder::kLong;
+            const uint16_t type = tag == 282 || tag == 283 || tag == 318 || tag == 319
+                                      ? TiffBuilder::kRational
+                                  : tag == 32932             ? TiffBuilder::kByte
+                                  : tag == 258 || tag == 320 ? TiffBuilder::kShort
+                                                             : TiffBuilder::kLong;
             b.Raw(i, tag, type, 0xFFFFFFFFu, 8);
         }
         TempDir dir;

@@ -186,12 +186,9 @@ TEST(TifPageOrderTest, PageNumberRule) {
         const char* why;
     };
     const Case cases[] = {
-        {0, 3, 0, "Intel: page 0 of 3"},
-        {3, 0, 3, "a 0 in the high half is not taken"},
-        {3, 2, 2, "Motorola: page 2 of 3"},
-        {2, 2, 2, "equal halves"},
-        {65535, 0, 7, "absent: the position"},
-        {32768, 1, 7, "low half above 32767: the position"},
+        {0, 3, 0, "Intel: page 0 of 3"},           {3, 0, 3, "a 0 in the high half is not taken"},
+        {3, 2, 2, "Motorola: page 2 of 3"},        {2, 2, 2, "equal halves"},
+        {65535, 0, 7, "absent: the position"},     {32768, 1, 7, "low half above 32767: the position"},
         {32767, 40000, 32767, "largest low half"},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,8 @@
 // File structure: header, byte orders, the IFD chain and the positioned reads.
 #include "core/tiff/tif_reader.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
@@ -21,12 +20,18 @@ constexpr TiffBuilder::ByteOrder kOrders[] = {TiffBuilder::kLittleEndian, TiffBu
 std::vector<uint8_t> Header(const char* bom, uint16_t version, uint32_t offset, bool big) {
     std::vector<uint8_t> b = {uint8_t(bom[0]), uint8_t(bom[1])};
     auto put16 = [&](uint16_t v) {
-        if (big) b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
-        else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+        if (big)
+            b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+        else
+            b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
     };
     put16(version);
-    if (big) b.insert(b.end(), {uint8_t(offset >> 24), uint8_t(offset >> 16), uint8_t(offset >> 8), uint8_t(offset)});
-    else b.insert(b.end(), {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24)});
+    if (big)
+        b.insert(b.end(),
+                 {uint8_t(offset >> 24), uint8_t(offset >> 16), uint8_t(offset >> 8), uint8_t(offset)});
+    else
+        b.insert(b.end(),
+                 {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24)});
     return b;
 }
 
@@ -133,15 +138,18 @@ TEST(TifChainTest, ChainShapes) {
     const Case cases[] = {
         {3, [](TiffBuilder&) {}, 0, 3, "plain three-page chain"},
         {0, [](TiffBuilder& b) { b.SetFirstIfdRaw(0); }, kTifErrNoIfd, 0, "first offset 0"},
-        {1, [](TiffBuilder& b) { b.SetFirstIfdRaw(0x7FFFFFF0); }, kTifErrNoIfd, 0, "first offset past the end"},
+        {1, [](TiffBuilder& b) { b.SetFirstIfdRaw(0x7FFFFFF0); }, kTifErrNoIfd, 0,
+         "first offset past the end"},
         {1, [](TiffBuilder& b) { b.SetEntryCountRaw(0, 0); }, kTifErrNoIfd, 0, "first IFD has count 0"},
-        {1, [](TiffBuilder& b) { b.SetEntryCountRaw(0, 0x8000); }, kTifErrNoIfd, 0, "count 0x8000 is negative"},
+        {1, [](TiffBuilder& b) { b.SetEntryCountRaw(0, 0x8000); }, kTifErrNoIfd, 0,
+         "count 0x8000 is negative"},
         {3, [](TiffBuilder& b) { b.SetNextRaw(1, 0x7FFFFF00); }, 0, 2, "third offset past the end"},
         {3, [](TiffBuilder& b) { b.SetEntryCountRaw(2, 0); }, 0, 2, "empty third IFD ends the chain"},
         {1, [](TiffBuilder& b) { b.Link(0, 0); }, 0, 1, "an IFD pointing to itself"},
         {3, [](TiffBuilder& b) { b.Link(2, 0); }, 0, 3, "last IFD back to the first"},
         {3, [](TiffBuilder& b) { b.Link(2, 1); }, 0, 3, "last IFD back to the second"},
-        {3, [](TiffBuilder& b) { b.SetEntryCountRaw(1, 5000); }, 0, 1, "entries run past the end of the file"},
+        {3, [](TiffBuilder& b) { b.SetEntryCountRaw(1, 5000); }, 0, 1,
+         "entries run past the end of the file"},
     };
     for (auto order : kOrders) {
         for (const Case& c : cases) {
@@ -184,7 +192,11 @@ TEST(TifChainTest, OverlappingIfdsStayBounded) {
     bytes[9] = 0x01;
     for (size_t e = 0; e < 300; ++e) {
         uint8_t* p = &bytes[10 + 12 * e];
-        p[0] = 0x2C; p[1] = 0x01; p[2] = 3; p[3] = 0; p[4] = 1;
+        p[0] = 0x2C;
+        p[1] = 0x01;
+        p[2] = 3;
+        p[3] = 0;
+        p[4] = 1;
     }
     bytes[3610] = 10;
     TempDir dir;

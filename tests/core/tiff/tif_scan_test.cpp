@@ -262,11 +262,13 @@ void Generate(std::mt19937& rng, TiffBuilder& b) {
             b.Rational(i, 283, {{uint32_t(pick(1200)), 1}});
         }
         if (pick(3) != 0) b.Short(i, 296, {uint16_t(1 + pick(3))});
-        if (permuted) b.Short(i, 297, {numbers[size_t(k)], uint16_t(pages)});
-        else if (pick(4) == 0) b.Short(i, 297, {uint16_t(pick(4)), uint16_t(pick(4))});
+        if (permuted)
+            b.Short(i, 297, {numbers[size_t(k)], uint16_t(pages)});
+        else if (pick(4) == 0)
+            b.Short(i, 297, {uint16_t(pick(4)), uint16_t(pick(4))});
     }
     if (pages > 1 && pick(6) == 0) b.SetNextRaw(pick(pages - 1), 0x7FFFFF00);  // damaged later IFD
-    if (pages > 1 && pick(6) == 0) b.Link(pages - 1, pick(pages));                // loop
+    if (pages > 1 && pick(6) == 0) b.Link(pages - 1, pick(pages));             // loop
 }
 
 // The sum of the StripByteCounts values beyond the strip count of one page: what the

@@ -21,7 +21,9 @@
 
 namespace tiftest {
 
-inline const char* OrderName(TiffBuilder::ByteOrder o) { return o == TiffBuilder::kBigEndian ? "MM" : "II"; }
+inline const char* OrderName(TiffBuilder::ByteOrder o) {
+    return o == TiffBuilder::kBigEndian ? "MM" : "II";
+}
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
