@@ -105,6 +105,9 @@ int CFolderTreeCtrl::Refill(int /*selectInitial*/, int /*fillState*/) {
     const wxTreeItemId root = AppendNode(wxTreeItemId(), CShellNamespace::Desktop(m_home));
     EnsureChildren(root);
     Expand(root);
+    // The tree selects a new root on its own; no folder is chosen until the user picks one
+    // (which must then report even when it is the root).
+    Unselect();
     m_filling = false;
     return 0;
 }

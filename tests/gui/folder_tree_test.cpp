@@ -1,0 +1,221 @@
+#include "shell/folder_tree_ctrl.h"
+
+#include "shell/child_event.h"
+#include "shell/folder_record.h"
+#include "shell/window_messages.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+// The tree's parent: records what the tree reports.
+class ReportPanel : public wxPanel, public IChildEventSink {
+public:
+    explicit ReportPanel(wxWindow* parent) : wxPanel(parent) {}
+    int OnChildEvent(int code, std::intptr_t lParam) override {
+        const auto* record = reinterpret_cast<const FolderRecord*>(lParam);
+        reports.push_back({code, record != nullptr ? record->path : std::string()});
+        return 0;
+    }
+    std::vector<std::pair<int, std::string>> reports;
+};
+
+class FolderTreeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        root = Canonical(home.path());
+        mounts = home.Write("../" + std::filesystem::path(home.path()).filename().string() + "-mounts", "");
+        frame = new wxFrame(nullptr, wxID_ANY, "tree");
+        panel = new ReportPanel(frame);
+        tree = new CFolderTreeCtrl(panel);
+        tree->SetSize(0, 0, 300, 400);
+        tree->SetHome(root);
+        tree->SetMountsFile(mounts);
+        frame->Show();
+    }
+
+    void TearDown() override {
+        frame->Destroy();
+        guitest::Pump();
+        std::remove(mounts.c_str());
+    }
+
+    wxTreeItemId Item(const std::string& path) {
+        const wxTreeItemId top = tree->GetRootItem();
+        wxTreeItemId item = top;
+        for (const std::string& step : CShellNamespace::PathChain(root, path)) {
+            item = tree->FindChild(item, step);
+            if (!item.IsOk()) {
+                break;
+            }
+        }
+        return item;
+    }
+
+    std::vector<std::string> ChildNames(const wxTreeItemId& item) {
+        std::vector<std::string> out;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie)) {
+            out.push_back(tree->GetItemText(c).utf8_string());
+        }
+        return out;
+    }
+
+    TempDir home{"folvio-tree-"};
+    std::string root;
+    std::string mounts;
+    wxFrame* frame = nullptr;
+    ReportPanel* panel = nullptr;
+    CFolderTreeCtrl* tree = nullptr;
+    CScopedPromptRecorder prompts;
+};
+
+TEST_F(FolderTreeTest, ButtonsOnlyWhereSubfoldersAreAndEachFolderReadOnce) {
+    home.MakeFolder("a/x");
+    home.MakeFolder("b");
+    home.MakeFolder(".h/y");
+    home.Write("c.tif", "x");
+    ASSERT_EQ(tree->Refill(0, 2), 0);
+    EXPECT_TRUE(panel->reports.empty()) << "no folder is selected at start";
+    EXPECT_EQ(ChildNames(tree->GetRootItem()), (std::vector<std::string>{"/", ".h", "a", "b"}));
+    EXPECT_TRUE(tree->ItemHasChildren(Item(root + "/a")));
+    EXPECT_TRUE(tree->ItemHasChildren(Item(root + "/.h")));
+    EXPECT_FALSE(tree->ItemHasChildren(Item(root + "/b")));
+
+    const wxTreeItemId a = Item(root + "/a");
+    tree->Expand(a);
+    EXPECT_EQ(ChildNames(a), (std::vector<std::string>{"x"}));
+    home.MakeFolder("a/later");
+    tree->Collapse(a);
+    tree->Expand(a);
+    EXPECT_EQ(ChildNames(a), (std::vector<std::string>{"x"})) << "a folder is read once, on its first expansion";
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FolderTreeTest, RefreshThatChangesNothingKeepsTheButtonAndTheItems) {
+    home.MakeFolder("a/x/deep");
+    tree->Refill(0, 2);
+    const wxTreeItemId a = Item(root + "/a");
+    tree->Expand(a);
+    const wxTreeItemId x = Item(root + "/a/x");
+    tree->Expand(x);
+    tree->SelectItem(a);
+    panel->reports.clear();
+
+    EXPECT_EQ(tree->RefreshSelected(HINT_TREE_RELOADED + 1), 0);
+    EXPECT_TRUE(tree->ItemHasChildren(a)) << "the folder still has a subfolder";
+    EXPECT_EQ(Item(root + "/a/x"), x) << "an unchanged child keeps its item";
+    EXPECT_TRUE(tree->IsExpanded(x)) << "and its own expanded state";
+    ASSERT_EQ(panel->reports.size(), 1u);
+    EXPECT_EQ(panel->reports[0], std::make_pair(410, root + "/a"));
+
+    // A renamed subfolder: the old item goes, the new one comes.
+    std::filesystem::rename(root + "/a/x", root + "/a/z");
+    tree->RefreshSelected(HINT_TREE_RELOADED + 1);
+    EXPECT_EQ(ChildNames(a), (std::vector<std::string>{"z"}));
+    EXPECT_TRUE(tree->ItemHasChildren(Item(root + "/a/z")));
+
+    // Every subfolder gone: no button.
+    std::filesystem::remove_all(root + "/a/z");
+    tree->RefreshSelected(HINT_TREE_RELOADED + 1);
+    EXPECT_TRUE(ChildNames(a).empty());
+    EXPECT_FALSE(tree->ItemHasChildren(a));
+
+    // Code 409 reports without reading the children again.
+    home.MakeFolder("a/new");
+    panel->reports.clear();
+    tree->RefreshSelected(HINT_TREE_RELOADED);
+    EXPECT_TRUE(ChildNames(a).empty());
+    ASSERT_EQ(panel->reports.size(), 1u);
+    EXPECT_EQ(panel->reports[0].first, 409);
+}
+
+TEST_F(FolderTreeTest, RefreshGivesANeverExpandedFolderItsButton) {
+    home.MakeFolder("b");
+    tree->Refill(0, 2);
+    const wxTreeItemId b = Item(root + "/b");
+    EXPECT_FALSE(tree->ItemHasChildren(b));
+    tree->SelectItem(b);
+    home.MakeFolder("b/c");
+    tree->RefreshSelected(HINT_TREE_RELOADED + 1);
+    EXPECT_TRUE(tree->ItemHasChildren(b));
+    tree->Expand(b);
+    EXPECT_EQ(ChildNames(b), (std::vector<std::string>{"c"}));
+}
+
+TEST_F(FolderTreeTest, SelectPathReportsTheFolderAndFindsLateFolders) {
+    home.MakeFolder("a/x");
+    tree->Refill(0, 2);
+    tree->Expand(Item(root + "/a"));
+    home.MakeFolder("a/late/deeper");  // created after "a" was read
+    panel->reports.clear();
+    EXPECT_EQ(tree->SelectPath(root + "/a/late/deeper/"), 0);
+    ASSERT_EQ(panel->reports.size(), 1u);
+    EXPECT_EQ(panel->reports[0], std::make_pair(0, root + "/a/late/deeper"));
+
+    // A missing path leaves the selection where it was.
+    panel->reports.clear();
+    EXPECT_EQ(tree->SelectPath(root + "/nowhere"), -1);
+    EXPECT_TRUE(panel->reports.empty());
+    std::string selected;
+    tree->GetItemPath(tree->GetSelection(), selected);
+    EXPECT_EQ(selected, root + "/a/late/deeper");
+
+    // Outside the home folder the search goes through "/".
+    const std::string usr = Canonical("/usr");
+    EXPECT_EQ(tree->SelectPath("/usr"), 0);
+    tree->GetItemPath(tree->GetSelection(), selected);
+    EXPECT_EQ(selected, usr);
+}
+
+TEST_F(FolderTreeTest, ExpandingAFolderWhoseSubfoldersWereDeletedSaysSo) {
+    home.MakeFolder("a/x");
+    tree->Refill(0, 2);
+    const wxTreeItemId a = Item(root + "/a");
+    ASSERT_TRUE(tree->ItemHasChildren(a));
+    std::filesystem::remove_all(root + "/a/x");
+    tree->Expand(a);
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text,
+              "このﾌｫﾙﾀﾞはｻﾌﾞﾌｫﾙﾀﾞが全部削除されています。[最新の状態に更新] してください。");
+    EXPECT_TRUE(ChildNames(a).empty());
+    EXPECT_FALSE(tree->ItemHasChildren(a));
+}
+
+TEST_F(FolderTreeTest, RefreshOfADeletedFolderStillReports) {
+    home.MakeFolder("gone");
+    tree->Refill(0, 2);
+    tree->SelectItem(Item(root + "/gone"));
+    std::filesystem::remove_all(root + "/gone");
+    panel->reports.clear();
+    EXPECT_EQ(tree->RefreshSelected(HINT_TREE_RELOADED + 1), -33);
+    ASSERT_EQ(panel->reports.size(), 1u);
+    EXPECT_EQ(panel->reports[0].second, root + "/gone");
+    tree->Refill(0, 2);
+    EXPECT_FALSE(tree->GetSelection().IsOk()) << "no folder is selected after a fill";
+    EXPECT_EQ(tree->RefreshSelected(HINT_TREE_RELOADED + 1), 1) << "nothing selected";
+    panel->reports.clear();
+    tree->SelectItem(tree->GetRootItem());
+    ASSERT_EQ(panel->reports.size(), 1u) << "choosing the home folder reports it";
+    EXPECT_EQ(panel->reports[0], std::make_pair(0, root));
+}
+
+}  // namespace
