@@ -373,13 +373,16 @@ TEST_F(LibraryClientTest, FolderSummaryCsvBytesInNameOrder) {
     }
     const std::string forms = home.Write("forms.ini", ini);
     const std::string folder = home.MakeFolder("scans");
-    // Written in the reverse of name order, so the file system's order would differ.
-    const std::string b = WriteTiff("scans/b.tif", {A4At100(), A4At100()});
+    // Written out of name order, so that the file system's own order would differ.
+    const std::string c = WriteTiff("scans/c.tif", {A4At100()});
     const std::string a = WriteTiff("scans/a.tif", {FaxPage(), A4At100()});
+    const std::string d = WriteTiff("scans/d.tif", {A4At100()});
+    const std::string b = WriteTiff("scans/b.tif", {A4At100(), A4At100()});
     home.MakeFolder("scans/folder.tif");
     home.Write("scans/note.txt", "not counted");
-    SetTime(a);
-    SetTime(b);
+    for (const std::string* path : {&a, &b, &c, &d}) {
+        SetTime(*path);
+    }
     const auto kb = [](const std::string& path) {
         return std::to_string((std::filesystem::file_size(path) + 1023) / 1024) + " KB";
     };
@@ -393,14 +396,16 @@ TEST_F(LibraryClientTest, FolderSummaryCsvBytesInNameOrder) {
         const char* aCounts;
         const char* totals;
     };
-    for (const Case& c : {Case{0, "2,1,", "4,3,"}, Case{1, "2,1,1", "4,3,1"}}) {
-        SCOPED_TRACE(c.only);
-        ASSERT_EQ(api.GetSum(folder.c_str(), out.c_str(), forms.c_str(), c.only), 0);
+    for (const Case& k : {Case{0, "2,1,", "6,5,"}, Case{1, "2,1,1", "6,5,1"}}) {
+        SCOPED_TRACE(k.only);
+        ASSERT_EQ(api.GetSum(folder.c_str(), out.c_str(), forms.c_str(), k.only), 0);
         const std::string expected =
             "ファイル名,サイズ,更新日付,頁数,A4,その他\r\n"
-            "\"a.tif\"," + kb(a) + ",2026/03/04 14:06," + c.aCounts + "\r\n"
+            "\"a.tif\"," + kb(a) + ",2026/03/04 14:06," + k.aCounts + "\r\n"
             "\"b.tif\"," + kb(b) + ",2026/03/04 14:06,2,2,\r\n"
-            "\"合計\", , ," + c.totals + "\r\n";
+            "\"c.tif\"," + kb(c) + ",2026/03/04 14:06,1,1,\r\n"
+            "\"d.tif\"," + kb(d) + ",2026/03/04 14:06,1,1,\r\n"
+            "\"合計\", , ," + k.totals + "\r\n";
         EXPECT_EQ(ReadFileBytes(out), expected);
     }
     // The summary functions' state is left alone.
