@@ -44,8 +44,11 @@ int LaunchProgram(const std::vector<std::string>& argv, bool wait, int* exitStat
 
 int LaunchOpenDocument(const std::string& path, bool wait) {
     if (path.empty()) return -1;
+    // A file named "--help" would be read as an option: a relative path that starts with
+    // '-' is passed as "./-..." so that it can only ever be a file.
+    const std::string arg = path[0] == '-' ? "./" + path : path;
     int status = 0;
-    const int r = LaunchProgram({"xdg-open", path}, wait, &status);
+    const int r = LaunchProgram({"xdg-open", arg}, wait, &status);
     if (r != 0) return r;
     return wait && status != 0 ? -1 : 0;
 }

@@ -1,9 +1,13 @@
 #include "core/util/app_util.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/ini.h"
 #include "platform/launch.h"
@@ -41,26 +45,69 @@ void ReportSharingViolation(const std::string& path) {
     PromptShow(text, "", kPromptOk | kPromptIconStop);
 }
 
-// Deletes what pattern finds in folder; a link is removed, never entered.
-void DeleteMatches(const std::string& folder, const std::string& pattern) {
-    CFileFind find;
-    FindData fd{};
-    for (bool more = find.First(pattern, fd); more; more = find.Next(fd)) {
-        if (fd.IsDots()) continue;
-        const std::string full = PathJoin(folder, fd.cFileName);
-        if (fd.IsDirectory() && !fd.IsLink()) {
-            // A write-protected subfolder (copied from read-only media) would keep every
-            // file: it is opened up, as read-only files were cleared before deleting.
-            struct stat st {};
-            if (lstat(full.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
-                chmod(full.c_str(), (st.st_mode & 07777) | S_IRWXU);
-            }
-            DeleteMatches(full, PathJoin(full, "*.*"));
-            rmdir(full.c_str());  // a folder that stays is not reported
-            continue;
-        }
-        if (unlink(full.c_str()) != 0) ReportSharingViolation(full);
+// Deepest folder level emptied: each level holds one open folder while the levels below
+// it are emptied, and the process has about a thousand descriptors. Anything deeper stays,
+// as a folder that cannot be removed does.
+constexpr int kMaxDeleteDepth = 256;
+
+void EmptyFolder(int fd, const std::string& path, std::string_view wildcard, int depth);
+
+// Deletes the entry name of the open folder dirFd. Every step works relative to that
+// folder and never follows a link: a subfolder replaced by a link while the walk runs is
+// unlinked like any link, and the files it points to stay.
+void DeleteEntry(int dirFd, const std::string& dirPath, const std::string& name, int depth) {
+    const std::string full = PathJoin(dirPath, name);
+    struct stat st {};
+    if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;  // gone already
+    if (!S_ISDIR(st.st_mode)) {
+        if (unlinkat(dirFd, name.c_str(), 0) != 0) ReportSharingViolation(full);
+        return;
     }
+    if (depth < kMaxDeleteDepth) {
+        // A write-protected subfolder (copied from read-only media) would keep every file:
+        // it is opened up, as read-only files were cleared before deleting.
+        if ((st.st_mode & S_IRWXU) != S_IRWXU) {
+            fchmodat(dirFd, name.c_str(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+        }
+        const int sub = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub >= 0) EmptyFolder(sub, full, "*", depth + 1);
+    }
+    unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);  // a folder that stays is not reported
+}
+
+// Deletes what wildcard matches in the open folder fd (which it closes). The names are
+// read first: a folder changed while it is being read may skip or repeat entries.
+void EmptyFolder(int fd, const std::string& path, std::string_view wildcard, int depth) {
+    const int listFd = dup(fd);
+    DIR* dir = listFd < 0 ? nullptr : fdopendir(listFd);
+    if (dir == nullptr) {
+        if (listFd >= 0) close(listFd);
+        close(fd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (WildcardMatch(wildcard, name)) names.emplace_back(name);
+    }
+    closedir(dir);
+    for (const auto& name : names) DeleteEntry(fd, path, name, depth);
+    close(fd);
+}
+
+// Files on a Windows share or a USB stick often carry the execute bit, every one of them:
+// only a file that may be executed and starts like a program (an ELF header or "#!") is
+// started; a scanned page with the bit set still opens in the desktop's viewer.
+bool LooksLikeProgram(const std::string& path) {
+    if (access(path.c_str(), X_OK) != 0) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char head[4] = {};
+    const ssize_t n = read(fd, head, sizeof head);
+    close(fd);
+    if (n >= 4 && std::memcmp(head, "\x7F" "ELF", 4) == 0) return true;
+    return n >= 2 && head[0] == '#' && head[1] == '!';
 }
 
 }  // namespace
@@ -245,7 +292,11 @@ int CAppUtil::DeleteFilesIn(const std::string& pattern) {
     if (slash == std::string::npos || slash == 0) return -1;
     const std::string folder = WithoutTrailingSlashes(pattern.substr(0, slash));
     if (!SafeFolderToEmpty(folder) || PathIsLink(folder)) return -1;
-    DeleteMatches(folder, pattern);
+    const std::string_view wildcard = std::string_view(pattern).substr(slash + 1);
+    if (wildcard.empty()) return 0;
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;  // nothing found
+    EmptyFolder(fd, folder, wildcard, 0);
     return 0;
 }
 
@@ -266,13 +317,16 @@ int CAppUtil::ShellOpen(const std::string& file, std::string_view parameters, bo
     if (file.empty()) return -1;
     struct stat st {};
     const bool exists = stat(file.c_str(), &st) == 0;
-    const bool program = exists ? (S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
+    const bool program = exists ? (S_ISREG(st.st_mode) && LooksLikeProgram(file))
                                 : file.find('/') == std::string::npos;  // a name found in PATH
     if (!program) {
         if (!exists) return -1;
         return LaunchOpenDocument(file, wait) == 0 ? 0 : -1;
     }
-    std::vector<std::string> argv{file};
+    // A program file given by its bare name in the working folder is that file, as the
+    // shell would open it, not a program of the same name somewhere on PATH.
+    const bool bareName = file.find('/') == std::string::npos;
+    std::vector<std::string> argv{exists && bareName ? "./" + file : file};
     for (auto& p : SplitParameters(parameters)) argv.push_back(std::move(p));
     return LaunchProgram(argv, wait) == 0 ? 0 : -1;
 }

@@ -70,16 +70,18 @@ public:
 
     // Deletes everything that the pattern (folder + "/*.*") finds, recursively; a symbolic
     // link is removed itself, never followed. A file that cannot be deleted is reported
-    // ("%s は共有違反です。") and skipped. 0; -1 an empty, relative or root folder, or a
-    // folder that is itself a link (nothing deleted).
+    // ("%s は共有違反です。") and skipped; a folder that cannot be removed stays silently
+    // (so do folders nested deeper than 256 levels). 0; -1 an empty, relative or root
+    // folder, or a folder that is itself a link (nothing deleted).
     int DeleteFilesIn(const std::string& pattern);
     // DeleteFilesIn(folder + "/*.*"), then with removeFolder the folder itself. 0; 1 the
     // folder could not be removed; -1 refused as above. A folder that is a link loses only
     // the link (with removeFolder), never the files it points to.
     int DeleteFolderTree(const std::string& folder, bool removeFolder);
 
-    // Opens file: a program is started with the parameters (split as a command line), any
-    // other file or folder goes to the desktop's handler. 0; -1 refused or failed.
+    // Opens file: a program (an executable file that starts with an ELF header or "#!", or
+    // a bare name found on PATH) is started with the parameters (split as a command line);
+    // any other file or folder goes to the desktop's handler. 0; -1 refused or failed.
     static int ShellOpen(const std::string& file, std::string_view parameters, bool wait);
 
     // Keys 33-36 and 46 go to the installed hook (if any) and give 0; any other key 1.

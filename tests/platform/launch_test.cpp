@@ -1,6 +1,7 @@
 #include "platform/launch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -56,6 +57,31 @@ TEST(LaunchProgram, Results) {
     EXPECT_EQ(LaunchProgram({"/bin/sh", "-c", "kill -9 $$"}, true), -2) << "killed, did not end normally";
     EXPECT_EQ(LaunchProgram({"/bin/true"}, false), 0);
     EXPECT_EQ(LaunchOpenDocument("", false), -1);
+}
+
+TEST(LaunchOpenDocument, NameLikeAnOptionStaysAFile) {
+    TempDir dir{"folvio-launch-"};
+    const std::string out = dir.File("args.txt");
+    const std::string bin = dir.MakeFolder("bin");
+    const std::string fake = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
+    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
+    struct Case {
+        const char* path;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"--help", "[./--help]", "a relative name that starts with '-' gets ./"},
+        {"-x.tif", "[./-x.tif]", "a single dash as well"},
+        {"/data/-x.tif", "[/data/-x.tif]", "an absolute path stays as it is"},
+        {"a b.tif", "[a b.tif]", "one argument, blanks and all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(LaunchOpenDocument(c.path, true), 0);
+        EXPECT_EQ(ReadFileBytes(out), c.expected);
+    }
 }
 
 }  // namespace

@@ -467,4 +467,40 @@ TEST(ShellOpen, DocumentGoesToTheDesktopHandlerAsOneArgument) {
     EXPECT_EQ(ReadFileBytes(out), "[" + dir.path() + "]");
 }
 
+TEST_F(DeleteTreeTest, DeepTreeGoesWhole) {
+    const std::string tree = dir.MakeFolder("tree");
+    std::string rel = "tree";
+    for (int i = 0; i < 100; ++i) rel += "/d";
+    dir.Write(rel + "/leaf.tif", "x");
+    EXPECT_EQ(util.DeleteFolderTree(tree, true), 0);
+    EXPECT_FALSE(Exists(tree));
+}
+
+TEST(ShellOpen, ExecutableDocumentIsOpenedNotStarted) {
+    // Files on a Windows share carry the execute bit; a page with it must reach the
+    // desktop's viewer, and a program given by its bare name is the one in the folder.
+    TempDir dir{"folvio-shell-"};
+    const std::string out = dir.File("args.txt");
+    const std::string bin = dir.MakeFolder("bin");
+    const std::string fake = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
+    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
+
+    const std::string page = dir.Write("page.tif", std::string("II*\0\x08\0\0\0", 8));
+    ASSERT_EQ(chmod(page.c_str(), 0777), 0);
+    EXPECT_EQ(CAppUtil::ShellOpen(page, "", true), 0);
+    EXPECT_EQ(ReadFileBytes(out), "[" + page + "]");
+
+    const std::string mark = dir.File("ran.txt");
+    const std::string local = dir.Write("tool", "#!/bin/sh\necho local > \"" + mark + "\"\n");
+    ASSERT_EQ(chmod(local.c_str(), 0755), 0);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const int r = CAppUtil::ShellOpen("tool", "", true);
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(ReadFileBytes(mark), "local\n");
+}
+
 }  // namespace
