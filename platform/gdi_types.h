@@ -8,17 +8,17 @@
 
 // The 40-byte bitmap information header of a device-independent bitmap (BMP "BITMAPINFOHEADER").
 struct BitmapInfoHeader {
-    uint32_t headerSize = 40;     // size of this header in bytes: always 40
-    int32_t width = 0;            // pixels
-    int32_t height = 0;           // pixels; positive means rows are stored bottom-up
-    uint16_t planes = 1;          // always 1
-    uint16_t bitCount = 0;        // bits per pixel: 1, 4, 8, 16, 24 or 32
-    uint32_t compression = 0;     // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-    uint32_t imageSize = 0;       // bytes of pixel data (may be 0 for uncompressed bitmaps)
-    int32_t xPelsPerMeter = 0;    // horizontal resolution, pixels per metre
-    int32_t yPelsPerMeter = 0;    // vertical resolution, pixels per metre
-    uint32_t colorsUsed = 0;      // palette entries actually used; 0 means 2^bitCount for <= 8 bits
-    uint32_t colorsImportant = 0; // palette entries needed for display; 0 means all
+    uint32_t headerSize = 40;      // size of this header in bytes: always 40
+    int32_t width = 0;             // pixels
+    int32_t height = 0;            // pixels; positive means rows are stored bottom-up
+    uint16_t planes = 1;           // always 1
+    uint16_t bitCount = 0;         // bits per pixel: 1, 4, 8, 16, 24 or 32
+    uint32_t compression = 0;      // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    uint32_t imageSize = 0;        // bytes of pixel data (may be 0 for uncompressed bitmaps)
+    int32_t xPelsPerMeter = 0;     // horizontal resolution, pixels per metre
+    int32_t yPelsPerMeter = 0;     // vertical resolution, pixels per metre
+    uint32_t colorsUsed = 0;       // palette entries actually used; 0 means 2^bitCount for <= 8 bits
+    uint32_t colorsImportant = 0;  // palette entries needed for display; 0 means all
 };
 static_assert(sizeof(BitmapInfoHeader) == 40, "the BMP info header is 40 bytes on disk");
 

@@ -108,7 +108,8 @@ int32_t BufcNewNode(BufcHeader* h, int32_t size) {
     // Readers take every element's data as a C string, so the bytes after the data are zero
     // from the start (a block smaller than 4 bytes is zeroed whole).
     int64_t dataEnd = size < 0 ? 0 : size;
-    std::memset(reinterpret_cast<unsigned char*>(node) + sizeof(BufcNode) + dataEnd, 0, size_t(room - dataEnd));
+    std::memset(reinterpret_cast<unsigned char*>(node) + sizeof(BufcNode) + dataEnd, 0,
+                size_t(room - dataEnd));
     BufcLink* last = h->sentinel.prev;
     node->link.prev = last;
     node->link.next = nullptr;

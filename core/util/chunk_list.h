@@ -28,15 +28,15 @@ struct BufcLink {
 // The chunk-list header. Treat the fields as read-only outside chunk_list.cpp; it must not
 // be copied or moved while initialised (the first node points back at the sentinel inside it).
 struct BufcHeader {
-    uint32_t magic = 0;          // "BUFC" while initialised; a freed mark after BufcFree
-    int32_t mode = 0;            // kBufcPlain, kBufcOwning or kBufcNested
-    int32_t tag = 0;             // the caller's word, never read by the list
-    int32_t count = 0;           // number of elements
-    void* curData = nullptr;     // data of the element last added, sought or stepped to
-    int32_t curSize = 0;         // size of the element reached by BufcNext (not set by add or seek)
+    uint32_t magic = 0;               // "BUFC" while initialised; a freed mark after BufcFree
+    int32_t mode = 0;                 // kBufcPlain, kBufcOwning or kBufcNested
+    int32_t tag = 0;                  // the caller's word, never read by the list
+    int32_t count = 0;                // number of elements
+    void* curData = nullptr;          // data of the element last added, sought or stepped to
+    int32_t curSize = 0;              // size of the element reached by BufcNext (not set by add or seek)
     BufcLink* sentinelPtr = nullptr;  // &sentinel while initialised
-    BufcLink sentinel;           // prev = last node (the sentinel itself when empty), next = first node
-    BufcLink* cursor = nullptr;  // node last stepped to; the sentinel after a rewind
+    BufcLink sentinel;                // prev = last node (the sentinel itself when empty), next = first node
+    BufcLink* cursor = nullptr;       // node last stepped to; the sentinel after a rewind
 };
 
 int32_t BufcInit(BufcHeader* h);

@@ -73,7 +73,7 @@ private:
     BufcHeader m_header;
 
 public:
-    int32_t nLen = 0;         // see the table above
-    char* pItem = nullptr;    // the current item's stored copy (owning list after Next/Seek: the object)
-    int32_t nSize = 0;        // see the table above
+    int32_t nLen = 0;       // see the table above
+    char* pItem = nullptr;  // the current item's stored copy (owning list after Next/Seek: the object)
+    int32_t nSize = 0;      // see the table above
 };

@@ -20,11 +20,25 @@ TiffBuilder::TiffBuilder(ByteOrder order) : m_order(order) {
 
 uint32_t TiffBuilder::TypeSize(uint16_t type) {
     switch (type) {
-        case kByte: case kAscii: case kSByte: case kUndefined: return 1;
-        case kShort: case kSShort: return 2;
-        case kLong: case kSLong: case kFloat: case kIfdType: return 4;
-        case kRational: case kSRational: case kDouble: return 8;
-        default: return 0;
+        case kByte:
+        case kAscii:
+        case kSByte:
+        case kUndefined:
+            return 1;
+        case kShort:
+        case kSShort:
+            return 2;
+        case kLong:
+        case kSLong:
+        case kFloat:
+        case kIfdType:
+            return 4;
+        case kRational:
+        case kSRational:
+        case kDouble:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -235,7 +249,8 @@ uint32_t TiffBuilder::RowBytes(const Page& page) {
 
 int TiffBuilder::AddPage(const Page& page) {
     const uint32_t rowBytes = RowBytes(page);
-    const uint32_t rows = page.rowsPerStrip == 0 || page.rowsPerStrip > page.height ? page.height : page.rowsPerStrip;
+    const uint32_t rows =
+        page.rowsPerStrip == 0 || page.rowsPerStrip > page.height ? page.height : page.rowsPerStrip;
     std::vector<uint8_t> pixels = page.pixels;
     if (pixels.empty()) pixels.assign(size_t(rowBytes) * page.height, 0);
 
@@ -248,7 +263,8 @@ int TiffBuilder::AddPage(const Page& page) {
     for (uint32_t s = 0; s < stripCount; ++s) {
         size_t want = size_t(rowBytes) * (rows == 0 ? 0 : std::min(rows, page.height - s * rows));
         if (s + 1 == stripCount || pos + want > pixels.size()) want = pixels.size() - pos;
-        strips.push_back(AddBlob(std::vector<uint8_t>(pixels.begin() + long(pos), pixels.begin() + long(pos + want))));
+        strips.push_back(
+            AddBlob(std::vector<uint8_t>(pixels.begin() + long(pos), pixels.begin() + long(pos + want))));
         counts.push_back(uint32_t(want));
         pos += want;
     }
@@ -256,8 +272,8 @@ int TiffBuilder::AddPage(const Page& page) {
     int ifd = AddIfd();
     Long(ifd, kImageWidth, {page.width});
     Long(ifd, kImageLength, {page.height});
-    Short(ifd, kBitsPerSample, std::vector<uint16_t>(page.samplesPerPixel == 0 ? 1 : page.samplesPerPixel,
-                                                     page.bitsPerSample));
+    Short(ifd, kBitsPerSample,
+          std::vector<uint16_t>(page.samplesPerPixel == 0 ? 1 : page.samplesPerPixel, page.bitsPerSample));
     Short(ifd, kCompression, {page.compression});
     Short(ifd, kPhotometric, {page.photometric});
     BlobOffsets(ifd, kStripOffsets, strips);
@@ -378,7 +394,8 @@ std::vector<uint8_t> TiffBuilder::Build() {
         Write32At(out, at, next);
     }
     for (size_t i = 0; i < m_blobs.size(); ++i)
-        if (!m_blobs[i].empty()) std::memcpy(out.data() + m_blobOffsets[i], m_blobs[i].data(), m_blobs[i].size());
+        if (!m_blobs[i].empty())
+            std::memcpy(out.data() + m_blobOffsets[i], m_blobs[i].data(), m_blobs[i].size());
     return out;
 }
 

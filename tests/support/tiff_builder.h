@@ -78,8 +78,8 @@ public:
 
     // ---- header ----
     TiffBuilder& SetByteOrderMark(char a, char b);  // default "II" or "MM" by the order
-    TiffBuilder& SetMagic(uint16_t magic);           // default 42
-    TiffBuilder& SetFirstIfdRaw(uint32_t offset);    // default: offset of IFD 0 (0 when there is none)
+    TiffBuilder& SetMagic(uint16_t magic);          // default 42
+    TiffBuilder& SetFirstIfdRaw(uint32_t offset);   // default: offset of IFD 0 (0 when there is none)
 
     // ---- IFDs ----
     // Adds an empty IFD and returns its index.
@@ -128,14 +128,14 @@ public:
         uint32_t height = 8;
         uint16_t bitsPerSample = 1;
         uint16_t samplesPerPixel = 1;
-        uint16_t photometric = 0;       // 0 white is zero (bilevel), 1 black is zero, 2 RGB, 3 palette
-        uint16_t compression = 1;       // the value written; the pixel bytes are stored as given
-        uint32_t rowsPerStrip = 0;      // 0: one strip of all rows
-        uint16_t resolutionUnit = 2;    // 0 leaves resolution tags out
+        uint16_t photometric = 0;     // 0 white is zero (bilevel), 1 black is zero, 2 RGB, 3 palette
+        uint16_t compression = 1;     // the value written; the pixel bytes are stored as given
+        uint32_t rowsPerStrip = 0;    // 0: one strip of all rows
+        uint16_t resolutionUnit = 2;  // 0 leaves resolution tags out
         std::pair<uint32_t, uint32_t> xResolution{200, 1};
         std::pair<uint32_t, uint32_t> yResolution{200, 1};
         std::vector<uint8_t> pixels = {};  // empty: zero bytes of the right size; else stored as is
-        bool colorMap = false;          // photometric 3: add a grey ColorMap of 2^bps entries
+        bool colorMap = false;             // photometric 3: add a grey ColorMap of 2^bps entries
     };
     // Adds an IFD with ImageWidth, ImageLength, BitsPerSample, Compression, Photometric,
     // StripOffsets, SamplesPerPixel, RowsPerStrip, StripByteCounts, X/YResolution,
@@ -169,9 +169,9 @@ private:
         std::vector<uint8_t> bytes;  // value bytes in file order (unless raw or blob refs)
         bool raw = false;
         uint32_t rawField = 0;
-        std::vector<int> blobRefs;   // values that are blob offsets
-        int rawBlob = -1;            // value field = offset of this blob
-        uint32_t dataOffset = 0;     // where out-of-line bytes go (layout)
+        std::vector<int> blobRefs;  // values that are blob offsets
+        int rawBlob = -1;           // value field = offset of this blob
+        uint32_t dataOffset = 0;    // where out-of-line bytes go (layout)
     };
     struct Ifd {
         std::vector<Entry> entries;

@@ -96,7 +96,11 @@ TEST_F(ChunkListTest, BadSizesAreRefusedAndAddNothing) {
         int32_t size;
         const char* why;
     } cases[] = {
-        {0, "zero"}, {-1, "negative"}, {-4, "size + 4 is 0"}, {-5, "size + 4 is negative"}, {INT32_MIN, "most negative"},
+        {0, "zero"},
+        {-1, "negative"},
+        {-4, "size + 4 is 0"},
+        {-5, "size + 4 is negative"},
+        {INT32_MIN, "most negative"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -420,15 +420,16 @@ TEST(FolderStats, LeafRootWithTopFilesIsCountedOnce) {
         const char* why;
     };
     const Case cases[] = {
-        {1, dir.path() + "/[.]", -1, "the root's own record only: the same files are not counted again as a leaf"},
+        {1, dir.path() + "/[.]", -1,
+         "the root's own record only: the same files are not counted again as a leaf"},
         {0, dir.path(), 0, "without the flag the root is counted as a leaf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         CFolderScanner scanner;
         ScanResult r;
-        ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, 2, 0, c.topFiles, &r.folders, &r.files,
-                                          &r.paths),
+        ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, 2, 0, c.topFiles, &r.folders,
+                                          &r.files, &r.paths),
                   0);
         ASSERT_EQ(r.folders.Count(), 1);
         const ScanFolderRecord f = r.Folders()[0];

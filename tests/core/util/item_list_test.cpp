@@ -223,7 +223,8 @@ TEST(ItemListCopyTest, CopiesEveryItemWithItsOwnSizeOrAGivenLength) {
     EXPECT_EQ(Items(dst), (std::vector<std::string>{std::string("one\0", 4), std::string("three\0", 6)}));
 
     ASSERT_EQ(src.CopyTo(&dst, 8), 0);
-    EXPECT_EQ(Items(dst), (std::vector<std::string>{std::string("one\0\0\0\0\0", 8), std::string("three\0\0\0", 8)}))
+    EXPECT_EQ(Items(dst),
+              (std::vector<std::string>{std::string("one\0\0\0\0\0", 8), std::string("three\0\0\0", 8)}))
         << "longer than an item: zero-padded, never read past it";
 
     ASSERT_EQ(src.CopyTo(&dst, 2), 0);
@@ -317,7 +318,9 @@ TEST_F(ItemListFileTest, LoadLinesSplitsAndStripsLineEnds) {
         {"\x93\xfa\x96\x7b\r\n\x83\x74\x83\x40\x83\x43\x83\x8b\r\n", 0,
          V{"\xe6\x97\xa5\xe6\x9c\xac", "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab"},
          "a Shift-JIS file from the Windows version is read as UTF-8"},
-        {"\xef\xbb\xbf" "a\n", 0, V{"a"}, "a UTF-8 byte-order mark is not part of the first line"},
+        {"\xef\xbb\xbf"
+         "a\n",
+         0, V{"a"}, "a UTF-8 byte-order mark is not part of the first line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
