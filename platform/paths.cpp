@@ -73,8 +73,9 @@ bool PathMakeFolders(const std::string& path) {
 
 std::string ModulePath() {
     std::string buf(kPathMax, '\0');
-    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0) return {};
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    // readlink cuts without saying so: a result that fills the buffer may be cut.
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return {};
     buf.resize(static_cast<std::size_t>(n));
     return buf;
 }

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace {
@@ -121,11 +120,17 @@ std::string TextFromFileBytes(std::string_view bytes) {
     return out;
 }
 
-bool ReadTextFile(const std::string& path, std::string& out) {
+bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxBytes) {
     out.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        if (bytes.size() + n > maxBytes) return false;
+        bytes.append(chunk, n);
+    }
     if (in.bad()) return false;
     out = TextFromFileBytes(bytes);
     return true;

@@ -31,8 +31,10 @@ bool Utf8ToCp932(std::string_view in, std::string& out);
 std::string TextFromFileBytes(std::string_view bytes);
 
 // Reads a whole file and decodes it with TextFromFileBytes. False when it cannot be
-// read (out is then empty).
-bool ReadTextFile(const std::string& path, std::string& out);
+// read or is larger than maxBytes (out is then empty): a text file of ours is small, and
+// a huge one put in its place must not take all memory.
+inline constexpr std::size_t kTextFileMaxBytes = 64u << 20;
+bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxBytes = kTextFileMaxBytes);
 
 // Locale-independent numbers. Blanks are ' ' and '\t'.
 // atoi-like: leading blanks, an optional sign, then leading digits; 0 when there are

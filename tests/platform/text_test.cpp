@@ -6,6 +6,8 @@
 #include <clocale>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 TEST(Utf8CharLen, StepsOverWholeCharactersAndNeverPastTheEnd) {
@@ -170,6 +172,20 @@ TEST(FormatNumbers, IgnoreACommaLocale) {
     EXPECT_DOUBLE_EQ(v, 1.5);
     EXPECT_EQ(fixed, "1.5000");
     EXPECT_DOUBLE_EQ(prefix, 2.75);
+}
+
+TEST(ReadTextFile, DecodesAndRefusesWhatIsTooLarge) {
+    TempDir dir{"folvio-text-"};
+    std::string out = "stale";
+    EXPECT_TRUE(ReadTextFile(dir.Write("sjis.txt", "\x95\x5C\r\n"), out));
+    EXPECT_EQ(out, "\xE8\xA1\xA8\r\n");
+    const std::string big = dir.Write("big.txt", std::string(20000, 'a'));
+    EXPECT_TRUE(ReadTextFile(big, out, 20000));
+    EXPECT_EQ(out.size(), 20000u);
+    out = "stale";
+    EXPECT_FALSE(ReadTextFile(big, out, 19999)) << "one byte over the limit";
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(ReadTextFile(dir.File("missing.txt"), out));
 }
 
 }  // namespace

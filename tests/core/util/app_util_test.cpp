@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -501,6 +503,36 @@ TEST(ShellOpen, ExecutableDocumentIsOpenedNotStarted) {
     ASSERT_EQ(chdir(cwd), 0);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(ReadFileBytes(mark), "local\n");
+}
+
+// GTK sets the process locale from the user's; under a German one printf, atof and the
+// stream operators use a decimal comma and may group thousands with '.'. Settings files
+// are shared between users, so none of this may reach them.
+TEST_F(AppUtilIni, NumbersIgnoreACommaLocale) {
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+    ASSERT_EQ(std::atof("1.5"), 1.0) << "the locale is not in effect";
+
+    const std::string path = home.Write("f.ini", "[zoom_file]\nftRate=1.5000\n");
+    float rate = 0.0f;
+    const int floatResult = CAppUtil::GetProfileFloat("zoom_file", "ftRate", rate, path);
+    const int written = CAppUtil::WriteProfileInt("zoom_file", "nBig", -1234567, path);
+    const std::string big = IniGetString("zoom_file", "nBig", "", path);
+    std::string thousands, colour, number;
+    CAppUtil::FormatThousands(1234567, "KB", thousands);
+    CAppUtil::ColorToText(colour, 0x0A0B0C);
+    CAppUtil::IntToString(number, 1000000);
+    const int parsed = CAppUtil::StringToInt("1.000");
+    std::setlocale(LC_ALL, old.c_str());
+
+    EXPECT_EQ(floatResult, 0);
+    EXPECT_EQ(rate, 1.5f);
+    EXPECT_NE(written, 0);
+    EXPECT_EQ(big, "-1234567");
+    EXPECT_EQ(thousands, "1,234,567 KB");
+    EXPECT_EQ(colour, "012,011,010");
+    EXPECT_EQ(number, "1000000");
+    EXPECT_EQ(parsed, 1) << "'.' is never a thousands separator";
 }
 
 }  // namespace
