@@ -131,20 +131,21 @@ void RotatePacked(const uint8_t* src, int w, int h, int srb, int bpp, uint8_t* d
 
 // 8, 16 and 24 bits: whole pixels copied, byte order kept. Quarter turns go in tiles so
 // that both source and result stay in cache.
-void RotateBytes(const uint8_t* src, int w, int h, int srb, int bytes, uint8_t* dst, int drb,
-                 int degrees) {
+template <int bytes>
+void RotateBytes(const uint8_t* src, int w, int h, int srb, uint8_t* dst, int drb, int degrees) {
     constexpr int kTile = 64;
     for (int m0 = 0; m0 < h; m0 += kTile) {
         const int m1 = std::min(h, m0 + kTile);
         for (int x0 = 0; x0 < w; x0 += kTile) {
             const int x1 = std::min(w, x0 + kTile);
             for (int m = m0; m < m1; ++m) {
-                const uint8_t* s = src + int64_t(m) * srb;
-                for (int x = x0; x < x1; ++x) {
-                    int mr, xr;
-                    MapPixel(degrees, w, h, m, x, &mr, &xr);
-                    std::memcpy(dst + int64_t(mr) * drb + int64_t(xr) * bytes, s + int64_t(x) * bytes, size_t(bytes));
-                }
+                const uint8_t* s = src + int64_t(m) * srb + int64_t(x0) * bytes;
+                // Where source pixel x0 of this row goes, and how far the next one lands from it.
+                int mr, xr;
+                MapPixel(degrees, w, h, m, x0, &mr, &xr);
+                uint8_t* d = dst + int64_t(mr) * drb + int64_t(xr) * bytes;
+                const int64_t step = degrees == 90 ? drb : (degrees == 270 ? -int64_t(drb) : -bytes);
+                for (int n = 0; n < x1 - x0; ++n) std::memcpy(d + n * step, s + n * bytes, bytes);
             }
         }
     }
@@ -166,8 +167,12 @@ int RotateBits(const uint8_t* src, int width, int height, int srcRowBytes, int b
         Rotate1Half(src, width, height, srcRowBytes, dst, dstRowBytes);
     } else if (bpp < 8) {
         RotatePacked(src, width, height, srcRowBytes, bpp, dst, dstRowBytes, degrees);
+    } else if (bpp == 8) {
+        RotateBytes<1>(src, width, height, srcRowBytes, dst, dstRowBytes, degrees);
+    } else if (bpp == 16) {
+        RotateBytes<2>(src, width, height, srcRowBytes, dst, dstRowBytes, degrees);
     } else {
-        RotateBytes(src, width, height, srcRowBytes, bpp / 8, dst, dstRowBytes, degrees);
+        RotateBytes<3>(src, width, height, srcRowBytes, dst, dstRowBytes, degrees);
     }
     return 0;
 }
