@@ -22,7 +22,9 @@ inline constexpr int kScanBadPath = -1;  // root (or its pattern) does not fit a
 inline constexpr int kScanBadMode = -9;
 
 // Progress: (-1, root) at the start, (-2, root) before the listing phase, (n, path) for the
-// n-th folder. Returning 0 from a numbered call asks the scan to stop (result 8).
+// n-th folder, (1, leaf path) before each leaf in leaf mode; statistics also (1, root) before
+// the root's own files and (records so far, folder) after each folder. Returning 0 from any
+// call but the start ones asks the scan to stop (result 8).
 using ScanCallback = std::function<int(int code, const char* path)>;
 
 // One folder; pszPath points into the caller's path list.
