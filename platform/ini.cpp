@@ -47,8 +47,9 @@ std::mutex g_mutex;
 std::map<std::string, CacheEntry> g_cache;
 constexpr std::size_t kCacheFiles = 16;
 // The largest file read: settings with every list's columns stay under 100 KB, so a file
-// this large is not one of ours and is never loaded whole.
-constexpr off_t kMaxIniBytes = 16 * 1024 * 1024;
+// this large is not one of ours. The parse keeps a record per line, some 100 bytes for a
+// two-byte line, so the limit also bounds memory (a file of newlines alone stays < 64 MB).
+constexpr off_t kMaxIniBytes = 1024 * 1024;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';

@@ -5,7 +5,7 @@
 // - the first of duplicate sections or keys wins; lines whose first non-blank character
 //   is ';' are comments and never keys; a line without '=' is a key with an empty value;
 // - a missing file, section or key gives the default; so does a file that exists but
-//   cannot be read (no permission, not a regular file, over 16 MB), and every write to
+//   cannot be read (no permission, not a regular file, over 1 MB), and every write to
 //   such a file fails instead of replacing it;
 // - readers accept LF and CR LF and files in CP932 from the Windows version;
 // - every write leaves either the old or the new file whole (temporary file + rename),

@@ -328,7 +328,7 @@ TEST_F(IniTest, FileThatCannotBeReadIsNeverReplaced) {
         const char* why;
     };
     const std::string big = dir.Write("big.ini", "[S]\na=1\n");
-    ASSERT_EQ(truncate(big.c_str(), 17LL << 20), 0);  // sparse, larger than any INI file of ours
+    ASSERT_EQ(truncate(big.c_str(), (1LL << 20) + 1), 0);  // larger than any INI file of ours
     const Case cases[] = {
         {big, "larger than any INI file is read"},
         {dir.MakeFolder("folder.ini"), "a folder where the file should be"},
@@ -376,6 +376,20 @@ TEST_F(IniTest, NewFileFollowsTheUmaskAndOldFileKeepsItsMode) {
     ASSERT_TRUE(IniWriteInt("S", "a", 2, fresh));
     ASSERT_EQ(stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0604u);
+}
+
+TEST_F(IniTest, LargestFileIsStillRead) {
+    // One megabyte exactly is read; a key at its very end is found.
+    std::string text = "[S]\n";
+    const std::string tail = "last=1\n";
+    const std::size_t fill = (1u << 20) - text.size() - tail.size();
+    text += ";" + std::string(fill - 2, 'c') + "\n";  // one long comment fills the megabyte
+    text += tail;
+    ASSERT_EQ(text.size(), 1u << 20);
+    const std::string path = dir.Write("large.ini", text);
+    EXPECT_EQ(IniGetInt("S", "last", 0, path), 1);
+    EXPECT_TRUE(IniWriteInt("S", "last", 2, path));
+    EXPECT_EQ(IniGetInt("S", "last", 0, path), 2);
 }
 
 }  // namespace
