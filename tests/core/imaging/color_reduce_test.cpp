@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "core/imaging/dib_palette.h"
 #include "tests/core/imaging/xform_test_support.h"
@@ -96,6 +97,35 @@ TEST_F(ColorReduceTest, ReducesToEightBitsOnPaletteAndTrueColourDevices) {
     }
     GdiDeleteDevice(palette);
     GdiDeleteDevice(deep);
+}
+
+// The thumbnail road on a 256-colour display: reduce with the cube, then fit the palette
+// around the display's 20 static colours. The 216 cube colours fit the 236 free slots, so
+// every pixel keeps its colour exactly.
+TEST_F(ColorReduceTest, ReducedImageKeepsItsColoursOnThePaletteDisplay) {
+    DcHandle dc = GdiCreateStandardPaletteDevice();
+    {
+        TestImage img(24, 40, 40, dc);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) SetPixel(img.rec, x, y, Bgr(uint8_t(x * 6), uint8_t(y * 6), uint8_t(255 - x * 3)));
+        ASSERT_EQ(DibReduceForDisplay(dc, &img.rec, 1), 0);
+        std::vector<uint32_t> before;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const RgbQuad q = img.rec.palette[GetPixel(img.rec, x, y)];
+                before.push_back(Bgr(q.red, q.green, q.blue));
+            }
+        ASSERT_EQ(DibMapToSystemPalette(dc, &img.rec), 0);
+        EXPECT_EQ(img.rec.paletteMatched, kPaletteMatched);
+        int changed = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const RgbQuad q = img.rec.palette[GetPixel(img.rec, x, y)];
+                changed += Bgr(q.red, q.green, q.blue) != before[size_t(y * 40 + x)];
+            }
+        EXPECT_EQ(changed, 0);
+    }
+    GdiDeleteDevice(dc);
 }
 
 // When the 8-bit bitmap cannot be made, the 24-bit one is released as well (the caller
