@@ -136,6 +136,8 @@ int CSettingsStore::ReadSubfolderMode(int& out) {
 
 int CSettingsStore::SaveSettings(const SettingsBlock& block) {
     const std::string& ini = m_util.m_settingsFile;
+    // Some thirty keys: one rewrite of the file instead of one per key.
+    CIniBatch batch(ini);
     CAppUtil::WriteProfileInt(kSets, "nZoom", block.nZoom, ini);
     CAppUtil::WriteProfileInt(kSets, "nFListDbk", block.nFListDbk, ini);
     IniWriteString(kSets, "szPathViewer", block.szPathViewer, ini);
@@ -156,6 +158,7 @@ int CSettingsStore::SaveSettings(const SettingsBlock& block) {
 
 int CSettingsStore::SaveListFlags(const SettingsBlock& block) {
     const std::string& ini = m_util.m_settingsFile;
+    CIniBatch batch(ini);
     for (int list : {0, 4}) {
         const ListViewSettings& lv = *ListOf(block, list);
         CAppUtil::WriteProfileInt(ListSection(list), "nAutoSort", lv.nAutoSort, ini);
@@ -176,6 +179,7 @@ int CSettingsStore::SaveSortState(int list, int sortNo, int sortDir, SettingsBlo
     if (own == nullptr || theirs == nullptr) return 0;
     own->nSortNo = theirs->nSortNo = sortNo;
     own->nSortDir = theirs->nSortDir = sortDir;
+    CIniBatch batch(m_util.m_settingsFile);
     CAppUtil::WriteProfileInt(ListSection(list), "nSortNo", sortNo, m_util.m_settingsFile);
     CAppUtil::WriteProfileInt(ListSection(list), "nSortDir", sortDir, m_util.m_settingsFile);
     return 0;
@@ -183,6 +187,8 @@ int CSettingsStore::SaveSortState(int list, int sortNo, int sortDir, SettingsBlo
 
 int CSettingsStore::SaveColumnWidths(int list, const ListViewSettings& lv) {
     const int n = std::clamp(lv.nCols, 0, kListColumns);
+    // Called after every column resize: a hundred keys must not mean a hundred rewrites.
+    CIniBatch batch(m_util.m_settingsFile);
     for (int i = 0; i < n; ++i)
         CAppUtil::WriteProfileInt(ListSection(list), ColumnKey(i), lv.anColWidth[i], m_util.m_settingsFile);
     return 0;
@@ -229,6 +235,7 @@ int CSettingsStore::LoadThumbSettings(ThumbSettings& out) {
 }
 
 int CSettingsStore::SaveThumbSettings(ThumbSettings& ts) {
+    CIniBatch batch(m_util.m_settingsFile);
     SaveThumbMode(ts, ts.nMode);
     SaveThumbSize(ts, ts.nSizeNo);
     const std::string& ini = m_util.m_settingsFile;
@@ -251,6 +258,7 @@ int CSettingsStore::SaveThumbMode(ThumbSettings& ts, int mode) {
 int CSettingsStore::SaveThumbSize(ThumbSettings& ts, int sizeNo) {
     ApplyThumbSize(ts, sizeNo);
     const std::string& ini = m_util.m_settingsFile;
+    CIniBatch batch(ini);
     CAppUtil::WriteProfileInt(kThumb, "nSizeNo", ts.nSizeNo, ini);
     CAppUtil::WriteProfileInt(kThumb, "nXdots", ts.nXdots, ini);
     CAppUtil::WriteProfileInt(kThumb, "nYdots", ts.nYdots, ini);
@@ -285,6 +293,7 @@ int CSettingsStore::LoadZoom(int which, ZoomSettings& out) {
 int CSettingsStore::SaveZoom(int which, const ZoomSettings& zs) {
     const std::string& ini = m_util.m_settingsFile;
     const char* section = ZoomSection(which);
+    CIniBatch batch(ini);
     CAppUtil::WriteProfileInt(section, "nType", zs.nType, ini);
     CAppUtil::WriteProfileInt(section, "nNo", zs.nNo, ini);
     IniWriteString(section, "ftRate", FormatFixed(zs.ftRate, 4), ini);
@@ -295,6 +304,7 @@ int CSettingsStore::SaveSubDirOptions(int which, const SubDirOptions& opts) {
     const char* section = which == 0 ? "SubDirFile" : (which == 2 ? "SubDirDirs" : nullptr);
     if (section == nullptr) return 0;
     const std::string& ini = m_util.m_settingsFile;
+    CIniBatch batch(ini);
     CAppUtil::WriteProfileInt(section, "nShow", opts.nShow, ini);
     CAppUtil::WriteProfileInt(section, "nProc", opts.nProc, ini);
     CAppUtil::WriteProfileInt(section, "nLevel", opts.nLevel, ini);

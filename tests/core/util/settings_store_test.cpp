@@ -333,6 +333,9 @@ TEST_F(SettingsStoreTest, WrittenSettingsReadBackEqual) {
     for (int i = 0; i < 100; ++i) widths.anColWidth[i] = 61 + i;  // all inside the width rules
     widths.anColWidth[0] = 700;
     store.SaveColumnWidths(4, widths);
+    EXPECT_NE(ReadFileBytes(Ini()).find("[LvSubDirFile]\nnColxy_0=700\n"), std::string::npos)
+        << "the widths are in the file itself once the save returns";
+    EXPECT_NE(ReadFileBytes(Ini()).find("\nnColxy_99=160\n"), std::string::npos);
     ListViewSettings back;
     store.LoadListSettings(4, back);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(back.anColWidth[i], widths.anColWidth[i]) << "column " << i;
