@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include "core/imaging/dib.h"
 
@@ -57,7 +56,7 @@ bool SupportedDepth(int bpp) {
 }  // namespace
 
 int ScaleFitBox(int sw, int sh, int tw, int th, ScaleGeometry* g) {
-    if (g == nullptr || sw < 1 || sh < 1 || tw < 1 || th < 1) return -121;
+    if (g == nullptr || sw < 1 || sh < 1 || tw < 1 || th < 1) return kDibErrSizeEmpty;
     g->srcWidth = sw;
     g->srcHeight = sh;
     // Exact comparison of sw / sh >= tw / th by cross multiplication (64-bit cannot overflow).
@@ -96,26 +95,26 @@ int CPageScaler::Reserve(int slot, size_t bytes) {
 
 // One source row to one byte per sample: 0/255 for a bilevel row, else B, G, R per pixel.
 void CPageScaler::ExpandRow(const ScaleSource& s, const uint8_t* row, uint8_t* out) const {
-    const int w = s.width;
+    const size_t w = size_t(s.width);  // indexes in size_t: 3 x a billion-pixel row passes INT_MAX
     switch (s.bitsPerPixel) {
     case 1:
-        for (int x = 0; x < w; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        for (size_t x = 0; x < w; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         break;
     case 2:
-        for (int x = 0; x < w; ++x) PutPaletteColor(s, (row[x >> 2] >> (6 - 2 * (x & 3))) & 3, out + 3 * x);
+        for (size_t x = 0; x < w; ++x) PutPaletteColor(s, (row[x >> 2] >> (6 - 2 * (x & 3))) & 3, out + 3 * x);
         break;
     case 4:
-        for (int x = 0; x < w; ++x) PutPaletteColor(s, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15, out + 3 * x);
+        for (size_t x = 0; x < w; ++x) PutPaletteColor(s, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15, out + 3 * x);
         break;
     case 8:
         if (s.palette != nullptr) {
-            for (int x = 0; x < w; ++x) PutPaletteColor(s, row[x], out + 3 * x);
+            for (size_t x = 0; x < w; ++x) PutPaletteColor(s, row[x], out + 3 * x);
         } else {
-            for (int x = 0; x < w; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[x];
+            for (size_t x = 0; x < w; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[x];
         }
         break;
     case 16:
-        for (int x = 0; x < w; ++x) {
+        for (size_t x = 0; x < w; ++x) {
             const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
             out[3 * x] = uint8_t((v & 31) * 8);
             out[3 * x + 1] = uint8_t(((v >> 5) & 31) * 8);
@@ -123,10 +122,10 @@ void CPageScaler::ExpandRow(const ScaleSource& s, const uint8_t* row, uint8_t* o
         }
         break;
     case 24:
-        std::memcpy(out, row, size_t(w) * 3);
+        std::memcpy(out, row, w * 3);
         break;
     case 32:
-        for (int x = 0; x < w; ++x) {
+        for (size_t x = 0; x < w; ++x) {
             const uint8_t* p = row + 4 * x;  // C, M, Y, K
             out[3 * x] = InkToLight(p[2], p[3]);
             out[3 * x + 1] = InkToLight(p[1], p[3]);
