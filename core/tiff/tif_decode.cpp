@@ -550,11 +550,21 @@ const char* TifResUnitText(uint32_t unit) {
     return FindName(kResUnitNames, unit);
 }
 
+void TifResetBudget(TifReader* r) {
+    r->valueBytes = 0;
+}
+
 double TifRationalToDouble(TifRational v) {
     return v.den == 0 ? 0.0 : double(v.num) / double(v.den);
 }
 
 int32_t TifResetDir(TifReader* r) {
+    // The previous IFD's arrays are no longer reachable once the values are reset: release
+    // them, so a reader that walks many IFDs holds only one IFD's values at a time.
+    if (BufcCheck(&r->valuePool) == 0 && BufcCount(&r->valuePool) > 0) {
+        BufcFree(&r->valuePool);
+        BufcCreate(&r->valuePool, kBufcPlain, 0);
+    }
     TifDir& d = r->dir;
     d = TifDir{};
     d.bitsPerSample = 1;

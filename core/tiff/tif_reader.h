@@ -3,8 +3,9 @@
 // decoded values of `TifReader::dir`.
 //
 // Use: TifOpen -> TifReadIfdChain (or single TifReadIfd calls) -> per IFD TifResetDir,
-// TifDecodeTag for each entry, TifFinishDir -> TifClose. Every block the reader hands out
-// (IFDs, value arrays, texts) lives in its two pools until TifClose.
+// TifDecodeTag for each entry, TifFinishDir -> TifClose. IFD blocks live in the IFD pool
+// until TifClose; value arrays and texts live in the value pool until the next TifResetDir
+// (which releases the previous IFD's values) or TifClose.
 //
 // Outside input is bounded: every offset and length is checked against the file's size
 // before anything is allocated, IFD chains end at the first offset seen twice, and the
@@ -191,7 +192,12 @@ uint32_t TifTypeSize(const TifField* f);
 int32_t TifFieldSize(const TifField* f);
 
 // Decoders (see tif_decode.cpp).
+// Reset the decoded values to the TIFF defaults and release the previous IFD's arrays.
 int32_t TifResetDir(TifReader* r);
+// Start a new bound for value reads. The bound (TifValueBudget) covers a reader's whole
+// life so that a damaged file cannot make one call read without end; a reader kept open
+// across user actions (the tag dump) calls this once per page it shows.
+void TifResetBudget(TifReader* r);
 // Decode one entry into r->dir; tags without a decoder return 0 and change nothing.
 int32_t TifDecodeTag(uint32_t tag, TifReader* r, const TifField* f);
 int32_t TifFinishDir(TifReader* r);

@@ -523,3 +523,30 @@ TEST(TifDumpTest, CsvModeAndNoStreamWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walking many IFDs keeps only the current IFD's values; the read bound covers the reader's
+// life until TifResetBudget starts a new one.
+TEST(TifDecodeTest, ValuesLiveUntilTheNextReset) {
+    TiffBuilder b;
+    for (int k = 0; k < 3; ++k) {
+        int i = b.AddPage({.width = 16, .height = 40, .rowsPerStrip = 1});
+        b.Ascii(i, 305, "a software name longer than four bytes");
+    }
+    TempDir dir;
+    OpenFile f(dir, b.Build());
+    ASSERT_EQ(TifReadIfdChain(&f.reader), 0);
+    TifDecodeIfd(&f.reader, TifIfdAt(&f.reader, 0), true);
+    const int32_t blocks = BufcCount(&f.reader.valuePool);
+    EXPECT_GT(blocks, 2);
+    TifDecodeIfd(&f.reader, TifIfdAt(&f.reader, 1), true);
+    EXPECT_EQ(BufcCount(&f.reader.valuePool), blocks) << "the first IFD's arrays were released";
+    EXPECT_STREQ(f.reader.dir.texts[TifTextIndex(305)], "a software name longer than four bytes");
+    EXPECT_EQ(f.reader.dir.stripCount, 40);
+    EXPECT_GT(f.reader.valueBytes, 0u);
+    TifResetBudget(&f.reader);
+    EXPECT_EQ(f.reader.valueBytes, 0u);
+}
+
+}  // namespace
