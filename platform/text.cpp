@@ -34,8 +34,9 @@ std::size_t WellFormedLen(std::string_view s, std::size_t i) {
     return 0;
 }
 
+// The white space that atoi and atof skip in the C locale.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 std::string_view SkipBlanks(std::string_view s) {

@@ -36,7 +36,8 @@ std::string TextFromFileBytes(std::string_view bytes);
 inline constexpr std::size_t kTextFileMaxBytes = 64u << 20;
 bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxBytes = kTextFileMaxBytes);
 
-// Locale-independent numbers. Blanks are ' ' and '\t'.
+// Locale-independent numbers. Blanks are the C locale's white space (' ', \t, \n, \v,
+// \f, \r), as atoi and atof skip them.
 // atoi-like: leading blanks, an optional sign, then leading digits; 0 when there are
 // none; values beyond int saturate at INT_MIN / INT_MAX.
 int ParseIntPrefix(std::string_view s);

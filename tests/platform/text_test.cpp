@@ -100,6 +100,7 @@ TEST(ParseIntPrefix, ReadsLikeAtoi) {
     const Case cases[] = {
         {"42", 42, "digits"},
         {"  -7x", -7, "blanks, sign, digits, then junk"},
+        {"\r\n\t\v\f 8", 8, "every white space that atoi skips"},
         {"+3", 3, "plus sign"},
         {"12.9", 12, "stops at the dot"},
         {"abc", 0, "no digits"},
