@@ -277,6 +277,7 @@ int CPageScaler::Scale(PageRecord* src, PageRecord* dst, int width, int height, 
     if (src == nullptr || dst == nullptr || src == dst) return kScaleFailed;
     const int bpp = src->bitsPerPixel == 0 ? 8 : src->bitsPerPixel;
     if (src->bits == nullptr || !SupportedDepth(bpp)) return kScaleFailed;
+    if (src->width >= 1 && int64_t(src->rowBytes) < DibRowBytes(bpp, src->width)) return kScaleFailed;
     ScaleGeometry g;
     int rc = ScaleFitBox(src->width, src->height, width, height, &g);
     if (rc != 0) return rc;

@@ -164,6 +164,9 @@ TEST_F(PageRotateTest, RefusesBadAnglesAndDepths) {
     PageRecord noBits = grey.rec;
     noBits.bits = nullptr;
     EXPECT_EQ(PageRotate(&noBits, &out, 90), kRotateBadDepth);
+    PageRecord shortRows = grey.rec;
+    shortRows.rowBytes = 2;  // 4 pixels of 8 bits need 4 bytes a row
+    EXPECT_EQ(PageRotate(&shortRows, &out, 90), kRotateBadDepth);
     // A section the device cannot give is reported, and what was made is released by DibFree.
     GdiDeviceContext* dc = static_cast<GdiDeviceContext*>(GdiCreateDevice(24));
     dc->sectionByteLimit = 8;

@@ -249,6 +249,11 @@ TEST_F(PageScaleTest, RefusesWhatItCannotScale) {
     noBits.bits = nullptr;
     EXPECT_EQ(scaler.Scale(&noBits, &out, 4, 4, 0), kScaleFailed);
 
+    PageRecord shortRows = odd.rec;
+    shortRows.rowBytes = 4;  // 8 pixels of 8 bits need 8 bytes a row: reading on would overrun
+    EXPECT_EQ(scaler.Scale(&shortRows, &out, 4, 4, 0), kScaleFailed);
+    DibFree(&out);
+
     // 50000 x 50000 x 3 bytes is far above 2^31: refused before anything is allocated.
     TestImage tiny(24, 1, 1);
     EXPECT_EQ(scaler.Scale(&tiny.rec, &out, 50000, 50000, 0), kDibErrTooLarge);
