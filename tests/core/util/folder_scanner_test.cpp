@@ -258,6 +258,24 @@ TEST_F(FolderScannerTest, CancelEndsTheScanWithEight) {
     }
 }
 
+TEST_F(FolderScannerTest, TheFileSystemRootKeepsItsSlash) {
+    // Cancelled before the walk reads anything: only the start report shows the root used.
+    SetDispatchPendingHook([this] {
+        scanner.Cancel();
+        return 1;
+    });
+    std::vector<std::string> reported;
+    ScanResult r;
+    const int rc = scanner.ScanFiles(
+        [&](int, const char* path) {
+            reported.push_back(path);
+            return 1;
+        },
+        "/", "*.tif", 2, 0, 0, &r.folders, &r.files, &r.paths);
+    EXPECT_EQ(rc, kScanCancelled);
+    EXPECT_EQ(reported, std::vector<std::string>{"/"}) << "\"/\" is a folder, not an empty path";
+}
+
 TEST(FolderScanner, RefusesBadRootsAndModes) {
     TempDir dir("folvio-scan-");
     CFolderScanner scanner;
