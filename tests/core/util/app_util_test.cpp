@@ -66,6 +66,8 @@ TEST(CutAtLastBackslash, Table) {
         {"/a", true, "/a", 0, "a separator at index 0 is the root: nothing cut"},
         {"ab", true, "ab", -1, "no separator"},
         {"/" + kHyo + "/" + kMei, true, "/" + kHyo, 4, "byte index after a three-byte character"},
+        {"a\xE8/", false, "a\xE8", 2, "a broken lead byte never hides the separator after it"},
+        {"\x95\\/x", true, "\x95\\", 2, "Shift-JIS bytes of a name from a zip: '/' is found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -95,6 +97,7 @@ TEST(SplitFields, Table) {
         {"a,b,", 10, 2, nullptr, 2, {{0, 1}, {2, 1}}, "a trailing separator adds no field"},
         {"", 10, 2, nullptr, 0, {}, "an empty text has none"},
         {kHyo + "," + kMei, 10, 2, nullptr, 2, {{0, 3}, {4, 3}}, "multibyte fields stay whole"},
+        {"\xE8\xA1,b", 10, 2, nullptr, 2, {{0, 2}, {3, 1}}, "a cut character never swallows the comma"},
         {"\"a,b\",c", 10, 2, nullptr, 3, {{0, 2}, {3, 2}, {6, 1}}, "a quote is an ordinary character"},
         {"a\tb", 10, 0, nullptr, 2, {{0, 1}, {2, 1}}, "kind 0: tab"},
         {"a;b", 10, 1, nullptr, 2, {{0, 1}, {2, 1}}, "kind 1: semicolon"},
