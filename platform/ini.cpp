@@ -139,7 +139,7 @@ ReadResult ReadBytes(const std::string& path, std::string& out) {
     for (;;) {
         // One byte beyond the stat size shows a file that grew while it was read.
         if (got == out.size()) {
-            if (out.size() >= static_cast<std::size_t>(kMaxIniBytes)) break;
+            if (out.size() > static_cast<std::size_t>(kMaxIniBytes)) break;
             out.resize(std::min<std::size_t>(out.size() + 4096, kMaxIniBytes + 1));
         }
         const ssize_t n = read(fd, out.data() + got, out.size() - got);
@@ -166,9 +166,9 @@ ReadResult ReadBytes(const std::string& path, std::string& out) {
 // The parse is reused while the bytes stay the same.
 std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     readable = true;
-    if (auto open = g_cache.find(path); open != g_cache.end() && open->second.batches > 0) {
-        readable = !open->second.unreadable;
-        return open->second.doc;  // inside a batch the file on disk is behind
+    if (auto batch = g_cache.find(path); batch != g_cache.end() && batch->second.batches > 0) {
+        readable = !batch->second.unreadable;
+        return batch->second.doc;  // inside a batch the file on disk is behind
     }
     std::string raw;
     const ReadResult r = ReadBytes(path, raw);
