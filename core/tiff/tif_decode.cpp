@@ -550,6 +550,16 @@ const char* TifResUnitText(uint32_t unit) {
     return FindName(kResUnitNames, unit);
 }
 
+void TifPageNumberValues(const TifReader* r, uint16_t* first, uint16_t* second) {
+    const bool motorola = r->order == 1;
+    *first = motorola ? r->dir.pageNumberHi : r->dir.pageNumberLo;
+    *second = motorola ? r->dir.pageNumberLo : r->dir.pageNumberHi;
+    if (r->dir.pageNumberLo == 65535 && r->dir.pageNumberHi == 0) {
+        *first = 65535;
+        *second = 0;
+    }
+}
+
 void TifResetBudget(TifReader* r) {
     r->valueBytes = 0;
 }

@@ -205,6 +205,9 @@ double TifRationalToDouble(TifRational v);
 // Decode every entry of `ifd` the way the page readers and extraction do (reset, PageNumber
 // marked absent when markPageNumber, each entry, finish).
 void TifDecodeIfd(TifReader* r, const TifIfd* ifd, bool markPageNumber);
+// The two PageNumber SHORTs in file order (page, total as TIFF writes them), undoing the
+// byte-order placement of pageNumberLo/Hi; (65535, 0) when the tag was marked absent.
+void TifPageNumberValues(const TifReader* r, uint16_t* first, uint16_t* second);
 // Known names, or null for a value outside the list.
 const char* TifCompressionText(uint32_t compression);
 const char* TifPhotometricText(uint32_t photometric);

@@ -289,6 +289,10 @@ TEST(TifDecodeTest, PairsOfShortsInBothOrders) {
         EXPECT_EQ(x.d().ycbcrSubV, 1);
         // PageNumber keeps the raw halves of the converted word: Intel has the page number
         // in the low half, Motorola in the high half.
+        uint16_t first = 0, second = 0;
+        TifPageNumberValues(&x.r(), &first, &second);
+        EXPECT_EQ(first, 1) << "file order";
+        EXPECT_EQ(second, 3);
         if (order == TiffBuilder::kLittleEndian) {
             EXPECT_EQ(x.d().pageNumberLo, 1);
             EXPECT_EQ(x.d().pageNumberHi, 3);
