@@ -38,8 +38,8 @@ struct IniDoc {
 struct CacheEntry {
     std::string raw;
     std::shared_ptr<const IniDoc> doc;
-    int batches = 0;     // open CIniBatch scopes: writes wait for the last one to end
-    bool dirty = false;  // raw holds changes not yet written
+    int batches = 0;          // open CIniBatch scopes: writes wait for the last one to end
+    bool dirty = false;       // raw holds changes not yet written
     bool unreadable = false;  // the file exists but could not be read: never rewritten
 };
 

@@ -106,7 +106,8 @@ bool LooksLikeProgram(const std::string& path) {
     char head[4] = {};
     const ssize_t n = read(fd, head, sizeof head);
     close(fd);
-    if (n >= 4 && std::memcmp(head, "\x7F" "ELF", 4) == 0) return true;
+    constexpr char kElfMagic[4] = {0x7F, 'E', 'L', 'F'};
+    if (n >= 4 && std::memcmp(head, kElfMagic, sizeof kElfMagic) == 0) return true;
     return n >= 2 && head[0] == '#' && head[1] == '!';
 }
 

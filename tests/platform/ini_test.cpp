@@ -310,7 +310,9 @@ TEST_F(IniTest, OddLinesNeverBreakReading) {
     std::string text =
         "[S]\n=no name\n   \t  \n[ Spaced ]  \n  k  =  1  \n[Open\nk=2\n[T]\nlong=" + longValue + "\nnul=a";
     text += '\0';
-    text += "b\n\xEF\xBB\xBF" "after=bom-looking bytes mid-file\n[T]\nlong=second\n";
+    text +=
+        "b\n\xEF\xBB\xBF"
+        "after=bom-looking bytes mid-file\n[T]\nlong=second\n";
     const std::string path = dir.Write("odd.ini", text);
     EXPECT_EQ(IniGetSections(path), (Lines{"S", "Spaced", "Open", "T"}));
     EXPECT_TRUE(IniGetKeys("S", path).empty()) << "a line with no name before '=' is no key";

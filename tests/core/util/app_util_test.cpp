@@ -461,8 +461,7 @@ TEST(ShellOpen, DocumentGoesToTheDesktopHandlerAsOneArgument) {
     // A stand-in for xdg-open, found first in PATH, that records its arguments.
     const std::string out = dir.File("args.txt");
     const std::string bin = dir.MakeFolder("bin");
-    const std::string fake =
-        dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
+    const std::string fake = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
     ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
     const std::string doc = dir.Write("a b; $(x).tif", "II*");
     ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
