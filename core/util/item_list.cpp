@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/text.h"
@@ -50,13 +52,23 @@ bool WriteCrLfText(std::FILE* f, const char* text, size_t len) {
     return std::fwrite(text + start, 1, len - start, f) == len - start;
 }
 
-bool ReadAllBytes(const char* path, std::string& out) {
+// The whole file, at most maxBytes of it: a line file of ours is small, and a huge file put
+// in its place must not take all memory.
+bool ReadAllBytes(const char* path, std::string& out, size_t maxBytes) {
+    // A regular file's size is known at once; anything else is bounded while it is read.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > maxBytes && !ec)
+        return false;
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return false;
     char buf[65536];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, got);
-    bool ok = std::ferror(f) == 0;
+    bool ok = true;
+    while (ok && (got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        ok = out.size() + got <= maxBytes;
+        if (ok) out.append(buf, got);
+    }
+    ok = ok && std::ferror(f) == 0;
     std::fclose(f);
     return ok;
 }
@@ -175,7 +187,7 @@ int32_t CItemList::DeleteOwned() {
 int32_t CItemList::LoadLines(const char* path, int32_t keepEol) {
     if (path == nullptr) return -1;
     std::string bytes;
-    if (!ReadAllBytes(path, bytes)) return -1;
+    if (!ReadAllBytes(path, bytes, kTextFileMaxBytes)) return -1;
     // Line files from the Windows version are Shift-JIS; ours are UTF-8.
     std::string text = TextFromFileBytes(bytes);
     size_t pos = 0;

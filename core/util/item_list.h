@@ -42,7 +42,8 @@ public:
     int32_t DeleteOwned();
     // Append one item per text line (LF or CR LF; any length). keepEol < 1 drops the line end
     // (CR LF, LF or a trailing Ctrl-Z); an empty line becomes "" (length 1). -1 when the file
-    // cannot be opened or a line starts with a NUL byte (the items read so far stay).
+    // cannot be opened, is larger than kTextFileMaxBytes (platform/text.h; nothing is added) or
+    // a line starts with a NUL byte (the items read so far stay).
     int32_t LoadLines(const char* path, int32_t keepEol);
     // Write each non-empty item (text up to its first NUL) followed by CR LF; -1 on any error.
     int32_t SaveLines(const char* path, int32_t unused = 0);

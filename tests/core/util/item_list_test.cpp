@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/tiff/page_record.h"
+#include "platform/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -341,6 +343,14 @@ TEST_F(ItemListFileTest, LoadLinesAppendsAndReportsFailures) {
     EXPECT_EQ(list.LoadLines(Path("missing.txt").c_str(), 0), -1);
     EXPECT_EQ(list.LoadLines(dir.path().c_str(), 0), -1) << "a folder is not a text file";
     EXPECT_EQ(list.LoadLines(nullptr, 0), -1);
+
+    // A file far larger than any line file of ours is refused before it is held in memory.
+    const std::string huge = Path("huge.txt");
+    WriteFile(huge, "first\n");
+    std::filesystem::resize_file(huge, kTextFileMaxBytes + 1);  // sparse: no disk space
+    CItemList refused;
+    EXPECT_EQ(refused.LoadLines(huge.c_str(), 0), -1);
+    EXPECT_EQ(refused.Count(), 0);
 
     WriteFile(Path("nul.txt"), std::string("p\n\0q\nr\n", 7));
     CItemList partial;
