@@ -100,7 +100,10 @@ std::int64_t FileTimeToUnixSeconds(FileTime t) {
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*" || pattern == "*") return true;
-    return Match(pattern, name);
+    if (Match(pattern, name)) return true;
+    // A final ".*" also matches a name without an extension, as "dir a*.*" lists "abc".
+    return pattern.size() > 2 && pattern.ends_with(".*") &&
+           Match(pattern.substr(0, pattern.size() - 2), name);
 }
 
 bool FindDataOf(const std::string& path, FindData& out) {

@@ -45,7 +45,8 @@ FileTime FileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds);
 std::int64_t FileTimeToUnixSeconds(FileTime t);
 
 // Windows wildcard match: '*' any run, '?' one character, ASCII letters without case;
-// "*.*" matches every name, with or without a dot.
+// "*.*" matches every name, with or without a dot, and any final ".*" also matches
+// where the name ends ("scan.*" finds "scan" as well as "scan.tif").
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // Fills out for one path (lstat rules above). False when it does not exist.

@@ -38,6 +38,11 @@ TEST(WildcardMatch, WindowsRules) {
         {"*", "", true, "a star matches the empty name"},
         {"abc", "abd", false, "exact names differ"},
         {"\xC3\x89*", "\xC3\xA9t\xC3\xA9", false, "case folding is ASCII only"},
+        {"a*.*", "abc", true, "a final .* matches a name without an extension"},
+        {"scan.*", "SCAN", true, "... also after a plain name"},
+        {"scan.*", "scan.tif", true, "... and still one with an extension"},
+        {"scan.*", "scanner", false, "... but never a longer name"},
+        {"*.t*", "tif", false, "only a final .* may match nothing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
