@@ -83,10 +83,10 @@ DirFields ReadFields(TIFF* tif) {
     return f;
 }
 
-// Pages that libtiff hands over by scanline in a layout a DIB can hold as it is; every other
-// page (tiles, separate planes, 16-bit samples, YCbCr, Lab...) goes through the RGBA reader.
+// Pages that libtiff hands over (by scanline or by tile) in a layout a DIB can hold as it is;
+// every other page (separate planes, 16-bit samples, YCbCr, Lab...) goes through the RGBA reader.
 bool ScanlineReadable(const DirFields& f) {
-    if (f.tiled || f.photometric >= PHOTOMETRIC_YCBCR || f.photometric < 0) return false;
+    if (f.photometric >= PHOTOMETRIC_YCBCR || f.photometric < 0) return false;
     if (f.samples > 1 && f.planar == PLANARCONFIG_SEPARATE) return false;
     switch (f.bitsPerSample) {
     case 1: case 2: case 4: return f.samples == 1;
@@ -134,6 +134,41 @@ int BuildPalette(PageRecord* rec, int bitsPerSample, const DirFields& f) {
         pal[i] = RgbQuad{conv(f.blue[i]), conv(f.green[i]), conv(f.red[i]), 0};
     }
     return 0;
+}
+
+// Tiled pages at their own depth: each tile's rows go to their place in the bottom-up rows.
+// Tile widths are multiples of 16 (TIFF 6.0), so every tile starts on a byte at any depth.
+int ReadTiles(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
+    uint32_t tw = 0, th = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+    const int bpp = rec->bitsPerPixel;
+    if (tw == 0 || th == 0 || (uint64_t{tw} * bpp) % 8 != 0) return kTifLoadErrScanline;
+    const uint64_t tileRow = TIFFTileRowSize64(tif);
+    const uint64_t tileSize = TIFFTileSize64(tif);
+    if (tileRow < (uint64_t{tw} * bpp + 7) / 8 || tileSize < tileRow * th || tileSize > uint64_t(kDibMaxImageBytes))
+        return kTifLoadErrScanline;
+    auto* tile = static_cast<uint8_t*>(_TIFFmalloc(tmsize_t(tileSize)));
+    if (tile == nullptr) return -1;
+    const uint32_t width = uint32_t(rec->width), height = uint32_t(rec->height);
+    int r = 0;
+    for (uint32_t ty = 0; ty < height && r == 0; ty += th) {
+        for (uint32_t tx = 0; tx < width && r == 0; tx += tw) {
+            if (TIFFReadTile(tif, tile, tx, ty, 0, 0) < 0) {
+                r = kTifLoadErrScanline;
+                break;
+            }
+            const uint32_t cols = std::min(tw, width - tx), rows = std::min(th, height - ty);
+            const uint64_t at = uint64_t{tx} * bpp / 8, bytes = (uint64_t{cols} * bpp + 7) / 8;
+            for (uint32_t j = 0; j < rows; ++j) {
+                uint8_t* dst = buffer + (int64_t{height} - 1 - (ty + j)) * rec->rowBytes + at;
+                std::memcpy(dst, tile + j * tileRow, size_t(bytes));
+                if (bpp == 24) TifSwapRgbRow(dst, int(cols));
+            }
+        }
+    }
+    _TIFFfree(tile);
+    return r;
 }
 
 int ReadScanlines(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
@@ -209,7 +244,8 @@ int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirField
     if (r != 0) return r;
     // The real output size, known only now: the buffer grows or the page is refused.
     if (!PageBufferReserve(buffer, int64_t{rec->rowBytes} * rec->height)) return kDibErrNoRoom;
-    return scanline ? ReadScanlines(rec, buffer.data, tif) : ReadRgba(rec, buffer.data, tif);
+    if (!scanline) return ReadRgba(rec, buffer.data, tif);
+    return f.tiled ? ReadTiles(rec, buffer.data, tif) : ReadScanlines(rec, buffer.data, tif);
 }
 
 std::string TempFolder() {

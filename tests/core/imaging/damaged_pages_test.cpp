@@ -58,6 +58,12 @@ std::vector<Source> Sources() {
     jpeg.rowsPerStrip = 16;  // whole MCU rows of 2 x 2 subsampled YCbCr
     for (int i = 0; i < 32 * 24 * 3; ++i) jpeg.pixels.push_back(uint8_t(i * 7));
     out.push_back({"YCbCr JPEG", jpeg, 24});
+    TiffPage tiled = lzw;
+    tiled.width = 40;
+    tiled.height = 40;
+    tiled.tile = 16;
+    tiled.pixels.assign(40 * 40, 0x5A);
+    out.push_back({"LZW grey in tiles", tiled, 8});
     TiffPage pal;
     pal.width = 17;
     pal.height = 9;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,11 +95,11 @@ inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& page
             for (uint32_t ty = 0; ty < p.height; ty += p.tile)
                 for (uint32_t tx = 0; tx < p.width; tx += p.tile) {
                     std::fill(tile.begin(), tile.end(), 0);
+                    // Tile widths are multiples of 16, so a tile starts on a byte at any depth.
+                    const uint32_t bits = bps * p.samples;
+                    const uint32_t cols = std::min(p.tile, p.width - tx);
                     for (uint32_t y = 0; y < p.tile && ty + y < p.height; ++y)
-                        for (uint32_t x = 0; x < p.tile && tx + x < p.width; ++x)
-                            for (uint32_t b = 0; b < bps * p.samples / 8; ++b)
-                                tile[y * tileRow + x * (bps * p.samples / 8) + b] =
-                                    pixels[(ty + y) * rowBytes + (tx + x) * (bps * p.samples / 8) + b];
+                        std::memcpy(&tile[y * tileRow], &pixels[(ty + y) * rowBytes + tx * bits / 8], (cols * bits + 7) / 8);
                     ok = ok && TIFFWriteTile(t, tile.data(), tx, ty, 0, 0) >= 0;
                 }
         } else {

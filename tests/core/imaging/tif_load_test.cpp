@@ -178,9 +178,24 @@ std::vector<Kind> Kinds() {
     tiled.height = 20;
     tiled.tile = 16;
     tiled.pixels = Pack(40, 20, 8, [](int x, int y) { return unsigned(x * 19 + y * 40) % 256; });
-    k.push_back({"8-bit grey in 16 x 16 tiles", tiled, false, 24, [](int x, int y) {
+    k.push_back({"8-bit grey in 16 x 16 tiles", tiled, false, 8, [](int x, int y) {
                      const int v = Grey8Value(x, y);
                      return Bgr{v, v, v};
+                 }});
+    TiffPage tiledFax = Bilevel(0, COMPRESSION_CCITTFAX4);
+    tiledFax.width = 40;
+    tiledFax.height = 20;
+    tiledFax.tile = 16;
+    tiledFax.pixels = Pack(40, 20, 1, [](int x, int y) { return Diagonal(x, y) ? 1u : 0u; });
+    k.push_back({"1-bit G4 in 16 x 16 tiles keeps its depth", tiledFax, false, 1, inkIsOne});
+    TiffPage tiledPal = pal4;
+    tiledPal.width = 40;
+    tiledPal.height = 20;
+    tiledPal.tile = 32;
+    tiledPal.pixels = Pack(40, 20, 4, [](int x, int y) { return unsigned(x + 2 * y) % 16; });
+    k.push_back({"4-bit palette in 32 x 32 tiles", tiledPal, false, 4, [](int x, int y) {
+                     const int i = (x + 2 * y) % 16;
+                     return Bgr{(15 - i) * 17, 128, i * 17};
                  }});
     TiffPage tiledRgb = Rgb(COMPRESSION_LZW);
     tiledRgb.tile = 16;
@@ -449,7 +464,7 @@ TEST(TifLoadJpegPage, RefusesPagesThatAreNotJpeg) {
 
 namespace {
 
-// Pages read band by band through the RGBA reader must equal libtiff's own whole-page raster.
+// Pages read band by band (RGBA reader) or tile by tile must equal libtiff's own whole-page raster.
 TEST_F(TifLoad, BandedRgbaReadEqualsLibtiffsWholeRaster) {
     struct Case {
         const char* why;
