@@ -160,6 +160,16 @@ void CFolderTreeCtrl::OnSelChanged(wxTreeEvent& event) {
     Report(CHILDEVENT_FOLDER_SELECTED, event.GetItem(), data->node.path);
 }
 
+void CFolderTreeCtrl::OnInternalIdle() {
+    // A single-selection wx tree selects its root at the first idle time when nothing is
+    // selected, which would list the home folder at start. It skips that for multiple-selection
+    // trees, so for the length of its idle step this tree says it is one.
+    const long style = m_windowStyle;
+    m_windowStyle |= wxTR_MULTIPLE;
+    wxTreeCtrl::OnInternalIdle();
+    m_windowStyle = style;
+}
+
 int CFolderTreeCtrl::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) {
     const CItemData* da = DataOf(a);
     const CItemData* db = DataOf(b);

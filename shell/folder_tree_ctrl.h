@@ -40,6 +40,7 @@ public:
     int EnsureChildren(const wxTreeItemId& item);
 
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
+    void OnInternalIdle() override;
 
 private:
     class CItemData;

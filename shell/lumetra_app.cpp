@@ -28,6 +28,8 @@ gboolean OnTerminate(gpointer data) {
     } else {
         app->ExitMainLoop();
     }
+    // The window goes at the next idle time, which a signal alone does not bring.
+    wxWakeUpIdle();
     return G_SOURCE_CONTINUE;
 }
 
@@ -94,6 +96,12 @@ bool CLumetraApp::OnInit() {
     SetDispatchPendingHook(DispatchOnePendingEvent);
 
     m_frame = new CMainFrame(maximised);
+    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_frame) {
+            m_frame = nullptr;
+        }
+        event.Skip();
+    });
     SetTopWindow(m_frame);
     m_frame->InitialUpdate();
     if (maximised) {
@@ -157,7 +165,7 @@ void CLumetraApp::ComeForward() {
     m_frame->Raise();
     // A dialog of ours that is open comes above the window, as the last active pop-up would.
     for (wxWindow* w : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(w, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(w);
         if (dialog != nullptr && dialog->IsShown() && dialog->IsModal()) {
             dialog->Raise();
         }

@@ -157,13 +157,16 @@ TEST_F(MainFrameTest, PlacementIsReadAtStartAndSavedOnClose) {
         << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
         << frame->GetRect().height;
     EXPECT_EQ(frame->Splitter()->GetSashPosition(), 160);
+    // The user moves and resizes the window and drags the splitter.
+    frame->SetSize(180, 90, 670, 550);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(180, 90, 670, 550); }));
     frame->Splitter()->SetSashPosition(230);
     ASSERT_TRUE(CloseFrame());
 
     IniForget(ini);
     EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 0);
-    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 150);
-    EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), 100);
+    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 180);
+    EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), 90);
     EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), 850);
     EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), 640);
     EXPECT_EQ(IniGetInt("WINDOW", "nPaneLeft", -1, ini), 230);

@@ -1,0 +1,208 @@
+// Starts the real program under the virtual screen, each run with its own program folder, home
+// and runtime folder, and checks what a person would see: the window, a second start, the
+// automation switch, and the window's placement across a restart.
+#include "platform/ini.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kTitle = "Folvio Standard";
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime = program.MakeFolder("runtime");
+        home = program.MakeFolder("home");
+        ini = program.File("Folvio.ini");
+    }
+
+    void TearDown() override {
+        for (pid_t pid : started) {
+            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+
+    std::vector<std::string> Environment() const {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("HOME=", 0) == 0 || entry.rfind("FOLVIO_HOME=", 0) == 0 ||
+                entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+                continue;
+            }
+            env.push_back(entry);
+        }
+        env.push_back("HOME=" + home);
+        env.push_back("FOLVIO_HOME=" + program.path());
+        env.push_back("XDG_RUNTIME_DIR=" + runtime);
+        // The GTK stack's own allocations at exit are not ours to report here.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        return env;
+    }
+
+    static pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool searchPath) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : env) {
+            envp.push_back(const_cast<char*>(e.c_str()));
+        }
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        const int rc = searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data())
+                                  : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data());
+        return rc == 0 ? pid : -1;
+    }
+
+    pid_t Start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {FOLVIO_EXE};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const pid_t pid = Spawn(args, Environment(), false);
+        started.push_back(pid);
+        return pid;
+    }
+
+    // The exit status, or -1 when the process did not end in time.
+    static int WaitExit(pid_t pid, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid) {
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    // Runs a helper tool to its end; its exit status (-1 when it could not start).
+    static int Tool(const std::vector<std::string>& args, int timeoutMs = 20000) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            env.emplace_back(*e);
+        }
+        const pid_t pid = Spawn(args, env, true);
+        if (pid < 0) {
+            return -1;
+        }
+        const int status = WaitExit(pid, timeoutMs);
+        if (status < 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        return status;
+    }
+
+    static bool WindowVisible(pid_t pid) {
+        return Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", kTitle}, 5000) == 0;
+    }
+
+    static bool WaitForWindow(pid_t pid, int timeoutMs = 20000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (WindowVisible(pid)) {
+                // Let the program reach its event loop before it is asked anything.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    static int Stop(pid_t pid) {
+        kill(pid, SIGTERM);
+        return WaitExit(pid, 15000);
+    }
+
+    TempDir program{"folvio-prog-"};
+    std::string runtime;
+    std::string home;
+    std::string ini;
+    std::vector<pid_t> started;
+};
+
+TEST_F(ProgramTest, AutomationSwitchEndsAtOnceAndFreesTheLock) {
+    for (const char* sw : {"-Embedding", "/Automation"}) {
+        SCOPED_TRACE(sw);
+        const pid_t pid = Start({sw});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitExit(pid, 15000), 0) << "ends without a window";
+    }
+    // The lock went with it: an ordinary start opens its window.
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+TEST_F(ProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
+    const pid_t first = Start();
+    ASSERT_TRUE(WaitForWindow(first));
+    // Hidden from the screen, as a minimised window is.
+    ASSERT_EQ(Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(first), "--name", kTitle,
+                    "windowunmap", "--sync"}),
+              0);
+    ASSERT_FALSE(WindowVisible(first));
+
+    const pid_t second = Start();
+    EXPECT_EQ(WaitExit(second, 15000), 0) << "the second copy ends";
+    EXPECT_TRUE(WaitForWindow(first, 10000)) << "the first copy's window is back on the screen";
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first copy runs on";
+    EXPECT_EQ(Stop(first), 0);
+}
+
+TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
+    struct Placement {
+        int left, top, right, bottom, pane;
+    };
+    for (const Placement& p : {Placement{150, 120, 750, 620, 210}, Placement{40, 300, 1000, 900, 333}}) {
+        SCOPED_TRACE(p.left);
+        program.Write("Folvio.ini", "[WINDOW]\nnLeft=" + std::to_string(p.left) + "\nnTop=" + std::to_string(p.top) +
+                                        "\nnRight=" + std::to_string(p.right) + "\nnBottom=" +
+                                        std::to_string(p.bottom) + "\nnPaneLeft=" + std::to_string(p.pane) + "\n");
+        const pid_t pid = Start();
+        ASSERT_TRUE(WaitForWindow(pid));
+        std::string geometry;
+        ASSERT_EQ(Tool({"sh", "-c",
+                        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle +
+                            "' getwindowgeometry --shell > " + program.File("geometry")}),
+                  0);
+        geometry = ReadFileBytes(program.File("geometry"));
+        EXPECT_NE(geometry.find("X=" + std::to_string(p.left) + "\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("Y=" + std::to_string(p.top) + "\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("WIDTH=" + std::to_string(p.right - p.left) + "\n"), std::string::npos) << geometry;
+        ASSERT_EQ(Stop(pid), 0) << "a polite end closes the window normally";
+
+        IniForget(ini);
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), p.left);
+        EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), p.top);
+        EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), p.right);
+        EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), p.bottom);
+        EXPECT_EQ(IniGetInt("WINDOW", "nPaneLeft", -1, ini), p.pane);
+        EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 0);
+        EXPECT_EQ(IniGetInt("IMAGEOPT", "nViewWin", -1, ini), 4);
+    }
+}
+
+}  // namespace
