@@ -2,6 +2,11 @@
 # file needs no build edit. A folder without sources yet is an INTERFACE target, which
 # lets the layers above link to it before it has code.
 set(FOLVIO_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12 raises -Wrestrict inside std::string at -O3 where nothing overlaps (a known
+# false alarm of that release); keep it a warning so Release builds are not refused.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND FOLVIO_WARNINGS -Wno-error=restrict)
+endif()
 
 function(folvio_module name)
   cmake_parse_arguments(M "STRICT;WX" "" "LINK" ${ARGN})
@@ -38,7 +43,10 @@ function(folvio_test_dir name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LINK} folvio_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${FOLVIO_WARNINGS})
-  set(props ENVIRONMENT "FOLVIO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;TZ=Asia/Tokyo")
+  # gtest_discover_tests loses any ';' inside a property value, so each variable
+  # travels in a property of its own.
+  set(props ENVIRONMENT "FOLVIO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+            ENVIRONMENT_MODIFICATION "TZ=set:Asia/Tokyo")
   if(T_GUI)
     # One virtual screen is shared: GUI tests must not fight over focus and the window manager.
     list(APPEND props LABELS gui RUN_SERIAL TRUE)
