@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/listing.h"
@@ -392,6 +393,34 @@ TEST_F(IniTest, LargestFileIsStillRead) {
     EXPECT_EQ(IniGetInt("S", "last", 0, path), 1);
     EXPECT_TRUE(IniWriteInt("S", "last", 2, path));
     EXPECT_EQ(IniGetInt("S", "last", 0, path), 2);
+}
+
+TEST_F(IniTest, WritersOnSeveralThreadsLoseNothing) {
+    // A thumbnail worker and the window may save at the same moment: every write must land
+    // and no temporary file may stay behind.
+    const std::string path = dir.File("threads.ini");
+    constexpr int kThreads = 4;
+    constexpr int kKeys = 10;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &path] {
+            for (int k = 0; k < kKeys; ++k) {
+                IniWriteInt("T" + std::to_string(t), "k" + std::to_string(k), t * 100 + k, path);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) {
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(IniGetInt("T" + std::to_string(t), "k" + std::to_string(k), -1, path), t * 100 + k);
+        }
+    }
+    CFileFind find;
+    FindData fd{};
+    int files = 0;
+    for (bool more = find.First(dir.path() + "/*.*", fd); more; more = find.Next(fd))
+        files += fd.IsDots() ? 0 : 1;
+    EXPECT_EQ(files, 1);
 }
 
 }  // namespace
