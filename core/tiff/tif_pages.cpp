@@ -127,6 +127,9 @@ int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first) {
     if (first != nullptr) {
         *first = nullptr;
     }
+    if (pages == nullptr) {
+        return kBufcErrNotInit;
+    }
     TifReader r;
     int32_t rc = TifOpen(&r, path);
     if (rc != 0) {

@@ -85,7 +85,7 @@ int32_t ScanBufferFree(ScanBuffer* b) {
 
 int32_t ScanBufferReserve(ScanBuffer* b, int32_t kind, int32_t size, void** out) {
     *out = nullptr;
-    if (kind != 1) {
+    if (kind != 1 || b == nullptr) {
         return -1;
     }
     if (size < b->capacity && b->data != nullptr) {
@@ -210,6 +210,9 @@ int32_t TifScanDecodeTag(ScanBuffer* b, uint32_t tag, TifReader* r, const TifFie
 }
 
 int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages) {
+    if (pages == nullptr) {
+        return kBufcErrNotInit;
+    }
     TifReader r;
     int32_t rc = TifOpen(&r, path);
     if (rc != 0) {

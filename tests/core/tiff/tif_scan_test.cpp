@@ -197,6 +197,21 @@ TEST(ScanBufferTest, ReserveRules) {
     ScanBufferFree(&buf);
 }
 
+TEST(TifScanTest, NullArguments) {
+    TiffBuilder b;
+    b.AddPage({});
+    TempDir dir;
+    const std::string path = Write(dir, b, "n.tif");
+    CItemList list;
+    EXPECT_EQ(TifScanPages(nullptr, path.c_str(), &list), 0) << "no buffer: byte counts are made up";
+    EXPECT_EQ(list.ItemAs<PageRecord>()->dataBytes, 32u) << "the unpacked size: 8 rows of 4 bytes";
+    ScanBuffer buf;
+    ASSERT_EQ(ScanBufferInit(&buf), 0);
+    EXPECT_EQ(TifScanPages(&buf, path.c_str(), nullptr), kBufcErrNotInit);
+    EXPECT_EQ(TifReadPages(path.c_str(), nullptr), kBufcErrNotInit);
+    ScanBufferFree(&buf);
+}
+
 TEST(TifScanTest, StripBytesDecoder) {
     TiffBuilder b(TiffBuilder::kBigEndian);
     b.AddPage({});
