@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
@@ -123,6 +124,9 @@ std::string TextFromFileBytes(std::string_view bytes) {
 
 bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxBytes) {
     out.clear();
+    // Only a regular file: a FIFO would block the read, a folder reads as nothing.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string bytes;

@@ -332,9 +332,12 @@ TEST_F(IniTest, FileThatCannotBeReadIsNeverReplaced) {
     };
     const std::string big = dir.Write("big.ini", "[S]\na=1\n");
     ASSERT_EQ(truncate(big.c_str(), (1LL << 20) + 1), 0);  // larger than any INI file of ours
+    const std::string fifo = dir.File("fifo.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const Case cases[] = {
         {big, "larger than any INI file is read"},
         {dir.MakeFolder("folder.ini"), "a folder where the file should be"},
+        {fifo, "a FIFO, which must not hang the read either"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <clocale>
@@ -187,6 +188,10 @@ TEST(ReadTextFile, DecodesAndRefusesWhatIsTooLarge) {
     EXPECT_FALSE(ReadTextFile(big, out, 19999)) << "one byte over the limit";
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(ReadTextFile(dir.File("missing.txt"), out));
+    EXPECT_FALSE(ReadTextFile(dir.path(), out)) << "a folder is no text file";
+    const std::string fifo = dir.File("fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_FALSE(ReadTextFile(fifo, out)) << "a FIFO must not hang the read";
 }
 
 }  // namespace
