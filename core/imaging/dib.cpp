@@ -1,5 +1,6 @@
 #include "core/imaging/dib.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -15,8 +16,10 @@ int64_t DibRowBytes(int bitsPerPixel, int width) {
 
 int64_t DibImageBytes(int bitsPerPixel, int width, int height) {
     if (bitsPerPixel < 0 || width < 1 || height < 1) return -1;
-    const int64_t bytes = DibRowBytes(bitsPerPixel, width) * height;
-    return bytes > kDibMaxImageBytes ? -1 : bytes;
+    const int64_t rowBytes = DibRowBytes(bitsPerPixel, width);
+    const int64_t bytes = rowBytes * height;
+    // The record keeps row bytes in 32 bits: a single row of 2 GiB must not wrap either.
+    return bytes > kDibMaxImageBytes || rowBytes > INT32_MAX ? -1 : bytes;
 }
 
 bool DibIsTagged(const PageRecord* rec) { return rec != nullptr && rec->tag == kPageRecordTag; }

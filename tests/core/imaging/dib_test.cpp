@@ -81,6 +81,24 @@ TEST(DibAllocInfo, ImageAboveTwoGigabytesIsRefusedBeforeAnyAllocation) {
     DibFree(&r);
 }
 
+TEST(DibImageBytes, LimitIsTwoGigabytesAndNoRowWraps) {
+    struct Case {
+        int bpp, width, height;
+        int64_t bytes;
+        const char* why;
+    } cases[] = {
+        {8, 65536, 32768, int64_t{1} << 31, "exactly 2 GiB in 32768 rows"},
+        {8, 65536, 32769, -1, "one row more"},
+        {32, 536870912, 1, -1, "a single row of 2 GiB does not fit the 32-bit row field"},
+        {24, 1, 1, 4, "smallest"},
+        {1, 0, 5, -1, "no width"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(DibImageBytes(c.bpp, c.width, c.height), c.bytes);
+    }
+}
+
 TEST(DibAllocInfo, HeapAndSectionBitsAreSizedFromTheImageNotTheStaleSizeField) {
     // A TIFF page with compression 1 (none) at 1 bit keeps the strip byte count it was read with.
     for (int mode : {kDibBitsHeap, kDibBitsSection}) {
