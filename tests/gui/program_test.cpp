@@ -150,9 +150,12 @@ TEST_F(ProgramTest, AutomationSwitchEndsAtOnceAndFreesTheLock) {
         ASSERT_GT(pid, 0);
         EXPECT_EQ(WaitExit(pid, 15000), 0) << "ends without a window";
     }
-    // The lock went with it: an ordinary start opens its window.
+    // The lock went with it: an ordinary start opens its window, with no folder listed (a
+    // listed folder would be in the address history).
     const pid_t pid = Start();
     ASSERT_TRUE(WaitForWindow(pid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(ReadFileBytes(program.File("ComboAddr.txt")), "");
     EXPECT_EQ(Stop(pid), 0);
 }
 
