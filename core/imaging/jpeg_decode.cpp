@@ -107,6 +107,9 @@ void WriteRows(JpegJob* job, const uint8_t* map, bool remap) {
 void RunJob(JpegJob* job) {
     jpeg_decompress_struct* cinfo = &job->cinfo;
     jpeg_create_decompress(cinfo);
+    // A progressive stream keeps every coefficient of the image; a damaged header must not
+    // make the library ask for more than this.
+    cinfo->mem->max_memory_to_use = 1L << 30;
     jpeg_stdio_src(cinfo, job->file);
     jpeg_read_header(cinfo, TRUE);
     DibInit(job->hdc, job->rec);
