@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <dlfcn.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,17 @@ std::string ModulePathOf(const void* address) {
 
 namespace {
 
+// The home folder of the account, for a process started without HOME.
+std::string AccountHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buf(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || found == nullptr) return {};
+    if (pw.pw_dir == nullptr || pw.pw_dir[0] != '/') return {};
+    return pw.pw_dir;
+}
+
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
@@ -107,7 +119,11 @@ std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
         base = xdgConfigHome;
     } else {
-        base = PathJoin(home != nullptr && home[0] != '\0' ? home : "/tmp", ".config");
+        // Never a shared folder such as /tmp: whoever made the folder there first would
+        // choose the settings, among them the viewer program that the program starts.
+        const std::string userHome = home != nullptr && home[0] == '/' ? std::string(home) : AccountHome();
+        if (userHome.empty()) return WithSlash(exeFolder.empty() ? std::string("/") : exeFolder);
+        base = PathJoin(userHome, ".config");
     }
     const std::string config = PathJoin(base, "folvio");
     PathMakeFolders(config);

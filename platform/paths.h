@@ -40,7 +40,8 @@ std::string ModulePathOf(const void* address);
 
 // The program's folder, ending in '/': FOLVIO_HOME when set and not empty; else the
 // executable's folder when it is writable; else $XDG_CONFIG_HOME/folvio (default
-// ~/.config/folvio), created when missing.
+// ~/.config/folvio, with the account's home when HOME is unset), created when missing.
+// Without any home the executable's folder stays (settings then keep their defaults).
 std::string ProgramFolder();
 // The same rule over given inputs (null for an unset variable); exePath is the program
 // file. The fallback folder is created when missing.
