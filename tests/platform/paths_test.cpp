@@ -1,8 +1,7 @@
 #include "platform/paths.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
