@@ -54,7 +54,7 @@ void EmptyFolder(int fd, const std::string& path, std::string_view wildcard, int
 
 // Deletes the entry name of the open folder dirFd. Every step works relative to that
 // folder and never follows a link: a subfolder replaced by a link while the walk runs is
-// unlinked like any link, and the files it points to stay.
+// never entered, and the files the link points to stay.
 void DeleteEntry(int dirFd, const std::string& dirPath, const std::string& name, int depth) {
     const std::string full = PathJoin(dirPath, name);
     struct stat st {};
