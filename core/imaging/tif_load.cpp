@@ -315,7 +315,10 @@ int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer) {
     if (rec == nullptr || path == nullptr) return kTifLoadErrOpen;
     TiffMessages messages;
     TIFF* tif = OpenTiff(path, &messages);
-    if (tif == nullptr) return kTifLoadErrOpen;
+    if (tif == nullptr) {
+        DibFree(rec);
+        return kTifLoadErrOpen;
+    }
     for (int i = 0; i < rec->pageIndex; ++i) {
         if (TIFFReadDirectory(tif) == 0) {
             TIFFClose(tif);
