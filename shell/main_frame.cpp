@@ -54,6 +54,41 @@ constexpr int kRightModeOfCommand[][2] = {
     {ID_VIEW_PAGETHUMBS, DISPLAY_PAGETHUMBS}, {ID_VIEW_WHOLEPAGE, DISPLAY_WHOLEPAGE},
 };
 
+// The frame's status bar and progress dialog as the progress decisions see them.
+class FrameProgressSink : public IProgressSink {
+public:
+    explicit FrameProgressSink(CMainFrame& frame) : m_frame(frame) {}
+    void SetPane(int pane, const std::string& text) override { m_frame.SetPaneText(pane, text); }
+    void BarBegin(int total) override { m_frame.BeginProgress(total); }
+    void BarStep() override { m_frame.StepProgress(); }
+    void BarEnd() override { m_frame.EndProgress(); }
+    bool DialogExists() const override { return m_frame.ProgressDialog() != nullptr; }
+    bool DialogVisible() const override {
+        return m_frame.ProgressDialog() != nullptr && m_frame.ProgressDialog()->IsShown();
+    }
+    void DialogShowGathering(const std::string& folder) override {
+        CListProgressDlg* dlg = m_frame.ProgressDialog();
+        dlg->Show();
+        dlg->ResetProgress();
+        dlg->SetKind(1, folder);
+        dlg->SetLine1(folder);
+        dlg->SetLine2(kListProgressGathering);
+        dlg->EnableCancel(false);
+    }
+    void DialogShowCount(int count, const std::string& path) override {
+        m_frame.ProgressDialog()->ShowCount(count, path);
+    }
+    bool DialogCancelled() const override { return m_frame.ProgressDialog()->Cancelled(); }
+    void DialogStart(int total) override {
+        m_frame.ProgressDialog()->StartProgress(total);
+        m_frame.ProgressDialog()->EnableCancel(true);
+    }
+    int DialogStep(const std::string& path) override { return m_frame.ProgressDialog()->Step(path); }
+
+private:
+    CMainFrame& m_frame;
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame(bool maximised)
@@ -228,8 +263,46 @@ void CMainFrame::BeginProgress(int total) { m_statusBar->ShowProgress(total); }
 void CMainFrame::StepProgress() { m_statusBar->StepProgress(); }
 void CMainFrame::EndProgress() { m_statusBar->HideProgress(); }
 
+void CMainFrame::BeginFolderListProgress() {
+    BeginBusy();
+    m_progress.Begin();
+}
+
+void CMainFrame::EndFolderListProgress() {
+    SetPaneText(0, "");
+    SetPaneText(1, "");
+    EndBusy();
+}
+
+void CMainFrame::OnScanStatus(int code, const std::string& path, const std::string& root, int scanned,
+                              const std::string& folder) {
+    FrameProgressSink sink(*this);
+    m_progress.OnScanStatus(code, path, root, scanned, folder, sink);
+}
+
+bool CMainFrame::OnScanProgress(int step, const std::string& path) {
+    FrameProgressSink sink(*this);
+    return m_progress.OnScanProgress(step, path, sink);
+}
+
+void CMainFrame::OnProgressBegin(int total) {
+    FrameProgressSink sink(*this);
+    m_progress.OnProgressBegin(total, m_leftMode, m_rightMode, sink);
+}
+
+bool CMainFrame::OnProgressStep(int index, const std::string& path, const std::string& folder) {
+    FrameProgressSink sink(*this);
+    return m_progress.OnProgressStep(index, path, folder, m_leftMode, m_rightMode, sink);
+}
+
+void CMainFrame::OnProgressEnd() {
+    FrameProgressSink sink(*this);
+    m_progress.OnProgressEnd(m_leftMode, m_rightMode, sink);
+}
+
 void CMainFrame::BeginFileListProgress() {
     BeginBusy();
+    m_progress.Begin();
     if (m_progressDlg == nullptr) {
         m_progressDlg = new CListProgressDlg(this);
     }

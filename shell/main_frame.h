@@ -6,6 +6,7 @@
 #include "core/util/app_util.h"
 #include "core/util/settings_store.h"
 #include "shell/command_ids.h"
+#include "shell/frame_progress.h"
 #include "shell/lumetra_doc.h"
 #include "shell/window_settings.h"
 
@@ -58,7 +59,20 @@ public:
     // The file-list progress (the main view brackets a folder listing with these).
     void BeginFileListProgress();
     void EndFileListProgress();
+    void BeginFolderListProgress();
+    void EndFolderListProgress();
     CListProgressDlg* ProgressDialog() const { return m_progressDlg; }
+
+    // The scan and list-building reports (UM_SCAN_STATUS, UM_SCAN_PROGRESS, UM_PROGRESS_*), with
+    // what the reporting list knows: the subfolder scan's root, the number of files found and
+    // the file list's folder. The bool results ask the caller to cancel.
+    void OnScanStatus(int code, const std::string& path, const std::string& root, int scanned,
+                      const std::string& folder);
+    bool OnScanProgress(int step, const std::string& path);
+    void OnProgressBegin(int total);
+    bool OnProgressStep(int index, const std::string& path, const std::string& folder);
+    void OnProgressEnd();
+    const CFrameProgress& Progress() const { return m_progress; }
 
     // Address bar.
     int GetAddressText(std::string& out) const;
@@ -117,6 +131,7 @@ private:
     WindowSettings m_window;
     ImageOptions m_imageOptions;
     CLumetraDoc m_doc;
+    CFrameProgress m_progress;
 
     wxToolBar* m_toolBar = nullptr;
     wxComboBox* m_address = nullptr;

@@ -330,6 +330,43 @@ TEST_F(MainFrameTest, ProgressDialogCancelOnlyOnceSteppingStarted) {
     EXPECT_EQ(frame->ProgressDialog(), nullptr);
 }
 
+TEST_F(MainFrameTest, ScanOfMoreThan1000FilesShowsTheProgressDialog) {
+    Open();
+    frame->BeginFileListProgress();
+    CListProgressDlg* dialog = frame->ProgressDialog();
+    frame->OnScanStatus(kScanStatusFileScanEnd, "", "", 1001, "/scans/アーカイブ");
+    ASSERT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetTitle().utf8_string(), "/scans/アーカイブ");
+    EXPECT_EQ(dialog->Line1().utf8_string(), "/scans/アーカイブ");
+    EXPECT_EQ(dialog->Line2().utf8_string(), "ﾌｧｲﾙ取得中");
+    EXPECT_FALSE(dialog->CancelButton()->IsThisEnabled());
+
+    frame->OnProgressBegin(1001);
+    EXPECT_TRUE(dialog->CancelButton()->IsThisEnabled());
+    EXPECT_TRUE(dialog->Gauge()->IsShown());
+    EXPECT_FALSE(frame->ProgressBar()->Gauge()->IsShown()) << "the dialog carries the progress";
+    EXPECT_FALSE(frame->OnProgressStep(1, "/scans/アーカイブ/a&b.tif", "/scans/アーカイブ"));
+    EXPECT_EQ(dialog->Line2().utf8_string(), "a&b.tif") << "an ampersand is shown as it is";
+    frame->OnProgressEnd();
+    frame->EndFileListProgress();
+    EXPECT_EQ(frame->ProgressDialog(), nullptr);
+    EXPECT_FALSE(frame->IsBusy());
+
+    // 1000 files: the status bar.
+    frame->BeginFileListProgress();
+    frame->OnScanStatus(kScanStatusFileScanEnd, "", "", 1000, "/scans");
+    EXPECT_FALSE(frame->ProgressDialog()->IsShown());
+    frame->OnProgressBegin(1000);
+    EXPECT_TRUE(frame->ProgressBar()->Gauge()->IsShown());
+    frame->OnProgressStep(1, "/scans/x/1.tif", "/scans");
+    EXPECT_EQ(frame->PaneText(0), "x/1.tif");
+    EXPECT_EQ(frame->PaneText(1), "1 / 1000");
+    frame->OnProgressEnd();
+    EXPECT_FALSE(frame->ProgressBar()->Gauge()->IsShown());
+    frame->EndFileListProgress();
+    EXPECT_EQ(frame->PaneText(0), "");
+}
+
 TEST_F(MainFrameTest, StatusBarProgressKeepsLargeCounts) {
     Open();
     frame->BeginProgress(70000);

@@ -1,0 +1,57 @@
+#pragma once
+// How the main window shows the progress of folder scans and list building: counts and paths
+// in the status bar, the status bar's progress control, or - for a folder of more than 1000
+// files - the modeless progress dialog. The frame carries out what this decides through the
+// sink; no window code here.
+
+#include <string>
+
+class IProgressSink {
+public:
+    virtual ~IProgressSink() = default;
+    virtual void SetPane(int pane, const std::string& text) = 0;
+    virtual void BarBegin(int total) = 0;
+    virtual void BarStep() = 0;
+    virtual void BarEnd() = 0;
+    virtual bool DialogExists() const = 0;
+    virtual bool DialogVisible() const = 0;
+    // Shows the dialog for a folder: bar reset, kind 1 with the folder, line 1 the folder,
+    // line 2 "ﾌｧｲﾙ取得中", cancel disabled.
+    virtual void DialogShowGathering(const std::string& folder) = 0;
+    virtual void DialogShowCount(int count, const std::string& path) = 0;
+    virtual bool DialogCancelled() const = 0;
+    // Starts the dialog's bar and enables its cancel button.
+    virtual void DialogStart(int total) = 0;
+    // One step of the dialog: 1 go on, 0 cancelled.
+    virtual int DialogStep(const std::string& path) = 0;
+};
+
+class CFrameProgress {
+public:
+    // The start of a file-list or subfolder-list build.
+    void Begin();
+
+    // UM_SCAN_STATUS. Code 11: a folder of the subfolder scan (root: that scan's root).
+    // Code 12: the file scan found its files (scanned: how many; folder: the file list's folder).
+    void OnScanStatus(int code, const std::string& path, const std::string& root, int scanned,
+                      const std::string& folder, IProgressSink& sink);
+    // UM_SCAN_PROGRESS; true when the scan must be cancelled.
+    bool OnScanProgress(int step, const std::string& path, IProgressSink& sink);
+    // UM_PROGRESS_BEGIN / STEP / END. They act only while the left pane shows the folder tree
+    // and the right pane the file list. Step returns true when the loading must be cancelled.
+    void OnProgressBegin(int total, int leftMode, int rightMode, IProgressSink& sink);
+    bool OnProgressStep(int index, const std::string& path, const std::string& folder, int leftMode,
+                        int rightMode, IProgressSink& sink);
+    void OnProgressEnd(int leftMode, int rightMode, IProgressSink& sink);
+
+    int Kind() const { return m_kind; }
+    int Count() const { return m_count; }
+    int Total() const { return m_total; }
+    int Phase() const { return m_phase; }
+
+private:
+    int m_kind = 0;
+    int m_count = 0;
+    int m_total = 0;
+    int m_phase = 0;  // -1 while the scanner collects folders, -2 once it lists them
+};
