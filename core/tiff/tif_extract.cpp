@@ -387,6 +387,14 @@ int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex)
         TifClose(&r);
         return ifd == nullptr ? kTifErrNoIfd : kTifErrCreate;
     }
+    // Writing over the TIFF file itself would destroy it: refuse an output that is the input.
+    struct stat in {
+    }, out{};
+    if (fstat(r.fd, &in) == 0 && stat(outPath, &out) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+        TifClose(&r);
+        return kTifErrCreate;
+    }
     TifDecodeIfd(&r, ifd, false);
     switch (r.dir.compression) {
         case 6:

@@ -77,6 +77,9 @@ TEST_F(TifExtractTest, PagesOutsideTheChainWriteNothing) {
     }
     EXPECT_EQ(TifExtractPage(dir.File("none.tif").c_str(), out().c_str(), 0), kTifErrOpen);
     EXPECT_EQ(TifExtractPage(in.c_str(), "", 0), kTifErrCreate);
+    const auto before = ReadFileBytes(in);
+    EXPECT_EQ(TifExtractPage(in.c_str(), in.c_str(), 0), kTifErrCreate) << "never over the input file";
+    EXPECT_EQ(ReadFileBytes(in), before);
 }
 
 TEST_F(TifExtractTest, StripArrayChecks) {
