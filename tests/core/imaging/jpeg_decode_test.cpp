@@ -167,4 +167,29 @@ TEST_F(JpegDecodeTest, BrokenFilesGiveCodesAndLeakNothing) {
     EXPECT_EQ(JpegReadInfo(&info, dir.File("none.jpg").c_str()), kJpegErrDecode);
 }
 
+TEST_F(JpegDecodeTest, HugeDimensionsAreRefusedBeforeAnyAllocation) {
+    JpegSpec s;
+    std::vector<uint8_t> bytes = EncodeJpeg(s);
+    // The frame header (FF C0, length, precision) is followed by height and width.
+    size_t sof = 0;
+    for (size_t i = 0; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            sof = i;
+            break;
+        }
+    ASSERT_NE(sof, 0u);
+    bytes[sof + 5] = 0xFD;  // 65000 x 65000 x 3 bytes: about 12 GB
+    bytes[sof + 6] = 0xE8;
+    bytes[sof + 7] = 0xFD;
+    bytes[sof + 8] = 0xE8;
+    const std::string path = dir.File("huge.jpg");
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    PageRecord info;
+    ASSERT_EQ(JpegReadInfo(&info, path.c_str()), 0);
+    EXPECT_EQ(info.width, 65000);
+    DibFree(&info);
+    ScopedRecord rec;
+    EXPECT_EQ(JpegLoadFile(GdiScreenDevice(), rec.get(), path.c_str()), kJpegErrDecode);
+}
+
 }  // namespace
