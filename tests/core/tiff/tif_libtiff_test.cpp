@@ -190,3 +190,42 @@ TEST(TifLibtiffTest, AgreesOnFilesLibtiffWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tiled page written by libtiff has TileOffsets and no StripOffsets: the full reader marks
+// it tiled; its data size is the unpacked size since it has no StripByteCounts.
+TEST(TifLibtiffTest, TiledPage) {
+    TempDir dir;
+    const std::string path = dir.File("tiled.tif");
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 100u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 40u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, 32u);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, 32u);
+    std::vector<uint8_t> tile(32 * 32, 0x80);
+    for (uint32_t y = 0; y < 40; y += 32) {
+        for (uint32_t x = 0; x < 100; x += 32) {
+            ASSERT_GE(TIFFWriteTile(t, tile.data(), x, y, 0, 0), 0);
+        }
+    }
+    TIFFClose(t);
+    auto full = ReadFull(path);
+    auto scan = Scan(path);
+    ASSERT_EQ(full.rc, 0);
+    ASSERT_EQ(full.pages.size(), 1u);
+    EXPECT_EQ(full.pages[0].tiled, 1);
+    EXPECT_EQ(full.pages[0].width, 100);
+    EXPECT_EQ(full.pages[0].height, 40);
+    EXPECT_EQ(full.pages[0].compression, COMPRESSION_LZW);
+    EXPECT_EQ(full.pages[0].dataBytes, 100u * 40u);
+    EXPECT_EQ(scan.pages[0].tiled, 0);
+    EXPECT_EQ(scan.pages[0].dataBytes, 100u * 40u);
+}
+
+}  // namespace
