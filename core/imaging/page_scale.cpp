@@ -199,64 +199,68 @@ int CPageScaler::ScaleRows(const ScaleSource& s, const ScaleGeometry& g, uint8_t
 
     const size_t srcSamples = size_t(s.width) * ch;
     const size_t outSamples = size_t(g.width) * ch;
+    // The accumulators take 4 bytes a source sample, 32 times a bilevel row: a record that
+    // claims a row of hundreds of millions of pixels is refused, not served gigabytes.
+    if (int64_t(srcSamples) > kDibMaxImageBytes / int64_t(sizeof(int))) return kScaleTooLarge;
     if (Reserve(kExpanded, srcSamples + 64) != 0 || Reserve(kAveraged, srcSamples + 64) != 0 ||
         Reserve(kOutput, outSamples + 64) != 0 || Reserve(kAccum, srcSamples * sizeof(int)) != 0)
         return kScaleFailed;
-    uint8_t* expanded = m_slots[kExpanded].data;
-    uint8_t* averaged = m_slots[kAveraged].data;
-    uint8_t* outRow = m_slots[kOutput].data;
     int* acc = reinterpret_cast<int*>(m_slots[kAccum].data);
     std::fill(acc, acc + srcSamples, kHalf);
 
-    const int sh = s.height;
-    int rowsRead = 0;
-    // When the source rows are used up, the last row read keeps standing in.
-    auto readRow = [&] {
-        if (rowsRead < sh) ExpandRow(s, s.bits + int64_t(rowsRead++) * s.rowBytes, expanded);
-    };
-    bool need = true;
-    int rem = g.stepY;  // coverage of the current source row not yet used
+    VerticalState v;
+    v.rem = g.stepY;
     for (int oy = 0; oy < g.height; ++oy) {
-        const uint8_t* avgRow = expanded;
-        if (g.height == sh) {
-            readRow();
-        } else {
-            int w;
-            if (rem >= kOne) {
-                if (need) {
-                    readRow();
-                    need = false;
-                }
-                w = kOne;
-            } else {
-                int room = kOne;
-                do {
-                    const int weight = rem;
-                    if (need) readRow();
-                    for (size_t i = 0; i < srcSamples; ++i) acc[i] += expanded[i] * weight;
-                    need = true;
-                    room -= weight;
-                    rem = g.stepY;
-                } while (rem < room);
-                readRow();
-                need = false;
-                w = room;
-            }
-            for (size_t i = 0; i < srcSamples; ++i) {
-                averaged[i] = Average(acc[i] + expanded[i] * w);
-                acc[i] = kHalf;
-            }
-            avgRow = averaged;
-            rem -= w;
-            if (rem == 0) {
-                rem = g.stepY;
-                need = true;
-            }
-        }
-        HorizontalPass(avgRow, outRow, ch, g);
-        std::memcpy(out + int64_t(oy) * outRowBytes, outRow, outSamples);
+        const uint8_t* avgRow = NextAveragedRow(s, g, srcSamples, &v);
+        HorizontalPass(avgRow, m_slots[kOutput].data, ch, g);
+        std::memcpy(out + int64_t(oy) * outRowBytes, m_slots[kOutput].data, outSamples);
     }
     return 0;
+}
+
+void CPageScaler::ReadRow(const ScaleSource& s, VerticalState* v) {
+    // When the source rows are used up, the last row read keeps standing in.
+    if (v->rowsRead < s.height) ExpandRow(s, s.bits + int64_t(v->rowsRead++) * s.rowBytes, m_slots[kExpanded].data);
+}
+
+// Area-averages the source rows that one output row covers. Each source row covers stepY
+// parts of an output row; rem is what the current source row has not yet given.
+const uint8_t* CPageScaler::NextAveragedRow(const ScaleSource& s, const ScaleGeometry& g, size_t samples,
+                                            VerticalState* v) {
+    const uint8_t* expanded = m_slots[kExpanded].data;
+    if (g.height == s.height) {
+        ReadRow(s, v);
+        return expanded;
+    }
+    int* acc = reinterpret_cast<int*>(m_slots[kAccum].data);
+    int w = kOne;
+    if (v->rem >= kOne) {
+        if (v->need) ReadRow(s, v);
+    } else {
+        int room = kOne;
+        do {
+            const int weight = v->rem;
+            if (v->need) ReadRow(s, v);
+            for (size_t i = 0; i < samples; ++i) acc[i] += expanded[i] * weight;
+            v->need = true;
+            room -= weight;
+            v->rem = g.stepY;
+        } while (v->rem < room);  // ends: stepY is at least 1, so room shrinks every turn
+        ReadRow(s, v);
+        w = room;
+    }
+    v->need = false;
+    uint8_t* averaged = m_slots[kAveraged].data;
+    for (size_t i = 0; i < samples; ++i) {
+        averaged[i] = Average(acc[i] + expanded[i] * w);
+        acc[i] = kHalf;
+    }
+    v->rem -= w;
+    if (v->rem == 0) {
+        v->rem = g.stepY;
+        v->need = true;
+    }
+    return averaged;
 }
 
 namespace {

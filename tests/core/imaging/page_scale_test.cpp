@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include "tests/core/imaging/xform_test_support.h"
 
@@ -259,6 +260,65 @@ TEST_F(PageScaleTest, RefusesWhatItCannotScale) {
     EXPECT_EQ(scaler.Scale(&tiny.rec, &out, 50000, 50000, 0), kDibErrTooLarge);
     EXPECT_EQ(scaler.Scale(&tiny.rec, &out, INT_MAX, INT_MAX, 0), kDibErrTooLarge);
     EXPECT_EQ(scaler.Scale(&tiny.rec, &out, 0, 10, 0), kDibErrSizeEmpty);
+}
+
+// A record can claim a row far wider than any page; the row buffers (4 bytes a sample)
+// would run to gigabytes. Only the record claims that width: nothing may be read first.
+TEST_F(PageScaleTest, RowTooWideToBufferIsRefused) {
+    PageRecord wide;
+    wide.bitsPerPixel = 24;
+    wide.width = 600'000'000;  // 1.8 GB a row: 7.2 GB of accumulators
+    wide.height = 1;
+    wide.rowBytes = 1'800'000'000;
+    uint8_t dummy[4] = {};
+    wide.bits = dummy;
+    wide.hdcOwner = GdiScreenDevice();
+    EXPECT_EQ(scaler.Scale(&wide, &out, 10, 10, 0), kDibErrTooLarge);
+}
+
+// Rows end in fill bits that a scanner or a decoder may leave set; they are not pixels and
+// must not reach the last output column. Every pixel here is index 0, every fill bit set.
+TEST_F(PageScaleTest, FillBitsOfPackedRowsNeverReachTheOutput) {
+    struct Case {
+        int bpp, width, tw;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 9, 9, "bilevel, 7 fill bits, own size"},
+        {1, 9, 4, "bilevel, 7 fill bits, shrunk"},
+        {2, 5, 2, "2 bits, 3 fill pixels, shrunk"},
+        {4, 3, 3, "4 bits, a fill nibble, own size"},
+        {4, 3, 7, "4 bits, a fill nibble, enlarged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TestImage src(c.bpp, c.width, 2);
+        for (int i = 1; i < src.rec.paletteEntries; ++i) src.rec.palette[i] = RgbQuad{255, 255, 255, 0};
+        for (int y = 0; y < 2; ++y) {
+            uint8_t* row = RowOf(src.rec, y);
+            std::memset(row, 0xFF, size_t(src.rec.rowBytes));
+            for (int x = 0; x < c.width; ++x) SetPixel(src.rec, x, y, 0);
+        }
+        ASSERT_EQ(scaler.Scale(&src.rec, &out, c.tw, 100, 0), 0);
+        ASSERT_EQ(out.width, c.tw);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) ASSERT_EQ(GetPixel(out, x, y), 0u) << x << "," << y;
+        DibFree(&out);
+    }
+}
+
+// An 8-bit page without a palette is grey: each byte stands for blue, green and red alike.
+TEST_F(PageScaleTest, EightBitsWithoutPaletteReadAsGrey) {
+    TestImage src(8, 2, 1);
+    SetPixel(src.rec, 0, 0, 7);
+    SetPixel(src.rec, 1, 0, 200);
+    PageRecord grey = src.rec;
+    grey.palette = nullptr;
+    grey.paletteEntries = 0;
+    ASSERT_EQ(scaler.Scale(&grey, &out, 2, 1, 0), 0);
+    EXPECT_EQ(out.bitsPerPixel, 24);
+    EXPECT_EQ(GetPixel(out, 0, 0), Bgr(7, 7, 7));
+    EXPECT_EQ(GetPixel(out, 1, 0), Bgr(200, 200, 200));
 }
 
 TEST_F(PageScaleTest, SectionFailureIsReportedAndReleased) {
