@@ -103,6 +103,27 @@ TEST_F(PageRotateTest, FourQuarterTurnsGiveBackTheOriginal) {
     }
 }
 
+// Rows end in fill bits (and fill bytes) that a decoder may leave set. They are not pixels:
+// they must not turn into pixels of the result, and the result's own fill stays clear.
+TEST_F(PageRotateTest, FillBitsOfTheSourceNeverBecomePixels) {
+    for (int bpp : {1, 2, 4, 8, 24}) {
+        for (auto [w, h] : {std::pair{13, 7}, std::pair{3, 10}, std::pair{9, 1}}) {
+            TestImage src(bpp, w, h);
+            std::memset(src.rec.bits, 0xFF, size_t(src.rec.rowBytes) * size_t(h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) SetPixel(src.rec, x, y, 0);
+            for (int degrees : {90, 180, 270}) {
+                SCOPED_TRACE(::testing::Message() << bpp << " bits " << w << "x" << h << " by " << degrees);
+                ASSERT_EQ(PageRotate(&src.rec, &out, degrees), 0);
+                int set = 0;
+                for (int i = 0; i < out.rowBytes * out.height; ++i) set += out.bits[i] != 0;
+                EXPECT_EQ(set, 0) << "bytes with a set bit, pixels and fill together";
+                DibFree(&out);
+            }
+        }
+    }
+}
+
 TEST_F(PageRotateTest, FaxPageQuarterTurnSwapsSizeAndResolution) {
     TestImage src(1, 1728, 2200);
     src.rec.xRes = 204;
