@@ -88,6 +88,27 @@ TEST(QuantizeOnePass, ColourBetweenLevelsIsMixedFromTheNeighbouringLevels) {
     EXPECT_NEAR(double(sum[2]) / 1024, 30, 1.0);
 }
 
+// Red 25 on a 3 x 2 image, worked by hand in 1/16 units (green and blue are 0 and exact).
+// Memory row 0, left to right: 25 -> level 0 (error 25); 25 + (7 x 25 + 8) / 16 = 36 ->
+// level 1 (51, error -15); 25 + floor((7 x -15 + 8) / 16) = 18 -> level 0 (error 18). Stored
+// for the next row: column 0 = 5 x 25 + 3 x -15 = 80, column 1 = 1 x 25 + 5 x -15 + 3 x 18 = 4,
+// column 2 = 1 x -15 + 5 x 18 = 75. Memory row 1 walks right to left: 25 + (75 + 8) / 16 = 30
+// -> level 1 (error -21); 25 + floor((7 x -21 + 4 + 8) / 16) = 16 -> level 0 (error 16);
+// 25 + (7 x 16 + 80 + 8) / 16 = 37 -> level 1.
+TEST(QuantizeOnePass, DiffusesTheErrorAlongASerpentineWalk) {
+    QuantFixture f(3, 2);
+    FillColor(f.src.rec, Bgr(25, 0, 0));
+    ASSERT_EQ(QuantizeOnePass(&f.job), 0);
+    const uint8_t* row0 = f.dst.rec.bits;
+    const uint8_t* row1 = f.dst.rec.bits + f.dst.rec.rowBytes;
+    EXPECT_EQ(row0[0], 0);
+    EXPECT_EQ(row0[1], 36) << "red level 1 is index 36";
+    EXPECT_EQ(row0[2], 0);
+    EXPECT_EQ(row1[2], 36) << "the odd row starts at the right";
+    EXPECT_EQ(row1[1], 0);
+    EXPECT_EQ(row1[0], 36);
+}
+
 TEST(QuantizeTwoPass, SingleColourGivesOnePaletteColourAtItsCellCentre) {
     QuantFixture f(10, 10);
     FillColor(f.src.rec, Bgr(101, 151, 203));
@@ -151,7 +172,7 @@ TEST(Quantize, BothQuantizersKeepAtMost256ColoursWithBoundedError) {
         FillGradient(original.rec);
         ASSERT_EQ(c.quantize(&f.job), 0);
         const uint32_t count = f.dst.rec.info->header.colorsUsed;
-        EXPECT_LE(count, c.colours);
+        EXPECT_EQ(count, c.colours) << "far more than 256 occupied cells: every colour is used up";
         const std::set<uint32_t> used = f.UsedIndexes();
         EXPECT_LT(*used.rbegin(), count);
         int worst = 0;
