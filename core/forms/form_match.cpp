@@ -47,6 +47,9 @@ bool MatchesStretched(const PaperForm& form, float x, float y) {
     return (b.width.Holds(x) && y >= b.height.lo) || (b.width.Holds(y) && x >= b.height.lo);
 }
 
+constexpr double kMmPerPixelAcross = 10.0 / 94.0;  // 0.10638297872340426
+constexpr double kMmPerPixelDown = 20.0 / 94.0;    // 0.2127659574468085
+
 }  // namespace
 
 int32_t CFormTable::PageSizeMm(const PageRecord& page, double* mm, int32_t axis) {
@@ -62,8 +65,10 @@ int32_t CFormTable::PageSizeMm(const PageRecord& page, double* mm, int32_t axis)
         rc = kFormSizeNoUnit;
         break;
     case 1:
-        // No absolute unit: fixed factors of 9.4 pixels per mm across and 4.7 down.
-        result = horizontal ? px * 10.0 / 94.0 : px * 20.0 / 94.0;
+        // No absolute unit: fixed factors of 9.4 pixels per mm across and 4.7 down, as the
+        // double constants 10/94 and 20/94, so that sizes agree to the last bit with the
+        // ones other programs have always computed.
+        result = px * (horizontal ? kMmPerPixelAcross : kMmPerPixelDown);
         break;
     case 2:
         mmPerUnit = 25.4;

@@ -51,6 +51,7 @@ TEST(PageSizeMmTest, EveryResolutionUnit) {
         {Page(1000, 1000, 0, 300, 300), 0.0, 0.0, kFormSizeNoUnit, "unit 0"},
         {Page(1000, 1000, 6, 300, 300), 0.0, 0.0, kFormSizeBadUnit, "unit beyond metre"},
         {Page(1000, 1000, -1, 300, 300), 0.0, 0.0, kFormSizeBadUnit, "negative unit"},
+        {Page(1000, 1000, 2, -300, 300), 0.0, 84.667, 0, "negative resolution: no size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -61,6 +62,18 @@ TEST(PageSizeMmTest, EveryResolutionUnit) {
         EXPECT_NEAR(w, c.widthMm, 0.001);
         EXPECT_NEAR(h, c.heightMm, 0.001);
     }
+}
+
+TEST(PageSizeMmTest, NoUnitUsesTheFixedFactorsExactly) {
+    // 21 pixels: 21 x 10 / 94 and 21 x (10/94) differ in the last bit; the factors are the
+    // constants 10/94 and 20/94.
+    double w = 0;
+    double h = 0;
+    const PageRecord page = Page(21, 21, 1, 0, 0);
+    ASSERT_EQ(CFormTable::PageSizeMm(page, &w, 0), 0);
+    ASSERT_EQ(CFormTable::PageSizeMm(page, &h, 1), 0);
+    EXPECT_EQ(w, 21 * 0.10638297872340426);
+    EXPECT_EQ(h, 21 * 0.2127659574468085);
 }
 
 struct MatchCase {
@@ -111,6 +124,54 @@ TEST_F(FormMatchTest, BuiltinFormsByPageSize) {
     ExpectMatches(table, cases, std::size(cases), false);
     // With square pixels the library's matching agrees.
     ExpectMatches(table, cases, std::size(cases), true);
+}
+
+TEST_F(FormMatchTest, RealPaperAtCommonResolutions) {
+    // Pixel sizes a scanner gives for real paper; mm = px / dpi x 25.4 worked out by hand.
+    Load();
+    const MatchCase cases[] = {
+        {Page(1654, 2339, 2, 200, 200), "A4", 0, 0, "A4 at 200 dpi: 210.06 x 297.05"},
+        {Page(3307, 4677, 2, 400, 400), "A4", 0, 0, "A4 at 400 dpi: 209.99 x 296.99"},
+        {Page(4677, 3307, 2, 400, 400), "A4", 0, 1, "A4 at 400 dpi on its side"},
+        {Page(2339, 3307, 2, 200, 200), "A3", 0, 0, "A3 at 200 dpi: 297.05 x 419.99"},
+        {Page(3035, 4299, 2, 300, 300), "B4", 0, 0, "B4 at 300 dpi: 256.96 x 363.98"},
+        {Page(2866, 2024, 2, 200, 200), "B4", 0, 1, "B4 at 200 dpi on its side"},
+        {Page(2866, 4047, 2, 400, 400), "B5", 0, 0, "B5 at 400 dpi: 181.99 x 256.98"},
+        {Page(1700, 2200, 2, 200, 200), "レター", 0, 0, "letter at 200 dpi: 215.9 x 279.4"},
+        {Page(3400, 4400, 2, 400, 400), "レター", 0, 0, "letter at 400 dpi"},
+        {Page(2550, 4200, 2, 300, 300), "リーガル", 0, 0, "legal at 300 dpi: 215.9 x 355.6"},
+        {Page(2200, 3400, 2, 200, 200), "タブロイド", 0, 0, "tabloid: 279.4 is below A3's 287"},
+        {Page(1181, 1748, 2, 300, 300), "A6", 0, 0, "a post card at 300 dpi falls in A6 first"},
+        {Page(3000, 2200, 2, 200, 200), "15インチ", 0, 1, "15 x 11 inch continuous paper"},
+        {Page(2200, 3000, 2, 200, 200), "15インチ", 0, 0, "the same fed the other way"},
+        {Page(1680, 2376, 3, 80, 80), "A4", 0, 0, "80 pixels per cm: 210 x 297"},
+        {Page(1680, 2376, 4, 8, 8), "A4", 0, 0, "8 pixels per mm"},
+        {Page(1680, 2376, 5, 8000, 8000), "A4", 0, 0, "8000 pixels per metre"},
+    };
+    ExpectMatches(table, cases, std::size(cases), false);
+    ExpectMatches(table, cases, std::size(cases), true);
+}
+
+TEST_F(FormMatchTest, ToleranceLimitsBelongToTheForm) {
+    // A4 with its default 10 mm: 200 .. 220 x 287 .. 307 mm, both ends included.
+    Load();
+    const MatchCase cases[] = {
+        {Page(2000, 2870, 2, 254, 254), "A4", 0, 0, "200.0 x 287.0: the lower corner"},
+        {Page(2200, 3070, 2, 254, 254), "A4", 0, 0, "220.0 x 307.0: the upper corner"},
+        {Page(1999, 2870, 2, 254, 254), "", 1, 0, "199.9 mm wide"},
+        {Page(2000, 2869, 2, 254, 254), "", 1, 0, "286.9 mm high"},
+        {Page(2201, 3070, 2, 254, 254), "", 1, 0, "220.1 mm wide"},
+    };
+    ExpectMatches(table, cases, std::size(cases), false);
+    // Tolerances of their own: fx1=5 and fy2=0 (0.5 mm and none) for A4.
+    Load("[A4]\nfx1=5\nfy2=0\n");
+    const MatchCase own[] = {
+        {Page(2095, 2970, 2, 254, 254), "A4", 0, 0, "209.5 mm: 0.5 mm below"},
+        {Page(2094, 2970, 2, 254, 254), "", 1, 0, "209.4 mm: more than 0.5 mm below"},
+        {Page(2100, 2971, 2, 254, 254), "", 1, 0, "297.1 mm: nothing above"},
+        {Page(2100, 2870, 2, 254, 254), "A4", 0, 0, "287.0 mm: 10 mm below still"},
+    };
+    ExpectMatches(table, own, std::size(own), false);
 }
 
 TEST_F(FormMatchTest, FirstFormOfTheListWinsBetweenOverlappingForms) {
