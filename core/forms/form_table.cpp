@@ -189,9 +189,31 @@ int32_t CFormTable::SetFormLayout(const char* name, const char* layout) {
 
 int32_t CFormTable::SaveForms(const std::vector<PaperForm>& forms, const char* path) {
     m_formsPath = (path != nullptr) ? std::string(path) : m_defaultFormsPath;
+    // One rewrite of the file for all sections and the list: a reader never sees a list
+    // that names forms whose sections are not written yet, and thirty forms cost one write.
+    CIniBatch batch(m_formsPath);
     const int32_t rcSections = WriteFormSections(forms);
     const int32_t rcList = WriteUserFormList(forms);
-    return (rcSections != 0) ? rcSections : rcList;
+    const bool written = batch.Commit();
+    if (rcSections != 0 || rcList != 0 || !written) {
+        return kFormWriteFailed;
+    }
+    return 0;
+}
+
+bool CFormTable::FormNameStorable(const char* name) {
+    if (name == nullptr || name[0] == '\0') {
+        return false;
+    }
+    const std::string_view text(name);
+    // The name is a key of [USERFORM] and a section name: the profile rules trim blanks,
+    // end a key at '=', end a section name at ']', and take ';' or '[' in front for a
+    // comment or a section. Such a name would come back as another form, or none.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (blank(text.front()) || blank(text.back()) || text.front() == ';' || text.front() == '[') {
+        return false;
+    }
+    return text.find_first_of("=]\r\n") == std::string_view::npos;
 }
 
 int32_t CFormTable::WriteFormSections(const std::vector<PaperForm>& forms) {
@@ -264,7 +286,7 @@ int32_t CFormTable::WriteScaledInt(const char* section, const char* key, double 
 }
 
 int32_t CFormTable::WriteFormSection(const PaperForm& form) {
-    if (form.name == nullptr || form.name[0] == '\0') {
+    if (!FormNameStorable(form.name)) {
         return kFormWriteFailed;
     }
     std::vector<std::pair<std::string, std::string>> values = {
@@ -287,13 +309,20 @@ int32_t CFormTable::WriteFormSection(const PaperForm& form) {
 
 int32_t CFormTable::WriteUserFormList(const std::vector<PaperForm>& forms) {
     std::vector<std::string> lines;
+    bool allNamed = true;
     for (const PaperForm& form : forms) {
-        if (form.userForm != 0 && form.name != nullptr && form.name[0] != '\0') {
-            lines.push_back(std::string(form.name) + "=");
+        if (form.userForm == 0) {
+            continue;
         }
+        if (!FormNameStorable(form.name)) {
+            allNamed = false;  // left out, and said so; the other forms are kept
+            continue;
+        }
+        lines.push_back(std::string(form.name) + "=");
     }
     if (lines.empty()) {
         lines.emplace_back(";");  // the section stays in the file, holding only a comment
     }
-    return IniWriteSection(kUserFormSection, lines, m_formsPath) ? 0 : kFormWriteFailed;
+    const bool written = IniWriteSection(kUserFormSection, lines, m_formsPath);
+    return (written && allNamed) ? 0 : kFormWriteFailed;
 }

@@ -62,8 +62,10 @@ public:
     // gives the built-ins with their defaults. Earlier PaperForm pointers become invalid and
     // a running summary is dropped. 0.
     int32_t LoadForms(const char* path);
-    // Writes every form's section, then rewrites [USERFORM] from the user forms of `forms`.
-    // 0, or kFormWriteFailed when a write failed (the writes that worked stay).
+    // Writes every form's section, then rewrites [USERFORM] from the user forms of `forms`,
+    // in one rewrite of the file. 0, or kFormWriteFailed when the file could not be written
+    // (then it is left as it was) or a form's name cannot be stored (FormNameStorable; that
+    // form is left out, the others are saved).
     int32_t SaveForms(const std::vector<PaperForm>& forms, const char* path);
     int32_t GetFormCount() const { return static_cast<int32_t>(m_forms.size()); }
     // The built-in table through *out (may be null); its row count (28).
@@ -73,6 +75,9 @@ public:
     // Sets the named form's print layout to a copy of `layout` (null or "" clears it) and
     // rewrites that form's section in the current forms file. FindForm's code when absent.
     int32_t SetFormLayout(const char* name, const char* layout);
+    // True when `name` reads back unchanged as a key of [USERFORM] and a section name: not
+    // empty, no '=', ']' or line break, no blank at either end, no ';' or '[' in front.
+    static bool FormNameStorable(const char* name);
     const std::vector<PaperForm>& Forms() const { return m_forms; }
     PaperForm* GetForm(int32_t ordinal);
 

@@ -35,7 +35,7 @@ struct BuiltinFormRow {
 
 inline constexpr int kBuiltinFormCount = 28;
 
-// ISO 216 A and B series, then the North American and Japanese forms. The list order
+// ISO 216 A series, JIS B series, then the North American and Japanese forms. The list order
 // decides between overlapping forms (first match wins), so it must not change.
 inline constexpr BuiltinFormRow kBuiltinForms[kBuiltinFormCount] = {
     {1, "A0", 8410, 11890},   {2, "A1", 5940, 8410},   {3, "A2", 4200, 5940},

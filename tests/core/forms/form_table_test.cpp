@@ -73,6 +73,48 @@ TEST_F(FormTableTest, BuiltinFormsHaveTheRealPaperSizesInListOrder) {
     EXPECT_STREQ(rows[4].name, "A4");
 }
 
+TEST_F(FormTableTest, AllTwentyEightBuiltinFormsInListOrder) {
+    // id, name, size in 0.1 mm: ISO 216 A, JIS B, letter 8.5 x 11 in, legal 8.5 x 14 in,
+    // tabloid 11 x 17 in, the post card 100 x 148 mm, and the two continuous forms
+    // (10 inches wide and 79.4 mm high; 15 x 11 inches).
+    struct Row {
+        int id;
+        const char* name;
+        int width10;
+        int height10;
+    };
+    const Row rows[] = {
+        {1, "A0", 8410, 11890},  {2, "A1", 5940, 8410},   {3, "A2", 4200, 5940},
+        {4, "A3", 2970, 4200},   {5, "A4", 2100, 2970},   {6, "A5", 1480, 2100},
+        {7, "A6", 1050, 1480},   {8, "A7", 740, 1050},    {9, "A8", 520, 740},
+        {10, "A9", 370, 520},    {11, "A10", 260, 370},   {21, "B0", 10300, 14560},
+        {22, "B1", 7280, 10300}, {23, "B2", 5150, 7280},  {24, "B3", 3640, 5150},
+        {25, "B4", 2570, 3640},  {26, "B5", 1820, 2570},  {27, "B6", 1280, 1820},
+        {28, "B7", 910, 1280},   {29, "B8", 640, 910},    {30, "B9", 450, 640},
+        {31, "B10", 320, 450},   {40, "レター", 2159, 2794}, {41, "リーガル", 2159, 3556},
+        {42, "タブロイド", 2794, 4318}, {43, "官製はがき", 1000, 1480},
+        {44, "10インチ", 2540, 794}, {45, "15インチ", 3810, 2794},
+    };
+    const BuiltinFormRow* table = nullptr;
+    ASSERT_EQ(CFormTable::GetBuiltinForms(&table), static_cast<int32_t>(std::size(rows)));
+    CFormTable forms;
+    forms.LoadForms(nullptr);
+    ASSERT_EQ(forms.GetFormCount(), 28);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(table[i].id, r.id);
+        EXPECT_STREQ(table[i].name, r.name);
+        EXPECT_EQ(table[i].width10, r.width10);
+        EXPECT_EQ(table[i].height10, r.height10);
+        const PaperForm& f = forms.Forms()[i];
+        EXPECT_EQ(f.id, r.id);
+        EXPECT_STREQ(f.name, r.name);
+        EXPECT_FLOAT_EQ(f.widthMm, static_cast<float>(r.width10 / 10.0));
+        EXPECT_FLOAT_EQ(f.heightMm, static_cast<float>(r.height10 / 10.0));
+    }
+}
+
 TEST_F(FormTableTest, UserFormsFollowTheBuiltinsInKeyOrder) {
     WriteForms("[USERFORM]\nX=\nY=\n[X]\nfx=1000\nfy=2000\nnLonger=1\nszPrinter=lp0\n"
                "szLayout=帳票\nfx1=55\n");
@@ -240,6 +282,52 @@ TEST_F(FormTableTest, SetFormLayoutKeepsItsOwnCopyAndWritesTheSection) {
     ASSERT_EQ(table.SetFormLayout("B5", nullptr), 0);
     EXPECT_EQ(b5->layout, nullptr);
     EXPECT_EQ(b5->noLayout, 1);
+}
+
+TEST(FormNameStorableTest, NamesThatReadBackAsThemselves) {
+    struct Case {
+        const char* name;
+        bool storable;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"伝票", true, "Japanese"},
+        {"A4,横 50%", true, "comma, blank inside and percent are plain text"},
+        {"a=b", false, "a key ends at '='"},
+        {";memo", false, "a comment line"},
+        {"[x", false, "a section line"},
+        {"x]y", false, "a section name ends at ']'"},
+        {" pad", false, "blanks are trimmed on read"},
+        {"pad\t", false, "a tab too"},
+        {"two\nlines", false, "a line break"},
+        {"", false, "empty"},
+        {nullptr, false, "no name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(CFormTable::FormNameStorable(c.name), c.storable);
+    }
+}
+
+TEST_F(FormTableTest, UserFormNamesThatCannotBeStoredAreLeftOutAndReported) {
+    // A name such as "a=b" would come back as a form "a"; ";c" would vanish as a comment.
+    WriteForms("[USERFORM]\nGood=\n[Good]\nfx=1000\nfy=1000\n");
+    CFormTable table;
+    table.LoadForms(nullptr);
+    std::vector<PaperForm> forms = table.Forms();
+    const PaperForm good = forms.back();
+    for (const char* bad : {"a=b", ";c", " pad"}) {
+        PaperForm f = good;
+        f.name = bad;
+        forms.push_back(f);
+    }
+    EXPECT_EQ(table.SaveForms(forms, nullptr), kFormWriteFailed);
+    CFormTable again;
+    again.LoadForms(nullptr);
+    ASSERT_EQ(again.GetFormCount(), 29);
+    EXPECT_STREQ(again.Forms()[28].name, "Good");
+    EXPECT_EQ(IniGetKeys("USERFORM", FormsFile()), std::vector<std::string>{"Good"});
+    EXPECT_EQ(IniGetKeys("a", FormsFile()), std::vector<std::string>{});
 }
 
 TEST_F(FormTableTest, LongUserFormListLoadsEveryNameWhole) {
