@@ -210,6 +210,80 @@ TEST(PageInfoCsvLineTest, FieldTexts) {
     }
 }
 
+// The fields of a line without quoted fields.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> out(1);
+    for (char c : line) {
+        if (c == ',') {
+            out.emplace_back();
+        } else {
+            out.back() += c;
+        }
+    }
+    return out;
+}
+
+TEST(PageInfoCsvLineTest, EveryCompressionColourAndUnitText) {
+    // Other programs parse these texts: each one exactly, the odd ones included.
+    struct Case {
+        int32_t value;
+        const char* text;
+    };
+    const Case compressions[] = {
+        {1, "圧縮なし"}, {2, "CCITT RLE"}, {3, "CCITT G3"}, {4, "CCITT G4"}, {5, "LZW"},
+        {6, "JPEG-6"},   {7, "JPEG-7"},    {32661, "JBIG"}, {32766, "NEXT"}, {32771, "RLEW"},
+        {32773, "PackBits"}, {32809, "Thunder"}, {32946, "Defalte"}, {8, "???"}, {0, "???"},
+        {-1, "???"},
+    };
+    const Case colours[] = {
+        {0, "256"},    {1, "2"},     {4, "16"},    {8, "256"}, {16, "32767"}, {24, "1667M"},
+        {32, "1667"},  {2, "-1"},    {48, "-1"},   {-8, "-1"},
+    };
+    const Case units[] = {{2, "dpi"}, {3, "dpcm"}, {4, "dpmm"}, {5, "dpM"}, {1, ""}, {0, ""}, {6, ""}};
+    for (const Case& c : compressions) {
+        SCOPED_TRACE(c.value);
+        PageRecord page = A4Page();
+        page.compression = c.value;
+        EXPECT_EQ(Fields(PageInfoCsvLine(page, 1))[1], c.text);
+    }
+    for (const Case& c : colours) {
+        SCOPED_TRACE(c.value);
+        PageRecord page = A4Page();
+        page.bitsPerPixel = c.value;
+        EXPECT_EQ(Fields(PageInfoCsvLine(page, 1))[2], c.text);
+    }
+    for (const Case& c : units) {
+        SCOPED_TRACE(c.value);
+        PageRecord page = A4Page();
+        page.resUnit = c.value;
+        const std::vector<std::string> f = Fields(PageInfoCsvLine(page, 1));
+        ASSERT_EQ(f.size(), 15U);
+        EXPECT_EQ(f[6], c.text);
+        EXPECT_EQ(f[7], c.text);
+        // Resolutions only beside a unit's name.
+        EXPECT_EQ(f[8], c.text[0] != '\0' ? "300.0" : "");
+        EXPECT_EQ(f[9], c.text[0] != '\0' ? "300.0" : "");
+    }
+}
+
+TEST(PageInfoCsvLineTest, KilobytesOfTheImageData) {
+    // Whole KB plus one from 1024 bytes on; nothing at all for 0 bytes.
+    struct Case {
+        uint32_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, ""},          {1, "0 KB"},       {1023, "0 KB"},        {1024, "2 KB"},
+        {2047, "2 KB"},   {2048, "3 KB"},    {1048576, "1025 KB"},  {4294967295U, "4194304 KB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        PageRecord page = A4Page();
+        page.dataBytes = c.bytes;
+        EXPECT_EQ(Fields(PageInfoCsvLine(page, 1))[3], c.text);
+    }
+}
+
 TEST(PageInfoCsvLineTest, FormNameAndLongerOfTheMatchedForm) {
     PaperForm form;
     form.nLonger = 2;
