@@ -1,6 +1,8 @@
 // The exported C functions: short shims over the form table and the TIFF reader.
 #include "veltif10.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "core/forms/form_table.h"
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_pages.h"
+#include "core/tiff/tif_reader.h"
 #include "core/util/file_types.h"
 #include "core/util/item_list.h"
 #include "library/lib_state.h"
@@ -52,6 +55,22 @@ const char* FormsPathOrDefault(const char* path) {
     return (path == nullptr || path[0] == '\0') ? nullptr : path;
 }
 
+// True when the path names something that is not a regular file (a FIFO, a device, a
+// folder). Opening a FIFO for reading waits for a writer, so such a path is never handed to
+// the reader: a folder holding a pipe named "x.tif" must not hang a summary.
+bool NotAFile(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// Reads the pages of a regular file; anything else is refused as unopenable.
+int32_t ReadPages(const char* path, CItemList* pages) {
+    if (NotAFile(path)) {
+        return kTifErrOpen;
+    }
+    return TifReadPages(path, pages);
+}
+
 // The file names of a folder's entries that are not folders, in byte order of their names,
 // so that the summary does not depend on the order the file system keeps.
 std::vector<std::string> FilesOf(const std::string& folder) {
@@ -88,7 +107,7 @@ VTIF10_API int vTif10GetPageInfos(const char* pszTiffPath, const char* pszFormsI
     lib.pageList.Clear();
     // The records point at the path text: keep a copy that lives as long as they do.
     lib.pagePath = pszTiffPath;
-    const int32_t rc = TifReadPages(lib.pagePath.c_str(), &lib.pageList);
+    const int32_t rc = ReadPages(lib.pagePath.c_str(), &lib.pageList);
     if (rc != 0) {
         PromptShow(kMsgUnsupported, kLibCaption, kPromptOk);
         return rc;
@@ -161,7 +180,7 @@ VTIF10_API int vTif10SumPutFile(const char* pszTiffPath) {
     }
     const std::string path = pszTiffPath;
     CItemList pages;
-    TifReadPages(path.c_str(), &pages);  // pages read before a fault still count
+    ReadPages(path.c_str(), &pages);  // pages read before a fault still count
     if (pages.Count() < 1) {
         return -2;
     }
@@ -228,7 +247,7 @@ VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPat
     }
     const std::string path = pszTiffPath;
     CItemList pages;
-    if (TifReadPages(path.c_str(), &pages) != 0) {
+    if (ReadPages(path.c_str(), &pages) != 0) {
         return -9;
     }
     CFormTable forms;
@@ -260,7 +279,7 @@ VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const
             continue;
         }
         CItemList pages;
-        TifReadPages(path.c_str(), &pages);
+        ReadPages(path.c_str(), &pages);
         if (pages.Count() > 0 && forms.SumAddFile(path.c_str(), &pages) == 0) {
             ++counted;
         }

@@ -3,6 +3,7 @@
 // resolves the exports by name and calls them through plain C function pointers.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <climits>
@@ -439,6 +440,28 @@ TEST_F(LibraryClientTest, FolderSummaryWithoutTiffFilesWritesNothing) {
     WriteTiff("empty/ok.tif", {A4At100()});
     EXPECT_EQ(api.GetSum(folder.c_str(), home.File("no/folder/sum.csv").c_str(), nullptr, 0),
               VTIF10_ERR_WRITE);
+}
+
+TEST_F(LibraryClientTest, PipesNamedTifAreNeverOpened) {
+    // Opening a FIFO for reading waits for a writer: a pipe that happens to end in ".tif"
+    // must give an answer, not hang the caller.
+    const std::string folder = home.MakeFolder("scans");
+    const std::string a = WriteTiff("scans/a.tif", {A4At100()});
+    const std::string pipe = folder + "/pipe.tif";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string out = home.File("sum.csv");
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.GetSum(folder.c_str(), out.c_str(), nullptr, 0), 0);
+    const std::string csv = ReadFileBytes(out);
+    EXPECT_NE(csv.find("\"a.tif\""), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("pipe.tif"), std::string::npos) << csv;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(api.GetPageInfos(pipe.c_str(), nullptr), -300);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(api.GetBasicInfo(pipe.c_str(), home.File("x.csv").c_str(), nullptr), -9);
+    ASSERT_EQ(api.SumInit(nullptr, 0), 0);
+    EXPECT_EQ(api.SumPutFile(pipe.c_str()), -2);
+    EXPECT_EQ(api.SumGetFileCount(), 0);
 }
 
 TEST_F(LibraryClientTest, PathsThatDoNotFitAreRefusedNotCut) {
