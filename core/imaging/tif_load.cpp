@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #include <tiffio.h>
 #include <unistd.h>
@@ -43,7 +45,9 @@ TIFF* OpenTiff(const char* path, TiffMessages* messages) {
     TIFFOpenOptionsSetErrorHandlerExtR(opts, OnTiffError, messages);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, OnTiffWarning, messages);
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kTiffMaxSingleAlloc);
-    TIFF* tif = TIFFOpenExt(path, "r", opts);
+    // "m": read through read(), never a memory map, so that a file cut short by another program
+    // while it is read gives an error code instead of a SIGBUS.
+    TIFF* tif = TIFFOpenExt(path, "rm", opts);
     TIFFOpenOptionsFree(opts);
     return tif;
 }
@@ -190,14 +194,33 @@ uint32_t RgbaBandRows(TIFF* tif, uint32_t height) {
     return band == 0 || band > height ? height : band;
 }
 
-int ReadRgba(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
+// libtiff 4.5 refuses every uncompressed tile that its RGBA reader fetches from a file that is
+// not memory-mapped, because it compares the tile size with its raw buffer, which it rounds up
+// to 1 KiB. A raw buffer of exactly one tile, given to libtiff, keeps the two equal. `raw` must
+// outlive every libtiff call on the handle.
+bool SetUpRawTileBuffer(TIFF* tif, std::vector<uint8_t>& raw) {
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFIsTiled(tif) || compression != COMPRESSION_NONE) return true;
+    const tmsize_t tileSize = TIFFTileSize(tif);
+    if (tileSize <= 0 || uint64_t(tileSize) > uint64_t(kDibMaxImageBytes)) return false;
+    try {
+        raw.assign(size_t(tileSize), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return TIFFReadBufferSetup(tif, raw.data(), tileSize) != 0;
+}
+
+int ReadRgba(PageRecord* rec, uint8_t* buffer, TIFF* tif, std::vector<uint8_t>& raw) {
     const uint32_t height = uint32_t(rec->height);
     const uint32_t band = RgbaBandRows(tif, height);
     const int64_t words = int64_t{rec->width} * band;
     if (words * 4 > kDibMaxImageBytes) return kDibErrTooLarge;
     char message[1024] = {};
     TIFFRGBAImage img;
-    if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&img, tif, 0, message)) return -2;
+    if (!TIFFRGBAImageOK(tif, message) || !SetUpRawTileBuffer(tif, raw) || !TIFFRGBAImageBegin(&img, tif, 0, message))
+        return -2;
     auto* raster = static_cast<uint32_t*>(_TIFFmalloc(tmsize_t(words * 4)));
     if (raster == nullptr) {
         TIFFRGBAImageEnd(&img);
@@ -233,7 +256,7 @@ int ReadRgba(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
 int MapResUnit(uint16_t unit) { return unit >= 1 && unit <= 3 ? unit : 0; }
 
 // Describes rec from the directory and reads its pixels. The file stays open.
-int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirFields& f) {
+int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirFields& f, std::vector<uint8_t>& raw) {
     if (f.width < 1 || f.height < 1) return kDibErrSizeEmpty;
     if (f.width > uint32_t(INT32_MAX) || f.height > uint32_t(INT32_MAX)) return kDibErrTooLarge;
     const bool scanline = ScanlineReadable(f);
@@ -244,7 +267,7 @@ int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirField
     if (r != 0) return r;
     // The real output size, known only now: the buffer grows or the page is refused.
     if (!PageBufferReserve(buffer, int64_t{rec->rowBytes} * rec->height)) return kDibErrNoRoom;
-    if (!scanline) return ReadRgba(rec, buffer.data, tif);
+    if (!scanline) return ReadRgba(rec, buffer.data, tif, raw);
     return f.tiled ? ReadTiles(rec, buffer.data, tif) : ReadScanlines(rec, buffer.data, tif);
 }
 
@@ -301,7 +324,8 @@ int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif) {
     rec->rawResUnit = f.resUnit;
     rec->rawCompression = f.compression;
     rec->photometric = f.photometric;
-    const int r = ReadDirectory(rec, buffer, tif, f);
+    std::vector<uint8_t> raw;  // libtiff may hold it as its raw buffer until TIFFClose
+    const int r = ReadDirectory(rec, buffer, tif, f, raw);
     TIFFClose(tif);
     rec->compression = TifMapCompression(f.compression);
     // A JPEG page that libtiff could not decode gets a second chance through libjpeg; a

@@ -200,6 +200,20 @@ std::vector<Kind> Kinds() {
     TiffPage tiledRgb = Rgb(COMPRESSION_LZW);
     tiledRgb.tile = 16;
     k.push_back({"24-bit RGB tiled LZW", tiledRgb, true, 24, RgbWant});
+    // Uncompressed tiles smaller than 1 KiB that go through libtiff's RGBA reader: a file read
+    // without a memory map must not refuse them. (Whole tiles across: libtiff 4.5 shifts the
+    // pixels of a partial 16-bit tile at the right edge in its own raster too.)
+    TiffPage tiledG16;
+    tiledG16.width = 32;
+    tiledG16.height = 20;
+    tiledG16.bitsPerSample = 16;
+    tiledG16.photometric = PHOTOMETRIC_MINISBLACK;
+    tiledG16.tile = 16;
+    tiledG16.pixels = Pack(32, 20, 16, [](int x, int y) { return unsigned(x * 1500 + y * 300); });
+    k.push_back({"16-bit grey, uncompressed 16 x 16 tiles", tiledG16, false, 24, [](int x, int y) {
+                     const int v = (x * 1500 + y * 300) >> 8;
+                     return Bgr{v, v, v};
+                 }});
     return k;
 }
 
