@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_pages.h"
 #include "core/tiff/tif_reader.h"
+#include "core/util/chunk_list.h"
 #include "core/util/file_types.h"
 #include "core/util/item_list.h"
 #include "library/lib_state.h"
@@ -87,16 +89,18 @@ std::vector<std::string> FilesOf(const std::string& folder) {
     return names;
 }
 
-}  // namespace
-
-extern "C" {
-
-VTIF10_API int vTif10Init(void) {
-    Lib().ready = 1;
-    return 0;
+// Calls an export's body; an allocation failure of the standard library becomes the list's
+// out-of-memory code, since no exception may cross into a C caller.
+template <typename Body>
+int Guarded(Body body) {
+    try {
+        return body();
+    } catch (const std::exception&) {
+        return kBufcErrNoMemory;
+    }
 }
 
-VTIF10_API int vTif10GetPageInfos(const char* pszTiffPath, const char* pszFormsIni) {
+int GetPageInfosBody(const char* pszTiffPath, const char* pszFormsIni) {
     if (!Ready()) {
         return VTIF10_ERR_NOT_READY;
     }
@@ -116,6 +120,100 @@ VTIF10_API int vTif10GetPageInfos(const char* pszTiffPath, const char* pszFormsI
     lib.infoForms.MatchPagesByPixels(&lib.pageList);
     lib.pageList.Rewind();
     return lib.pageList.Count();
+}
+
+int SumInitBody(const char* pszFormsIni, int bOnlySumSizes) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (!FormsPathUsable(pszFormsIni)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    return Lib().sumForms.SumInit(FormsPathOrDefault(pszFormsIni), bOnlySumSizes, 0, 0, 0);
+}
+
+int SumPutFileBody(const char* pszTiffPath) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (!PathUsable(pszTiffPath)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    if (FileTypeFromPath(pszTiffPath) != kFileTypeTiff) {
+        return -1;
+    }
+    const std::string path = pszTiffPath;
+    CItemList pages;
+    ReadPages(path.c_str(), &pages);  // pages read before a fault still count
+    if (pages.Count() < 1) {
+        return -2;
+    }
+    return Lib().sumForms.SumAddFile(path.c_str(), &pages);
+}
+
+int GetBasicInfoBody(const char* pszTiffPath, const char* pszCsvPath, const char* pszFormsIni) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    if (!PathUsable(pszTiffPath) || !PathUsable(pszCsvPath) || !FormsPathUsable(pszFormsIni)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    const std::string path = pszTiffPath;
+    CItemList pages;
+    if (ReadPages(path.c_str(), &pages) != 0) {
+        return -9;
+    }
+    CFormTable forms;
+    forms.LoadForms(FormsPathOrDefault(pszFormsIni));
+    forms.MatchPagesByPixels(&pages);
+    return (forms.WritePageInfoCsv(&pages, pszCsvPath, 1) == 0) ? 0 : kWriteFailed;
+}
+
+int GetSumBody(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
+               int bOnlySumSizes) {
+    if (!Ready()) {
+        return VTIF10_ERR_NOT_READY;
+    }
+    const bool toConsole = (pszOutPath == nullptr || pszOutPath[0] == '\0');
+    if (!PathUsable(pszFolder) || (!toConsole && !PathFits(pszOutPath)) ||
+        !FormsPathUsable(pszFormsIni)) {
+        return VTIF10_ERR_BAD_PATH;
+    }
+    CFormTable forms;
+    const int32_t rc = forms.SumInit(FormsPathOrDefault(pszFormsIni), bOnlySumSizes, 0, 0, 0);
+    if (rc != 0) {
+        return rc;
+    }
+    const std::string folder = pszFolder;
+    int counted = 0;
+    for (const std::string& name : FilesOf(folder)) {
+        const std::string path = PathJoin(folder, name);
+        if (FileTypeFromPath(path.c_str()) != kFileTypeTiff) {
+            continue;
+        }
+        CItemList pages;
+        ReadPages(path.c_str(), &pages);
+        if (pages.Count() > 0 && forms.SumAddFile(path.c_str(), &pages) == 0) {
+            ++counted;
+        }
+    }
+    if (counted == 0) {
+        return -1;
+    }
+    return (forms.WriteSum(toConsole ? nullptr : pszOutPath, 1) == 0) ? 0 : kWriteFailed;
+}
+
+}  // namespace
+
+extern "C" {
+
+VTIF10_API int vTif10Init(void) {
+    Lib().ready = 1;
+    return 0;
+}
+
+VTIF10_API int vTif10GetPageInfos(const char* pszTiffPath, const char* pszFormsIni) {
+    return Guarded([&] { return GetPageInfosBody(pszTiffPath, pszFormsIni); });
 }
 
 VTIF10_API int vTif10GetPageInfoOf(int nPage, PageInfo* pInfo) {
@@ -159,32 +257,11 @@ VTIF10_API int vTif10GetPageInfoOf(int nPage, PageInfo* pInfo) {
 }
 
 VTIF10_API int vTif10SumInit(const char* pszFormsIni, int bOnlySumSizes) {
-    if (!Ready()) {
-        return VTIF10_ERR_NOT_READY;
-    }
-    if (!FormsPathUsable(pszFormsIni)) {
-        return VTIF10_ERR_BAD_PATH;
-    }
-    return Lib().sumForms.SumInit(FormsPathOrDefault(pszFormsIni), bOnlySumSizes, 0, 0, 0);
+    return Guarded([&] { return SumInitBody(pszFormsIni, bOnlySumSizes); });
 }
 
 VTIF10_API int vTif10SumPutFile(const char* pszTiffPath) {
-    if (!Ready()) {
-        return VTIF10_ERR_NOT_READY;
-    }
-    if (!PathUsable(pszTiffPath)) {
-        return VTIF10_ERR_BAD_PATH;
-    }
-    if (FileTypeFromPath(pszTiffPath) != kFileTypeTiff) {
-        return -1;
-    }
-    const std::string path = pszTiffPath;
-    CItemList pages;
-    ReadPages(path.c_str(), &pages);  // pages read before a fault still count
-    if (pages.Count() < 1) {
-        return -2;
-    }
-    return Lib().sumForms.SumAddFile(path.c_str(), &pages);
+    return Guarded([&] { return SumPutFileBody(pszTiffPath); });
 }
 
 VTIF10_API int vTif10SumGetFileCount(void) {
@@ -239,55 +316,12 @@ VTIF10_API int vTif10SumGetElseSum(void) {
 
 VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath,
                                   const char* pszFormsIni) {
-    if (!Ready()) {
-        return VTIF10_ERR_NOT_READY;
-    }
-    if (!PathUsable(pszTiffPath) || !PathUsable(pszCsvPath) || !FormsPathUsable(pszFormsIni)) {
-        return VTIF10_ERR_BAD_PATH;
-    }
-    const std::string path = pszTiffPath;
-    CItemList pages;
-    if (ReadPages(path.c_str(), &pages) != 0) {
-        return -9;
-    }
-    CFormTable forms;
-    forms.LoadForms(FormsPathOrDefault(pszFormsIni));
-    forms.MatchPagesByPixels(&pages);
-    return (forms.WritePageInfoCsv(&pages, pszCsvPath, 1) == 0) ? 0 : kWriteFailed;
+    return Guarded([&] { return GetBasicInfoBody(pszTiffPath, pszCsvPath, pszFormsIni); });
 }
 
 VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
                             int bOnlySumSizes) {
-    if (!Ready()) {
-        return VTIF10_ERR_NOT_READY;
-    }
-    const bool toConsole = (pszOutPath == nullptr || pszOutPath[0] == '\0');
-    if (!PathUsable(pszFolder) || (!toConsole && !PathFits(pszOutPath)) ||
-        !FormsPathUsable(pszFormsIni)) {
-        return VTIF10_ERR_BAD_PATH;
-    }
-    CFormTable forms;
-    const int32_t rc = forms.SumInit(FormsPathOrDefault(pszFormsIni), bOnlySumSizes, 0, 0, 0);
-    if (rc != 0) {
-        return rc;
-    }
-    const std::string folder = pszFolder;
-    int counted = 0;
-    for (const std::string& name : FilesOf(folder)) {
-        const std::string path = PathJoin(folder, name);
-        if (FileTypeFromPath(path.c_str()) != kFileTypeTiff) {
-            continue;
-        }
-        CItemList pages;
-        ReadPages(path.c_str(), &pages);
-        if (pages.Count() > 0 && forms.SumAddFile(path.c_str(), &pages) == 0) {
-            ++counted;
-        }
-    }
-    if (counted == 0) {
-        return -1;
-    }
-    return (forms.WriteSum(toConsole ? nullptr : pszOutPath, 1) == 0) ? 0 : kWriteFailed;
+    return Guarded([&] { return GetSumBody(pszFolder, pszOutPath, pszFormsIni, bOnlySumSizes); });
 }
 
 }  // extern "C"
