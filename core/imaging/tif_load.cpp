@@ -366,10 +366,11 @@ int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capa
 int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer) {
     if (rec == nullptr) return -1;
     if (rec->compression != 6 && rec->compression != 7) return kTifLoadErrNotJpeg;
-    std::string name = TempFolder() + "/fooXXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return -1;
-    close(fd);
+    // A folder of our own (mode 0700) for the work file: in a shared temporary folder another
+    // user could swap the name for a link between its removal and its creation by extraction.
+    std::string folder = TempFolder() + "/folvio-jpeg-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) return -1;
+    const std::string name = folder + "/page.jpg";
     PageRecord local;
     DcHandle hdc = rec->hdcOwner != nullptr ? rec->hdcOwner : GdiScreenDevice();
     DibInit(hdc, &local);
@@ -397,5 +398,6 @@ int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer) {
     }
     DibFree(&local);
     std::remove(name.c_str());
+    rmdir(folder.c_str());
     return r;
 }
