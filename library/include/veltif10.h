@@ -26,6 +26,7 @@ extern "C" {
 #define VTIF10_ERR_BAD_PATH (-110)   /* a path argument is NULL where one is required, or too long */
 #define VTIF10_ERR_NO_ITEM (-1004)   /* no such page, file or column */
 #define VTIF10_ERR_WRITE (-111)      /* an output file could not be created or written */
+#define VTIF10_ERR_NO_MEMORY (-1003) /* memory ran out (functions that read files or forms) */
 
 #define VTIF10_PAPER_NAME_BYTES 32
 
