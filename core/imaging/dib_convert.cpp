@@ -7,10 +7,11 @@
 
 namespace {
 
-// The source must hold height rows of at least the padded width of its depth.
-bool SourceUsable(const PageRecord* from) {
+// The source must hold height rows of at least the padded width of the depth the converter
+// reads, whatever depth the record claims (an expander may be called on a record of another).
+bool SourceUsable(const PageRecord* from, int readBits) {
     return from != nullptr && from->bits != nullptr && from->width >= 1 && from->height >= 1 &&
-           from->rowBytes >= DibRowBytes(from->bitsPerPixel, from->width);
+           from->rowBytes >= DibRowBytes(readBits, from->width);
 }
 
 // Target: a 24-bit DIB section of the source's size, with its resolution.
@@ -37,7 +38,7 @@ void PutIndex(const PageRecord* from, unsigned index, uint8_t* out) {
 // Palette images of 2, 4 or 8 bits: indexes packed from the most significant bits.
 int ExpandPalette(DcHandle hdc, PageRecord* from, PageRecord* to, int bits) {
     if (to == nullptr) return kDibErrNull;
-    if (!SourceUsable(from)) return kDibErrNull;
+    if (!SourceUsable(from, bits)) return kDibErrNull;
     const int r = StartTarget(hdc, from, to);
     if (r != 0) return r;
     const int perByte = 8 / bits;
@@ -63,7 +64,7 @@ int DibExpand4To24(DcHandle hdc, PageRecord* from, PageRecord* to) { return Expa
 int DibExpand8To24(DcHandle hdc, PageRecord* from, PageRecord* to) { return ExpandPalette(hdc, from, to, 8); }
 
 int DibExpand32To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
-    if (to == nullptr || !SourceUsable(from)) return kDibErrNull;
+    if (to == nullptr || !SourceUsable(from, 32)) return kDibErrNull;
     const int r = StartTarget(hdc, from, to);
     if (r != 0) return r;
     for (int64_t y = 0; y < from->height; ++y) {
@@ -79,7 +80,7 @@ int DibExpand32To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
 }
 
 int DibExpandRgba32To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
-    if (to == nullptr || !SourceUsable(from)) return kDibErrNull;
+    if (to == nullptr || !SourceUsable(from, 32)) return kDibErrNull;
     const int r = StartTarget(hdc, from, to);
     if (r != 0) return r;
     for (int64_t y = 0; y < from->height; ++y) {

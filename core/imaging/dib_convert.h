@@ -5,7 +5,8 @@
 
 struct PageRecord;
 
-// New 24-bit record from the source by its depth (2, 4, 8, 32); -91 for any other depth.
+// New 24-bit record from the source by its depth (4, 8, 32: C, M, Y, K); -91 for any other
+// depth, 2 included (DibExpand2To24 is called directly).
 // With swap not 0 the result's red and blue are exchanged afterwards. On failure `to` may be
 // tagged and partly described: release it with DibFree.
 int DibConvertTo24(DcHandle hdc, PageRecord* from, PageRecord* to, int swap);

@@ -127,4 +127,26 @@ TEST(DibConvertTo24, DepthsWithoutConverterAndFailedSections) {
     GdiDeleteDevice(tight);
 }
 
+// An expander called on a record of a narrower depth reads rows wider than the record's own:
+// it refuses instead of reading past the rows.
+TEST(DibConvertTo24, ExpanderRefusesRowsNarrowerThanItReads) {
+    struct Case {
+        const char* why;
+        int recordBpp;
+        int (*expand)(DcHandle, PageRecord*, PageRecord*);
+    } cases[] = {
+        {"8-bit expander on a 2-bit record", 2, DibExpand8To24},
+        {"4-bit expander on a 1-bit record", 1, DibExpand4To24},
+        {"CMYK expander on an 8-bit record", 8, DibExpand32To24},
+        {"RGBA expander on a 24-bit record", 24, DibExpandRgba32To24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PageRecord src = Source(40, 3, c.recordBpp);
+        ScopedRecord dst;
+        EXPECT_EQ(c.expand(GdiScreenDevice(), &src, dst.get()), kDibErrNull);
+        DibFree(&src);
+    }
+}
+
 }  // namespace
