@@ -137,6 +137,37 @@ TEST(QuantizeTwoPass, FewDistinctColoursComeBackExactly) {
     EXPECT_EQ(wrong, 0);
 }
 
+// Two colours in one box: the box is cut across its longest axis (cell lengths weighted red
+// x 16, green x 12, blue x 8) and the lower half keeps index 0, so the palette order shows
+// which axis was cut. Colours sit on cell centres (red 8r + 4, green 4g + 2, blue 8b + 4).
+TEST(QuantizeTwoPass, SplitsTheLongestAxisGreenFirstOnATie) {
+    struct Case {
+        uint32_t a, b;   // the two colours
+        uint32_t first;  // palette entry 0
+        const char* why;
+    };
+    const Case cases[] = {
+        {Bgr(252, 2, 4), Bgr(4, 254, 4), Bgr(252, 2, 4), "green 63 x 12 beats red 31 x 16: the low green half first"},
+        {Bgr(4, 18, 4), Bgr(28, 2, 4), Bgr(28, 2, 4), "red 3 x 16 ties green 4 x 12: green is cut"},
+        {Bgr(4, 2, 20), Bgr(12, 2, 4), Bgr(4, 2, 20), "red 1 x 16 ties blue 2 x 8: red is cut"},
+        {Bgr(4, 2, 28), Bgr(12, 2, 4), Bgr(12, 2, 4), "blue 3 x 8 beats red 1 x 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QuantFixture f(4, 2);
+        for (int x = 0; x < 4; ++x) {
+            SetPixel(f.src.rec, x, 0, c.a);
+            SetPixel(f.src.rec, x, 1, c.b);
+        }
+        ASSERT_EQ(QuantizeTwoPass(&f.job), 0);
+        ASSERT_EQ(f.dst.rec.info->header.colorsUsed, 2u);
+        const RgbQuad q = f.dst.rec.palette[0];
+        EXPECT_EQ(Bgr(q.red, q.green, q.blue), c.first);
+        EXPECT_EQ(f.OutColor(0, 0), c.a);
+        EXPECT_EQ(f.OutColor(3, 1), c.b);
+    }
+}
+
 // 256 x 256 pixels of one colour is 65536: a 16-bit counter that wrapped would read 0 and
 // the colour would vanish from the palette.
 TEST(QuantizeTwoPass, HistogramCounterStopsAt65535) {
