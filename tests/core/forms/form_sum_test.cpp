@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <clocale>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -264,6 +265,20 @@ TEST(PageInfoCsvLineTest, EveryCompressionColourAndUnitText) {
         EXPECT_EQ(f[8], c.text[0] != '\0' ? "300.0" : "");
         EXPECT_EQ(f[9], c.text[0] != '\0' ? "300.0" : "");
     }
+}
+
+TEST(PageInfoCsvLineTest, DecimalPointWhateverTheLocale) {
+    // A client program running with a German locale must still get "300.0", not "300,0",
+    // which would also split the field in two.
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr) {
+        GTEST_SKIP() << "no German locale installed";
+    }
+    PageRecord page = A4Page();
+    page.xRes = 300.25;
+    const std::string line = PageInfoCsvLine(page, 1);
+    std::setlocale(LC_ALL, old.c_str());
+    EXPECT_EQ(line, "1,???,256,,2480,3508,dpi,dpi,300.2,300.0,209.8,297.0,,,縦");
 }
 
 TEST(PageInfoCsvLineTest, KilobytesOfTheImageData) {
