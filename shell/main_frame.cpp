@@ -104,12 +104,8 @@ CMainFrame::CMainFrame(bool maximised)
     CreateClient();
 
     m_normalRect = wxRect(wxPoint(m_window.nLeft, m_window.nTop), wxPoint(m_window.nRight - 1, m_window.nBottom - 1));
-    if (m_window.nShowMax == 0 && !maximised) {
-        SetSize(m_normalRect);
-    } else {
-        // Maximised: the stored rectangle waits for the first restore.
-        SetSize(m_normalRect.GetSize());
-    }
+    // Maximised or not, the stored rectangle is the one a restore returns to.
+    SetSize(m_normalRect);
     m_splitter->SetSashPosition(m_window.nPaneLeft);
 
     CCtrlHelper().LoadComboHistory(m_address, HistoryPath());
@@ -436,8 +432,20 @@ void CMainFrame::MoveToStoredPlacement() {
 }
 
 void CMainFrame::RememberNormalRect() {
-    if (IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen()) {
-        m_normalRect = GetRect();
+    // While the window is being mapped GTK reports passing sizes (a few pixels) that were
+    // never the user's: a rectangle below the minimum size is not a placement.
+    const wxRect r = GetRect();
+    if (IsMaximized()) {
+        m_seenMaximised = true;
+    }
+    // A window that starts maximised passes through other sizes and places first; its normal
+    // rectangle is the stored one until the user restores it.
+    if (m_maximisedAtStart && !m_seenMaximised) {
+        return;
+    }
+    if (IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen() && r.width >= kFrameMinWidth &&
+        r.height >= kFrameMinHeight) {
+        m_normalRect = r;
     }
 }
 
@@ -466,6 +474,7 @@ WindowSettings CMainFrame::CurrentWindowSettings() const {
     WindowSettings ws = m_window;
     ws.nShowMax = IsMaximized() ? 1 : 0;
     const wxRect r = (IsMaximized() || IsIconized() || !IsShown()) ? m_normalRect : GetRect();
+    // (m_normalRect holds the stored rectangle until the window has a normal one of its own.)
     ws.nLeft = r.GetLeft();
     ws.nTop = r.GetTop();
     ws.nRight = r.GetRight() + 1;

@@ -151,5 +151,6 @@ private:
     bool m_closePending = false;
     bool m_maximisedAtStart = false;
     bool m_placementPending = false;
+    bool m_seenMaximised = false;
     wxRect m_normalRect;
 };

@@ -208,4 +208,41 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
     }
 }
 
+TEST_F(ProgramTest, MaximisedWindowStartsMaximisedAndKeepsItsNormalPlacement) {
+    // Maximising is the window manager's work: run one for this test.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.emplace_back(*e);
+    }
+    const pid_t wm = Spawn({"openbox", "--sm-disable"}, env, true);
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager to maximise with";
+    }
+    started.push_back(wm);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    program.Write("Folvio.ini", "[WINDOW]\nnShowMax=1\nnLeft=200\nnTop=100\nnRight=800\nnBottom=600\n");
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(Tool({"sh", "-c",
+                    "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle +
+                        "' getwindowgeometry --shell > " + program.File("geometry")}),
+              0);
+    const std::string geometry = ReadFileBytes(program.File("geometry"));
+    const size_t at = geometry.find("WIDTH=");
+    ASSERT_NE(at, std::string::npos) << geometry;
+    EXPECT_GT(std::stoi(geometry.substr(at + 6)), 900) << "wider than the stored 600 pixels: maximised";
+    ASSERT_EQ(Stop(pid), 0);
+
+    IniForget(ini);
+    EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 1);
+    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 200) << "the normal rectangle is kept for the next restore";
+    EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), 100);
+    EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), 800);
+    EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), 600);
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
 }  // namespace
