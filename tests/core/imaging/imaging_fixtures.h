@@ -121,6 +121,7 @@ struct JpegSpec {
     int densityUnit = 1;
     int xDensity = 300, yDensity = 300;
     int quality = 95;
+    int restartInterval = 0;      // MCUs between restart markers; 0: none
     std::vector<uint8_t> pixels;  // rows top first, components interleaved
 };
 
@@ -157,6 +158,7 @@ inline std::vector<uint8_t> EncodeJpeg(const JpegSpec& s) {
     c.density_unit = UINT8(s.densityUnit);
     c.X_density = UINT16(s.xDensity);
     c.Y_density = UINT16(s.yDensity);
+    c.restart_interval = unsigned(s.restartInterval);
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> px = s.pixels;
     px.resize(size_t(s.width) * s.height * s.components);

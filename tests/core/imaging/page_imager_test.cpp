@@ -373,6 +373,86 @@ TEST_F(PageImagerTest, OldStyleJpegPageDecodesThroughItsWorkFileWhichIsRemoved) 
     EXPECT_FALSE(std::filesystem::exists(work));
 }
 
+// An old-style JPEG page as scanners wrote them: the tables and the scan header in the
+// JPEGInterchangeFormat block, the entropy-coded data cut into strips of one MCU row each with
+// the restart markers between them left out. Listed by the TIFF reader and loaded by the
+// engine, it must come back whole: extraction puts the markers back.
+TEST_F(PageImagerTest, OldStyleJpegPageInStripsIsListedAndDecodedEndToEnd) {
+    constexpr int kWidth = 16, kHeight = 32;  // grey: 8 x 8 MCUs, 2 per MCU row, 4 rows
+    JpegSpec s;
+    s.width = kWidth;
+    s.height = kHeight;
+    s.components = 1;
+    s.restartInterval = 2;  // one MCU row between markers: one strip of 8 image rows each
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) s.pixels.push_back(uint8_t(y < 8 ? 30 : y < 16 ? 90 : y < 24 ? 150 : 210));
+    const std::vector<uint8_t> jpeg = EncodeJpeg(s);
+    ASSERT_FALSE(jpeg.empty());
+    // The header block ends with the SOS segment; the rest splits at FF D0..D7 up to FF D9.
+    size_t sos = 0;
+    while (sos + 1 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA)) ++sos;
+    ASSERT_LT(sos + 3, jpeg.size());
+    const size_t headerEnd = sos + 2 + (size_t(jpeg[sos + 2]) << 8 | jpeg[sos + 3]);
+    std::vector<std::vector<uint8_t>> strips(1);
+    for (size_t i = headerEnd; i < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && i + 1 < jpeg.size() && jpeg[i + 1] >= 0xD0 && jpeg[i + 1] <= 0xD9) {
+            if (jpeg[i + 1] == 0xD9) break;
+            strips.emplace_back();
+            ++i;
+            continue;
+        }
+        strips.back().push_back(jpeg[i]);
+    }
+    ASSERT_EQ(strips.size(), 4u);
+    for (const auto& strip : strips) ASSERT_NE(strip.front(), 0xFF);  // a leading FF is read as a marker
+
+    TiffBuilder b;
+    const int ifd = b.AddIfd();
+    const int header = b.AddBlob(std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(headerEnd)));
+    std::vector<int> blobs;
+    std::vector<uint32_t> counts;
+    for (const auto& strip : strips) {
+        blobs.push_back(b.AddBlob(strip));
+        counts.push_back(uint32_t(strip.size()));
+    }
+    b.Long(ifd, TiffBuilder::kImageWidth, {uint32_t(kWidth)});
+    b.Long(ifd, TiffBuilder::kImageLength, {uint32_t(kHeight)});
+    b.Short(ifd, TiffBuilder::kBitsPerSample, {8});
+    b.Short(ifd, TiffBuilder::kCompression, {6});
+    b.Short(ifd, TiffBuilder::kPhotometric, {1});
+    b.BlobOffsets(ifd, TiffBuilder::kStripOffsets, blobs);
+    b.Short(ifd, TiffBuilder::kSamplesPerPixel, {1});
+    b.Long(ifd, TiffBuilder::kRowsPerStrip, {8});
+    b.Long(ifd, TiffBuilder::kStripByteCounts, counts);
+    b.Short(ifd, 512, {1});  // JPEGProc: baseline
+    b.RawToBlob(ifd, 513, TiffBuilder::kLong, 1, header);
+    b.Long(ifd, 514, {uint32_t(headerEnd)});
+    const std::string path = dir.File("ojpeg_strips.tif");
+    ASSERT_TRUE(b.WriteTo(path));
+
+    CItemList pages;
+    ASSERT_EQ(engine.ListImagePages(path.c_str(), &pages), 0);
+    ASSERT_EQ(pages.Count(), 1);
+    pages.Seek(0);
+    PageRecord listed;
+    std::memcpy(&listed, pages.pItem, sizeof listed);
+    EXPECT_EQ(listed.compression, 6);
+    ScopedRecord out;
+    ASSERT_EQ(engine.LoadPage(GdiScreenDevice(), path.c_str(), &listed, out.get(), -1, -1, 0), 0);
+    EXPECT_EQ(out->fileType, kFileTypeJpeg);
+    EXPECT_EQ(out->width, kWidth);
+    EXPECT_EQ(out->height, kHeight);
+    EXPECT_EQ(out->bitsPerPixel, 8);
+    const struct {
+        int x, y, grey;
+    } probes[] = {{0, 0, 30}, {15, 7, 30}, {3, 9, 90}, {8, 20, 150}, {15, 31, 210}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(testing::Message() << "pixel " << p.x << "," << p.y);
+        EXPECT_TRUE(Near(ColourAt(out.rec, p.x, p.y), (Bgr{p.grey, p.grey, p.grey}), 4));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() + "/dir"));
+}
+
 TEST_F(PageImagerTest, OldStyleJpegPageWhoseExtractionFailsNeverShowsAStaleFile) {
     const std::string path = WriteOldJpegTiff(dir.File("ojpeg.tif"), SolidJpeg(24, 16, 200, 30, 30), 24, 16);
     const std::string work = home.path() + "/dir/jpeg6_4.jpg";
