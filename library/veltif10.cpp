@@ -48,11 +48,14 @@ constexpr int kWriteFailed = VTIF10_ERR_WRITE;
 
 bool Ready() { return Lib().ready > 0; }
 
-// A path argument that must be given: not null, not empty, shorter than PATH_MAX.
-bool PathUsable(const char* path) { return path != nullptr && PathFits(path); }
+// A path argument that must be given: not null, not empty, shorter than PATH_MAX. A caller's
+// text is scanned for its terminator no further than PATH_MAX bytes.
+bool PathUsable(const char* path) {
+    return path != nullptr && ::strnlen(path, kPathMax) < kPathMax && PathFits(path);
+}
 
 // The forms file argument: null or empty means the default file; otherwise it must fit.
-bool FormsPathUsable(const char* path) { return path == nullptr || path[0] == '\0' || PathFits(path); }
+bool FormsPathUsable(const char* path) { return path == nullptr || path[0] == '\0' || PathUsable(path); }
 const char* FormsPathOrDefault(const char* path) {
     return (path == nullptr || path[0] == '\0') ? nullptr : path;
 }
@@ -175,7 +178,7 @@ int GetSumBody(const char* pszFolder, const char* pszOutPath, const char* pszFor
         return VTIF10_ERR_NOT_READY;
     }
     const bool toConsole = (pszOutPath == nullptr || pszOutPath[0] == '\0');
-    if (!PathUsable(pszFolder) || (!toConsole && !PathFits(pszOutPath)) ||
+    if (!PathUsable(pszFolder) || (!toConsole && !PathUsable(pszOutPath)) ||
         !FormsPathUsable(pszFormsIni)) {
         return VTIF10_ERR_BAD_PATH;
     }

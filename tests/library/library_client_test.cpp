@@ -497,6 +497,33 @@ TEST_F(LibraryClientTest, PathsThatDoNotFitAreRefusedNotCut) {
     EXPECT_FALSE(std::filesystem::exists(csv));
 }
 
+TEST_F(LibraryClientTest, UnterminatedPathIsReadNoFurtherThanPathMax) {
+    // PATH_MAX bytes with no terminator, in a block of exactly that size: reading one byte
+    // more is an overflow that the address sanitizer reports.
+    const std::vector<char> raw(4096, 'a');
+    const char* unterminated = raw.data();
+    const std::string tif = WriteTiff("a.tif", {A4At100()});
+    const std::string csv = home.File("x.csv");
+    ASSERT_EQ(api.Init(), 0);
+    struct Case {
+        int got;
+        const char* why;
+    };
+    const Case cases[] = {
+        {api.GetPageInfos(unterminated, nullptr), "GetPageInfos file"},
+        {api.GetPageInfos(tif.c_str(), unterminated), "GetPageInfos forms"},
+        {api.SumInit(unterminated, 0), "SumInit forms"},
+        {api.SumPutFile(unterminated), "SumPutFile"},
+        {api.GetBasicInfo(tif.c_str(), unterminated, nullptr), "GetBasicInfo csv"},
+        {api.GetSum(unterminated, csv.c_str(), nullptr, 0), "GetSum folder"},
+        {api.GetSum(home.path().c_str(), unterminated, nullptr, 0), "GetSum output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(c.got, VTIF10_ERR_BAD_PATH);
+    }
+}
+
 TEST(PageInfoLayoutTest, FieldOffsetsAreFixed) {
     struct Case {
         size_t offset;
