@@ -10,6 +10,7 @@
 
 #include "core/imaging/dib.h"
 #include "core/imaging/dib_palette.h"
+#include "core/imaging/image_file.h"
 #include "core/tiff/page_record.h"
 
 namespace {
@@ -169,7 +170,7 @@ int JpegDecode(DcHandle hdc, PageRecord* rec, const char* path, int, int mode) {
     JpegJob* job = new (std::nothrow) JpegJob;
     if (job == nullptr) return kJpegErrDecode;
     std::memset(&job->cinfo, 0, sizeof job->cinfo);
-    job->file = std::fopen(path, "rb");
+    job->file = ImgOpenRegularStream(path);
     if (job->file == nullptr) {
         delete job;
         return kJpegErrDecode;
@@ -185,7 +186,7 @@ int JpegDecode(DcHandle hdc, PageRecord* rec, const char* path, int, int mode) {
 
 int JpegLoadFile(DcHandle hdc, PageRecord* rec, const char* path) {
     if (rec == nullptr || path == nullptr) return kJpegErrOpen;
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = ImgOpenRegularStream(path);
     if (f == nullptr) return kJpegErrOpen;
     std::fclose(f);
     DibInit(hdc, rec);
@@ -198,7 +199,7 @@ int JpegReadInfo(PageRecord* rec, const char* path) {
     JpegJob* job = new (std::nothrow) JpegJob;
     if (job == nullptr) return kJpegErrDecode;
     std::memset(&job->cinfo, 0, sizeof job->cinfo);
-    job->file = std::fopen(path, "rb");
+    job->file = ImgOpenRegularStream(path);
     if (job->file == nullptr) {
         delete job;
         DibFree(rec);

@@ -14,6 +14,7 @@
 
 #include "core/imaging/dib.h"
 #include "core/imaging/dib_palette.h"
+#include "core/imaging/image_file.h"
 #include "core/imaging/jpeg_decode.h"
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_extract.h"
@@ -47,7 +48,9 @@ TIFF* OpenTiff(const char* path, TiffMessages* messages) {
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kTiffMaxSingleAlloc);
     // "m": read through read(), never a memory map, so that a file cut short by another program
     // while it is read gives an error code instead of a SIGBUS.
-    TIFF* tif = TIFFOpenExt(path, "rm", opts);
+    const int fd = ImgOpenRegular(path);
+    TIFF* tif = fd >= 0 ? TIFFFdOpenExt(fd, path, "rm", opts) : nullptr;
+    if (tif == nullptr && fd >= 0) close(fd);  // TIFFClose closes it once the open succeeded
     TIFFOpenOptionsFree(opts);
     return tif;
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
 
 #include "core/imaging/dib.h"
+#include "core/imaging/jpeg_decode.h"
+#include "core/imaging/tif_load.h"
 #include "core/tiff/page_record.h"
 #include "core/util/file_types.h"
 #include "core/util/item_list.h"
@@ -463,6 +466,33 @@ TEST_F(PageImagerTest, OldStyleJpegPageWhoseExtractionFailsNeverShowsAStaleFile)
     EXPECT_NE(engine.LoadPage(GdiScreenDevice(), path.c_str(), &page, out.get(), -1, -1, 0), 0);
     EXPECT_FALSE(DibIsTagged(out.get()));
     EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+// Something put where an image was listed that is not a regular file: each reader gives its
+// code at once (opening a FIFO for reading would wait for a writer for ever).
+TEST_F(PageImagerTest, FifoOrFolderInPlaceOfAnImageGivesACodeWithoutWaiting) {
+    const std::string fifoJpg = dir.File("pipe.jpg"), fifoTif = dir.File("pipe.tif");
+    ASSERT_EQ(mkfifo(fifoJpg.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(fifoTif.c_str(), 0600), 0);
+    const std::string folderJpg = dir.File("folder.jpg"), folderTif = dir.File("folder.tif");
+    std::filesystem::create_directory(folderJpg);
+    std::filesystem::create_directory(folderTif);
+    const int before = OpenFileCount();
+    for (const std::string* jpg : {&fifoJpg, &folderJpg}) {
+        SCOPED_TRACE(*jpg);
+        PageRecord rec;
+        EXPECT_EQ(JpegLoadFile(GdiScreenDevice(), &rec, jpg->c_str()), kJpegErrOpen);
+        EXPECT_EQ(JpegReadInfo(&rec, jpg->c_str()), kJpegErrDecode);
+        CItemList list;
+        EXPECT_EQ(engine.ListImagePages(jpg->c_str(), &list), kJpegErrDecode);
+    }
+    for (const std::string* tif : {&fifoTif, &folderTif}) {
+        SCOPED_TRACE(*tif);
+        PageRecord page = Listed(16, 8, 1);
+        ScopedRecord out;
+        EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), tif->c_str(), &page, out.get(), -1, -1, 0), kTifLoadErrOpen);
+    }
+    EXPECT_EQ(OpenFileCount(), before);
 }
 
 TEST_F(PageImagerTest, NoFileHandleOutlivesALoad) {
