@@ -178,6 +178,35 @@ TEST_F(PageScaleTest, ReducingAveragesEachBlockRoundingHalfUp) {
     EXPECT_EQ(GetPixel(out, 1, 1), Bgr(3, 3, 3)) << "columns 2 and 3, then (2 + 3) / 2 rounded up";
 }
 
+// A bilevel page goes the one-channel road, the same page as 8-bit black and white the
+// three-channel road: both must average the same samples, at every size.
+TEST_F(PageScaleTest, BilevelAndColourRoadsAgree) {
+    TestImage bilevel(1, 37, 23);
+    bilevel.rec.palette[1] = RgbQuad{255, 255, 255, 0};
+    FillRandom(bilevel.rec, 11);
+    TestImage colour(8, 37, 23);
+    colour.rec.palette[1] = RgbQuad{255, 255, 255, 0};
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) SetPixel(colour.rec, x, y, GetPixel(bilevel.rec, x, y));
+    for (auto [tw, th] : {std::pair{11, 100}, std::pair{100, 50}, std::pair{37, 23}, std::pair{36, 100}}) {
+        SCOPED_TRACE(::testing::Message() << "box " << tw << "x" << th);
+        PageRecord grey;
+        ASSERT_EQ(scaler.Scale(&bilevel.rec, &grey, tw, th, 0), 0);
+        ASSERT_EQ(scaler.Scale(&colour.rec, &out, tw, th, 0), 0);
+        ASSERT_EQ(grey.width, out.width);
+        ASSERT_EQ(grey.height, out.height);
+        int wrong = 0;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const uint32_t v = GetPixel(grey, x, y);
+                wrong += GetPixel(out, x, y) != Bgr(uint8_t(v), uint8_t(v), uint8_t(v));
+            }
+        EXPECT_EQ(wrong, 0);
+        DibFree(&grey);
+        DibFree(&out);
+    }
+}
+
 // The truncated factor must never leave columns or rows without a value: a single colour
 // stays that colour at every size, including reductions that fall short of the last column.
 TEST_F(PageScaleTest, SingleColourStaysSingleColourAtEverySize) {
