@@ -1,6 +1,7 @@
 // vTif10GetPageInfos file after file, with a forms file as the paper-size dialog saves it
 // (every form's section written): each call loads the forms again.
 #include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -50,8 +51,8 @@ void BM_GetPageInfos(benchmark::State& state) {
             break;
         }
     }
-    state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["files/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GetPageInfos)->Unit(benchmark::kMicrosecond);
 

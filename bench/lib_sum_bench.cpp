@@ -1,5 +1,6 @@
 // vTif10GetSum over a folder of 1,000 multi-page TIFF files: pages counted per second.
 #include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <string>
 

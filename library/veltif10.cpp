@@ -46,7 +46,9 @@ namespace {
 
 constexpr int kWriteFailed = VTIF10_ERR_WRITE;
 
-bool Ready() { return Lib().ready > 0; }
+bool Ready() {
+    return Lib().ready > 0;
+}
 
 // A path argument that must be given: not null, not empty, shorter than PATH_MAX. A caller's
 // text is scanned for its terminator no further than PATH_MAX bytes.
@@ -55,7 +57,9 @@ bool PathUsable(const char* path) {
 }
 
 // The forms file argument: null or empty means the default file; otherwise it must fit.
-bool FormsPathUsable(const char* path) { return path == nullptr || path[0] == '\0' || PathUsable(path); }
+bool FormsPathUsable(const char* path) {
+    return path == nullptr || path[0] == '\0' || PathUsable(path);
+}
 const char* FormsPathOrDefault(const char* path) {
     return (path == nullptr || path[0] == '\0') ? nullptr : path;
 }
@@ -172,14 +176,12 @@ int GetBasicInfoBody(const char* pszTiffPath, const char* pszCsvPath, const char
     return (forms.WritePageInfoCsv(&pages, pszCsvPath, 1) == 0) ? 0 : kWriteFailed;
 }
 
-int GetSumBody(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
-               int bOnlySumSizes) {
+int GetSumBody(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni, int bOnlySumSizes) {
     if (!Ready()) {
         return VTIF10_ERR_NOT_READY;
     }
     const bool toConsole = (pszOutPath == nullptr || pszOutPath[0] == '\0');
-    if (!PathUsable(pszFolder) || (!toConsole && !PathUsable(pszOutPath)) ||
-        !FormsPathUsable(pszFormsIni)) {
+    if (!PathUsable(pszFolder) || (!toConsole && !PathUsable(pszOutPath)) || !FormsPathUsable(pszFormsIni)) {
         return VTIF10_ERR_BAD_PATH;
     }
     CFormTable forms;
@@ -317,8 +319,7 @@ VTIF10_API int vTif10SumGetElseSum(void) {
     return Ready() ? Lib().sumForms.GetSumElseTotal() : VTIF10_ERR_NOT_READY;
 }
 
-VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath,
-                                  const char* pszFormsIni) {
+VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath, const char* pszFormsIni) {
     return Guarded([&] { return GetBasicInfoBody(pszTiffPath, pszCsvPath, pszFormsIni); });
 }
 

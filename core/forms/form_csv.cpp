@@ -26,10 +26,9 @@ struct CodeText {
 };
 
 constexpr CodeText kCompressionNames[] = {
-    {1, "圧縮なし"},     {2, "CCITT RLE"}, {3, "CCITT G3"}, {4, "CCITT G4"},
-    {5, "LZW"},          {6, "JPEG-6"},    {7, "JPEG-7"},   {32661, "JBIG"},
-    {32766, "NEXT"},     {32771, "RLEW"},  {32773, "PackBits"}, {32809, "Thunder"},
-    {32946, "Defalte"},
+    {1, "圧縮なし"},     {2, "CCITT RLE"},   {3, "CCITT G3"},    {4, "CCITT G4"}, {5, "LZW"},
+    {6, "JPEG-6"},       {7, "JPEG-7"},      {32661, "JBIG"},    {32766, "NEXT"}, {32771, "RLEW"},
+    {32773, "PackBits"}, {32809, "Thunder"}, {32946, "Defalte"},
 };
 
 // Colours by bits per pixel; 32 bits gives "1667" without the M.
@@ -119,14 +118,14 @@ void FileSizeAndDate(const std::string& path, std::string* size, std::string* da
     // Whole KB, a remainder counting as one more: 1 to 1024 bytes are 1 KB.
     const long long bytes = st.st_size;
     *size = FormatInt((bytes + 1023) / 1024) + " KB";
-    std::tm tm {};
+    std::tm tm{};
     const std::time_t t = st.st_mtime;
     if (::localtime_r(&t, &tm) == nullptr) {
         return;
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min);
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min);
     *date = buf;
 }
 

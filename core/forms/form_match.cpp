@@ -61,30 +61,30 @@ int32_t CFormTable::PageSizeMm(const PageRecord& page, double* mm, int32_t axis)
     // Pixels per unit -> mm per unit of the ResolutionUnit tag.
     double mmPerUnit = 0.0;
     switch (page.resUnit) {
-    case 0:
-        rc = kFormSizeNoUnit;
-        break;
-    case 1:
-        // No absolute unit: fixed factors of 9.4 pixels per mm across and 4.7 down, as the
-        // double constants 10/94 and 20/94, so that sizes agree to the last bit with the
-        // ones other programs have always computed.
-        result = px * (horizontal ? kMmPerPixelAcross : kMmPerPixelDown);
-        break;
-    case 2:
-        mmPerUnit = 25.4;
-        break;
-    case 3:
-        mmPerUnit = 10.0;
-        break;
-    case 4:
-        mmPerUnit = 1.0;
-        break;
-    case 5:
-        mmPerUnit = 1000.0;
-        break;
-    default:
-        rc = kFormSizeBadUnit;
-        break;
+        case 0:
+            rc = kFormSizeNoUnit;
+            break;
+        case 1:
+            // No absolute unit: fixed factors of 9.4 pixels per mm across and 4.7 down, as the
+            // double constants 10/94 and 20/94, so that sizes agree to the last bit with the
+            // ones other programs have always computed.
+            result = px * (horizontal ? kMmPerPixelAcross : kMmPerPixelDown);
+            break;
+        case 2:
+            mmPerUnit = 25.4;
+            break;
+        case 3:
+            mmPerUnit = 10.0;
+            break;
+        case 4:
+            mmPerUnit = 1.0;
+            break;
+        case 5:
+            mmPerUnit = 1000.0;
+            break;
+        default:
+            rc = kFormSizeBadUnit;
+            break;
     }
     // A resolution below 1 pixel per unit (or not a number) gives no size.
     if (mmPerUnit > 0.0 && res >= 1.0 && std::isfinite(res)) {
@@ -111,8 +111,7 @@ bool CFormTable::FormMatchesPage(const PaperForm& form, float x, float y, bool p
     ShortLong(form, &shortSide, &longSide);
     // Portrait pages put their width against the form's short side, landscape pages their
     // height; for the program `portrait` means x <= y, so that is the page's short side.
-    return portrait ? (shortSide.Holds(x) && longSide.Holds(y))
-                    : (shortSide.Holds(y) && longSide.Holds(x));
+    return portrait ? (shortSide.Holds(x) && longSide.Holds(y)) : (shortSide.Holds(y) && longSide.Holds(x));
 }
 
 int32_t CFormTable::MatchWith(PageRecord* page, std::string* name, bool portrait) {

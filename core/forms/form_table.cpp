@@ -17,7 +17,9 @@ constexpr const char* kUserFormSection = "USERFORM";
 constexpr const char* kFormsFileName = "velForm.ini";
 constexpr int kDefaultTolerance10 = 100;  // 10.0 mm on every side
 
-float TenthsToMm(int tenths) { return static_cast<float>(tenths / 10.0); }
+float TenthsToMm(int tenths) {
+    return static_cast<float>(tenths / 10.0);
+}
 
 std::string LowerAscii(std::string_view text) {
     std::string out(text);
@@ -277,8 +279,7 @@ bool WriteSectionKeys(const std::string& section,
 
 }  // namespace
 
-int32_t CFormTable::WriteScaledInt(const char* section, const char* key, double value,
-                                   int32_t factor) {
+int32_t CFormTable::WriteScaledInt(const char* section, const char* key, double value, int32_t factor) {
     if (section == nullptr || key == nullptr) {
         return kFormWriteFailed;
     }

@@ -17,14 +17,14 @@ class FormSectionValues;  // one section of the forms file, read at once
 struct PageRecord;
 
 // Result codes of the form table.
-inline constexpr int32_t kFormNotFound = -1;      // FindForm / SetFormLayout: no such name
-inline constexpr int32_t kFormWriteFailed = -2;   // SaveForms / SetFormLayout: the file was not written
-inline constexpr int32_t kFormSizeNoUnit = -1;    // PageSizeMm: resolution unit 0
-inline constexpr int32_t kFormSizeBadUnit = -9;   // PageSizeMm: unit outside 0..5
+inline constexpr int32_t kFormNotFound = -1;     // FindForm / SetFormLayout: no such name
+inline constexpr int32_t kFormWriteFailed = -2;  // SaveForms / SetFormLayout: the file was not written
+inline constexpr int32_t kFormSizeNoUnit = -1;   // PageSizeMm: resolution unit 0
+inline constexpr int32_t kFormSizeBadUnit = -9;  // PageSizeMm: unit outside 0..5
 // MatchForm results.
 inline constexpr int32_t kFormMatched = 0;
 inline constexpr int32_t kFormNoMatch = 1;
-inline constexpr int32_t kFormNoSize = -1;        // the size in mm cannot be worked out
+inline constexpr int32_t kFormNoSize = -1;  // the size in mm cannot be worked out
 
 // Summary columns of the CSV written by WriteSum.
 inline constexpr const char* kSumColName = "ファイル名";

@@ -20,14 +20,13 @@ _Static_assert(offsetof(PageInfo, bLandscape) == 84, "bLandscape at 84");
 
 static int g_failures = 0;
 
-#define CHECK_EQ(got, want)                                                                  \
-    do {                                                                                     \
-        long long g_ = (long long)(got), w_ = (long long)(want);                             \
-        if (g_ != w_) {                                                                      \
-            fprintf(stderr, "%s:%d: %s is %lld, expected %lld\n", __FILE__, __LINE__, #got,  \
-                    g_, w_);                                                                 \
-            ++g_failures;                                                                    \
-        }                                                                                    \
+#define CHECK_EQ(got, want)                                                                          \
+    do {                                                                                             \
+        long long g_ = (long long)(got), w_ = (long long)(want);                                     \
+        if (g_ != w_) {                                                                              \
+            fprintf(stderr, "%s:%d: %s is %lld, expected %lld\n", __FILE__, __LINE__, #got, g_, w_); \
+            ++g_failures;                                                                            \
+        }                                                                                            \
     } while (0)
 
 static void Put16(unsigned char* p, unsigned v) {

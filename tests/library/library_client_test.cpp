@@ -37,10 +37,10 @@ struct Api {
 };
 
 constexpr const char* kExports[] = {
-    "vTif10Init",           "vTif10GetPageInfos",   "vTif10GetPageInfoOf",  "vTif10SumInit",
-    "vTif10SumPutFile",     "vTif10SumGetFileCount", "vTif10SumGetSumCount", "vTif10SumGetName",
-    "vTif10SumGetSheets",   "vTif10SumGetSum",      "vTif10SumGetElseFile", "vTif10SumGetElseSum",
-    "vTif10GetBasicInfo",   "vTif10GetSum",
+    "vTif10Init",         "vTif10GetPageInfos",    "vTif10GetPageInfoOf",  "vTif10SumInit",
+    "vTif10SumPutFile",   "vTif10SumGetFileCount", "vTif10SumGetSumCount", "vTif10SumGetName",
+    "vTif10SumGetSheets", "vTif10SumGetSum",       "vTif10SumGetElseFile", "vTif10SumGetElseSum",
+    "vTif10GetBasicInfo", "vTif10GetSum",
 };
 
 class LibraryClientTest : public ProgramFolderTest {
@@ -101,8 +101,8 @@ protected:
 };
 
 TEST_F(LibraryClientTest, ExportsTheDataFunctionsAndNothingOfTheCore) {
-    for (const char* name : {"vTif10DlgForm", "vTif10DlgTagDump", "TifReadPages", "BufcAdd",
-                             "PromptShow", "IniGetInt", "Lib"}) {
+    for (const char* name :
+         {"vTif10DlgForm", "vTif10DlgTagDump", "TifReadPages", "BufcAdd", "PromptShow", "IniGetInt", "Lib"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(dlsym(handle, name), nullptr);
     }
@@ -246,8 +246,8 @@ TEST_F(LibraryClientTest, PaperNameIsCutAtACharacterBoundary) {
     ASSERT_EQ(api.Init(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const std::string ini = home.Write(
-            "forms.ini", "[USERFORM]\n" + c.name + "=\n[" + c.name + "]\nfx=1000\nfy=1000\n");
+        const std::string ini =
+            home.Write("forms.ini", "[USERFORM]\n" + c.name + "=\n[" + c.name + "]\nfx=1000\nfy=1000\n");
         ASSERT_EQ(api.GetPageInfos(tif.c_str(), ini.c_str()), 1);
         PageInfo info;
         ASSERT_EQ(api.GetPageInfoOf(1, &info), 0);
@@ -258,8 +258,9 @@ TEST_F(LibraryClientTest, PaperNameIsCutAtACharacterBoundary) {
 
 TEST_F(LibraryClientTest, WindowsFormsFileInShiftJisIsUsed) {
     // 表紙 (0x95 0x5C 0x8E 0x86) 100 x 100 mm with nLonger 1, in CP932 with CR LF.
-    home.Write("velForm.ini", "[USERFORM]\r\n\x95\x5c\x8e\x86=\r\n[\x95\x5c\x8e\x86]\r\n"
-                              "fx=1000\r\nfy=1000\r\nnLonger=1\r\n");
+    home.Write("velForm.ini",
+               "[USERFORM]\r\n\x95\x5c\x8e\x86=\r\n[\x95\x5c\x8e\x86]\r\n"
+               "fx=1000\r\nfy=1000\r\nnLonger=1\r\n");
     const std::string tif = WriteTiff("long.tif", {Page(4000, 1000, 254, 254)});
     ASSERT_EQ(api.Init(), 0);
     ASSERT_EQ(api.GetPageInfos(tif.c_str(), nullptr), 1);
@@ -359,17 +360,17 @@ TEST_F(LibraryClientTest, BasicInfoFailures) {
     ASSERT_EQ(api.Init(), 0);
     EXPECT_EQ(api.GetBasicInfo(bad.c_str(), home.File("x.csv").c_str(), nullptr), -9);
     EXPECT_FALSE(std::filesystem::exists(home.File("x.csv")));
-    EXPECT_EQ(api.GetBasicInfo(tif.c_str(), home.File("no/folder/x.csv").c_str(), nullptr),
-              VTIF10_ERR_WRITE);
+    EXPECT_EQ(api.GetBasicInfo(tif.c_str(), home.File("no/folder/x.csv").c_str(), nullptr), VTIF10_ERR_WRITE);
 }
 
 TEST_F(LibraryClientTest, FolderSummaryCsvBytesInNameOrder) {
     ScopedEnv tz("TZ", "Asia/Tokyo");
     // Only A4 keeps its own column.
     std::string ini;
-    for (const char* name : {"A0", "A1", "A2", "A3", "A5", "A6", "A7", "A8", "A9", "A10", "B0",
-                             "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "レター",
-                             "リーガル", "タブロイド", "官製はがき", "10インチ", "15インチ"}) {
+    for (const char* name :
+         {"A0",  "A1", "A2",  "A3",     "A5",       "A6",         "A7",         "A8",       "A9",
+          "A10", "B0", "B1",  "B2",     "B3",       "B4",         "B5",         "B6",       "B7",
+          "B8",  "B9", "B10", "レター", "リーガル", "タブロイド", "官製はがき", "10インチ", "15インチ"}) {
         ini += "[" + std::string(name) + "]\nnSum=0\n";
     }
     const std::string forms = home.Write("forms.ini", ini);
@@ -402,11 +403,20 @@ TEST_F(LibraryClientTest, FolderSummaryCsvBytesInNameOrder) {
         ASSERT_EQ(api.GetSum(folder.c_str(), out.c_str(), forms.c_str(), k.only), 0);
         const std::string expected =
             "ファイル名,サイズ,更新日付,頁数,A4,その他\r\n"
-            "\"a.tif\"," + kb(a) + ",2026/03/04 14:06," + k.aCounts + "\r\n"
-            "\"b.tif\"," + kb(b) + ",2026/03/04 14:06,2,2,\r\n"
-            "\"c.tif\"," + kb(c) + ",2026/03/04 14:06,1,1,\r\n"
-            "\"d.tif\"," + kb(d) + ",2026/03/04 14:06,1,1,\r\n"
-            "\"合計\", , ," + k.totals + "\r\n";
+            "\"a.tif\"," +
+            kb(a) + ",2026/03/04 14:06," + k.aCounts +
+            "\r\n"
+            "\"b.tif\"," +
+            kb(b) +
+            ",2026/03/04 14:06,2,2,\r\n"
+            "\"c.tif\"," +
+            kb(c) +
+            ",2026/03/04 14:06,1,1,\r\n"
+            "\"d.tif\"," +
+            kb(d) +
+            ",2026/03/04 14:06,1,1,\r\n"
+            "\"合計\", , ," +
+            k.totals + "\r\n";
         EXPECT_EQ(ReadFileBytes(out), expected);
     }
     // The summary functions' state is left alone.

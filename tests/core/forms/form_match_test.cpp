@@ -78,7 +78,7 @@ TEST(PageSizeMmTest, NoUnitUsesTheFixedFactorsExactly) {
 
 struct MatchCase {
     PageRecord page;
-    const char* form;   // expected form name, "" for none
+    const char* form;  // expected form name, "" for none
     int32_t rc;
     int32_t landscape;
     const char* why;
@@ -200,11 +200,12 @@ TEST_F(FormMatchTest, UnitZeroKeepsThePreviousFormAndLandscapeComesFromPixels) {
 
 TEST_F(FormMatchTest, UserFormsAndMatchingVariants) {
     // fx/fy in 0.1 mm; default tolerance 10 mm.
-    Load("[USERFORM]\nSq1=\nSq0=\nTall2=\nOdd=\n"
-         "[Sq1]\nfx=1000\nfy=1000\nnLonger=1\n"
-         "[Sq0]\nfx=1000\nfy=1000\nnLonger=0\n"
-         "[Tall2]\nfx=500\nfy=600\nnLonger=2\n"
-         "[Odd]\nfx=6000\nfy=6000\nnLonger=3\n");
+    Load(
+        "[USERFORM]\nSq1=\nSq0=\nTall2=\nOdd=\n"
+        "[Sq1]\nfx=1000\nfy=1000\nnLonger=1\n"
+        "[Sq0]\nfx=1000\nfy=1000\nnLonger=0\n"
+        "[Tall2]\nfx=500\nfy=600\nnLonger=2\n"
+        "[Odd]\nfx=6000\nfy=6000\nnLonger=3\n");
     const MatchCase cases[] = {
         {Page(4000, 1000, 2, 254, 254), "Sq1", 0, 1, "nLonger 1: the width side has no upper limit"},
         {Page(1000, 4000, 2, 254, 254), "Sq1", 0, 0, "nLonger 1 either way round"},

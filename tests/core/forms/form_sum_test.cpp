@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kA4 = 4;        // ordinal of A4
-constexpr int kForms = 28;    // built-in forms: "else" is cell 28, all pages cell 30
+constexpr int kA4 = 4;      // ordinal of A4
+constexpr int kForms = 28;  // built-in forms: "else" is cell 28, all pages cell 30
 
 PageRecord A4Page() {
     PageRecord p;
@@ -231,14 +231,14 @@ TEST(PageInfoCsvLineTest, EveryCompressionColourAndUnitText) {
         const char* text;
     };
     const Case compressions[] = {
-        {1, "圧縮なし"}, {2, "CCITT RLE"}, {3, "CCITT G3"}, {4, "CCITT G4"}, {5, "LZW"},
-        {6, "JPEG-6"},   {7, "JPEG-7"},    {32661, "JBIG"}, {32766, "NEXT"}, {32771, "RLEW"},
-        {32773, "PackBits"}, {32809, "Thunder"}, {32946, "Defalte"}, {8, "???"}, {0, "???"},
-        {-1, "???"},
+        {1, "圧縮なし"},    {2, "CCITT RLE"}, {3, "CCITT G3"},     {4, "CCITT G4"},
+        {5, "LZW"},         {6, "JPEG-6"},    {7, "JPEG-7"},       {32661, "JBIG"},
+        {32766, "NEXT"},    {32771, "RLEW"},  {32773, "PackBits"}, {32809, "Thunder"},
+        {32946, "Defalte"}, {8, "???"},       {0, "???"},          {-1, "???"},
     };
     const Case colours[] = {
-        {0, "256"},    {1, "2"},     {4, "16"},    {8, "256"}, {16, "32767"}, {24, "1667M"},
-        {32, "1667"},  {2, "-1"},    {48, "-1"},   {-8, "-1"},
+        {0, "256"},    {1, "2"},     {4, "16"}, {8, "256"}, {16, "32767"},
+        {24, "1667M"}, {32, "1667"}, {2, "-1"}, {48, "-1"}, {-8, "-1"},
     };
     const Case units[] = {{2, "dpi"}, {3, "dpcm"}, {4, "dpmm"}, {5, "dpM"}, {1, ""}, {0, ""}, {6, ""}};
     for (const Case& c : compressions) {
@@ -288,8 +288,8 @@ TEST(PageInfoCsvLineTest, KilobytesOfTheImageData) {
         const char* text;
     };
     const Case cases[] = {
-        {0, ""},          {1, "0 KB"},       {1023, "0 KB"},        {1024, "2 KB"},
-        {2047, "2 KB"},   {2048, "3 KB"},    {1048576, "1025 KB"},  {4294967295U, "4194304 KB"},
+        {0, ""},        {1, "0 KB"},    {1023, "0 KB"},       {1024, "2 KB"},
+        {2047, "2 KB"}, {2048, "3 KB"}, {1048576, "1025 KB"}, {4294967295U, "4194304 KB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -341,8 +341,9 @@ protected:
 TEST_F(SumCsvTest, ExactBytesWithLocalTimesAndKilobytes) {
     ScopedEnv tz("TZ", "Asia/Tokyo");
     tzset();
-    home.Write("velForm.ini", "[USERFORM]\n帳票,横=\n[帳票,横]\nfx=1000\nfy=1000\nnSum=1\n"
-                              "[A5]\nnSum=0\n");
+    home.Write("velForm.ini",
+               "[USERFORM]\n帳票,横=\n[帳票,横]\nfx=1000\nfy=1000\nnSum=1\n"
+               "[A5]\nnSum=0\n");
     ASSERT_EQ(table.SumInit(nullptr, 0), 0);
     const std::string a = MakeFile("a.tif", 1025);
     const std::string b = MakeFile("b \"x\".tif", 1024);
@@ -367,10 +368,10 @@ TEST_F(SumCsvTest, ExactBytesWithLocalTimesAndKilobytes) {
     }
     header += ",その他\r\n";
     // Columns: 頁数, A0..A4 (5), A6..A10 (5), B0..B10 (11), 40..45 (6), 帳票,横, その他.
-    const std::string lineA = "\"a.tif\",2 KB,2026/03/04 14:06,4,,,,,3" + std::string(5 + 11 + 6, ',') +
-                              ",1,\r\n";
-    const std::string lineB = "\"b \"\"x\"\".tif\",1 KB,2026/03/04 14:06,2" +
-                              std::string(5 + 5 + 11 + 6 + 1, ',') + ",2\r\n";
+    const std::string lineA =
+        "\"a.tif\",2 KB,2026/03/04 14:06,4,,,,,3" + std::string(5 + 11 + 6, ',') + ",1,\r\n";
+    const std::string lineB =
+        "\"b \"\"x\"\".tif\",1 KB,2026/03/04 14:06,2" + std::string(5 + 5 + 11 + 6 + 1, ',') + ",2\r\n";
     const std::string total = "\"合計\", , ,6,,,,,3" + std::string(5 + 11 + 6, ',') + ",1,2\r\n";
     EXPECT_EQ(ReadFileBytes(out), header + lineA + lineB + total);
 }

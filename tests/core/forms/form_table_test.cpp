@@ -1,11 +1,12 @@
 // Loading and saving the paper forms and their file.
+#include "core/forms/form_table.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "core/forms/form_table.h"
 #include "platform/ini.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,12 +51,12 @@ TEST_F(FormTableTest, BuiltinFormsHaveTheRealPaperSizesInListOrder) {
     };
     // ISO 216 sizes, US letter/legal/tabloid in inches, the Japanese post card.
     const Case cases[] = {
-        {0, 1, "A0", 841.0F, 1189.0F},     {4, 5, "A4", 210.0F, 297.0F},
-        {10, 11, "A10", 26.0F, 37.0F},      {11, 21, "B0", 1030.0F, 1456.0F},
-        {16, 26, "B5", 182.0F, 257.0F},     {21, 31, "B10", 32.0F, 45.0F},
-        {22, 40, "レター", 215.9F, 279.4F},  {23, 41, "リーガル", 215.9F, 355.6F},
+        {0, 1, "A0", 841.0F, 1189.0F},          {4, 5, "A4", 210.0F, 297.0F},
+        {10, 11, "A10", 26.0F, 37.0F},          {11, 21, "B0", 1030.0F, 1456.0F},
+        {16, 26, "B5", 182.0F, 257.0F},         {21, 31, "B10", 32.0F, 45.0F},
+        {22, 40, "レター", 215.9F, 279.4F},     {23, 41, "リーガル", 215.9F, 355.6F},
         {24, 42, "タブロイド", 279.4F, 431.8F}, {25, 43, "官製はがき", 100.0F, 148.0F},
-        {26, 44, "10インチ", 254.0F, 79.4F}, {27, 45, "15インチ", 381.0F, 279.4F},
+        {26, 44, "10インチ", 254.0F, 79.4F},    {27, 45, "15インチ", 381.0F, 279.4F},
     };
     CFormTable table;
     table.LoadForms(nullptr);
@@ -84,16 +85,16 @@ TEST_F(FormTableTest, AllTwentyEightBuiltinFormsInListOrder) {
         int height10;
     };
     const Row rows[] = {
-        {1, "A0", 8410, 11890},  {2, "A1", 5940, 8410},   {3, "A2", 4200, 5940},
-        {4, "A3", 2970, 4200},   {5, "A4", 2100, 2970},   {6, "A5", 1480, 2100},
-        {7, "A6", 1050, 1480},   {8, "A7", 740, 1050},    {9, "A8", 520, 740},
-        {10, "A9", 370, 520},    {11, "A10", 260, 370},   {21, "B0", 10300, 14560},
-        {22, "B1", 7280, 10300}, {23, "B2", 5150, 7280},  {24, "B3", 3640, 5150},
-        {25, "B4", 2570, 3640},  {26, "B5", 1820, 2570},  {27, "B6", 1280, 1820},
-        {28, "B7", 910, 1280},   {29, "B8", 640, 910},    {30, "B9", 450, 640},
-        {31, "B10", 320, 450},   {40, "レター", 2159, 2794}, {41, "リーガル", 2159, 3556},
-        {42, "タブロイド", 2794, 4318}, {43, "官製はがき", 1000, 1480},
-        {44, "10インチ", 2540, 794}, {45, "15インチ", 3810, 2794},
+        {1, "A0", 8410, 11890},         {2, "A1", 5940, 8410},          {3, "A2", 4200, 5940},
+        {4, "A3", 2970, 4200},          {5, "A4", 2100, 2970},          {6, "A5", 1480, 2100},
+        {7, "A6", 1050, 1480},          {8, "A7", 740, 1050},           {9, "A8", 520, 740},
+        {10, "A9", 370, 520},           {11, "A10", 260, 370},          {21, "B0", 10300, 14560},
+        {22, "B1", 7280, 10300},        {23, "B2", 5150, 7280},         {24, "B3", 3640, 5150},
+        {25, "B4", 2570, 3640},         {26, "B5", 1820, 2570},         {27, "B6", 1280, 1820},
+        {28, "B7", 910, 1280},          {29, "B8", 640, 910},           {30, "B9", 450, 640},
+        {31, "B10", 320, 450},          {40, "レター", 2159, 2794},     {41, "リーガル", 2159, 3556},
+        {42, "タブロイド", 2794, 4318}, {43, "官製はがき", 1000, 1480}, {44, "10インチ", 2540, 794},
+        {45, "15インチ", 3810, 2794},
     };
     const BuiltinFormRow* table = nullptr;
     ASSERT_EQ(CFormTable::GetBuiltinForms(&table), static_cast<int32_t>(std::size(rows)));
@@ -116,8 +117,9 @@ TEST_F(FormTableTest, AllTwentyEightBuiltinFormsInListOrder) {
 }
 
 TEST_F(FormTableTest, UserFormsFollowTheBuiltinsInKeyOrder) {
-    WriteForms("[USERFORM]\nX=\nY=\n[X]\nfx=1000\nfy=2000\nnLonger=1\nszPrinter=lp0\n"
-               "szLayout=帳票\nfx1=55\n");
+    WriteForms(
+        "[USERFORM]\nX=\nY=\n[X]\nfx=1000\nfy=2000\nnLonger=1\nszPrinter=lp0\n"
+        "szLayout=帳票\nfx1=55\n");
     CFormTable table;
     table.LoadForms(nullptr);
     ASSERT_EQ(table.GetFormCount(), 30);
@@ -156,8 +158,9 @@ TEST_F(FormTableTest, BuiltinSectionsOverrideSwitchesAndTolerances) {
 
 TEST_F(FormTableTest, KeysReadByTheProfileRules) {
     // Written by hand: blanks, other case, quotes, a repeated key, an empty value.
-    WriteForms("[USERFORM]\nHand=\n[hand]\n FX = 1000 \nfy=\"2000\"\nfy=3000\nnCheck=\n"
-               "szLayout='見積 A'\nszPrinter=\"\"\nnsum=0\nfx1=-5\nfy1=12abc\n");
+    WriteForms(
+        "[USERFORM]\nHand=\n[hand]\n FX = 1000 \nfy=\"2000\"\nfy=3000\nnCheck=\n"
+        "szLayout='見積 A'\nszPrinter=\"\"\nnsum=0\nfx1=-5\nfy1=12abc\n");
     CFormTable table;
     table.LoadForms(nullptr);
     ASSERT_EQ(table.GetFormCount(), 29);
@@ -169,7 +172,7 @@ TEST_F(FormTableTest, KeysReadByTheProfileRules) {
     EXPECT_STREQ(f.layout, "見積 A");
     EXPECT_EQ(f.printer, nullptr);
     EXPECT_FLOAT_EQ(f.fx1, -0.5F);
-    EXPECT_FLOAT_EQ(f.fy1, 1.2F);         // leading digits, like the profile functions
+    EXPECT_FLOAT_EQ(f.fy1, 1.2F);  // leading digits, like the profile functions
 }
 
 TEST_F(FormTableTest, FindFormIsCaseSensitive) {
@@ -191,9 +194,8 @@ TEST_F(FormTableTest, SavedSizesAndTolerancesSurviveRepeatedRoundTrips) {
         const char* why;
     };
     const Case cases[] = {
-        {7, "0.7 mm"},     {55, "5.5 mm"},     {1, "0.1 mm"},      {2159, "letter width"},
-        {2794, "279.4"},   {3556, "355.6"},    {11890, "1189 mm"}, {0, "zero"},
-        {33, "3.3 mm"},    {99999, "100 m"},
+        {7, "0.7 mm"},   {55, "5.5 mm"},     {1, "0.1 mm"}, {2159, "letter width"}, {2794, "279.4"},
+        {3556, "355.6"}, {11890, "1189 mm"}, {0, "zero"},   {33, "3.3 mm"},         {99999, "100 m"},
     };
     // One user form per case, all in one file, saved and loaded again five times.
     std::string text = "[USERFORM]\n";
@@ -202,8 +204,8 @@ TEST_F(FormTableTest, SavedSizesAndTolerancesSurviveRepeatedRoundTrips) {
     }
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string v = std::to_string(cases[i].tenths);
-        text += "[U" + std::to_string(i) + "]\nfx=" + v + "\nfy=" + v + "\nfx1=" + v +
-                "\nfx2=" + v + "\nfy1=" + v + "\nfy2=" + v + "\n";
+        text += "[U" + std::to_string(i) + "]\nfx=" + v + "\nfy=" + v + "\nfx1=" + v + "\nfx2=" + v +
+                "\nfy1=" + v + "\nfy2=" + v + "\n";
     }
     WriteForms(text);
     for (int round = 0; round < 5; ++round) {

@@ -1,4 +1,6 @@
 // Counted pointer arrays held in an item list.
+#include "core/util/page_set.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include "core/tiff/page_record.h"
 #include "core/util/chunk_list.h"
 #include "core/util/item_list.h"
-#include "core/util/page_set.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ TEST(PtrArrayTest, PageSetHandsOutThePagesItPointsTo) {
         const char* why;
     };
     const Case cases[] = {
-        {0, &a, "first"}, {1, &b, "last"}, {2, nullptr, "past the end"}, {-1, nullptr, "negative"},
+        {0, &a, "first"},
+        {1, &b, "last"},
+        {2, nullptr, "past the end"},
+        {-1, nullptr, "negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -60,7 +64,8 @@ TEST(PtrArrayTest, EmptyArrayAndRefusedCounts) {
         int32_t count;
         const char* why;
     };
-    const Case cases[] = {{-1, "negative"}, {INT32_MAX, "larger than a block"}, {INT32_MAX / 8, "bytes overflow int"}};
+    const Case cases[] = {
+        {-1, "negative"}, {INT32_MAX, "larger than a block"}, {INT32_MAX / 8, "bytes overflow int"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(PtrArrayAlloc(c.count, &list, &array), kBufcErrBadSize);
