@@ -9,6 +9,7 @@
 #include "shell/lock_splitter_wnd.h"
 #include "shell/main_view.h"
 #include "shell/progress_status_bar.h"
+#include "shell/status_record.h"
 #include "shell/status_text.h"
 #include "shell/toolbar_art.h"
 #include "shell/window_messages.h"
@@ -95,6 +96,7 @@ CMainFrame::CMainFrame(bool maximised)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle)), m_maximisedAtStart(maximised) {
     m_window = LoadWindowSettings(SettingsPath());
     m_imageOptions = LoadImageOptions(SettingsPath());
+    m_forms.LoadForms(nullptr);
     m_store.Load(m_settings);
     m_rightMode = m_settings.nRightWho;
     SetMinSize(wxSize(kFrameMinWidth, kFrameMinHeight));
@@ -244,11 +246,10 @@ void CMainFrame::SetStatusPath(const char* text, bool clear) {
 }
 
 int CMainFrame::UpdateStatus(int /*mode*/, int /*index*/) {
-    // The records come from the lists and image windows registered by the main view; until
-    // one is registered there is nothing to show.
-    StatusInput in;
-    in.mode = m_rightMode;
-    const StatusTexts texts = BuildStatusTexts(in);
+    // Works from the frame's own right mode and selection, whatever the caller passed.
+    double zoom = 0.0;
+    const PageRecord* record = m_statusSource ? m_statusSource(m_rightMode, zoom) : nullptr;
+    const StatusTexts texts = BuildStatusTexts(StatusInputFromRecord(record, m_rightMode, zoom, &m_forms));
     for (int i = 0; i < 3; ++i) {
         SetPaneText(i, texts.panes[static_cast<size_t>(i)]);
     }

@@ -3,6 +3,7 @@
 // main view, and the status bar. The frame talks to the views only through the document's
 // hints; the views and children reach the frame by plain calls (the UM_ messages).
 
+#include "core/forms/form_table.h"
 #include "core/util/app_util.h"
 #include "core/util/settings_store.h"
 #include "shell/command_ids.h"
@@ -12,6 +13,7 @@
 
 #include <wx/frame.h>
 
+#include <functional>
 #include <string>
 
 class wxComboBox;
@@ -49,7 +51,14 @@ public:
 
     // Status bar.
     void SetStatusPath(const char* text, bool clear);
+    // Shows the record that the right pane's mode selects (see SetStatusRecordSource); 0, or
+    // -1 after clearing every pane.
     int UpdateStatus(int mode, int index);
+    // Who gives UpdateStatus its record: the main view once its lists and image windows exist.
+    // The function returns the record for a right mode (null: none) and may set the zoom factor.
+    using StatusRecordSource = std::function<const PageRecord*(int rightMode, double& zoom)>;
+    void SetStatusRecordSource(StatusRecordSource source) { m_statusSource = std::move(source); }
+    const CFormTable& PaperForms() const { return m_forms; }
     void BeginProgress(int total);
     void StepProgress();
     void EndProgress();
@@ -132,6 +141,8 @@ private:
     ImageOptions m_imageOptions;
     CLumetraDoc m_doc;
     CFrameProgress m_progress;
+    CFormTable m_forms;
+    StatusRecordSource m_statusSource;
 
     wxToolBar* m_toolBar = nullptr;
     wxComboBox* m_address = nullptr;
