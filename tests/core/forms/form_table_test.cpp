@@ -332,6 +332,13 @@ TEST_F(FormTableTest, UserFormNamesThatCannotBeStoredAreLeftOutAndReported) {
     EXPECT_EQ(IniGetKeys("a", FormsFile()), std::vector<std::string>{});
 }
 
+TEST_F(FormTableTest, SetFormLayoutReportsAFileThatCannotBeWritten) {
+    const std::string bad = home.File("no/such/folder/velForm.ini");
+    CFormTable table;
+    table.LoadForms(bad.c_str());
+    EXPECT_EQ(table.SetFormLayout("A4", "見積書"), kFormWriteFailed);
+}
+
 TEST_F(FormTableTest, LongUserFormListLoadsEveryNameWhole) {
     // Far more key names than a 4096-byte key buffer holds: none may come back cut off.
     std::string text = "[USERFORM]\n";
