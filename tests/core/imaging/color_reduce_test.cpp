@@ -21,6 +21,9 @@ protected:
 
 TEST_F(ColorReduceTest, LeavesAloneWhatNeedsNoReduction) {
     DcHandle sixteen = GdiCreateDevice(16);
+    DcHandle mono = GdiCreateDevice(1);
+    DcHandle fourPlanes = GdiCreateDevice(1, 4);  // depth is bits x planes: 4
+    DcHandle twoBits = GdiCreateDevice(2);
     DcHandle screen = GdiScreenDevice();
     struct Case {
         int bpp;
@@ -31,6 +34,9 @@ TEST_F(ColorReduceTest, LeavesAloneWhatNeedsNoReduction) {
     };
     const Case cases[] = {
         {24, 0, sixteen, 1, "a 16-bit display shows 24-bit images as they are"},
+        {24, 0, mono, 2, "a monochrome printer"},
+        {24, 0, fourPlanes, 1, "a 16-colour display of four 1-bit planes"},
+        {24, 0, twoBits, 1, "a 4-colour device"},
         {8, 0, screen, 1, "an 8-bit record has its palette already"},
         {1, 0, screen, 2, "a bilevel record"},
         {24, 0, screen, 0, "method 0 asks for nothing"},
@@ -49,6 +55,9 @@ TEST_F(ColorReduceTest, LeavesAloneWhatNeedsNoReduction) {
     noBits.bitsPerPixel = 24;
     EXPECT_EQ(DibReduceForDisplay(screen, &noBits, 1), 0);
     GdiDeleteDevice(sixteen);
+    GdiDeleteDevice(mono);
+    GdiDeleteDevice(fourPlanes);
+    GdiDeleteDevice(twoBits);
 }
 
 // Devices of 8 (the fake 256-colour display), 24 and 32 bits all get the reduction; the
