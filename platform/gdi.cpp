@@ -65,7 +65,10 @@ DcHandle GdiCreateStandardPaletteDevice() {
     return GdiCreatePaletteDevice(system.data(), 256);
 }
 
-void GdiDeleteDevice(DcHandle hdc) { delete hdc; }
+void GdiDeleteDevice(DcHandle hdc) {
+    if (hdc == GdiScreenDevice()) return;  // the screen lives as long as the process
+    delete hdc;
+}
 
 DcHandle GdiScreenDevice() {
     static GdiDeviceContext screen;

@@ -42,6 +42,7 @@ DcHandle GdiCreatePaletteDevice(const PaletteEntry* systemEntries, int count);
 // A 256-colour palette display with the 20 usual static colours in entries 0-9 and 246-255
 // and black in the free slots 10-245.
 DcHandle GdiCreateStandardPaletteDevice();
+// Deletes a device made by the functions above; null and the screen are left alone.
 void GdiDeleteDevice(DcHandle hdc);
 // The screen: one true-colour (24-bit) device for the whole process; never deleted.
 DcHandle GdiScreenDevice();

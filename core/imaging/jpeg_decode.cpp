@@ -98,6 +98,8 @@ void WriteRows(JpegJob* job, const uint8_t* map, bool remap) {
             std::memset(dst, 0, size_t(rec->rowBytes - int64_t{width} * 3));
         } else {
             std::memcpy(dst, src, width);
+            // Heap rows (mode 1) start uninitialised: the fill bytes are cleared as for colour.
+            std::memset(dst + width, 0, size_t(rec->rowBytes - int64_t{width}));
             if (remap) DibRemapPixels(int(width), 1, rec->rowBytes, dst, map);
         }
         --y;

@@ -340,6 +340,10 @@ int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif) {
 
 int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer) {
     if (rec == nullptr || path == nullptr) return kTifLoadErrOpen;
+    if (rec->pageIndex < 0) {  // no directory has a negative position; never read page 0 for it
+        DibFree(rec);
+        return kTifLoadErrNoPage;
+    }
     TiffMessages messages;
     TIFF* tif = OpenTiff(path, &messages);
     if (tif == nullptr) {

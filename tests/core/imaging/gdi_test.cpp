@@ -85,6 +85,12 @@ TEST(GdiDevice, CapsAndSystemPalette) {
     EXPECT_EQ(out[2].red, 128);  // entry 248 is grey
     EXPECT_EQ(GdiGetSystemPaletteEntries(display, 250, 10, out), 6);  // only what exists
     GdiDeleteDevice(display);
+
+    // The screen is shared by the whole process: deleting it (as code that deletes "its"
+    // device might) leaves it working.
+    GdiDeleteDevice(GdiScreenDevice());
+    GdiDeleteDevice(nullptr);
+    EXPECT_EQ(GdiGetDeviceCaps(GdiScreenDevice(), kGdiBitsPixel), 24);
 }
 
 TEST(GdiPalette, NearestIndexTakesTheLowestOnATie) {

@@ -61,6 +61,25 @@ TEST_F(JpegDecodeTest, ColourImageIsBottomUpBgrWithZeroFill) {
     EXPECT_DOUBLE_EQ(rec->yRes, 300.0);
 }
 
+// Decoded into own heap rows (which start uninitialised), a grey image 13 pixels wide still
+// has the 3 fill bytes of every row cleared.
+TEST_F(JpegDecodeTest, GreyRowsInHeapMemoryHaveZeroFill) {
+    JpegSpec s;
+    s.width = 13;
+    s.height = 8;
+    s.components = 1;
+    s.pixels.assign(13 * 8, 200);
+    const std::string path = Write(s);
+    ScopedRecord rec;
+    DibInit(GdiScreenDevice(), rec.get());
+    ASSERT_EQ(JpegDecode(GdiScreenDevice(), rec.get(), path.c_str(), 0, kDibBitsHeap), 0);
+    ASSERT_EQ(rec->rowBytes, 16);
+    EXPECT_EQ(rec->bitsOwner, kBitsOwned);
+    EXPECT_NEAR(IndexAt(rec.rec, 12, 7), 200, 2);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 13; x < 16; ++x) EXPECT_EQ(rec->bits[y * 16 + x], 0) << x << "," << y;
+}
+
 TEST_F(JpegDecodeTest, DensityUnits) {
     struct Case {
         int unit, x, y, wantUnit;

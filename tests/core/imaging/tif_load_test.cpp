@@ -406,6 +406,12 @@ TEST_F(TifLoad, SecondPageAndMissingPages) {
     EXPECT_EQ(TifLoadPage(past.get(), path.c_str(), buffer.data(), 4096), kTifLoadErrNoPage);
     EXPECT_FALSE(DibIsTagged(past.get()));  // released
 
+    ScopedRecord negative;  // a damaged list record must not be shown as the first page
+    DibInit(nullptr, negative.get());
+    negative->pageIndex = -1;
+    EXPECT_EQ(TifLoadPage(negative.get(), path.c_str(), buffer.data(), 4096), kTifLoadErrNoPage);
+    EXPECT_FALSE(DibIsTagged(negative.get()));
+
     ScopedRecord missing;
     DibInit(nullptr, missing.get());
     EXPECT_EQ(TifLoadPage(missing.get(), dir.File("none.tif").c_str(), buffer.data(), 4096), kTifLoadErrOpen);
