@@ -36,7 +36,8 @@ public:
         for (int y = 0; y < kA4Height; ++y) {
             uint8_t* row = rec.bits + int64_t(y) * rec.rowBytes;
             if (bpp == 1) {
-                for (int b = 0; b < rec.rowBytes; ++b) row[b] = (y % 40 < 30 && gen() % 3 == 0) ? uint8_t(gen()) : 0;
+                for (int b = 0; b < rec.rowBytes; ++b)
+                    row[b] = (y % 40 < 30 && gen() % 3 == 0) ? uint8_t(gen()) : 0;
             } else {
                 for (int b = 0; b < rec.rowBytes; ++b) row[b] = uint8_t((b * 3 + y) / 11 + gen() % 8);
             }

@@ -7,11 +7,11 @@
 
 // The record that drives a depth reduction; zero-filled before use.
 struct ReduceJob {
-    int kind = 0;             // 2 = convert in memory
+    int kind = 0;                  // 2 = convert in memory
     PageRecord* source = nullptr;  // the 24-bit image
     PageRecord* target = nullptr;  // the new 8-bit image, already described with a DIB section
-    int method = 0;           // 1 one-pass quantizer, any other value two-pass
-    int targetBits = 0;       // 8
+    int method = 0;                // 1 one-pass quantizer, any other value two-pass
+    int targetBits = 0;            // 8
 };
 
 inline constexpr int kReduceKindInMemory = 2;

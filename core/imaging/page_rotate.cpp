@@ -28,12 +28,21 @@ bool FitsSizeLimit(int bpp, int width, int height) {
     return rowBytes <= kDibMaxImageBytes / height;
 }
 
-bool ValidAngle(int degrees) { return degrees == 90 || degrees == 180 || degrees == 270; }
+bool ValidAngle(int degrees) {
+    return degrees == 90 || degrees == 180 || degrees == 270;
+}
 
 bool RotatableDepth(int bpp) {
     switch (bpp) {
-    case 1: case 2: case 4: case 8: case 16: case 24: return true;
-    default: return false;
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -103,15 +112,23 @@ void Rotate1Half(const uint8_t* src, int w, int h, int srb, uint8_t* dst, int dr
 // Destination memory row and column of source memory row m, column x.
 inline void MapPixel(int degrees, int w, int h, int m, int x, int* mr, int* xr) {
     switch (degrees) {
-    case 90: *mr = x; *xr = h - 1 - m; break;
-    case 270: *mr = w - 1 - x; *xr = m; break;
-    default: *mr = h - 1 - m; *xr = w - 1 - x; break;
+        case 90:
+            *mr = x;
+            *xr = h - 1 - m;
+            break;
+        case 270:
+            *mr = w - 1 - x;
+            *xr = m;
+            break;
+        default:
+            *mr = h - 1 - m;
+            *xr = w - 1 - x;
+            break;
     }
 }
 
 // 2- and 4-bit pixels, packed first pixel in the high bits.
-void RotatePacked(const uint8_t* src, int w, int h, int srb, int bpp, uint8_t* dst, int drb,
-                  int degrees) {
+void RotatePacked(const uint8_t* src, int w, int h, int srb, int bpp, uint8_t* dst, int drb, int degrees) {
     const int dstRows = degrees == 180 ? h : w;
     std::memset(dst, 0, size_t(int64_t(dstRows) * drb));
     const int perByte = 8 / bpp;
@@ -180,7 +197,8 @@ int RotateBits(const uint8_t* src, int width, int height, int srcRowBytes, int b
 int RotateSetupRecord(PageRecord* src, PageRecord* dst, int degrees) {
     if (src == nullptr || dst == nullptr || src == dst) return kRotateBadDepth;
     const bool quarter = degrees != 180;
-    if (!FitsSizeLimit(src->bitsPerPixel, quarter ? src->height : src->width, quarter ? src->width : src->height))
+    if (!FitsSizeLimit(src->bitsPerPixel, quarter ? src->height : src->width,
+                       quarter ? src->width : src->height))
         return kRotateTooLarge;
     int rc = DibInit(src->hdcOwner, dst);
     if (rc != 0) return rc;

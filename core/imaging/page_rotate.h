@@ -9,8 +9,8 @@
 #include "core/imaging/dib.h"
 #include "core/tiff/page_record.h"
 
-inline constexpr int kRotateBadAngle = -9;   // angle other than 90, 180, 270
-inline constexpr int kRotateBadDepth = -1;   // depth other than 1, 2, 4, 8, 16, 24; or no source bits
+inline constexpr int kRotateBadAngle = -9;  // angle other than 90, 180, 270
+inline constexpr int kRotateBadDepth = -1;  // depth other than 1, 2, 4, 8, 16, 24; or no source bits
 inline constexpr int kRotateTooLarge = kDibErrTooLarge;  // result image above kDibMaxImageBytes
 
 // dst gets src's owner device context, compression, resolution unit and resolutions
@@ -25,5 +25,5 @@ int RotateSetupRecord(PageRecord* src, PageRecord* dst, int degrees);
 // The pixel work alone on plain memory (rows bottom-up). dst must hold the turned size:
 // for 90 and 270 height rows of the row bytes of a height-wide row, else as the source.
 // 0, kRotateBadAngle or kRotateBadDepth.
-int RotateBits(const uint8_t* src, int width, int height, int srcRowBytes, int bitsPerPixel,
-               uint8_t* dst, int dstRowBytes, int degrees);
+int RotateBits(const uint8_t* src, int width, int height, int srcRowBytes, int bitsPerPixel, uint8_t* dst,
+               int dstRowBytes, int degrees);

@@ -13,11 +13,15 @@ constexpr int kOne = 4096;   // one pixel in 12-bit fixed point
 constexpr int kHalf = 2048;  // accumulators start here so every average rounds to nearest
 constexpr int kMaxSample = 255;
 
-inline uint8_t Average(int acc) { return uint8_t(std::min(kMaxSample, acc >> 12)); }
+inline uint8_t Average(int acc) {
+    return uint8_t(std::min(kMaxSample, acc >> 12));
+}
 
 // CMYK to RGB the way the page converter does it, clamped at 0: a dark ink plus black
 // must not wrap round to a light value.
-inline uint8_t InkToLight(int ink, int black) { return uint8_t(std::max(0, 255 - ink - black)); }
+inline uint8_t InkToLight(int ink, int black) {
+    return uint8_t(std::max(0, 255 - ink - black));
+}
 
 void PutPaletteColor(const ScaleSource& s, unsigned index, uint8_t* out) {
     if (s.palette != nullptr && index < unsigned(s.paletteEntries)) {
@@ -48,8 +52,16 @@ bool FitsSizeLimit(int bpp, int width, int height) {
 
 bool SupportedDepth(int bpp) {
     switch (bpp) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32: return true;
-    default: return false;
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -97,43 +109,45 @@ int CPageScaler::Reserve(int slot, size_t bytes) {
 void CPageScaler::ExpandRow(const ScaleSource& s, const uint8_t* row, uint8_t* out) const {
     const size_t w = size_t(s.width);  // indexes in size_t: 3 x a billion-pixel row passes INT_MAX
     switch (s.bitsPerPixel) {
-    case 1:
-        for (size_t x = 0; x < w; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-        break;
-    case 2:
-        for (size_t x = 0; x < w; ++x) PutPaletteColor(s, (row[x >> 2] >> (6 - 2 * (x & 3))) & 3, out + 3 * x);
-        break;
-    case 4:
-        for (size_t x = 0; x < w; ++x) PutPaletteColor(s, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15, out + 3 * x);
-        break;
-    case 8:
-        if (s.palette != nullptr) {
-            for (size_t x = 0; x < w; ++x) PutPaletteColor(s, row[x], out + 3 * x);
-        } else {
-            for (size_t x = 0; x < w; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[x];
-        }
-        break;
-    case 16:
-        for (size_t x = 0; x < w; ++x) {
-            const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
-            out[3 * x] = uint8_t((v & 31) * 8);
-            out[3 * x + 1] = uint8_t(((v >> 5) & 31) * 8);
-            out[3 * x + 2] = uint8_t(((v >> 10) & 31) * 8);
-        }
-        break;
-    case 24:
-        std::memcpy(out, row, w * 3);
-        break;
-    case 32:
-        for (size_t x = 0; x < w; ++x) {
-            const uint8_t* p = row + 4 * x;  // C, M, Y, K
-            out[3 * x] = InkToLight(p[2], p[3]);
-            out[3 * x + 1] = InkToLight(p[1], p[3]);
-            out[3 * x + 2] = InkToLight(p[0], p[3]);
-        }
-        break;
-    default:
-        break;
+        case 1:
+            for (size_t x = 0; x < w; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            break;
+        case 2:
+            for (size_t x = 0; x < w; ++x)
+                PutPaletteColor(s, (row[x >> 2] >> (6 - 2 * (x & 3))) & 3, out + 3 * x);
+            break;
+        case 4:
+            for (size_t x = 0; x < w; ++x)
+                PutPaletteColor(s, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15, out + 3 * x);
+            break;
+        case 8:
+            if (s.palette != nullptr) {
+                for (size_t x = 0; x < w; ++x) PutPaletteColor(s, row[x], out + 3 * x);
+            } else {
+                for (size_t x = 0; x < w; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[x];
+            }
+            break;
+        case 16:
+            for (size_t x = 0; x < w; ++x) {
+                const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
+                out[3 * x] = uint8_t((v & 31) * 8);
+                out[3 * x + 1] = uint8_t(((v >> 5) & 31) * 8);
+                out[3 * x + 2] = uint8_t(((v >> 10) & 31) * 8);
+            }
+            break;
+        case 24:
+            std::memcpy(out, row, w * 3);
+            break;
+        case 32:
+            for (size_t x = 0; x < w; ++x) {
+                const uint8_t* p = row + 4 * x;  // C, M, Y, K
+                out[3 * x] = InkToLight(p[2], p[3]);
+                out[3 * x + 1] = InkToLight(p[1], p[3]);
+                out[3 * x + 2] = InkToLight(p[0], p[3]);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -220,7 +234,8 @@ int CPageScaler::ScaleRows(const ScaleSource& s, const ScaleGeometry& g, uint8_t
 
 void CPageScaler::ReadRow(const ScaleSource& s, VerticalState* v) {
     // When the source rows are used up, the last row read keeps standing in.
-    if (v->rowsRead < s.height) ExpandRow(s, s.bits + int64_t(v->rowsRead++) * s.rowBytes, m_slots[kExpanded].data);
+    if (v->rowsRead < s.height)
+        ExpandRow(s, s.bits + int64_t(v->rowsRead++) * s.rowBytes, m_slots[kExpanded].data);
 }
 
 // Area-averages the source rows that one output row covers. Each source row covers stepY
@@ -297,7 +312,8 @@ int CPageScaler::Scale(PageRecord* src, PageRecord* dst, int width, int height, 
     if (rc != 0) return rc;
     if (dst->bits == nullptr) return kScaleFailed;
     if (bpp == 1) {
-        if (src->palette == nullptr || src->paletteEntries < 1 || dst->palette == nullptr) return kScaleNoPalette;
+        if (src->palette == nullptr || src->paletteEntries < 1 || dst->palette == nullptr)
+            return kScaleNoPalette;
         WriteGreyRamp(src, dst);
     }
     ScaleSource s;

@@ -38,9 +38,10 @@ struct ScaleSource {
 };
 
 // Result codes of scaling besides those of DibInit / DibAllocInfo.
-inline constexpr int kScaleNoPalette = -150;   // 1-bit source or target without a palette
-inline constexpr int kScaleFailed = -1;        // bad source, unsupported depth, no row buffer
-inline constexpr int kScaleTooLarge = kDibErrTooLarge;  // output above kDibMaxImageBytes, or a row too wide to buffer
+inline constexpr int kScaleNoPalette = -150;  // 1-bit source or target without a palette
+inline constexpr int kScaleFailed = -1;       // bad source, unsupported depth, no row buffer
+inline constexpr int kScaleTooLarge =
+    kDibErrTooLarge;  // output above kDibMaxImageBytes, or a row too wide to buffer
 
 class CPageScaler {
 public:
@@ -69,13 +70,14 @@ private:
     // Where the vertical pass stands between output rows.
     struct VerticalState {
         int rowsRead = 0;
-        int rem = 0;        // coverage of the current source row not yet used, in 1/4096
-        bool need = true;   // the next use must read a new source row
+        int rem = 0;       // coverage of the current source row not yet used, in 1/4096
+        bool need = true;  // the next use must read a new source row
     };
 
     int Reserve(int slot, size_t bytes);
     void ReadRow(const ScaleSource& src, VerticalState* v);
-    const uint8_t* NextAveragedRow(const ScaleSource& src, const ScaleGeometry& g, size_t samples, VerticalState* v);
+    const uint8_t* NextAveragedRow(const ScaleSource& src, const ScaleGeometry& g, size_t samples,
+                                   VerticalState* v);
     void ExpandRow(const ScaleSource& src, const uint8_t* row, uint8_t* out) const;
     void HorizontalPass(const uint8_t* in, uint8_t* out, int channels, const ScaleGeometry& g) const;
 

@@ -7,7 +7,8 @@
 
 int CQuantArena::Alloc(int64_t count, int64_t size, void** out) {
     if (m_rc != 0) return m_rc;
-    if (count < 1 || size < 1 || count > std::numeric_limits<int32_t>::max() / size - 8) return kBufcErrBadSize;
+    if (count < 1 || size < 1 || count > std::numeric_limits<int32_t>::max() / size - 8)
+        return kBufcErrBadSize;
     return BufcAlloc(&m_header, int32_t(count * size), out);
 }
 
@@ -21,10 +22,12 @@ int QuantCheckJob(const ReduceJob* job) {
     const PageRecord* s = job->source;
     const PageRecord* t = job->target;
     if (s->bitsPerPixel != 24 || t->bitsPerPixel != 8) return kQuantizeBadSetup;
-    if (s->width < 1 || s->height < 1 || s->width != t->width || s->height != t->height) return kQuantizeBadSetup;
+    if (s->width < 1 || s->height < 1 || s->width != t->width || s->height != t->height)
+        return kQuantizeBadSetup;
     if (s->bits == nullptr || t->bits == nullptr || t->palette == nullptr || t->paletteEntries < 256)
         return kQuantizeBadSetup;
-    if (s->rowBytes < DibRowBytes(24, s->width) || t->rowBytes < DibRowBytes(8, t->width)) return kQuantizeBadSetup;
+    if (s->rowBytes < DibRowBytes(24, s->width) || t->rowBytes < DibRowBytes(8, t->width))
+        return kQuantizeBadSetup;
     return 0;
 }
 

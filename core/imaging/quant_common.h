@@ -36,4 +36,6 @@ void QuantWritePalette(PageRecord* target, const uint8_t* red, const uint8_t* gr
                        int count);
 
 // Clamps a sample with its diffused error to 0..255.
-inline int QuantClampSample(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+inline int QuantClampSample(int v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}

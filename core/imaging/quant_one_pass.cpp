@@ -1,9 +1,8 @@
 // The one-pass quantizer: a fixed colour cube with Floyd-Steinberg error diffusion, after
 // the Independent JPEG Group's one-pass design, with the program's fixed settings.
-#include "core/imaging/quantize.h"
-
 #include "core/imaging/dib.h"
 #include "core/imaging/quant_common.h"
+#include "core/imaging/quantize.h"
 
 namespace {
 
@@ -13,10 +12,10 @@ constexpr int kComponents = 3;
 struct CubeTables {
     int levels[kComponents] = {};
     int colors = 0;
-    int stride[kComponents] = {};      // colour index stride of each component (R, G, B)
-    uint8_t value[kComponents][256] = {};   // component value of each level
-    int index[kComponents][256] = {};  // level of each input value x stride
-    int chosen[kComponents][256] = {}; // value of the level that each input value maps to
+    int stride[kComponents] = {};          // colour index stride of each component (R, G, B)
+    uint8_t value[kComponents][256] = {};  // component value of each level
+    int index[kComponents][256] = {};      // level of each input value x stride
+    int chosen[kComponents][256] = {};     // value of the level that each input value maps to
 };
 
 // Levels per component: the largest n with n^3 <= desired, then one more level for green,
@@ -29,7 +28,8 @@ int BuildCube(CubeTables* t) {
     for (bool changed = true; changed;) {
         changed = false;
         for (int c : kOrder) {
-            const int product = t->levels[0] * t->levels[1] * t->levels[2] / t->levels[c] * (t->levels[c] + 1);
+            const int product =
+                t->levels[0] * t->levels[1] * t->levels[2] / t->levels[c] * (t->levels[c] + 1);
             if (product > kDesiredColors) break;
             ++t->levels[c];
             changed = true;
@@ -59,7 +59,8 @@ int BuildCube(CubeTables* t) {
 // is separable). The walk goes left to right on even rows and right to left on odd ones;
 // each component's error row holds width + 2 entries. The three components go through the
 // row together only so that their independent chains overlap in the processor.
-void DitherRow(const uint8_t* in, uint8_t* out, int16_t* const* err, int width, bool odd, const CubeTables& t) {
+void DitherRow(const uint8_t* in, uint8_t* out, int16_t* const* err, int width, bool odd,
+               const CubeTables& t) {
     const int dir = odd ? -1 : 1;
     int x = odd ? width - 1 : 0;
     int64_t pos = odd ? int64_t(width) + 1 : 0;
@@ -75,7 +76,7 @@ void DitherRow(const uint8_t* in, uint8_t* out, int16_t* const* err, int width, 
             pix += t.index[c][v];
             v -= t.chosen[c][v];
             const int delta = v * 2;
-            e[0] = int16_t(bPrevErr[c] + v + delta);  // 3 x error
+            e[0] = int16_t(bPrevErr[c] + v + delta);    // 3 x error
             bPrevErr[c] = belowErr[c] + v + 2 * delta;  // 5 x error
             belowErr[c] = v;                            // 1 x error
             cur[c] = v + 3 * delta;                     // 7 x error

@@ -1,13 +1,12 @@
 // The two-pass quantizer: a histogram of the image, a median-cut palette of up to 256
 // colours fitted to it, then Floyd-Steinberg with error limiting through a lazily filled
 // inverse-colour cache. After the Independent JPEG Group's two-pass design.
-#include "core/imaging/quantize.h"
-
 #include <algorithm>
 #include <cstring>
 
 #include "core/imaging/dib.h"
 #include "core/imaging/quant_common.h"
+#include "core/imaging/quantize.h"
 
 namespace {
 
@@ -33,12 +32,14 @@ struct Box {
 struct TwoPass {
     HistPlane** hist = nullptr;  // [red] -> plane
     Box* boxes = nullptr;
-    uint8_t** map = nullptr;     // [component] -> 256 values (R, G, B)
-    int16_t* errors = nullptr;   // (width + 2) x 3
+    uint8_t** map = nullptr;    // [component] -> 256 values (R, G, B)
+    int16_t* errors = nullptr;  // (width + 2) x 3
     int colors = 0;
 };
 
-Hist& Cell(const TwoPass& q, int r, int g, int b) { return (*q.hist[r])[g][b]; }
+Hist& Cell(const TwoPass& q, int r, int g, int b) {
+    return (*q.hist[r])[g][b];
+}
 
 // Shrinks a box to its occupied cells, then recomputes its volume and occupied cells.
 void UpdateBox(const TwoPass& q, Box* box) {
@@ -135,8 +136,10 @@ void FillInverseBlock(const TwoPass& q, int r, int g, int b) {
             const int x = q.map[c][i];
             const int centre = (lo[c] + hi[c]) >> 1;
             int64_t near = 0;
-            if (x < lo[c]) near = int64_t(x - lo[c]) * kScale[c];
-            else if (x > hi[c]) near = int64_t(x - hi[c]) * kScale[c];
+            if (x < lo[c])
+                near = int64_t(x - lo[c]) * kScale[c];
+            else if (x > hi[c])
+                near = int64_t(x - hi[c]) * kScale[c];
             const int64_t far = int64_t(x <= centre ? x - hi[c] : x - lo[c]) * kScale[c];
             dmin += near * near;
             dmax += far * far;
@@ -151,7 +154,8 @@ void FillInverseBlock(const TwoPass& q, int r, int g, int b) {
     for (int ir = 0; ir < kBlockR; ++ir)
         for (int ig = 0; ig < kBlockG; ++ig)
             for (int ib = 0; ib < kBlockB; ++ib) {
-                const int cr = lo[0] + (ir << kShiftR), cg = lo[1] + (ig << kShiftG), cb = lo[2] + (ib << kShiftB);
+                const int cr = lo[0] + (ir << kShiftR), cg = lo[1] + (ig << kShiftG),
+                          cb = lo[2] + (ib << kShiftB);
                 int64_t bestDist = INT64_MAX;
                 int bestIndex = 0;
                 for (int k = 0; k < n; ++k) {
@@ -238,7 +242,8 @@ int QuantizeTwoPass(ReduceJob* job) {
     rc = arena.AllocArray(int32_t(sizeof(HistPlane)), kR, reinterpret_cast<void***>(&q.hist));
     if (rc == 0) rc = arena.Alloc(kMaxColors, sizeof(Box), reinterpret_cast<void**>(&q.boxes));
     if (rc == 0) rc = arena.AllocArray(kMaxColors, 3, reinterpret_cast<void***>(&q.map));
-    if (rc == 0) rc = arena.Alloc((int64_t(src->width) + 2) * 3, sizeof(int16_t), reinterpret_cast<void**>(&q.errors));
+    if (rc == 0)
+        rc = arena.Alloc((int64_t(src->width) + 2) * 3, sizeof(int16_t), reinterpret_cast<void**>(&q.errors));
     if (rc != 0) return rc;
 
     CountColors(q, src);
@@ -247,7 +252,8 @@ int QuantizeTwoPass(ReduceJob* job) {
     q.colors = MedianCut(q, 1);
     for (int i = 0; i < q.colors; ++i) BoxColor(q, q.boxes[i], i);
 
-    for (int r = 0; r < kR; ++r) std::memset(q.hist[r], 0, sizeof(HistPlane));  // now the inverse-colour cache
+    for (int r = 0; r < kR; ++r)
+        std::memset(q.hist[r], 0, sizeof(HistPlane));  // now the inverse-colour cache
     rc = DitherRows(q, src, dst);
     if (rc != 0) return rc;
     QuantWritePalette(dst, q.map[0], q.map[1], q.map[2], q.colors);

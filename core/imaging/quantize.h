@@ -9,9 +9,9 @@
 #include "core/imaging/color_reduce.h"
 
 // Result codes besides those of the chunk list.
-inline constexpr int kQuantizeBadSetup = -1;   // bad job: records missing, sizes differ, depths wrong
+inline constexpr int kQuantizeBadSetup = -1;  // bad job: records missing, sizes differ, depths wrong
 inline constexpr int kQuantizeTooManyColors = -2;
-inline constexpr int kQuantizeCacheBroken = -9; // two-pass: inverse-colour cache inconsistent
+inline constexpr int kQuantizeCacheBroken = -9;  // two-pass: inverse-colour cache inconsistent
 
 // A fixed 6 x 6 x 6 colour cube (216 colours) with Floyd-Steinberg error diffusion.
 int QuantizeOnePass(ReduceJob* job);

@@ -15,7 +15,9 @@ namespace {
 class ColorReduceTest : public ::testing::Test {
 protected:
     void SetUp() override { m_live = GdiLiveObjectCount(); }
-    void TearDown() override { EXPECT_EQ(GdiLiveObjectCount(), m_live) << "a section or palette was not released"; }
+    void TearDown() override {
+        EXPECT_EQ(GdiLiveObjectCount(), m_live) << "a section or palette was not released";
+    }
     int m_live = 0;
 };
 
@@ -116,7 +118,8 @@ TEST_F(ColorReduceTest, ReducedImageKeepsItsColoursOnThePaletteDisplay) {
     {
         TestImage img(24, 40, 40, dc);
         for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x) SetPixel(img.rec, x, y, Bgr(uint8_t(x * 6), uint8_t(y * 6), uint8_t(255 - x * 3)));
+            for (int x = 0; x < 40; ++x)
+                SetPixel(img.rec, x, y, Bgr(uint8_t(x * 6), uint8_t(y * 6), uint8_t(255 - x * 3)));
         ASSERT_EQ(DibReduceForDisplay(dc, &img.rec, 1), 0);
         std::vector<uint32_t> before;
         for (int y = 0; y < 40; ++y)

@@ -58,7 +58,8 @@ TEST_F(PageRotateTest, TurnsASmallImageAnticlockwise) {
 // bytes of packed depths and the 8 x 8 blocks of the bilevel quarter turns.
 TEST_F(PageRotateTest, EveryPixelOfEveryDepthLandsInItsPlace) {
     for (int bpp : {1, 2, 4, 8, 16, 24}) {
-        for (auto [w, h] : {std::pair{13, 7}, std::pair{8, 16}, std::pair{1, 1}, std::pair{17, 30}, std::pair{5, 3}}) {
+        for (auto [w, h] :
+             {std::pair{13, 7}, std::pair{8, 16}, std::pair{1, 1}, std::pair{17, 30}, std::pair{5, 3}}) {
             TestImage src(bpp, w, h);
             FillRandom(src.rec, uint32_t(bpp * 1000 + w * 10 + h));
             for (int degrees : {90, 180, 270}) {

@@ -19,7 +19,8 @@ struct FitCase {
 
 TEST(ScaleFitBox, KeepsProportionsInsideTheBox) {
     const FitCase cases[] = {
-        {1728, 2200, 864, 2000, 864, 1100, 2048, 2048, "fax page: 1728/2200 >= 864/2000, the width binds, 0.5"},
+        {1728, 2200, 864, 2000, 864, 1100, 2048, 2048,
+         "fax page: 1728/2200 >= 864/2000, the width binds, 0.5"},
         {2200, 1728, 2000, 864, 1100, 864, 2048, 2048, "landscape page: the height binds, 0.5"},
         {100, 100, 100, 100, 100, 100, 4096, 4096, "exact size: one source pixel is one output pixel"},
         {2, 2, 4, 4, 4, 4, 8192, 8192, "enlarging 2x: each source pixel covers two output pixels"},
@@ -69,7 +70,8 @@ TEST_F(PageScaleTest, ExpandsEveryDepthToTheDocumentedColours) {
         const char* why;
     };
     const Case cases[] = {
-        {2, 1, 2, Bgr(40, 50, 60), Bgr(70, 80, 90), "2 bits: the first pixel is bits 7-6, through the palette"},
+        {2, 1, 2, Bgr(40, 50, 60), Bgr(70, 80, 90),
+         "2 bits: the first pixel is bits 7-6, through the palette"},
         {4, 2, 3, Bgr(70, 80, 90), Bgr(100, 110, 120), "4 bits: the high nibble first, through the palette"},
         {8, 1, 3, Bgr(40, 50, 60), Bgr(100, 110, 120), "8 bits through the palette"},
         {16, 31 << 10 | 15 << 5 | 3, 0x001F, Bgr(248, 120, 24), Bgr(0, 0, 248), "5-5-5: each channel x 8"},
@@ -137,7 +139,7 @@ TEST_F(PageScaleTest, FaxPageIntoHalfWidthBoxGivesGreyWhereBlackAndWhiteMix) {
     src.rec.palette[1] = RgbQuad{255, 255, 255, 0};
     for (int y = 0; y < 2200; ++y)
         for (int x = 0; x < 1728; x += 2) SetPixel(src.rec, x, y, 1);  // every other column set
-    for (int x = 0; x < 1728; ++x) SetPixel(src.rec, x, 0, 1);       // top row all set
+    for (int x = 0; x < 1728; ++x) SetPixel(src.rec, x, 0, 1);         // top row all set
     ASSERT_EQ(scaler.Scale(&src.rec, &out, 864, 2000, 0), 0);
     EXPECT_EQ(out.width, 864);
     EXPECT_EQ(out.height, 1100);
@@ -313,10 +315,8 @@ TEST_F(PageScaleTest, FillBitsOfPackedRowsNeverReachTheOutput) {
         const char* why;
     };
     const Case cases[] = {
-        {1, 9, 9, "bilevel, 7 fill bits, own size"},
-        {1, 9, 4, "bilevel, 7 fill bits, shrunk"},
-        {2, 5, 2, "2 bits, 3 fill pixels, shrunk"},
-        {4, 3, 3, "4 bits, a fill nibble, own size"},
+        {1, 9, 9, "bilevel, 7 fill bits, own size"},  {1, 9, 4, "bilevel, 7 fill bits, shrunk"},
+        {2, 5, 2, "2 bits, 3 fill pixels, shrunk"},   {4, 3, 3, "4 bits, a fill nibble, own size"},
         {4, 3, 7, "4 bits, a fill nibble, enlarged"},
     };
     for (const Case& c : cases) {

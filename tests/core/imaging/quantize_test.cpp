@@ -35,14 +35,17 @@ struct QuantFixture {
     ReduceJob job;
 };
 
-int Channel(uint32_t bgr, int shift) { return int((bgr >> shift) & 0xFF); }
+int Channel(uint32_t bgr, int shift) {
+    return int((bgr >> shift) & 0xFF);
+}
 
 // A smooth two-way gradient: many colours, as in a photograph.
 void FillGradient(PageRecord& r) {
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x)
-            SetPixel(r, x, y, Bgr(uint8_t(x * 255 / (r.width - 1)), uint8_t(y * 255 / (r.height - 1)),
-                                  uint8_t((x + y) * 127 / (r.width + r.height))));
+            SetPixel(r, x, y,
+                     Bgr(uint8_t(x * 255 / (r.width - 1)), uint8_t(y * 255 / (r.height - 1)),
+                         uint8_t((x + y) * 127 / (r.width + r.height))));
 }
 
 TEST(QuantizeOnePass, ColourOnTheCubeGivesOneIndexEverywhere) {
@@ -65,7 +68,8 @@ TEST(QuantizeOnePass, PaletteIsTheSixLevelCube) {
         EXPECT_EQ(f.dst.rec.palette[i].green, level[(i / 6) % 6]);
         EXPECT_EQ(f.dst.rec.palette[i].red, level[i / 36]);
     }
-    EXPECT_EQ(f.dst.rec.palette[216].red | f.dst.rec.palette[255].green, 0) << "entries above the count stay black";
+    EXPECT_EQ(f.dst.rec.palette[216].red | f.dst.rec.palette[255].green, 0)
+        << "entries above the count stay black";
     EXPECT_EQ(f.dst.rec.paletteEntries, 256);
 }
 
@@ -125,8 +129,9 @@ TEST(QuantizeTwoPass, SingleColourGivesOnePaletteColourAtItsCellCentre) {
 TEST(QuantizeTwoPass, FewDistinctColoursComeBackExactly) {
     QuantFixture f(40, 30);
     std::vector<uint32_t> colours;
-    for (int i = 0; i < 40; ++i) colours.push_back(Bgr(uint8_t(8 * (i % 32) + 4), uint8_t(4 * ((i * 7) % 64) + 2),
-                                                       uint8_t(8 * ((i * 13) % 32) + 4)));
+    for (int i = 0; i < 40; ++i)
+        colours.push_back(Bgr(uint8_t(8 * (i % 32) + 4), uint8_t(4 * ((i * 7) % 64) + 2),
+                              uint8_t(8 * ((i * 13) % 32) + 4)));
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) SetPixel(f.src.rec, x, y, colours[size_t((x + 3 * y) % 40)]);
     ASSERT_EQ(QuantizeTwoPass(&f.job), 0);
@@ -147,7 +152,8 @@ TEST(QuantizeTwoPass, SplitsTheLongestAxisGreenFirstOnATie) {
         const char* why;
     };
     const Case cases[] = {
-        {Bgr(252, 2, 4), Bgr(4, 254, 4), Bgr(252, 2, 4), "green 63 x 12 beats red 31 x 16: the low green half first"},
+        {Bgr(252, 2, 4), Bgr(4, 254, 4), Bgr(252, 2, 4),
+         "green 63 x 12 beats red 31 x 16: the low green half first"},
         {Bgr(4, 18, 4), Bgr(28, 2, 4), Bgr(28, 2, 4), "red 3 x 16 ties green 4 x 12: green is cut"},
         {Bgr(4, 2, 20), Bgr(12, 2, 4), Bgr(4, 2, 20), "red 1 x 16 ties blue 2 x 8: red is cut"},
         {Bgr(4, 2, 28), Bgr(12, 2, 4), Bgr(12, 2, 4), "blue 3 x 8 beats red 1 x 16"},
@@ -211,7 +217,8 @@ TEST(Quantize, BothQuantizersKeepAtMost256ColoursWithBoundedError) {
         for (int y = 0; y < 90; ++y)
             for (int x = 0; x < 120; ++x)
                 for (int shift : {0, 8, 16}) {
-                    const int e = std::abs(Channel(f.OutColor(x, y), shift) - Channel(GetPixel(original.rec, x, y), shift));
+                    const int e = std::abs(Channel(f.OutColor(x, y), shift) -
+                                           Channel(GetPixel(original.rec, x, y), shift));
                     worst = std::max(worst, e);
                     total += e;
                 }

@@ -85,6 +85,8 @@ inline void SetGreyRamp(PageRecord& r) {
 }
 
 // B, G, R as one value, the way GetPixel reads a 24-bit pixel.
-constexpr uint32_t Bgr(uint8_t r, uint8_t g, uint8_t b) { return b | (uint32_t(g) << 8) | (uint32_t(r) << 16); }
+constexpr uint32_t Bgr(uint8_t r, uint8_t g, uint8_t b) {
+    return b | (uint32_t(g) << 8) | (uint32_t(r) << 16);
+}
 
 }  // namespace xform_test
