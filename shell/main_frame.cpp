@@ -92,8 +92,18 @@ private:
 
 }  // namespace
 
+namespace {
+// The stored rectangle, for creating the window at its size from the start (a window created
+// small and then enlarged makes GTK lay its bars out in a few pixels first).
+wxRect StoredRect() {
+    const WindowSettings ws = LoadWindowSettings(CAppUtil().m_settingsFile);
+    return wxRect(wxPoint(ws.nLeft, ws.nTop), wxPoint(ws.nRight - 1, ws.nBottom - 1));
+}
+}  // namespace
+
 CMainFrame::CMainFrame(bool maximised)
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle)), m_maximisedAtStart(maximised) {
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), StoredRect().GetPosition(), StoredRect().GetSize()),
+      m_maximisedAtStart(maximised) {
     m_window = LoadWindowSettings(SettingsPath());
     m_imageOptions = LoadImageOptions(SettingsPath());
     m_forms.LoadForms(nullptr);
