@@ -241,6 +241,10 @@ int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const cha
         target->width = local.width;
         target->height = local.height;
         target->bitsPerPixel = local.bitsPerPixel;
+        // The list's values describe the page as listed (the colour flag, in a file list):
+        // the loaded image's own depth and colours take their place.
+        target->bitsPerPixelBeforeReduction = 0;
+        target->colorCountBeforeReduction = 0;
         r = DibAllocInfo(target, kDibBitsNone);
     }
     const int64_t bytes = int64_t{local.rowBytes} * local.height;

@@ -440,12 +440,15 @@ TEST_F(PageImagerTest, OldStyleJpegPageInStripsIsListedAndDecodedEndToEnd) {
     PageRecord listed;
     std::memcpy(&listed, pages.pItem, sizeof listed);
     EXPECT_EQ(listed.compression, 6);
+    listed.colorCountBeforeReduction = 1;  // the file list's colour flag: the loaded image has its own
     ScopedRecord out;
     ASSERT_EQ(engine.LoadPage(GdiScreenDevice(), path.c_str(), &listed, out.get(), -1, -1, 0), 0);
     EXPECT_EQ(out->fileType, kFileTypeJpeg);
     EXPECT_EQ(out->width, kWidth);
     EXPECT_EQ(out->height, kHeight);
     EXPECT_EQ(out->bitsPerPixel, 8);
+    EXPECT_EQ(out->bitsPerPixelBeforeReduction, 8);
+    EXPECT_EQ(out->colorCountBeforeReduction, 256);
     const struct {
         int x, y, grey;
     } probes[] = {{0, 0, 30}, {15, 7, 30}, {3, 9, 90}, {8, 20, 150}, {15, 31, 210}};
