@@ -196,6 +196,25 @@ TEST_F(MainFrameTest, FolderChosenInTheTreeReachesTheMainViewAndTheHistory) {
     EXPECT_EQ(frame->LeftView()->LastRecord().path, target);
 }
 
+TEST_F(MainFrameTest, RefreshHintsGoThroughTheTreeToTheMainView) {
+    home.MakeFolder("scans/box");
+    Open();
+    ASSERT_EQ(Tree()->SelectPath(home.path() + "/scans"), 0);
+    ASSERT_EQ(frame->MainView()->FolderLoads(), 1);
+    home.MakeFolder("scans/new box");
+
+    // "最新の情報に更新": the tree reads the folder again and the main view lists it again.
+    frame->NotifyViews(HINT_TREE_REFRESH);
+    EXPECT_EQ(frame->MainView()->FolderLoads(), 2);
+    EXPECT_EQ(frame->MainView()->CurrentFolder(), Canonical(home.path() + "/scans"));
+    EXPECT_TRUE(Tree()->FindChild(Tree()->GetSelection(), Canonical(home.path() + "/scans/new box")).IsOk());
+
+    // A reload hint reports the folder back without a new listing.
+    frame->NotifyViews(HINT_RELOAD);
+    EXPECT_EQ(frame->MainView()->FolderLoads(), 2);
+    EXPECT_EQ(frame->MainView()->LastRecord().path, Canonical(home.path() + "/scans"));
+}
+
 TEST_F(MainFrameTest, AddressEnterGoesToExistingFoldersAndRefusesOthers) {
     const std::string folder = home.MakeFolder("文書/2024");
     const std::string file = home.Write("a.tif", "x");
