@@ -142,12 +142,14 @@ int CPageImager::LoadPageData(const char* path, PageRecord* page, PageRecord* ta
     }
     target->bits = m_pageBuffer;  // a decoder may have grown the buffer
     target->bitsOwner = kDibBorrowsBits;
-    if (target->bitsPerPixel != 32) return 0;
+    return target->bitsPerPixel == 32 ? ConvertTo24(target) : 0;
+}
 
+int CPageImager::ConvertTo24(PageRecord* target) {
     // 32-bit pages are CMYK (Separated) or RGB with an extra sample, which is dropped.
     PageRecord converted;
-    r = target->photometric == 5 ? DibExpand32To24(DeviceOf(target), target, &converted)
-                                 : DibExpandRgba32To24(DeviceOf(target), target, &converted);
+    const int r = target->photometric == 5 ? DibExpand32To24(DeviceOf(target), target, &converted)
+                                           : DibExpandRgba32To24(DeviceOf(target), target, &converted);
     if (r != 0) {
         DibFree(&converted);
         DibFree(target);

@@ -61,6 +61,9 @@ public:
 
 private:
     int GrowPageBuffer(int64_t bytes);
+    // Replaces a decoded 32-bit page by a 24-bit record with its own section; the code of a
+    // failed conversion, with the target released.
+    int ConvertTo24(PageRecord* target);
 
     std::unique_ptr<CPageScaler> m_scaler;
     uint8_t m_bitToByte[2048];
