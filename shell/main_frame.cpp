@@ -1,6 +1,7 @@
 #include "shell/main_frame.h"
 
 #include "platform/prompt.h"
+#include "shell/about_dlg.h"
 #include "shell/address_rules.h"
 #include "shell/command_rules.h"
 #include "shell/ctrl_helper.h"
@@ -127,6 +128,7 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
     Bind(wxEVT_MAXIMIZE, &CMainFrame::OnMaximize, this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(ID_APP_EXIT));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, WxCommandId(ID_APP_ABOUT));
     Bind(wxEVT_MENU, &CMainFrame::OnClearHistoryCommand, this, WxCommandId(ID_CLEAR_ADDRESS_HISTORY));
     for (const ToolDef& tool : kTools) {
         if (tool.id != 0) {
@@ -146,8 +148,11 @@ void CMainFrame::CreateMenu() {
     file->Append(WxCommandId(ID_CLEAR_ADDRESS_HISTORY), wxString::FromUTF8("ｱﾄﾞﾚｽ履歴のｸﾘｱ(&C)"));
     file->AppendSeparator();
     file->Append(WxCommandId(ID_APP_EXIT), wxString::FromUTF8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
+    auto* help = new wxMenu;
+    help->Append(WxCommandId(ID_APP_ABOUT), wxString::FromUTF8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     auto* bar = new wxMenuBar;
     bar->Append(file, wxString::FromUTF8("ﾌｧｲﾙ(&F)"));
+    bar->Append(help, wxString::FromUTF8("ﾍﾙﾌﾟ(&H)"));
     SetMenuBar(bar);
 }
 

@@ -17,6 +17,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
 
@@ -122,6 +123,12 @@ TEST_F(MainFrameTest, WindowComesUpWithItsPanes) {
     EXPECT_EQ(status->GetStatusWidth(1), 96);
     EXPECT_GT(status->GetStatusWidth(2), 150) << "wide enough for the size, resolution and colour text";
 
+    wxMenuBar* menus = frame->GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_NE(menus->FindItem(WxCommandId(ID_CLEAR_ADDRESS_HISTORY)), nullptr);
+    EXPECT_EQ(menus->FindItem(WxCommandId(ID_CLEAR_ADDRESS_HISTORY))->GetItemLabel().utf8_string(),
+              "ｱﾄﾞﾚｽ履歴のｸﾘｱ(&C)");
+    EXPECT_NE(menus->FindItem(WxCommandId(ID_APP_ABOUT)), nullptr);
     EXPECT_TRUE(frame->AddressCombo()->IsShown());
     EXPECT_EQ(frame->LeftView()->Caption()->GetText().utf8_string(), " フォルダ");
     EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), " 0個のｵﾌﾞｼｪｸﾄ");
