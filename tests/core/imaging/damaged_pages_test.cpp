@@ -76,6 +76,15 @@ std::vector<Source> Sources() {
         pal.blue.push_back(uint16_t(i));
     }
     out.push_back({"4-bit palette PackBits", pal, 4});
+    // Read through libtiff's RGBA reader with a raw buffer of exactly one tile given to libtiff.
+    TiffPage grey16;
+    grey16.width = 32;
+    grey16.height = 24;
+    grey16.bitsPerSample = 16;
+    grey16.photometric = PHOTOMETRIC_MINISBLACK;
+    grey16.tile = 16;
+    for (int i = 0; i < 32 * 24 * 2; ++i) grey16.pixels.push_back(uint8_t(i * 29));
+    out.push_back({"16-bit grey, uncompressed tiles", grey16, 24});
     return out;
 }
 
