@@ -2,7 +2,8 @@
 // bitmap in the record (palette, photometric, resolution) and reads the pixel rows into a
 // buffer of the caller's, bottom-up in DIB order. Pages whose JPEG data (compression 7)
 // libtiff cannot decode are decoded a second way, through a temporary JPEG file.
-// libtiff reports through a handler of this handle only: nothing is printed.
+// libtiff reports through a handler of this handle only: nothing is printed. Only regular files
+// are opened, and they are read without a memory map (a file cut short meanwhile gives a code).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,8 @@ int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capa
 
 // Reads the current directory into rec and buffer; closes tif in every case.
 int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif);
-// Second decode of a JPEG-compressed page through a temporary file (removed afterwards).
+// Second decode of a JPEG-compressed page through a file in a private temporary folder
+// ($TMPDIR or /tmp); both are removed afterwards, on every path.
 int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer);
 // Sets size and depth, compression 0, image bytes 0, no bits, then DibAllocInfo(rec, 0).
 int TifSetupRecord(PageRecord* rec, int width, int height, int bitsPerPixel);
