@@ -19,7 +19,7 @@ using namespace imaging_test;
 
 namespace {
 
-constexpr int kWidth = 2480;   // A4 at 300 dpi
+constexpr int kWidth = 2480;  // A4 at 300 dpi
 constexpr int kHeight = 3508;
 
 enum Kind { kG4, kLzwGrey, kJpegColour, kKinds };
@@ -43,7 +43,8 @@ TiffPage MakePage(Kind kind) {
         for (int y = 200; y < kHeight - 200; ++y) {
             if (y % 50 >= 30) continue;  // line spacing
             for (int x = 200; x < kWidth - 200; ++x)
-                if ((x / 7 + y / 3) % 5 == 0 || (x % 23) < 2) p.pixels[size_t(y) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
+                if ((x / 7 + y / 3) % 5 == 0 || (x % 23) < 2)
+                    p.pixels[size_t(y) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
         }
     } else if (kind == kLzwGrey) {
         p.bitsPerSample = 8;
@@ -51,7 +52,8 @@ TiffPage MakePage(Kind kind) {
         p.compression = COMPRESSION_LZW;
         p.pixels.resize(size_t(kWidth) * kHeight);
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) p.pixels[size_t(y) * kWidth + x] = uint8_t((x / 10 + y / 14) & 0xFF);
+            for (int x = 0; x < kWidth; ++x)
+                p.pixels[size_t(y) * kWidth + x] = uint8_t((x / 10 + y / 14) & 0xFF);
     } else {
         p.bitsPerSample = 8;
         p.samples = 3;
@@ -103,7 +105,8 @@ bool LibtiffDecode(const std::string& path, Kind kind) {
         benchmark::DoNotOptimize(raster.data());
     } else {
         std::vector<uint8_t> row(size_t(TIFFScanlineSize(t)));
-        for (uint32_t y = 0; y < uint32_t(kHeight) && ok; ++y) ok = TIFFReadScanline(t, row.data(), y, 0) >= 0;
+        for (uint32_t y = 0; y < uint32_t(kHeight) && ok; ++y)
+            ok = TIFFReadScanline(t, row.data(), y, 0) >= 0;
         benchmark::DoNotOptimize(row.data());
     }
     TIFFClose(t);

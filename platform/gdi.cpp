@@ -21,18 +21,26 @@ std::atomic<int> g_liveObjects{0};
 
 // The 20 static colours that a 256-colour display reserves: ten at each end of its palette.
 constexpr PaletteEntry kStaticLow[10] = {
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
-    {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
+    {0, 0, 0, 0},     {128, 0, 0, 0},   {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
+    {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
 };
 constexpr PaletteEntry kStaticHigh[10] = {
-    {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
-    {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
+    {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},   {0, 255, 0, 0},
+    {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0}, {255, 255, 255, 0},
 };
 
 bool SectionDepth(int bitCount) {
     switch (bitCount) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32: return true;
-    default: return false;
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -78,10 +86,14 @@ DcHandle GdiScreenDevice() {
 int GdiGetDeviceCaps(DcHandle hdc, int index) {
     if (hdc == nullptr) return 0;
     switch (index) {
-    case kGdiBitsPixel: return hdc->bitsPixel;
-    case kGdiPlanes: return hdc->planes;
-    case kGdiSizePalette: return hdc->sizePalette;
-    default: return 0;
+        case kGdiBitsPixel:
+            return hdc->bitsPixel;
+        case kGdiPlanes:
+            return hdc->planes;
+        case kGdiSizePalette:
+            return hdc->sizePalette;
+        default:
+            return 0;
     }
 }
 
@@ -117,9 +129,13 @@ BitmapHandle GdiCreateDibSection(DcHandle hdc, const BitmapInfo* info, uint8_t**
     return section;
 }
 
-uint8_t* GdiDibSectionBits(BitmapHandle section) { return section != nullptr ? section->bits : nullptr; }
+uint8_t* GdiDibSectionBits(BitmapHandle section) {
+    return section != nullptr ? section->bits : nullptr;
+}
 
-int64_t GdiDibSectionBytes(BitmapHandle section) { return section != nullptr ? section->bytes : 0; }
+int64_t GdiDibSectionBytes(BitmapHandle section) {
+    return section != nullptr ? section->bytes : 0;
+}
 
 const BitmapInfoHeader* GdiDibSectionHeader(BitmapHandle section) {
     return section != nullptr ? &section->header : nullptr;
@@ -139,7 +155,9 @@ PaletteHandle GdiCreatePalette(const PaletteEntry* entries, int count) {
     return palette;
 }
 
-int GdiPaletteSize(PaletteHandle palette) { return palette != nullptr ? int(palette->entries.size()) : 0; }
+int GdiPaletteSize(PaletteHandle palette) {
+    return palette != nullptr ? int(palette->entries.size()) : 0;
+}
 
 int GdiGetPaletteEntries(PaletteHandle palette, int start, int count, PaletteEntry* out) {
     if (palette == nullptr || out == nullptr || start < 0 || count < 1) return 0;
@@ -178,4 +196,6 @@ void GdiDeleteObject(PaletteHandle palette) {
     --g_liveObjects;
 }
 
-int GdiLiveObjectCount() { return g_liveObjects.load(); }
+int GdiLiveObjectCount() {
+    return g_liveObjects.load();
+}

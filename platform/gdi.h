@@ -17,9 +17,9 @@ struct PaletteEntry {
 };
 
 // What GdiGetDeviceCaps can be asked.
-inline constexpr int kGdiBitsPixel = 12;    // bits per pixel of one plane
-inline constexpr int kGdiPlanes = 14;       // colour planes
-inline constexpr int kGdiSizePalette = 104; // entries of the system palette, 0 for true colour
+inline constexpr int kGdiBitsPixel = 12;     // bits per pixel of one plane
+inline constexpr int kGdiPlanes = 14;        // colour planes
+inline constexpr int kGdiSizePalette = 104;  // entries of the system palette, 0 for true colour
 
 // Largest pixel block a DIB section may hold: 2 GiB. Beyond it sizes no longer fit the
 // 32-bit fields of the bitmap header, and no page we show needs that much.
@@ -30,7 +30,7 @@ inline constexpr int64_t kGdiMaxSectionBytes = int64_t{1} << 31;
 struct GdiDeviceContext {
     int bitsPixel = 24;
     int planes = 1;
-    int sizePalette = 0;                    // 256 for a palette display
+    int sizePalette = 0;                      // 256 for a palette display
     std::vector<PaletteEntry> systemPalette;  // readable system entries (may be fewer than sizePalette)
     int64_t sectionByteLimit = kGdiMaxSectionBytes;  // sections larger than this fail
 };

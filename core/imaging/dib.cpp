@@ -22,7 +22,9 @@ int64_t DibImageBytes(int bitsPerPixel, int width, int height) {
     return bytes > kDibMaxImageBytes || rowBytes > INT32_MAX ? -1 : bytes;
 }
 
-bool DibIsTagged(const PageRecord* rec) { return rec != nullptr && rec->tag == kPageRecordTag; }
+bool DibIsTagged(const PageRecord* rec) {
+    return rec != nullptr && rec->tag == kPageRecordTag;
+}
 
 int DibInit(DcHandle owner, PageRecord* rec) {
     if (rec == nullptr) return kDibErrNull;
@@ -59,7 +61,9 @@ int DibFree(PageRecord* rec) {
     return 0;
 }
 
-int DibRelease(void* rec) { return DibFree(static_cast<PageRecord*>(rec)); }
+int DibRelease(void* rec) {
+    return DibFree(static_cast<PageRecord*>(rec));
+}
 
 int DibCalcSizes(PageRecord* rec) {
     if (rec == nullptr) return kDibErrSizeNull;
@@ -90,10 +94,16 @@ int DibPaletteEntries(int bitsPerPixel) {
 
 int DibColorCount(int bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 0: return 256;
-    case 16: return 32767;
-    case 24: case 32: case 48: return 1667;
-    default: break;
+        case 0:
+            return 256;
+        case 16:
+            return 32767;
+        case 24:
+        case 32:
+        case 48:
+            return 1667;
+        default:
+            break;
     }
     if (bitsPerPixel >= 1 && bitsPerPixel <= 8) return 1 << bitsPerPixel;
     return -1;

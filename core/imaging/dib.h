@@ -24,28 +24,28 @@ inline constexpr int16_t kDibBorrowsBits = 0;
 inline constexpr int64_t kDibMaxImageBytes = int64_t{1} << 31;
 
 // Result codes of the bitmap layer.
-inline constexpr int kDibErrNull = -1;              // DibInit/DibFree: null record; DibSwapRedBlue: not 24 bits
-inline constexpr int kDibNotTagged = 1;             // DibFree: record has no tag, nothing freed
-inline constexpr int kDibErrConvertDepth = -91;     // DibConvertTo24: no converter for the depth
-inline constexpr int kDibErrSysPalLow = -101;       // system palette entries 0-9 unreadable
-inline constexpr int kDibErrSysPalHigh = -102;      // system palette entries 246-255 unreadable
-inline constexpr int kDibErrInfoNull = -110;        // DibAllocInfo: null record
-inline constexpr int kDibErrInfoMemory = -112;      // DibAllocInfo: no memory for the info block
-inline constexpr int kDibErrNoDevice = -113;        // DibCreateBits: section wanted, no owner device
-inline constexpr int kDibErrSizeNull = -120;        // DibCalcSizes: null record
-inline constexpr int kDibErrSizeEmpty = -121;       // DibCalcSizes: width or height below 1
-inline constexpr int kDibErrRle8Depth = -123;       // DibCalcSizes: compression 1 with a depth other than 8
-inline constexpr int kDibErrRle4Depth = -124;       // DibCalcSizes: compression 2 with a depth other than 4
-inline constexpr int kDibErrTooLarge = -125;        // image above kDibMaxImageBytes, or a bad depth
-inline constexpr int kDibErrNoRoom = -126;          // decoded image larger than the buffer it goes into
-inline constexpr int kDibErrSection = -162;         // DibCreateSection: the section could not be made
-inline constexpr int kDibErrBitsMemory = -163;      // DibAllocBits: no memory for the bits
-inline constexpr int kDibErrBitsNull = -199;        // DibFreeBits: null bits pointer
-inline constexpr int kDibErrPalNull = -201;         // DibCreatePalette: null record
-inline constexpr int kDibErrPalNoInfo = -202;       // DibCreatePalette: record without info block
-inline constexpr int kDibErrPalEntries = -203;      // DibCreatePalette: negative palette entries
-inline constexpr int kDibErrPalWork = -204;         // DibCreatePalette: no working palette
-inline constexpr int kDibErrPalCreate = -205;       // DibCreatePalette: the palette could not be made
+inline constexpr int kDibErrNull = -1;           // DibInit/DibFree: null record; DibSwapRedBlue: not 24 bits
+inline constexpr int kDibNotTagged = 1;          // DibFree: record has no tag, nothing freed
+inline constexpr int kDibErrConvertDepth = -91;  // DibConvertTo24: no converter for the depth
+inline constexpr int kDibErrSysPalLow = -101;    // system palette entries 0-9 unreadable
+inline constexpr int kDibErrSysPalHigh = -102;   // system palette entries 246-255 unreadable
+inline constexpr int kDibErrInfoNull = -110;     // DibAllocInfo: null record
+inline constexpr int kDibErrInfoMemory = -112;   // DibAllocInfo: no memory for the info block
+inline constexpr int kDibErrNoDevice = -113;     // DibCreateBits: section wanted, no owner device
+inline constexpr int kDibErrSizeNull = -120;     // DibCalcSizes: null record
+inline constexpr int kDibErrSizeEmpty = -121;    // DibCalcSizes: width or height below 1
+inline constexpr int kDibErrRle8Depth = -123;    // DibCalcSizes: compression 1 with a depth other than 8
+inline constexpr int kDibErrRle4Depth = -124;    // DibCalcSizes: compression 2 with a depth other than 4
+inline constexpr int kDibErrTooLarge = -125;     // image above kDibMaxImageBytes, or a bad depth
+inline constexpr int kDibErrNoRoom = -126;       // decoded image larger than the buffer it goes into
+inline constexpr int kDibErrSection = -162;      // DibCreateSection: the section could not be made
+inline constexpr int kDibErrBitsMemory = -163;   // DibAllocBits: no memory for the bits
+inline constexpr int kDibErrBitsNull = -199;     // DibFreeBits: null bits pointer
+inline constexpr int kDibErrPalNull = -201;      // DibCreatePalette: null record
+inline constexpr int kDibErrPalNoInfo = -202;    // DibCreatePalette: record without info block
+inline constexpr int kDibErrPalEntries = -203;   // DibCreatePalette: negative palette entries
+inline constexpr int kDibErrPalWork = -204;      // DibCreatePalette: no working palette
+inline constexpr int kDibErrPalCreate = -205;    // DibCreatePalette: the palette could not be made
 
 // Clears the whole record, writes the tag and the owner device. -1 for a null record.
 int DibInit(DcHandle owner, PageRecord* rec);

@@ -55,13 +55,21 @@ int ExpandPalette(DcHandle hdc, PageRecord* from, PageRecord* to, int bits) {
 }
 
 // 255 - ink - black, clamped: dark ink plus black must stay dark instead of wrapping round.
-inline uint8_t InkToLight(int ink, int black) { return uint8_t(std::max(0, 255 - ink - black)); }
+inline uint8_t InkToLight(int ink, int black) {
+    return uint8_t(std::max(0, 255 - ink - black));
+}
 
 }  // namespace
 
-int DibExpand2To24(DcHandle hdc, PageRecord* from, PageRecord* to) { return ExpandPalette(hdc, from, to, 2); }
-int DibExpand4To24(DcHandle hdc, PageRecord* from, PageRecord* to) { return ExpandPalette(hdc, from, to, 4); }
-int DibExpand8To24(DcHandle hdc, PageRecord* from, PageRecord* to) { return ExpandPalette(hdc, from, to, 8); }
+int DibExpand2To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
+    return ExpandPalette(hdc, from, to, 2);
+}
+int DibExpand4To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
+    return ExpandPalette(hdc, from, to, 4);
+}
+int DibExpand8To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
+    return ExpandPalette(hdc, from, to, 8);
+}
 
 int DibExpand32To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
     if (to == nullptr || !SourceUsable(from, 32)) return kDibErrNull;
@@ -99,10 +107,17 @@ int DibConvertTo24(DcHandle hdc, PageRecord* from, PageRecord* to, int swap) {
     if (from == nullptr) return kDibErrNull;
     int r;
     switch (from->bitsPerPixel) {
-    case 4: r = DibExpand4To24(hdc, from, to); break;
-    case 8: r = DibExpand8To24(hdc, from, to); break;
-    case 32: r = DibExpand32To24(hdc, from, to); break;
-    default: return kDibErrConvertDepth;
+        case 4:
+            r = DibExpand4To24(hdc, from, to);
+            break;
+        case 8:
+            r = DibExpand8To24(hdc, from, to);
+            break;
+        case 32:
+            r = DibExpand32To24(hdc, from, to);
+            break;
+        default:
+            return kDibErrConvertDepth;
     }
     if (r == 0 && swap != 0) DibSwapRedBlue(to);
     return r;

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kStaticLowEnd = 10;     // system entries 0-9 are static colours
-constexpr int kStaticHighStart = 246; // and so are 246-255; 10-245 are free for the image
+constexpr int kStaticLowEnd = 10;      // system entries 0-9 are static colours
+constexpr int kStaticHighStart = 246;  // and so are 246-255; 10-245 are free for the image
 
 bool SameColour(const PaletteEntry& e, const RgbQuad& q) {
     return e.red == q.red && e.green == q.green && e.blue == q.blue;
@@ -25,14 +25,17 @@ int FindExact(const PaletteEntry* working, int from, int to, const RgbQuad& q) {
 
 }  // namespace
 
-int DibDeviceDepth(DcHandle hdc) { return GdiGetDeviceCaps(hdc, kGdiBitsPixel) * GdiGetDeviceCaps(hdc, kGdiPlanes); }
+int DibDeviceDepth(DcHandle hdc) {
+    return GdiGetDeviceCaps(hdc, kGdiBitsPixel) * GdiGetDeviceCaps(hdc, kGdiPlanes);
+}
 
 int DibMatchSystemPalette(DcHandle hdc, BitmapInfo*, RgbQuad* palette, PaletteEntry* working, uint8_t* map) {
-    if (GdiGetDeviceCaps(hdc, kGdiSizePalette) != 256 || palette == nullptr || working == nullptr || map == nullptr)
+    if (GdiGetDeviceCaps(hdc, kGdiSizePalette) != 256 || palette == nullptr || working == nullptr ||
+        map == nullptr)
         return 0;
     if (GdiGetSystemPaletteEntries(hdc, 0, kStaticLowEnd, working) < kStaticLowEnd) return kDibErrSysPalLow;
-    if (GdiGetSystemPaletteEntries(hdc, kStaticHighStart, 256 - kStaticHighStart, working + kStaticHighStart) <
-        256 - kStaticHighStart)
+    if (GdiGetSystemPaletteEntries(hdc, kStaticHighStart, 256 - kStaticHighStart,
+                                   working + kStaticHighStart) < 256 - kStaticHighStart)
         return kDibErrSysPalHigh;
     for (int j = kStaticLowEnd; j < kStaticHighStart; ++j) working[j] = PaletteEntry{};
 
@@ -64,7 +67,8 @@ int DibMatchSystemPalette(DcHandle hdc, BitmapInfo*, RgbQuad* palette, PaletteEn
         PaletteHandle nearest = GdiCreatePalette(working, 256);
         for (int i = 0; i < 256; ++i) {
             if (state[i] != 0) continue;
-            const int j = GdiGetNearestPaletteIndex(nearest, palette[i].red, palette[i].green, palette[i].blue);
+            const int j =
+                GdiGetNearestPaletteIndex(nearest, palette[i].red, palette[i].green, palette[i].blue);
             map[i] = uint8_t(j < 0 ? 0 : j);
             if (map[i] != i) moved = true;
         }
@@ -94,7 +98,8 @@ int DibCreatePalette(DcHandle hdc, PageRecord* rec, uint8_t* map) {
         rec->paletteMatched = kPaletteMatched;
     }
     for (int i = 0; i < entries && rec->palette != nullptr; ++i)
-        working[size_t(i)] = PaletteEntry{rec->palette[i].red, rec->palette[i].green, rec->palette[i].blue, 0};
+        working[size_t(i)] =
+            PaletteEntry{rec->palette[i].red, rec->palette[i].green, rec->palette[i].blue, 0};
     PaletteHandle created = GdiCreatePalette(working.data(), entries);
     if (created == nullptr) return entries > 0 ? kDibErrPalCreate : match;
     GdiDeleteObject(rec->paletteHandle);  // a record keeps one logical palette

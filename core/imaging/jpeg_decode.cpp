@@ -5,8 +5,11 @@
 #include <cstring>
 #include <new>
 
+// jpeglib.h uses FILE and size_t without including their headers: it comes after <cstdio>.
+// clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 
 #include "core/imaging/dib.h"
 #include "core/imaging/dib_palette.h"
@@ -48,9 +51,15 @@ void SetupRecord(jpeg_decompress_struct* cinfo, PageRecord* rec) {
     rec->width = int(cinfo->image_width);
     rec->height = int(cinfo->image_height);
     switch (cinfo->density_unit) {
-    case 1: rec->resUnit = 2; break;  // dots per inch
-    case 2: rec->resUnit = 3; break;  // dots per centimetre
-    default: rec->resUnit = 0; break;
+        case 1:
+            rec->resUnit = 2;
+            break;  // dots per inch
+        case 2:
+            rec->resUnit = 3;
+            break;  // dots per centimetre
+        default:
+            rec->resUnit = 0;
+            break;
     }
     rec->xRes = double(cinfo->X_density);
     rec->yRes = double(cinfo->Y_density);
@@ -66,12 +75,15 @@ void SetupRecord(jpeg_decompress_struct* cinfo, PageRecord* rec) {
 // as RGB, which the library then refuses at jpeg_start_decompress.
 void CheckColourSpace(jpeg_decompress_struct* cinfo) {
     switch (cinfo->out_color_space) {
-    case JCS_GRAYSCALE:
-    case JCS_RGB: break;
-    case JCS_CMYK: cinfo->out_color_space = JCS_RGB; break;
-    default:
-        cinfo->err->msg_code = JERR_CONVERSION_NOTIMPL;
-        cinfo->err->error_exit(reinterpret_cast<j_common_ptr>(cinfo));
+        case JCS_GRAYSCALE:
+        case JCS_RGB:
+            break;
+        case JCS_CMYK:
+            cinfo->out_color_space = JCS_RGB;
+            break;
+        default:
+            cinfo->err->msg_code = JERR_CONVERSION_NOTIMPL;
+            cinfo->err->error_exit(reinterpret_cast<j_common_ptr>(cinfo));
     }
 }
 
@@ -82,7 +94,7 @@ void WriteRows(JpegJob* job, const uint8_t* map, bool remap) {
     const int components = cinfo->output_components;
     const JDIMENSION width = cinfo->output_width;
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                  width * JDIMENSION(components), 1);
+                                                 width * JDIMENSION(components), 1);
     int64_t y = rec->height - 1;
     while (cinfo->output_scanline < cinfo->output_height) {
         const JDIMENSION got = jpeg_read_scanlines(cinfo, row, 1);

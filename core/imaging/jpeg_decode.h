@@ -7,9 +7,9 @@
 
 struct PageRecord;
 
-inline constexpr int kJpegErrOpen = -9;     // JpegLoadFile: the file cannot be opened for reading
-inline constexpr int kJpegErrDecode = -1;   // every decoding failure
-inline constexpr int kJpegErrPalette = -29; // JpegSetPalette: record without palette
+inline constexpr int kJpegErrOpen = -9;      // JpegLoadFile: the file cannot be opened for reading
+inline constexpr int kJpegErrDecode = -1;    // every decoding failure
+inline constexpr int kJpegErrPalette = -29;  // JpegSetPalette: record without palette
 
 // Decodes the file into rec (DibInit'ed here) as a DIB section on hdc: top image row in the
 // last DIB row, fill bytes 0; 8-bit grey images get the palette 0..255 and, on a 256-colour

@@ -33,7 +33,9 @@ bool FileExists(const std::string& path) {
 }
 
 // Removes a work file; false only when it exists and cannot be removed.
-bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0 || errno == ENOENT; }
+bool RemoveFile(const std::string& path) {
+    return std::remove(path.c_str()) == 0 || errno == ENOENT;
+}
 
 DcHandle DeviceOf(const PageRecord* rec) {
     return rec->hdcOwner != nullptr ? rec->hdcOwner : GdiScreenDevice();
@@ -51,7 +53,9 @@ CPageImager::CPageImager() : m_scaler(std::make_unique<CPageScaler>()) {
     }
 }
 
-CPageImager::~CPageImager() { std::free(m_pageBuffer); }
+CPageImager::~CPageImager() {
+    std::free(m_pageBuffer);
+}
 
 int CPageImager::GrowPageBuffer(int64_t bytes) {
     if (bytes < 1 || bytes > kDibMaxImageBytes) return -1;
@@ -62,8 +66,8 @@ int CPageImager::GrowPageBuffer(int64_t bytes) {
     return m_pageBuffer != nullptr ? 0 : -1;
 }
 
-int CPageImager::LoadPage(DcHandle hdc, const char* path, PageRecord* page, PageRecord* out, int width, int height,
-                          int flags) {
+int CPageImager::LoadPage(DcHandle hdc, const char* path, PageRecord* page, PageRecord* out, int width,
+                          int height, int flags) {
     if (page == nullptr || out == nullptr) return -1;
     const bool toSize = width >= 0 && height >= 0;
     DibInit(hdc, out);
@@ -100,7 +104,8 @@ int CPageImager::LoadPage(DcHandle hdc, const char* path, PageRecord* page, Page
 int CPageImager::LoadPageData(const char* path, PageRecord* page, PageRecord* target) {
     if (page == nullptr || target == nullptr) return -1;
     // A file type without a decoder says so, whatever size its (empty) record has.
-    if (page->fileType != kFileTypeJpeg && page->fileType != kFileTypeTiff && page->fileType != kFileTypeTiffLike)
+    if (page->fileType != kFileTypeJpeg && page->fileType != kFileTypeTiff &&
+        page->fileType != kFileTypeTiffLike)
         return kErrNoDecoder;
     // 16-bit pages get room for 24 bits, 2- to 7-bit pages for 8: the widest a decoder writes.
     PageRecord widened;
@@ -131,10 +136,16 @@ int CPageImager::LoadPageData(const char* path, PageRecord* page, PageRecord* ta
 
     int r;
     switch (page->fileType) {
-    case kFileTypeJpeg: r = LoadJpegFile(target, path, m_pageBuffer); break;
-    case kFileTypeTiff:
-    case kFileTypeTiffLike: r = LoadTiffPage(page, target, path, m_pageBuffer); break;
-    default: r = kErrNoDecoder; break;
+        case kFileTypeJpeg:
+            r = LoadJpegFile(target, path, m_pageBuffer);
+            break;
+        case kFileTypeTiff:
+        case kFileTypeTiffLike:
+            r = LoadTiffPage(page, target, path, m_pageBuffer);
+            break;
+        default:
+            r = kErrNoDecoder;
+            break;
     }
     if (r != 0) {
         DibFree(target);
@@ -250,7 +261,8 @@ int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const cha
         r = DibAllocInfo(target, kDibBitsNone);
     }
     const int64_t bytes = int64_t{local.rowBytes} * local.height;
-    if (r == 0 && (GrowPageBuffer(bytes) != 0 || bytes > int64_t{target->rowBytes} * target->height)) r = kDibErrNoRoom;
+    if (r == 0 && (GrowPageBuffer(bytes) != 0 || bytes > int64_t{target->rowBytes} * target->height))
+        r = kDibErrNoRoom;
     if (r == 0) {
         std::memcpy(m_pageBuffer, local.bits, size_t(bytes));
         target->bits = m_pageBuffer;
@@ -286,16 +298,24 @@ int CPageImager::Scale(PageRecord* src, PageRecord* dst, int width, int height, 
     return m_scaler->Scale(src, dst, width, height, flags);
 }
 
-int CPageImager::Rotate(PageRecord* src, PageRecord* dst, int degrees) { return PageRotate(src, dst, degrees); }
+int CPageImager::Rotate(PageRecord* src, PageRecord* dst, int degrees) {
+    return PageRotate(src, dst, degrees);
+}
 
 int CPageImager::ListImagePages(const char* path, CItemList* pages) {
     if (path == nullptr || pages == nullptr) return -1;
     int r;
     switch (FileTypeFromPath(path)) {
-    case kFileTypeJpeg: r = ImgAddJpegEntry(path, pages); break;
-    case kFileTypeTiff:
-    case kFileTypeTiffLike: r = TifReadPages(path, pages); break;
-    default: r = ImgAddFileEntry(path, pages); break;
+        case kFileTypeJpeg:
+            r = ImgAddJpegEntry(path, pages);
+            break;
+        case kFileTypeTiff:
+        case kFileTypeTiffLike:
+            r = TifReadPages(path, pages);
+            break;
+        default:
+            r = ImgAddFileEntry(path, pages);
+            break;
     }
     if (r != 0) return r;
     if (pages->Count() == 1 && pages->Seek(0) == 0 && pages->pItem != nullptr)

@@ -1,5 +1,8 @@
 #include "core/imaging/tif_load.h"
 
+#include <tiffio.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -8,9 +11,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-#include <tiffio.h>
-#include <unistd.h>
 
 #include "core/imaging/dib.h"
 #include "core/imaging/dib_palette.h"
@@ -38,7 +38,9 @@ int OnTiffError(TIFF*, void* user, const char*, const char* fmt, va_list ap) {
     return 1;  // handled: the process-wide handler (which prints) is not called
 }
 
-int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 TIFF* OpenTiff(const char* path, TiffMessages* messages) {
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
@@ -96,13 +98,18 @@ bool ScanlineReadable(const DirFields& f) {
     if (f.photometric >= PHOTOMETRIC_YCBCR || f.photometric < 0) return false;
     if (f.samples > 1 && f.planar == PLANARCONFIG_SEPARATE) return false;
     switch (f.bitsPerSample) {
-    case 1: case 2: case 4: return f.samples == 1;
-    case 8:
-        if (f.samples == 1) return true;
-        if (f.samples == 3) return f.photometric == PHOTOMETRIC_RGB;
-        if (f.samples == 4) return f.photometric == PHOTOMETRIC_RGB || f.photometric == PHOTOMETRIC_SEPARATED;
-        return false;
-    default: return false;
+        case 1:
+        case 2:
+        case 4:
+            return f.samples == 1;
+        case 8:
+            if (f.samples == 1) return true;
+            if (f.samples == 3) return f.photometric == PHOTOMETRIC_RGB;
+            if (f.samples == 4)
+                return f.photometric == PHOTOMETRIC_RGB || f.photometric == PHOTOMETRIC_SEPARATED;
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -117,7 +124,8 @@ int BuildPalette(PageRecord* rec, int bitsPerSample, const DirFields& f) {
     RgbQuad* pal = rec->palette;
     const int n = 1 << bitsPerSample;
     if (n > rec->paletteEntries) return -1;
-    if (rec->bitsPerPixel == 1 && (f.photometric == PHOTOMETRIC_MINISWHITE || f.photometric == PHOTOMETRIC_MINISBLACK)) {
+    if (rec->bitsPerPixel == 1 &&
+        (f.photometric == PHOTOMETRIC_MINISWHITE || f.photometric == PHOTOMETRIC_MINISBLACK)) {
         // Fax pages are shown white-on-zero whatever their photometric says: many fax
         // programs write BlackIsZero for them. The polarity option inverts them afterwards.
         const bool whiteFirst = f.photometric == PHOTOMETRIC_MINISWHITE || IsCcitt(rec->rawCompression);
@@ -137,7 +145,9 @@ int BuildPalette(PageRecord* rec, int bitsPerSample, const DirFields& f) {
     if (present != 3) return kTifLoadErrColormap;
     const bool eightBit = TifColormapBits(n, f.red, f.green, f.blue) == 8;
     for (int i = 0; i < n; ++i) {
-        auto conv = [eightBit](uint16_t v) { return uint8_t(eightBit ? (v & 0xFF) : uint32_t(v) * 255 / 65535); };
+        auto conv = [eightBit](uint16_t v) {
+            return uint8_t(eightBit ? (v & 0xFF) : uint32_t(v) * 255 / 65535);
+        };
         pal[i] = RgbQuad{conv(f.blue[i]), conv(f.green[i]), conv(f.red[i]), 0};
     }
     return 0;
@@ -153,7 +163,8 @@ int ReadTiles(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
     if (tw == 0 || th == 0 || (uint64_t{tw} * bpp) % 8 != 0) return kTifLoadErrScanline;
     const uint64_t tileRow = TIFFTileRowSize64(tif);
     const uint64_t tileSize = TIFFTileSize64(tif);
-    if (tileRow < (uint64_t{tw} * bpp + 7) / 8 || tileSize < tileRow * th || tileSize > uint64_t(kDibMaxImageBytes))
+    if (tileRow < (uint64_t{tw} * bpp + 7) / 8 || tileSize < tileRow * th ||
+        tileSize > uint64_t(kDibMaxImageBytes))
         return kTifLoadErrScanline;
     auto* tile = static_cast<uint8_t*>(_TIFFmalloc(tmsize_t(tileSize)));
     if (tile == nullptr) return -1;
@@ -192,8 +203,10 @@ int ReadScanlines(PageRecord* rec, uint8_t* buffer, TIFF* tif) {
 // and the raster stays a band instead of a whole page of 4-byte pixels.
 uint32_t RgbaBandRows(TIFF* tif, uint32_t height) {
     uint32_t band = 0;
-    if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
-    else TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    else
+        TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &band);
     return band == 0 || band > height ? height : band;
 }
 
@@ -222,7 +235,8 @@ int ReadRgba(PageRecord* rec, uint8_t* buffer, TIFF* tif, std::vector<uint8_t>& 
     if (words * 4 > kDibMaxImageBytes) return kDibErrTooLarge;
     char message[1024] = {};
     TIFFRGBAImage img;
-    if (!TIFFRGBAImageOK(tif, message) || !SetUpRawTileBuffer(tif, raw) || !TIFFRGBAImageBegin(&img, tif, 0, message))
+    if (!TIFFRGBAImageOK(tif, message) || !SetUpRawTileBuffer(tif, raw) ||
+        !TIFFRGBAImageBegin(&img, tif, 0, message))
         return -2;
     auto* raster = static_cast<uint32_t*>(_TIFFmalloc(tmsize_t(words * 4)));
     if (raster == nullptr) {
@@ -256,10 +270,13 @@ int ReadRgba(PageRecord* rec, uint8_t* buffer, TIFF* tif, std::vector<uint8_t>& 
     return r;
 }
 
-int MapResUnit(uint16_t unit) { return unit >= 1 && unit <= 3 ? unit : 0; }
+int MapResUnit(uint16_t unit) {
+    return unit >= 1 && unit <= 3 ? unit : 0;
+}
 
 // Describes rec from the directory and reads its pixels. The file stays open.
-int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirFields& f, std::vector<uint8_t>& raw) {
+int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirFields& f,
+                  std::vector<uint8_t>& raw) {
     if (f.width < 1 || f.height < 1) return kDibErrSizeEmpty;
     if (f.width > uint32_t(INT32_MAX) || f.height > uint32_t(INT32_MAX)) return kDibErrTooLarge;
     const bool scanline = ScanlineReadable(f);
@@ -297,10 +314,23 @@ void TifSwapRgbRow(uint8_t* row, int pixels) {
 
 int TifMapCompression(int raw) {
     switch (raw) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7:
-    case 32766: case 32771: case 32773: case 32809: case 32946: return raw;
-    case 34661: return 32661;  // JBIG, under the code the lists know it by
-    default: return 0;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 32766:
+        case 32771:
+        case 32773:
+        case 32809:
+        case 32946:
+            return raw;
+        case 34661:
+            return 32661;  // JBIG, under the code the lists know it by
+        default:
+            return 0;
     }
 }
 
@@ -386,7 +416,8 @@ int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer) {
     if (r == 0) {
         // The JPEG stream decides what the pixels are; a page whose tags say otherwise is
         // described again from the stream rather than copied into a mismatching layout.
-        if (local.width != rec->width || local.height != rec->height || local.bitsPerPixel != rec->bitsPerPixel) {
+        if (local.width != rec->width || local.height != rec->height ||
+            local.bitsPerPixel != rec->bitsPerPixel) {
             std::free(rec->info);
             rec->info = nullptr;
             rec->palette = nullptr;

@@ -14,11 +14,11 @@ struct PageRecord;
 typedef struct tiff TIFF;
 
 // Result codes besides the bitmap layer's (dib.h) and those of extraction and JPEG decoding.
-inline constexpr int kTifLoadErrOpen = -970;     // TIFFOpen failed (missing file, not a TIFF)
-inline constexpr int kTifLoadErrNoPage = -1;     // fewer directories than the page index needs
-inline constexpr int kTifLoadErrColormap = -2;   // ColorMap incomplete
-inline constexpr int kTifLoadErrScanline = -312; // TIFFReadScanline failed
-inline constexpr int kTifLoadErrNotJpeg = -9;    // second decode of a page that is not JPEG
+inline constexpr int kTifLoadErrOpen = -970;      // TIFFOpen failed (missing file, not a TIFF)
+inline constexpr int kTifLoadErrNoPage = -1;      // fewer directories than the page index needs
+inline constexpr int kTifLoadErrColormap = -2;    // ColorMap incomplete
+inline constexpr int kTifLoadErrScanline = -312;  // TIFFReadScanline failed
+inline constexpr int kTifLoadErrNotJpeg = -9;     // second decode of a page that is not JPEG
 
 // Loads page rec->pageIndex of path into rec (DibInit'ed by the caller) and buffer. The buffer
 // is grown through its hook when the page needs more; a page that does not fit gives -126.

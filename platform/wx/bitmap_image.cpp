@@ -6,12 +6,22 @@
 
 namespace {
 
-int64_t RowBytesFor(int bitsPerPixel, int width) { return (int64_t{bitsPerPixel} * width + 31) / 32 * 4; }
+int64_t RowBytesFor(int bitsPerPixel, int width) {
+    return (int64_t{bitsPerPixel} * width + 31) / 32 * 4;
+}
 
 bool Readable(const PageRecord& rec) {
     switch (rec.bitsPerPixel) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return false;
     }
     return rec.bits != nullptr && rec.width >= 1 && rec.height >= 1 &&
            rec.rowBytes >= RowBytesFor(rec.bitsPerPixel, rec.width);
@@ -28,7 +38,8 @@ void PaletteColour(const PageRecord& rec, unsigned index, unsigned char* out) {
         return;
     }
     const unsigned top = (1u << rec.bitsPerPixel) - 1;
-    const unsigned char v = rec.bitsPerPixel == 1 ? (index ? 0 : 255) : static_cast<unsigned char>(index * 255 / top);
+    const unsigned char v =
+        rec.bitsPerPixel == 1 ? (index ? 0 : 255) : static_cast<unsigned char>(index * 255 / top);
     out[0] = out[1] = out[2] = v;
 }
 
@@ -37,29 +48,32 @@ void ConvertRow(const PageRecord& rec, const uint8_t* row, int x0, int width, un
     for (int i = 0; i < width; ++i, out += 3) {
         const int x = x0 + i;
         switch (bpp) {
-        case 1: case 2: case 4: case 8: {
-            const int perByte = 8 / bpp;
-            const int shift = 8 - bpp * (x % perByte + 1);
-            PaletteColour(rec, (row[x / perByte] >> shift) & ((1u << bpp) - 1), out);
-            break;
-        }
-        case 16: {  // 5-5-5, little-endian words
-            const unsigned v = row[x * 2] | unsigned(row[x * 2 + 1]) << 8;
-            out[0] = static_cast<unsigned char>(((v >> 10) & 31) * 255 / 31);
-            out[1] = static_cast<unsigned char>(((v >> 5) & 31) * 255 / 31);
-            out[2] = static_cast<unsigned char>((v & 31) * 255 / 31);
-            break;
-        }
-        case 24:
-            out[0] = row[x * 3 + 2];
-            out[1] = row[x * 3 + 1];
-            out[2] = row[x * 3];
-            break;
-        default:  // 32: B G R and an unused byte
-            out[0] = row[x * 4 + 2];
-            out[1] = row[x * 4 + 1];
-            out[2] = row[x * 4];
-            break;
+            case 1:
+            case 2:
+            case 4:
+            case 8: {
+                const int perByte = 8 / bpp;
+                const int shift = 8 - bpp * (x % perByte + 1);
+                PaletteColour(rec, (row[x / perByte] >> shift) & ((1u << bpp) - 1), out);
+                break;
+            }
+            case 16: {  // 5-5-5, little-endian words
+                const unsigned v = row[x * 2] | unsigned(row[x * 2 + 1]) << 8;
+                out[0] = static_cast<unsigned char>(((v >> 10) & 31) * 255 / 31);
+                out[1] = static_cast<unsigned char>(((v >> 5) & 31) * 255 / 31);
+                out[2] = static_cast<unsigned char>((v & 31) * 255 / 31);
+                break;
+            }
+            case 24:
+                out[0] = row[x * 3 + 2];
+                out[1] = row[x * 3 + 1];
+                out[2] = row[x * 3];
+                break;
+            default:  // 32: B G R and an unused byte
+                out[0] = row[x * 4 + 2];
+                out[1] = row[x * 4 + 1];
+                out[2] = row[x * 4];
+                break;
         }
     }
 }

@@ -17,9 +17,13 @@ struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
 };
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "(R" << c.r << " G" << c.g << " B" << c.b << ")"; }
+void PrintTo(const Rgb& c, std::ostream* os) {
+    *os << "(R" << c.r << " G" << c.g << " B" << c.b << ")";
+}
 
-Rgb At(const wxImage& img, int x, int y) { return {img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)}; }
+Rgb At(const wxImage& img, int x, int y) {
+    return {img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)};
+}
 
 // A record of the depth with zeroed heap bits.
 PageRecord Record(int width, int height, int bpp) {
@@ -42,7 +46,8 @@ TEST(BitmapRecordToImage, PaletteDepthsReadTheirIndexesFromTheHighBits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpp);
         PageRecord r = Record(3, 2, c.bpp);
-        for (int i = 0; i < r.paletteEntries; ++i) r.palette[i] = RgbQuad{uint8_t(i), uint8_t(2 * i), uint8_t(3 * i), 0};
+        for (int i = 0; i < r.paletteEntries; ++i)
+            r.palette[i] = RgbQuad{uint8_t(i), uint8_t(2 * i), uint8_t(3 * i), 0};
         uint8_t* top = r.bits + r.rowBytes;  // bottom-up: the top row is the last in memory
         top[0] = c.firstByte;
         if (c.bpp == 8) top[1] = 9;

@@ -28,7 +28,8 @@ PageRecord Source(int width, int height, int bpp) {
     r.yRes = 100;
     EXPECT_EQ(DibAllocInfo(&r, kDibBitsHeap), 0);
     std::memset(r.bits, 0, size_t(r.rowBytes) * height);
-    for (int i = 0; i < r.paletteEntries; ++i) r.palette[i] = RgbQuad{uint8_t(i), uint8_t(2 * i), uint8_t(3 * i), 0};
+    for (int i = 0; i < r.paletteEntries; ++i)
+        r.palette[i] = RgbQuad{uint8_t(i), uint8_t(2 * i), uint8_t(3 * i), 0};
     return r;
 }
 
@@ -71,7 +72,8 @@ TEST(DibConvertTo24, EightAndTwoBitPalettesAndTheSwap) {
     ScopedRecord dst2;
     ASSERT_EQ(DibExpand2To24(GdiScreenDevice(), &src2, dst2.get()), 0);
     const int want[5] = {0, 1, 2, 3, 2};
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(ColourAt(dst2.rec, x, 0), (Bgr{want[x], 2 * want[x], 3 * want[x]})) << x;
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(ColourAt(dst2.rec, x, 0), (Bgr{want[x], 2 * want[x], 3 * want[x]})) << x;
     DibFree(&src2);
 }
 
@@ -79,10 +81,10 @@ TEST(DibConvertTo24, CmykRowsArePaddedAndChannelsClampInsteadOfWrapping) {
     PageRecord src = Source(5, 2, 32);
     // Pixel bytes C, M, Y, K.
     const uint8_t pixels[5][4] = {
-        {0, 0, 0, 0},        // white
-        {255, 0, 0, 0},      // cyan: R 0
-        {0, 0, 0, 255},      // black
-        {200, 100, 50, 100}, // C + K above 255: R must be 0, not 255 - 300 wrapped to 211
+        {0, 0, 0, 0},         // white
+        {255, 0, 0, 0},       // cyan: R 0
+        {0, 0, 0, 255},       // black
+        {200, 100, 50, 100},  // C + K above 255: R must be 0, not 255 - 300 wrapped to 211
         {10, 20, 30, 40},
     };
     for (int y = 0; y < 2; ++y) std::memcpy(src.bits + y * src.rowBytes, pixels, sizeof pixels);

@@ -108,7 +108,7 @@ TEST(DibAllocInfo, HeapAndSectionBitsAreSizedFromTheImageNotTheStaleSizeField) {
         r.dataBytes = 3;
         ASSERT_EQ(DibAllocInfo(&r, mode), 0);
         EXPECT_EQ(r.rowBytes, 8);
-        EXPECT_EQ(r.dataBytes, 3u);  // left as it was
+        EXPECT_EQ(r.dataBytes, 3u);     // left as it was
         std::memset(r.bits, 0xAB, 80);  // ASan: the whole image fits
         if (mode == kDibBitsSection) {
             EXPECT_EQ(GdiDibSectionBytes(r.dibSection), 80);
@@ -171,9 +171,9 @@ TEST(DibCalcSizes, RunLengthCodesKeepTheStoredSize) {
 TEST(DibTables, PaletteEntriesAndColourCounts) {
     struct Case {
         int bpp, entries, colours;
-    } cases[] = {{0, 256, 256},    {1, 2, 2},       {2, 4, 4},      {3, 8, 8},         {4, 16, 16},
-                 {7, 128, 128},    {8, 256, 256},   {12, 0, -1},    {16, 0, 32767},    {24, 0, 1667},
-                 {32, 0, 1667},    {48, 0, 1667},   {-1, 0, -1},    {64, 0, -1}};
+    } cases[] = {{0, 256, 256}, {1, 2, 2},     {2, 4, 4},   {3, 8, 8},      {4, 16, 16},
+                 {7, 128, 128}, {8, 256, 256}, {12, 0, -1}, {16, 0, 32767}, {24, 0, 1667},
+                 {32, 0, 1667}, {48, 0, 1667}, {-1, 0, -1}, {64, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpp);
         EXPECT_EQ(DibPaletteEntries(c.bpp), c.entries);

@@ -81,8 +81,8 @@ TEST(GdiDevice, CapsAndSystemPalette) {
     EXPECT_EQ(GdiGetDeviceCaps(display, kGdiBitsPixel), 8);
     EXPECT_EQ(GdiGetDeviceCaps(display, kGdiSizePalette), 256);
     ASSERT_EQ(GdiGetSystemPaletteEntries(display, 246, 10, out), 10);
-    EXPECT_EQ(out[9].red, 255);  // entry 255 is white
-    EXPECT_EQ(out[2].red, 128);  // entry 248 is grey
+    EXPECT_EQ(out[9].red, 255);                                       // entry 255 is white
+    EXPECT_EQ(out[2].red, 128);                                       // entry 248 is grey
     EXPECT_EQ(GdiGetSystemPaletteEntries(display, 250, 10, out), 6);  // only what exists
     GdiDeleteDevice(display);
 
@@ -94,7 +94,8 @@ TEST(GdiDevice, CapsAndSystemPalette) {
 }
 
 TEST(GdiPalette, NearestIndexTakesTheLowestOnATie) {
-    const PaletteEntry entries[4] = {{0, 0, 0, 0}, {100, 100, 100, 0}, {110, 110, 110, 0}, {100, 100, 100, 0}};
+    const PaletteEntry entries[4] = {
+        {0, 0, 0, 0}, {100, 100, 100, 0}, {110, 110, 110, 0}, {100, 100, 100, 0}};
     PaletteHandle p = GdiCreatePalette(entries, 4);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(GdiPaletteSize(p), 4);

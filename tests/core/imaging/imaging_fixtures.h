@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -13,9 +15,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
-#include <tiffio.h>
 
 #include "core/imaging/dib.h"
 #include "core/tiff/page_record.h"
@@ -30,16 +29,18 @@ struct TiffPage {
     uint16_t samples = 1;
     uint16_t photometric = PHOTOMETRIC_MINISWHITE;
     uint16_t compression = COMPRESSION_NONE;
-    uint16_t extraSamples = 0;       // 1: one unassociated alpha sample
+    uint16_t extraSamples = 0;  // 1: one unassociated alpha sample
     uint16_t planar = PLANARCONFIG_CONTIG;
-    uint32_t tile = 0;               // tile width and length (multiple of 16); 0: strips
-    uint32_t rowsPerStrip = 0;       // 0: libtiff's default
-    bool resolution = true;          // 300 x 300 dpi when true
+    uint32_t tile = 0;                       // tile width and length (multiple of 16); 0: strips
+    uint32_t rowsPerStrip = 0;               // 0: libtiff's default
+    bool resolution = true;                  // 300 x 300 dpi when true
     std::vector<uint16_t> red, green, blue;  // ColorMap when not empty
     std::vector<uint8_t> pixels;
 };
 
-inline int QuietTiff(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+inline int QuietTiff(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 inline TIFF* OpenQuiet(const std::string& path, const char* mode) {
     TIFFOpenOptions* o = TIFFOpenOptionsAlloc();
@@ -82,8 +83,7 @@ inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& page
             TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
             TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         }
-        if (!p.red.empty())
-            TIFFSetField(t, TIFFTAG_COLORMAP, p.red.data(), p.green.data(), p.blue.data());
+        if (!p.red.empty()) TIFFSetField(t, TIFFTAG_COLORMAP, p.red.data(), p.green.data(), p.blue.data());
         const uint32_t rowBytes = (p.width * bps * p.samples + 7) / 8;
         std::vector<uint8_t> pixels = p.pixels;
         pixels.resize(size_t(rowBytes) * p.height);
@@ -99,7 +99,8 @@ inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& page
                     const uint32_t bits = bps * p.samples;
                     const uint32_t cols = std::min(p.tile, p.width - tx);
                     for (uint32_t y = 0; y < p.tile && ty + y < p.height; ++y)
-                        std::memcpy(&tile[y * tileRow], &pixels[(ty + y) * rowBytes + tx * bits / 8], (cols * bits + 7) / 8);
+                        std::memcpy(&tile[y * tileRow], &pixels[(ty + y) * rowBytes + tx * bits / 8],
+                                    (cols * bits + 7) / 8);
                     ok = ok && TIFFWriteTile(t, tile.data(), tx, ty, 0, 0) >= 0;
                 }
         } else {
@@ -130,7 +131,9 @@ struct JpegWriteError {
     std::jmp_buf jump;
 };
 
-inline void JpegWriteExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegWriteError*>(c->err)->jump, 1); }
+inline void JpegWriteExit(j_common_ptr c) {
+    std::longjmp(reinterpret_cast<JpegWriteError*>(c->err)->jump, 1);
+}
 
 // A JFIF (or Adobe CMYK) stream of the spec; empty on failure.
 inline std::vector<uint8_t> EncodeJpeg(const JpegSpec& s) {
@@ -198,7 +201,9 @@ struct Bgr {
     int b, g, r;
     bool operator==(const Bgr&) const = default;
 };
-inline void PrintTo(const Bgr& c, std::ostream* os) { *os << "(B" << c.b << " G" << c.g << " R" << c.r << ")"; }
+inline void PrintTo(const Bgr& c, std::ostream* os) {
+    *os << "(B" << c.b << " G" << c.g << " R" << c.r << ")";
+}
 
 // Colour of pixel (x, y): through the palette for palette records, the bytes for 24 bits.
 inline Bgr ColourAt(const PageRecord& r, int x, int y) {
@@ -211,7 +216,8 @@ inline Bgr ColourAt(const PageRecord& r, int x, int y) {
 }
 
 inline bool Near(const Bgr& a, const Bgr& b, int tolerance) {
-    return std::abs(a.b - b.b) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.r - b.r) <= tolerance;
+    return std::abs(a.b - b.b) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.r - b.r) <= tolerance;
 }
 
 // A record that is released at the end of the scope.

@@ -19,9 +19,12 @@ std::vector<uint8_t> ColourPixels(int w, int h) {
     std::vector<uint8_t> px;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if (y >= h - 8) px.insert(px.end(), {0, 200, 0});
-            else if (x < w / 2) px.insert(px.end(), {220, 20, 20});
-            else px.insert(px.end(), {20, 20, 220});
+            if (y >= h - 8)
+                px.insert(px.end(), {0, 200, 0});
+            else if (x < w / 2)
+                px.insert(px.end(), {220, 20, 20});
+            else
+                px.insert(px.end(), {20, 20, 220});
         }
     return px;
 }
@@ -156,7 +159,8 @@ TEST_F(JpegDecodeTest, BrokenFilesGiveCodesAndLeakNothing) {
         const char* why;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"cut in the middle of the scan", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
+        {"cut in the middle of the scan",
+         std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
         {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
         {"not a JPEG", {'G', 'I', 'F', '8', '9', 'a', 0, 0}},
         {"empty", {}},

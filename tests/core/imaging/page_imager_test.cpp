@@ -1,8 +1,7 @@
 #include "core/imaging/page_imager.h"
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -24,7 +23,8 @@ using namespace imaging_test;
 namespace {
 
 // A page as a page list describes it.
-PageRecord Listed(int width, int height, int bpp, int compression = 1, int photometric = 0, int pageIndex = 0) {
+PageRecord Listed(int width, int height, int bpp, int compression = 1, int photometric = 0,
+                  int pageIndex = 0) {
     PageRecord p;
     p.fileType = kFileTypeTiff;
     p.width = width;
@@ -154,10 +154,10 @@ TEST_F(PageImagerTest, BlackIsZeroOptionInvertsOnlyCcittPagesMarkedBlackIsZero) 
         ASSERT_EQ(engine.LoadPage(GdiScreenDevice(), path.c_str(), &page, out.get(), -1, -1, 0), 0);
         const Bgr ink = c.oneIsBlack ? Bgr{0, 0, 0} : Bgr{255, 255, 255};
         const Bgr paper = c.oneIsBlack ? Bgr{255, 255, 255} : Bgr{0, 0, 0};
-        EXPECT_EQ(ColourAt(out.rec, 0, 0), ink);   // bit 1
-        EXPECT_EQ(ColourAt(out.rec, 3, 0), ink);   // bit 1
-        EXPECT_EQ(ColourAt(out.rec, 1, 0), paper); // bit 0
-        EXPECT_EQ(ColourAt(out.rec, 2, 1), ink);   // bit 1
+        EXPECT_EQ(ColourAt(out.rec, 0, 0), ink);    // bit 1
+        EXPECT_EQ(ColourAt(out.rec, 3, 0), ink);    // bit 1
+        EXPECT_EQ(ColourAt(out.rec, 1, 0), paper);  // bit 0
+        EXPECT_EQ(ColourAt(out.rec, 2, 1), ink);    // bit 1
     }
 }
 
@@ -256,7 +256,8 @@ TEST_F(PageImagerTest, SizesAreWorkedOutIn64BitsAndHugePagesRefused) {
         SCOPED_TRACE(c.why);
         PageRecord page = Listed(c.width, c.height, c.bpp);
         ScopedRecord out;
-        EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), "/nonexistent.tif", &page, out.get(), -1, -1, 0), c.result);
+        EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), "/nonexistent.tif", &page, out.get(), -1, -1, 0),
+                  c.result);
         EXPECT_EQ(engine.PageBufferCapacity(), 0);
     }
 }
@@ -388,7 +389,8 @@ TEST_F(PageImagerTest, OldStyleJpegPageInStripsIsListedAndDecodedEndToEnd) {
     s.components = 1;
     s.restartInterval = 2;  // one MCU row between markers: one strip of 8 image rows each
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) s.pixels.push_back(uint8_t(y < 8 ? 30 : y < 16 ? 90 : y < 24 ? 150 : 210));
+        for (int x = 0; x < kWidth; ++x)
+            s.pixels.push_back(uint8_t(y < 8 ? 30 : y < 16 ? 90 : y < 24 ? 150 : 210));
     const std::vector<uint8_t> jpeg = EncodeJpeg(s);
     ASSERT_FALSE(jpeg.empty());
     // The header block ends with the SOS segment; the rest splits at FF D0..D7 up to FF D9.
@@ -411,7 +413,8 @@ TEST_F(PageImagerTest, OldStyleJpegPageInStripsIsListedAndDecodedEndToEnd) {
 
     TiffBuilder b;
     const int ifd = b.AddIfd();
-    const int header = b.AddBlob(std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(headerEnd)));
+    const int header =
+        b.AddBlob(std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(headerEnd)));
     std::vector<int> blobs;
     std::vector<uint32_t> counts;
     for (const auto& strip : strips) {
@@ -493,7 +496,8 @@ TEST_F(PageImagerTest, FifoOrFolderInPlaceOfAnImageGivesACodeWithoutWaiting) {
         SCOPED_TRACE(*tif);
         PageRecord page = Listed(16, 8, 1);
         ScopedRecord out;
-        EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), tif->c_str(), &page, out.get(), -1, -1, 0), kTifLoadErrOpen);
+        EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), tif->c_str(), &page, out.get(), -1, -1, 0),
+                  kTifLoadErrOpen);
     }
     EXPECT_EQ(OpenFileCount(), before);
 }
@@ -504,12 +508,14 @@ TEST_F(PageImagerTest, NoFileHandleOutlivesALoad) {
     const std::string cut = dir.Write("cut.tif", "II*\0\x08\0\0\0");
     const int before = OpenFileCount();
     for (int round = 0; round < 3; ++round) {
-        PageRecord a = Listed(16, 8, 1, 4), b = Listed(24, 16, 24, 6, 6), c = Listed(16, 8, 1), d = Listed(16, 8, 1);
+        PageRecord a = Listed(16, 8, 1, 4), b = Listed(24, 16, 24, 6, 6), c = Listed(16, 8, 1),
+                   d = Listed(16, 8, 1);
         ScopedRecord o1, o2, o3, o4;
         EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), good.c_str(), &a, o1.get(), -1, -1, 0), 0);
         EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), ojpeg.c_str(), &b, o2.get(), -1, -1, 0), 0);
         EXPECT_NE(engine.LoadPage(GdiScreenDevice(), cut.c_str(), &c, o3.get(), -1, -1, 0), 0);
-        EXPECT_NE(engine.LoadPage(GdiScreenDevice(), dir.File("gone.tif").c_str(), &d, o4.get(), -1, -1, 0), 0);
+        EXPECT_NE(engine.LoadPage(GdiScreenDevice(), dir.File("gone.tif").c_str(), &d, o4.get(), -1, -1, 0),
+                  0);
     }
     EXPECT_EQ(OpenFileCount(), before);
     EXPECT_TRUE(std::filesystem::is_empty(home.path() + "/dir"));

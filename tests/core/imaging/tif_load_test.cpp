@@ -33,7 +33,8 @@ std::vector<uint8_t> Pack(int width, int height, int bits, const std::function<u
                 const uint16_t s = uint16_t(v);
                 std::memcpy(&out[size_t(y) * rowBytes + x * 2], &s, 2);
             } else if (bits >= 8) {
-                for (int b = 0; b < bits / 8; ++b) out[size_t(y) * rowBytes + x * (bits / 8) + b] = uint8_t(v >> (8 * (bits / 8 - 1 - b)));
+                for (int b = 0; b < bits / 8; ++b)
+                    out[size_t(y) * rowBytes + x * (bits / 8) + b] = uint8_t(v >> (8 * (bits / 8 - 1 - b)));
             } else {
                 const int bit = x * bits;
                 out[size_t(y) * rowBytes + bit / 8] |= uint8_t(v << (8 - bits - bit % 8));
@@ -42,7 +43,9 @@ std::vector<uint8_t> Pack(int width, int height, int bits, const std::function<u
     return out;
 }
 
-bool Diagonal(int x, int y) { return (x + y) % 3 == 0; }
+bool Diagonal(int x, int y) {
+    return (x + y) % 3 == 0;
+}
 
 TiffPage Bilevel(uint16_t photometric, uint16_t compression) {
     TiffPage p;
@@ -62,10 +65,14 @@ TiffPage Rgb(uint16_t compression) {
     p.samples = 3;
     p.photometric = PHOTOMETRIC_RGB;
     p.compression = compression;
-    p.pixels = Pack(kW, kH, 24, [](int x, int y) { return unsigned(x * 18) << 16 | unsigned(y * 50) << 8 | unsigned(255 - x * 10); });
+    p.pixels = Pack(kW, kH, 24, [](int x, int y) {
+        return unsigned(x * 18) << 16 | unsigned(y * 50) << 8 | unsigned(255 - x * 10);
+    });
     return p;
 }
-Bgr RgbWant(int x, int y) { return {255 - x * 10, y * 50, x * 18}; }
+Bgr RgbWant(int x, int y) {
+    return {255 - x * 10, y * 50, x * 18};
+}
 
 TiffPage Grey8(uint16_t photometric) {
     TiffPage p;
@@ -76,7 +83,9 @@ TiffPage Grey8(uint16_t photometric) {
     p.pixels = Pack(kW, kH, 8, [](int x, int y) { return unsigned(x * 19 + y * 40) % 256; });
     return p;
 }
-int Grey8Value(int x, int y) { return (x * 19 + y * 40) % 256; }
+int Grey8Value(int x, int y) {
+    return (x * 19 + y * 40) % 256;
+}
 
 struct Kind {
     const char* why;
@@ -86,8 +95,12 @@ struct Kind {
     std::function<Bgr(int, int)> want;
 };
 
-Bgr Black() { return {0, 0, 0}; }
-Bgr White() { return {255, 255, 255}; }
+Bgr Black() {
+    return {0, 0, 0};
+}
+Bgr White() {
+    return {255, 255, 255};
+}
 
 std::vector<Kind> Kinds() {
     std::vector<Kind> k;
@@ -95,11 +108,14 @@ std::vector<Kind> Kinds() {
     auto inkIsZero = [](int x, int y) { return Diagonal(x, y) ? White() : Black(); };
     k.push_back({"1-bit none, min-is-white: 1 is black", Bilevel(0, COMPRESSION_NONE), false, 1, inkIsOne});
     k.push_back({"1-bit PackBits, min-is-white", Bilevel(0, COMPRESSION_PACKBITS), false, 1, inkIsOne});
-    k.push_back({"1-bit PackBits, min-is-black: 1 is white", Bilevel(1, COMPRESSION_PACKBITS), false, 1, inkIsZero});
+    k.push_back(
+        {"1-bit PackBits, min-is-black: 1 is white", Bilevel(1, COMPRESSION_PACKBITS), false, 1, inkIsZero});
     k.push_back({"1-bit G3, min-is-white", Bilevel(0, COMPRESSION_CCITTFAX3), false, 1, inkIsOne});
     k.push_back({"1-bit G4, min-is-white", Bilevel(0, COMPRESSION_CCITTFAX4), false, 1, inkIsOne});
-    k.push_back({"1-bit G3, min-is-black shown like a fax: 1 is black", Bilevel(1, COMPRESSION_CCITTFAX3), false, 1, inkIsOne});
-    k.push_back({"1-bit G4, min-is-black shown like a fax", Bilevel(1, COMPRESSION_CCITTFAX4), false, 1, inkIsOne});
+    k.push_back({"1-bit G3, min-is-black shown like a fax: 1 is black", Bilevel(1, COMPRESSION_CCITTFAX3),
+                 false, 1, inkIsOne});
+    k.push_back(
+        {"1-bit G4, min-is-black shown like a fax", Bilevel(1, COMPRESSION_CCITTFAX4), false, 1, inkIsOne});
     k.push_back({"1-bit G4, big-endian", Bilevel(0, COMPRESSION_CCITTFAX4), true, 1, inkIsOne});
 
     TiffPage pal4;
@@ -152,7 +168,8 @@ std::vector<Kind> Kinds() {
         g16.photometric = PHOTOMETRIC_MINISBLACK;
         g16.pixels = Pack(kW, kH, 16, [](int x, int y) { return unsigned(x * 5000 + y * 300); });
         if (big) g16.rowsPerStrip = 2;  // read in bands of 2, 2 and 1 rows
-        k.push_back({big ? "16-bit grey, big-endian, strips of 2 rows" : "16-bit grey", g16, big, 24, [](int x, int y) {
+        k.push_back({big ? "16-bit grey, big-endian, strips of 2 rows" : "16-bit grey", g16, big, 24,
+                     [](int x, int y) {
                          const int v = (x * 5000 + y * 300) >> 8;  // the high byte
                          return Bgr{v, v, v};
                      }});
@@ -169,7 +186,8 @@ std::vector<Kind> Kinds() {
         std::vector<uint8_t> px;
         for (int s = 0; s < 3; ++s)
             for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) px.push_back(uint8_t(s == 0 ? x * 18 : s == 1 ? y * 50 : 255 - x * 10));
+                for (int x = 0; x < kW; ++x)
+                    px.push_back(uint8_t(s == 0 ? x * 18 : s == 1 ? y * 50 : 255 - x * 10));
         planar.pixels = px;
     }
     (void)planar;  // written by its own test below (libtiff takes separate planes per sample)
@@ -251,8 +269,8 @@ TEST_F(TifLoad, CommonKindsDecodeToTheirPixels) {
                 const Bgr got = ColourAt(rec.rec, x, y), want = kind.want(x, y);
                 const int tol = kind.page.bitsPerSample == 16 ? 1 : 0;
                 if (!Near(got, want, tol) && !shown) {
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << testing::PrintToString(got) << ", want "
-                                  << testing::PrintToString(want);
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << testing::PrintToString(got)
+                                  << ", want " << testing::PrintToString(want);
                     shown = true;
                 }
             }
@@ -307,7 +325,8 @@ TEST_F(TifLoad, JpegCompressedRgbAndYcbcrPages) {
         TIFFSetField(t, TIFFTAG_JPEGQUALITY, 95);
         if (photometric == PHOTOMETRIC_YCBCR) TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         const std::vector<uint8_t> px = Pack(16, 16, 24, block);
-        for (uint32_t y = 0; y < 16; ++y) ASSERT_GE(TIFFWriteScanline(t, const_cast<uint8_t*>(&px[y * 48]), y, 0), 0);
+        for (uint32_t y = 0; y < 16; ++y)
+            ASSERT_GE(TIFFWriteScanline(t, const_cast<uint8_t*>(&px[y * 48]), y, 0), 0);
         TIFFClose(t);
 
         std::vector<uint8_t> buffer(4096);
@@ -461,14 +480,16 @@ TEST_F(TifLoad, TruncatedStripGivesTheScanlineCode) {
     std::vector<uint8_t> buffer(64 * 64);
     ScopedRecord rec;
     DibInit(nullptr, rec.get());
-    EXPECT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())), kTifLoadErrScanline);
+    EXPECT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())),
+              kTifLoadErrScanline);
 }
 
 TEST(TifMapCompression, KnownValuesStayJbigMovesOthersAreZero) {
     struct Case {
         int raw, stored;
-    } cases[] = {{1, 1}, {4, 4}, {6, 6}, {7, 7}, {8, 0}, {32766, 32766}, {32771, 32771}, {32773, 32773},
-                 {32809, 32809}, {32946, 32946}, {34661, 32661}, {32908, 0}, {34712, 0}, {0, 0}};
+    } cases[] = {{1, 1},         {4, 4},         {6, 6},         {7, 7},         {8, 0},
+                 {32766, 32766}, {32771, 32771}, {32773, 32773}, {32809, 32809}, {32946, 32946},
+                 {34661, 32661}, {32908, 0},     {34712, 0},     {0, 0}};
     for (const Case& c : cases) EXPECT_EQ(TifMapCompression(c.raw), c.stored) << c.raw;
 }
 
@@ -507,7 +528,9 @@ TEST_F(TifLoad, BandedRgbaReadEqualsLibtiffsWholeRaster) {
         p.compression = c.compression;
         p.rowsPerStrip = c.rowsPerStrip;
         p.tile = c.tile;
-        p.pixels = Pack(70, 45, 24, [](int x, int y) { return unsigned(x * 3) << 16 | unsigned(y * 5) << 8 | unsigned((x * y) % 256); });
+        p.pixels = Pack(70, 45, 24, [](int x, int y) {
+            return unsigned(x * 3) << 16 | unsigned(y * 5) << 8 | unsigned((x * y) % 256);
+        });
         const std::string path = Write({p});
 
         TIFF* t = OpenQuiet(path, "r");
