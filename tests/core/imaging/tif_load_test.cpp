@@ -304,6 +304,45 @@ TEST_F(TifLoad, RgbWithSeparatePlanesIsRead) {
     EXPECT_EQ(ColourAt(rec.rec, 12, 4), RgbWant(12, 4));
 }
 
+// Separate planes in uncompressed 16 x 16 tiles (256 bytes a tile and plane), read without a
+// memory map through the RGBA reader.
+TEST_F(TifLoad, RgbWithSeparatePlanesInUncompressedTilesIsRead) {
+    constexpr uint32_t kTw = 32, kTh = 20;  // two tiles across, the lower row of tiles partial
+    const std::string path = dir.File("planar_tiles.tif");
+    TIFF* t = OpenQuiet(path, "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kTw);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kTh);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, 16);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
+    auto sample = [](uint16_t s, uint32_t x, uint32_t y) {
+        return uint8_t(s == 0 ? x * 7 : s == 1 ? y * 12 : 250 - x);
+    };
+    for (uint16_t s = 0; s < 3; ++s)
+        for (uint32_t ty = 0; ty < kTh; ty += 16)
+            for (uint32_t tx = 0; tx < kTw; tx += 16) {
+                uint8_t tile[256] = {};
+                for (uint32_t y = 0; y < 16; ++y)
+                    for (uint32_t x = 0; x < 16; ++x) tile[y * 16 + x] = sample(s, tx + x, ty + y);
+                ASSERT_GE(TIFFWriteTile(t, tile, tx, ty, 0, s), 0);
+            }
+    TIFFClose(t);
+    std::vector<uint8_t> buffer(4096);
+    ScopedRecord rec;
+    DibInit(GdiScreenDevice(), rec.get());
+    ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), 4096), 0);
+    rec->bits = buffer.data();
+    EXPECT_EQ(rec->bitsPerPixel, 24);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{17, 15}, std::pair{3, 19}}) {
+        SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+        EXPECT_EQ(ColourAt(rec.rec, x, y), (Bgr{250 - x, y * 12, x * 7}));
+    }
+}
+
 TEST_F(TifLoad, JpegCompressedRgbAndYcbcrPages) {
     // Four 8 x 8 blocks of solid colour, so that the lossy codec keeps the block centres.
     auto block = [](int x, int y) {
