@@ -1,6 +1,7 @@
 #include "core/imaging/tif_load.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -502,6 +503,29 @@ TEST_F(TifLoad, APageLargerThanTheBufferIsRefusedNotWrittenPastIt) {
     DibInit(nullptr, rec.get());
     EXPECT_EQ(TifLoadPage(rec.get(), path.c_str(), growing), 0);
     EXPECT_EQ(growing.capacity, 10000);
+}
+
+// Another program cuts the file short after its directory was read and before its rows are:
+// the load gives the scanline code. (Through a memory map the rows would lie past the end of
+// the file and reading them would kill the program with SIGBUS.)
+TEST_F(TifLoad, FileCutShortWhileItIsReadGivesACode) {
+    TiffPage page = Grey8(1);
+    page.width = 200;
+    page.height = 100;
+    page.pixels.assign(200 * 100, 0x77);
+    const std::string path = Write({page});
+    PageBuffer cutting;
+    std::vector<uint8_t> storage;
+    cutting.grow = [&storage, &path](PageBuffer& b, int64_t bytes) {
+        storage.resize(size_t(bytes));
+        b.data = storage.data();
+        b.capacity = bytes;
+        return truncate(path.c_str(), 16) == 0;  // called once the page is described
+    };
+    ScopedRecord rec;
+    DibInit(nullptr, rec.get());
+    EXPECT_EQ(TifLoadPage(rec.get(), path.c_str(), cutting), kTifLoadErrScanline);
+    EXPECT_FALSE(DibIsTagged(rec.get()));
 }
 
 TEST_F(TifLoad, TruncatedStripGivesTheScanlineCode) {
