@@ -94,9 +94,10 @@ const Page& GetPage(Kind kind) {
     return page;
 }
 
-// libtiff alone: every scanline into one reused row buffer, or the RGBA raster for JPEG.
+// libtiff alone: every scanline into one reused row buffer, or the RGBA raster for JPEG. Read
+// without a memory map, as the engine reads, so that the ratio compares like with like.
 bool LibtiffDecode(const std::string& path, Kind kind) {
-    TIFF* t = OpenQuiet(path, "r");
+    TIFF* t = OpenQuiet(path, "rm");
     if (t == nullptr) return false;
     bool ok = true;
     if (kind == kJpegColour) {
