@@ -240,7 +240,7 @@ int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const cha
     target->path = path;
     if (MakeWorkFolder() != 0) return -1;
     char name[32];
-    std::snprintf(name, sizeof name, "jpeg6_%d.jpg", page->pageNumber + 1);
+    std::snprintf(name, sizeof name, "jpeg6_%lld.jpg", static_cast<long long>(page->pageNumber) + 1);
     const std::string file = m_workFolder + name;
     // A file left from an earlier page of that number must never be decoded as this one.
     if (!RemoveFile(file)) return -1;
