@@ -1,0 +1,118 @@
+// The second decode of JPEG-compressed TIFF pages that libtiff cannot read: the page goes
+// through a temporary JPEG file, which never outlives the load.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/imaging/dib.h"
+#include "core/imaging/tif_load.h"
+#include "core/tiff/page_record.h"
+#include "core/tiff/tif_extract.h"
+#include "platform/gdi.h"
+#include "tests/core/imaging/imaging_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiff_builder.h"
+
+using namespace imaging_test;
+
+namespace {
+
+class TifLoadSecondDecode : public ::testing::Test {
+protected:
+    TempDir dir{"folvio-tifload-jpeg-"};
+};
+
+TEST(TifLoadJpegPage, RefusesPagesThatAreNotJpeg) {
+    PageRecord rec;
+    DibInit(nullptr, &rec);
+    rec.compression = 4;
+    PageBuffer none;
+    EXPECT_EQ(TifLoadJpegPage(&rec, none), kTifLoadErrNotJpeg);
+    DibFree(&rec);
+}
+
+}  // namespace
+
+namespace {
+
+// A compression-7 page whose one strip is a whole JPEG stream, with a photometric value that
+// libtiff's RGBA reader does not know: libtiff fails, the second decode through libjpeg works.
+TEST_F(TifLoadSecondDecode, JpegPageLibtiffCannotReadIsDecodedThroughATemporaryFileThatIsRemoved) {
+    TempDir tmp{"folvio-tmp-"};
+    ScopedEnv env("TMPDIR", tmp.path().c_str());
+    JpegSpec s;
+    s.width = 24;
+    s.height = 16;
+    for (int i = 0; i < 24 * 16; ++i) s.pixels.insert(s.pixels.end(), {30, 180, 30});
+    const std::vector<uint8_t> jpeg = EncodeJpeg(s);
+    TiffBuilder b;
+    const int ifd = b.AddIfd();
+    const int blob = b.AddBlob(jpeg);
+    b.Long(ifd, TiffBuilder::kImageWidth, {24});
+    b.Long(ifd, TiffBuilder::kImageLength, {16});
+    b.Short(ifd, TiffBuilder::kBitsPerSample, {8, 8, 8});
+    b.Short(ifd, TiffBuilder::kCompression, {7});
+    b.Short(ifd, TiffBuilder::kPhotometric, {7});
+    b.BlobOffsets(ifd, TiffBuilder::kStripOffsets, {blob});
+    b.Short(ifd, TiffBuilder::kSamplesPerPixel, {3});
+    b.Long(ifd, TiffBuilder::kRowsPerStrip, {16});
+    b.Long(ifd, TiffBuilder::kStripByteCounts, {uint32_t(jpeg.size())});
+    b.RawToBlob(ifd, 513, TiffBuilder::kLong, 1, blob);
+    b.Long(ifd, 514, {uint32_t(jpeg.size())});
+    const std::string path = dir.File("new_jpeg.tif");
+    ASSERT_TRUE(b.WriteTo(path));
+
+    std::vector<uint8_t> buffer(24 * 16 * 3);
+    ScopedRecord rec;
+    DibInit(GdiScreenDevice(), rec.get());
+    ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())), 0);
+    rec->bits = buffer.data();
+    EXPECT_EQ(rec->bitsPerPixel, 24);
+    EXPECT_EQ(rec->compression, 7);
+    EXPECT_TRUE(Near(ColourAt(rec.rec, 5, 5), (Bgr{30, 180, 30}), 12));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
+}  // namespace
+
+namespace {
+
+// The same kind of page split over two strips: extraction refuses it, and the failure leaves
+// nothing behind in the temporary folder either.
+TEST_F(TifLoadSecondDecode, FailedSecondDecodeGivesTheExtractionCodeAndLeavesNoTemporaryFile) {
+    TempDir tmp{"folvio-tmp-"};
+    ScopedEnv env("TMPDIR", tmp.path().c_str());
+    JpegSpec s;
+    s.width = 24;
+    s.height = 16;
+    s.pixels.assign(24 * 16 * 3, 90);
+    const std::vector<uint8_t> jpeg = EncodeJpeg(s);
+    const std::vector<uint8_t> first(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
+    const std::vector<uint8_t> second(jpeg.begin() + jpeg.size() / 2, jpeg.end());
+    TiffBuilder b;
+    const int ifd = b.AddIfd();
+    const int blob1 = b.AddBlob(first), blob2 = b.AddBlob(second);
+    b.Long(ifd, TiffBuilder::kImageWidth, {24});
+    b.Long(ifd, TiffBuilder::kImageLength, {16});
+    b.Short(ifd, TiffBuilder::kBitsPerSample, {8, 8, 8});
+    b.Short(ifd, TiffBuilder::kCompression, {7});
+    b.Short(ifd, TiffBuilder::kPhotometric, {7});
+    b.BlobOffsets(ifd, TiffBuilder::kStripOffsets, {blob1, blob2});
+    b.Short(ifd, TiffBuilder::kSamplesPerPixel, {3});
+    b.Long(ifd, TiffBuilder::kRowsPerStrip, {8});
+    b.Long(ifd, TiffBuilder::kStripByteCounts, {uint32_t(first.size()), uint32_t(second.size())});
+    const std::string path = dir.File("two_strips.tif");
+    ASSERT_TRUE(b.WriteTo(path));
+
+    std::vector<uint8_t> buffer(24 * 16 * 3);
+    PageRecord rec;
+    DibInit(GdiScreenDevice(), &rec);
+    EXPECT_EQ(TifLoadPage(&rec, path.c_str(), buffer.data(), int64_t(buffer.size())), kTifErrNewJpeg);
+    EXPECT_FALSE(DibIsTagged(&rec));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
+}  // namespace
