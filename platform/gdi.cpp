@@ -29,7 +29,9 @@ constexpr PaletteEntry kStaticHigh[10] = {
     {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0}, {255, 255, 255, 0},
 };
 
-bool SectionDepth(int bitCount) {
+}  // namespace
+
+bool GdiValidBitCount(int bitCount) {
     switch (bitCount) {
         case 1:
         case 2:
@@ -43,8 +45,6 @@ bool SectionDepth(int bitCount) {
             return false;
     }
 }
-
-}  // namespace
 
 DcHandle GdiCreateDevice(int bitsPixel, int planes) {
     auto* dc = new (std::nothrow) GdiDeviceContext;
@@ -109,7 +109,7 @@ BitmapHandle GdiCreateDibSection(DcHandle hdc, const BitmapInfo* info, uint8_t**
     if (bits != nullptr) *bits = nullptr;
     if (info == nullptr) return nullptr;
     const BitmapInfoHeader& h = info->header;
-    if (h.width < 1 || h.height < 1 || !SectionDepth(h.bitCount)) return nullptr;
+    if (h.width < 1 || h.height < 1 || !GdiValidBitCount(h.bitCount)) return nullptr;
     // Sized from width, height and depth alone: the image-size field may be 0 or stale.
     const int64_t rowBytes = (int64_t{h.bitCount} * h.width + 31) / 32 * 4;
     const int64_t bytes = rowBytes * h.height;

@@ -25,6 +25,10 @@ inline constexpr int kGdiSizePalette = 104;  // entries of the system palette, 0
 // 32-bit fields of the bitmap header, and no page we show needs that much.
 inline constexpr int64_t kGdiMaxSectionBytes = int64_t{1} << 31;
 
+// True for the depths a device-independent bitmap may have: 1, 2, 4, 8, 16, 24 or 32 bits
+// per pixel. Everything that makes or reads a bitmap record checks its depth with this.
+bool GdiValidBitCount(int bitCount);
+
 // A device that bitmaps and palettes are made for. Its fields are public so that a test
 // can describe the device it needs (depth, system palette, a limit for section memory).
 struct GdiDeviceContext {

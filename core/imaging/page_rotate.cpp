@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/imaging/dib_palette.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -32,18 +33,9 @@ bool ValidAngle(int degrees) {
     return degrees == 90 || degrees == 180 || degrees == 270;
 }
 
+// Every bitmap depth except 32 bits.
 bool RotatableDepth(int bpp) {
-    switch (bpp) {
-        case 1:
-        case 2:
-        case 4:
-        case 8:
-        case 16:
-        case 24:
-            return true;
-        default:
-            return false;
-    }
+    return bpp != 32 && GdiValidBitCount(bpp);
 }
 
 // Transposes an 8 x 8 bit block: byte i of `in` is row i, bit 7 - j its column j; byte j of

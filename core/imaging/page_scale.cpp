@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/imaging/dib.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -48,21 +49,6 @@ bool FitsSizeLimit(int bpp, int width, int height) {
     if (width < 1 || height < 1) return false;
     const int64_t rowBytes = DibRowBytes(bpp, width);
     return rowBytes <= kDibMaxImageBytes / height;
-}
-
-bool SupportedDepth(int bpp) {
-    switch (bpp) {
-        case 1:
-        case 2:
-        case 4:
-        case 8:
-        case 16:
-        case 24:
-        case 32:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -204,7 +190,7 @@ finished:
 }
 
 int CPageScaler::ScaleRows(const ScaleSource& s, const ScaleGeometry& g, uint8_t* out, int64_t outRowBytes) {
-    if (s.bits == nullptr || out == nullptr || !SupportedDepth(s.bitsPerPixel)) return kScaleFailed;
+    if (s.bits == nullptr || out == nullptr || !GdiValidBitCount(s.bitsPerPixel)) return kScaleFailed;
     if (s.width < 1 || s.height < 1 || g.srcWidth != s.width || g.srcHeight != s.height) return kScaleFailed;
     if (g.width < 1 || g.height < 1 || g.stepX < 1 || g.stepY < 1) return kScaleFailed;
     const int ch = s.bitsPerPixel == 1 ? 1 : 3;
@@ -295,7 +281,7 @@ void WriteGreyRamp(const PageRecord* src, PageRecord* dst) {
 int CPageScaler::Scale(PageRecord* src, PageRecord* dst, int width, int height, int /*flags*/) {
     if (src == nullptr || dst == nullptr || src == dst) return kScaleFailed;
     const int bpp = src->bitsPerPixel == 0 ? 8 : src->bitsPerPixel;
-    if (src->bits == nullptr || !SupportedDepth(bpp)) return kScaleFailed;
+    if (src->bits == nullptr || !GdiValidBitCount(bpp)) return kScaleFailed;
     if (src->width >= 1 && int64_t(src->rowBytes) < DibRowBytes(bpp, src->width)) return kScaleFailed;
     ScaleGeometry g;
     int rc = ScaleFitBox(src->width, src->height, width, height, &g);

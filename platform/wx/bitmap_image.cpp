@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/tiff/page_record.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -11,19 +12,7 @@ int64_t RowBytesFor(int bitsPerPixel, int width) {
 }
 
 bool Readable(const PageRecord& rec) {
-    switch (rec.bitsPerPixel) {
-        case 1:
-        case 2:
-        case 4:
-        case 8:
-        case 16:
-        case 24:
-        case 32:
-            break;
-        default:
-            return false;
-    }
-    return rec.bits != nullptr && rec.width >= 1 && rec.height >= 1 &&
+    return GdiValidBitCount(rec.bitsPerPixel) && rec.bits != nullptr && rec.width >= 1 && rec.height >= 1 &&
            rec.rowBytes >= RowBytesFor(rec.bitsPerPixel, rec.width);
 }
 
