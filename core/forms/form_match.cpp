@@ -50,6 +50,24 @@ bool MatchesStretched(const PaperForm& form, float x, float y) {
 constexpr double kMmPerPixelAcross = 10.0 / 94.0;  // 0.10638297872340426
 constexpr double kMmPerPixelDown = 20.0 / 94.0;    // 0.2127659574468085
 
+// A page is matched afresh: the form of an earlier match must not survive a failed one.
+void ForgetMatch(PageRecord* page) {
+    page->paperForm = nullptr;
+    page->formMatched = 0;
+}
+
+// Every page of the list, earlier match forgotten, handed to `match`.
+template <typename Match>
+void RematchEach(CItemList* pages, Match match) {
+    if (pages == nullptr) return;
+    pages->Rewind();
+    while (pages->Next() == 0) {
+        auto* page = pages->ItemAs<PageRecord>();
+        ForgetMatch(page);
+        match(page);
+    }
+}
+
 }  // namespace
 
 int32_t CFormTable::PageSizeMm(const PageRecord& page, double* mm, int32_t axis) {
@@ -167,39 +185,22 @@ int32_t CFormTable::MatchFormByPixels(PageRecord* page, std::string* name) {
 
 int32_t CFormTable::MatchPages(PageRecord* pages, int32_t count) {
     for (int32_t i = 0; pages != nullptr && i < count; ++i) {
-        pages[i].paperForm = nullptr;
-        pages[i].formMatched = 0;
+        ForgetMatch(&pages[i]);
         MatchForm(&pages[i], nullptr);
     }
     return 0;
 }
 
 int32_t CFormTable::MatchPages(CItemList* pages) {
-    if (pages == nullptr) {
-        return 0;
-    }
-    pages->Rewind();
-    while (pages->Next() == 0) {
-        auto* page = pages->ItemAs<PageRecord>();
-        page->paperForm = nullptr;
-        page->formMatched = 0;
-        MatchForm(page, nullptr);
-    }
+    RematchEach(pages, [this](PageRecord* page) { MatchForm(page, nullptr); });
     return 0;
 }
 
 int32_t CFormTable::MatchPagesByPixels(CItemList* pages) {
-    if (pages == nullptr) {
-        return 0;
-    }
-    pages->Rewind();
-    while (pages->Next() == 0) {
-        auto* page = pages->ItemAs<PageRecord>();
-        page->paperForm = nullptr;
-        page->formMatched = 0;
+    RematchEach(pages, [this](PageRecord* page) {
         MatchFormByPixels(page, nullptr);
         page->landscape = (page->height < page->width) ? 1 : 0;
-    }
+    });
     return 0;
 }
 
