@@ -59,6 +59,20 @@ inline uint8_t InkToLight(int ink, int black) {
     return uint8_t(std::max(0, 255 - ink - black));
 }
 
+// 32-bit images: each 4-byte pixel becomes one blue-green-red triple through `pixel`.
+template <typename Pixel>
+int Expand32(DcHandle hdc, PageRecord* from, PageRecord* to, Pixel pixel) {
+    if (to == nullptr || !SourceUsable(from, 32)) return kDibErrNull;
+    const int r = StartTarget(hdc, from, to);
+    if (r != 0) return r;
+    for (int64_t y = 0; y < from->height; ++y) {
+        const uint8_t* src = from->bits + y * from->rowBytes;
+        uint8_t* dst = to->bits + y * to->rowBytes;
+        for (int x = 0; x < from->width; ++x, src += 4, dst += 3) pixel(src, dst);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int DibExpand2To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
@@ -72,35 +86,19 @@ int DibExpand8To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
 }
 
 int DibExpand32To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
-    if (to == nullptr || !SourceUsable(from, 32)) return kDibErrNull;
-    const int r = StartTarget(hdc, from, to);
-    if (r != 0) return r;
-    for (int64_t y = 0; y < from->height; ++y) {
-        const uint8_t* src = from->bits + y * from->rowBytes;
-        uint8_t* dst = to->bits + y * to->rowBytes;
-        for (int x = 0; x < from->width; ++x, src += 4, dst += 3) {
-            dst[0] = InkToLight(src[2], src[3]);
-            dst[1] = InkToLight(src[1], src[3]);
-            dst[2] = InkToLight(src[0], src[3]);
-        }
-    }
-    return 0;
+    return Expand32(hdc, from, to, [](const uint8_t* src, uint8_t* dst) {
+        dst[0] = InkToLight(src[2], src[3]);
+        dst[1] = InkToLight(src[1], src[3]);
+        dst[2] = InkToLight(src[0], src[3]);
+    });
 }
 
 int DibExpandRgba32To24(DcHandle hdc, PageRecord* from, PageRecord* to) {
-    if (to == nullptr || !SourceUsable(from, 32)) return kDibErrNull;
-    const int r = StartTarget(hdc, from, to);
-    if (r != 0) return r;
-    for (int64_t y = 0; y < from->height; ++y) {
-        const uint8_t* src = from->bits + y * from->rowBytes;
-        uint8_t* dst = to->bits + y * to->rowBytes;
-        for (int x = 0; x < from->width; ++x, src += 4, dst += 3) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-        }
-    }
-    return 0;
+    return Expand32(hdc, from, to, [](const uint8_t* src, uint8_t* dst) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+    });
 }
 
 int DibConvertTo24(DcHandle hdc, PageRecord* from, PageRecord* to, int swap) {
