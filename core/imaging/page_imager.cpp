@@ -41,6 +41,16 @@ DcHandle DeviceOf(const PageRecord* rec) {
     return rec->hdcOwner != nullptr ? rec->hdcOwner : GdiScreenDevice();
 }
 
+// A JPEG page whose pixels are (or will be) in the imager's page buffer: the record borrows
+// the buffer like every loaded page and owns no section of its own.
+void LendJpegBuffer(PageRecord* target, uint8_t* buffer, const char* path) {
+    target->dibSection = nullptr;
+    target->bits = buffer;
+    target->bitsOwner = kDibBorrowsBits;
+    target->fileType = kFileTypeJpeg;
+    target->path = path;
+}
+
 }  // namespace
 
 CPageImager::CPageImager() : m_scaler(std::make_unique<CPageScaler>()) {
@@ -232,12 +242,8 @@ int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const cha
     target->fileStream = nullptr;
     target->info = nullptr;
     target->palette = nullptr;
-    target->dibSection = nullptr;
     target->paletteHandle = nullptr;
-    target->bitsOwner = kDibBorrowsBits;
-    target->bits = m_pageBuffer;
-    target->fileType = kFileTypeJpeg;
-    target->path = path;
+    LendJpegBuffer(target, m_pageBuffer, path);
     if (MakeWorkFolder() != 0) return -1;
     char name[32];
     std::snprintf(name, sizeof name, "jpeg6_%lld.jpg", static_cast<long long>(page->pageNumber) + 1);
@@ -284,13 +290,9 @@ int CPageImager::LoadJpegFile(PageRecord* target, const char* path, uint8_t* buf
     std::memcpy(m_pageBuffer, target->bits, size_t(bytes));
     // The record borrows the page buffer like every loaded page; its section goes.
     GdiDeleteObject(target->dibSection);
-    target->dibSection = nullptr;
-    target->bits = m_pageBuffer;
-    target->bitsOwner = kDibBorrowsBits;
-    target->fileType = kFileTypeJpeg;
+    LendJpegBuffer(target, m_pageBuffer, path);
     target->pageIndex = pageIndex;
     target->pageNumber = pageNumber;
-    target->path = path;
     return 0;
 }
 
