@@ -179,18 +179,8 @@ std::vector<Kind> Kinds() {
     k.push_back({"24-bit RGB LZW", Rgb(COMPRESSION_LZW), false, 24, RgbWant});
     k.push_back({"24-bit RGB Deflate", Rgb(COMPRESSION_ADOBE_DEFLATE), false, 24, RgbWant});
     k.push_back({"24-bit RGB LZW big-endian", Rgb(COMPRESSION_LZW), true, 24, RgbWant});
-    TiffPage planar = Rgb(COMPRESSION_NONE);
-    planar.planar = PLANARCONFIG_SEPARATE;
-    {
-        // Separate planes: all red samples, then all green, then all blue.
-        std::vector<uint8_t> px;
-        for (int s = 0; s < 3; ++s)
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x)
-                    px.push_back(uint8_t(s == 0 ? x * 18 : s == 1 ? y * 50 : 255 - x * 10));
-        planar.pixels = px;
-    }
-    (void)planar;  // written by its own test below (libtiff takes separate planes per sample)
+    // 24-bit RGB in separate planes is written by its own tests below (libtiff takes
+    // separate planes per sample).
 
     TiffPage tiled = Grey8(1);
     tiled.width = 40;
@@ -245,6 +235,28 @@ protected:
         EXPECT_TRUE(WriteTiff(path, pages, big));
         return path;
     }
+
+    // Loads the file's first page into `rec` through `buffer`, whose pixels the record then shows.
+    void LoadShown(const std::string& path, ScopedRecord& rec, std::vector<uint8_t>& buffer,
+                   DcHandle hdc = GdiScreenDevice()) {
+        DibInit(hdc, rec.get());
+        ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())), 0);
+        rec->bits = buffer.data();
+    }
+
+    // A writer of 8-bit RGB in separate planes (all red samples, then green, then blue); the
+    // caller adds the strip or tile layout.
+    TIFF* OpenPlanarRgb(const std::string& path, uint32_t width, uint32_t height) {
+        TIFF* t = OpenQuiet(path, "w");
+        if (t == nullptr) return nullptr;
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+        return t;
+    }
 };
 
 TEST_F(TifLoad, CommonKindsDecodeToTheirPixels) {
@@ -253,9 +265,7 @@ TEST_F(TifLoad, CommonKindsDecodeToTheirPixels) {
         const std::string path = Write({kind.page}, kind.bigEndian);
         std::vector<uint8_t> buffer(1 << 16);
         ScopedRecord rec;
-        DibInit(GdiScreenDevice(), rec.get());
-        ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())), 0);
-        rec->bits = buffer.data();
+        ASSERT_NO_FATAL_FAILURE(LoadShown(path, rec, buffer));
         EXPECT_EQ(rec->width, int(kind.page.width));
         EXPECT_EQ(rec->height, int(kind.page.height));
         EXPECT_EQ(rec->bitsPerPixel, kind.bpp);
@@ -279,14 +289,8 @@ TEST_F(TifLoad, CommonKindsDecodeToTheirPixels) {
 
 TEST_F(TifLoad, RgbWithSeparatePlanesIsRead) {
     const std::string path = dir.File("planar.tif");
-    TIFF* t = OpenQuiet(path, "w");
+    TIFF* t = OpenPlanarRgb(path, kW, kH);
     ASSERT_NE(t, nullptr);
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kW);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kH);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kH);
     for (uint16_t s = 0; s < 3; ++s)
         for (int y = 0; y < kH; ++y) {
@@ -297,9 +301,7 @@ TEST_F(TifLoad, RgbWithSeparatePlanesIsRead) {
     TIFFClose(t);
     std::vector<uint8_t> buffer(4096);
     ScopedRecord rec;
-    DibInit(GdiScreenDevice(), rec.get());
-    ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), 4096), 0);
-    rec->bits = buffer.data();
+    ASSERT_NO_FATAL_FAILURE(LoadShown(path, rec, buffer));
     EXPECT_EQ(ColourAt(rec.rec, 0, 0), RgbWant(0, 0));
     EXPECT_EQ(ColourAt(rec.rec, 12, 4), RgbWant(12, 4));
 }
@@ -309,14 +311,8 @@ TEST_F(TifLoad, RgbWithSeparatePlanesIsRead) {
 TEST_F(TifLoad, RgbWithSeparatePlanesInUncompressedTilesIsRead) {
     constexpr uint32_t kTw = 32, kTh = 20;  // two tiles across, the lower row of tiles partial
     const std::string path = dir.File("planar_tiles.tif");
-    TIFF* t = OpenQuiet(path, "w");
+    TIFF* t = OpenPlanarRgb(path, kTw, kTh);
     ASSERT_NE(t, nullptr);
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kTw);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kTh);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
     TIFFSetField(t, TIFFTAG_TILEWIDTH, 16);
     TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
     auto sample = [](uint16_t s, uint32_t x, uint32_t y) {
@@ -333,9 +329,7 @@ TEST_F(TifLoad, RgbWithSeparatePlanesInUncompressedTilesIsRead) {
     TIFFClose(t);
     std::vector<uint8_t> buffer(4096);
     ScopedRecord rec;
-    DibInit(GdiScreenDevice(), rec.get());
-    ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), 4096), 0);
-    rec->bits = buffer.data();
+    ASSERT_NO_FATAL_FAILURE(LoadShown(path, rec, buffer));
     EXPECT_EQ(rec->bitsPerPixel, 24);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{17, 15}, std::pair{3, 19}}) {
         SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
@@ -370,9 +364,7 @@ TEST_F(TifLoad, JpegCompressedRgbAndYcbcrPages) {
 
         std::vector<uint8_t> buffer(4096);
         ScopedRecord rec;
-        DibInit(GdiScreenDevice(), rec.get());
-        ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), 4096), 0);
-        rec->bits = buffer.data();
+        ASSERT_NO_FATAL_FAILURE(LoadShown(path, rec, buffer));
         EXPECT_EQ(rec->bitsPerPixel, 24);
         EXPECT_EQ(rec->compression, 7);
         EXPECT_EQ(rec->photometric, photometric);
@@ -434,9 +426,7 @@ TEST_F(TifLoad, ResolutionAndBitsPerSampleDefaults) {
     const std::string path = Write({p});
     std::vector<uint8_t> buffer(4096);
     ScopedRecord rec;
-    DibInit(nullptr, rec.get());
-    ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), 4096), 0);
-    rec->bits = buffer.data();
+    ASSERT_NO_FATAL_FAILURE(LoadShown(path, rec, buffer, nullptr));
     EXPECT_EQ(rec->bitsPerPixel, 1);
     EXPECT_EQ(rec->paletteEntries, 2);
     EXPECT_EQ(rec->xRes, 0);
