@@ -168,6 +168,21 @@ int RunGuarded(JpegJob* job) {
     return job->result;
 }
 
+// A job that reads the file at `path` into `rec`; null when memory runs out or the path is
+// not a regular file that can be opened.
+JpegJob* OpenJob(const char* path, PageRecord* rec) {
+    JpegJob* job = new (std::nothrow) JpegJob;
+    if (job == nullptr) return nullptr;
+    std::memset(&job->cinfo, 0, sizeof job->cinfo);
+    job->file = ImgOpenRegularStream(path);
+    if (job->file == nullptr) {
+        delete job;
+        return nullptr;
+    }
+    job->rec = rec;
+    return job;
+}
+
 }  // namespace
 
 int JpegSetPalette(PageRecord* rec) {
@@ -181,15 +196,8 @@ int JpegSetPalette(PageRecord* rec) {
 
 int JpegDecode(DcHandle hdc, PageRecord* rec, const char* path, int, int mode) {
     if (rec == nullptr || path == nullptr) return kJpegErrDecode;
-    JpegJob* job = new (std::nothrow) JpegJob;
+    JpegJob* job = OpenJob(path, rec);
     if (job == nullptr) return kJpegErrDecode;
-    std::memset(&job->cinfo, 0, sizeof job->cinfo);
-    job->file = ImgOpenRegularStream(path);
-    if (job->file == nullptr) {
-        delete job;
-        return kJpegErrDecode;
-    }
-    job->rec = rec;
     job->hdc = hdc;
     job->mode = mode;
     const int r = RunGuarded(job);
@@ -210,16 +218,11 @@ int JpegLoadFile(DcHandle hdc, PageRecord* rec, const char* path) {
 int JpegReadInfo(PageRecord* rec, const char* path) {
     if (rec == nullptr || path == nullptr) return kJpegErrDecode;
     DibInit(nullptr, rec);
-    JpegJob* job = new (std::nothrow) JpegJob;
-    if (job == nullptr) return kJpegErrDecode;
-    std::memset(&job->cinfo, 0, sizeof job->cinfo);
-    job->file = ImgOpenRegularStream(path);
-    if (job->file == nullptr) {
-        delete job;
+    JpegJob* job = OpenJob(path, rec);
+    if (job == nullptr) {
         DibFree(rec);
         return kJpegErrDecode;
     }
-    job->rec = rec;
     job->infoOnly = true;
     const int r = RunGuarded(job);
     delete job;
