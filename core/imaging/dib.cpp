@@ -191,6 +191,19 @@ int DibCopyResolution(const PageRecord* from, PageRecord* to) {
     return 0;
 }
 
+int DibDescribeAs(const PageRecord* from, PageRecord* rec) {
+    if (from == nullptr || rec == nullptr) return kDibErrNull;
+    std::free(rec->info);
+    rec->info = nullptr;
+    rec->palette = nullptr;
+    rec->width = from->width;
+    rec->height = from->height;
+    rec->bitsPerPixel = from->bitsPerPixel;
+    rec->bitsPerPixelBeforeReduction = 0;
+    rec->colorCountBeforeReduction = 0;
+    return DibAllocInfo(rec, kDibBitsNone);
+}
+
 int DibMove(DcHandle, PageRecord* from, PageRecord* to) {
     if (from == nullptr || to == nullptr) return kDibErrNull;
     if (from == to) return 0;

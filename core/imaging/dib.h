@@ -74,6 +74,10 @@ int DibColorCount(int bitsPerPixel);
 int DibSwapRedBlue(PageRecord* rec);
 // Copies the resolution unit and the x and y resolutions.
 int DibCopyResolution(const PageRecord* from, PageRecord* to);
+// Describes `rec` again as the decoded image `from` is (width, height, bits per pixel) and
+// allocates a fresh info block for it (kDibBitsNone: the rows stay where they are). The depth
+// and colours the page had before a reduction no longer apply and are cleared.
+int DibDescribeAs(const PageRecord* from, PageRecord* rec);
 // Hands the whole record to `to` and clears `from` to zero (the device argument is unused).
 int DibMove(DcHandle hdc, PageRecord* from, PageRecord* to);
 

@@ -257,14 +257,9 @@ int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const cha
     if (r == 0) r = JpegLoadFile(DeviceOf(target), &local, file.c_str());
     if (r == 0) {
         // Described from the decoded stream, so rows and palette always match the pixels.
-        target->width = local.width;
-        target->height = local.height;
-        target->bitsPerPixel = local.bitsPerPixel;
         // The list's values describe the page as listed (the colour flag, in a file list):
         // the loaded image's own depth and colours take their place.
-        target->bitsPerPixelBeforeReduction = 0;
-        target->colorCountBeforeReduction = 0;
-        r = DibAllocInfo(target, kDibBitsNone);
+        r = DibDescribeAs(&local, target);
     }
     const int64_t bytes = int64_t{local.rowBytes} * local.height;
     if (r == 0 && (GrowPageBuffer(bytes) != 0 || bytes > int64_t{target->rowBytes} * target->height))

@@ -417,17 +417,8 @@ int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer) {
         // The JPEG stream decides what the pixels are; a page whose tags say otherwise is
         // described again from the stream rather than copied into a mismatching layout.
         if (local.width != rec->width || local.height != rec->height ||
-            local.bitsPerPixel != rec->bitsPerPixel) {
-            std::free(rec->info);
-            rec->info = nullptr;
-            rec->palette = nullptr;
-            rec->width = local.width;
-            rec->height = local.height;
-            rec->bitsPerPixel = local.bitsPerPixel;
-            rec->bitsPerPixelBeforeReduction = 0;
-            rec->colorCountBeforeReduction = 0;
-            r = DibAllocInfo(rec, kDibBitsNone);
-        }
+            local.bitsPerPixel != rec->bitsPerPixel)
+            r = DibDescribeAs(&local, rec);
     }
     if (r == 0 && !PageBufferReserve(buffer, int64_t{local.rowBytes} * local.height)) r = kDibErrNoRoom;
     if (r == 0) {
