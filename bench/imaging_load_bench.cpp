@@ -135,8 +135,10 @@ void BM_Libtiff(benchmark::State& state) {
         if (!LibtiffDecode(page.path, kind)) state.SkipWithError("libtiff failed");
 }
 
-// The engine as the page window uses it: the loaded page owns its pixels.
-void BM_EngineLoadPage(benchmark::State& state) {
+// Times `load` (one page into a fresh record, freed again after) against libtiff alone; the
+// counter x_libtiff is one load's time in multiples of libtiff's.
+template <typename Load>
+void TimeAgainstLibtiff(benchmark::State& state, Load load) {
     const Kind kind = Kind(state.range(0));
     const Page& page = GetPage(kind);
     CPageImager engine;
@@ -146,8 +148,7 @@ void BM_EngineLoadPage(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         PageRecord rec = page.record, out;
-        if (engine.LoadPage(GdiScreenDevice(), page.path.c_str(), &rec, &out, -1, -1, 0) != 0)
-            state.SkipWithError("load failed");
+        if (!load(engine, page, &rec, &out)) state.SkipWithError("load failed");
         DibFree(&out);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
@@ -155,24 +156,19 @@ void BM_EngineLoadPage(benchmark::State& state) {
     if (runs > 0) state.counters["x_libtiff"] = total / double(runs) / baseline;
 }
 
+// The engine as the page window uses it: the loaded page owns its pixels.
+void BM_EngineLoadPage(benchmark::State& state) {
+    TimeAgainstLibtiff(state, [](CPageImager& engine, const Page& page, PageRecord* rec, PageRecord* out) {
+        return engine.LoadPage(GdiScreenDevice(), page.path.c_str(), rec, out, -1, -1, 0) == 0;
+    });
+}
+
 // The decode alone into the engine's reused buffer (what thumbnails and scaling start from).
 void BM_EngineLoadPageData(benchmark::State& state) {
-    const Kind kind = Kind(state.range(0));
-    const Page& page = GetPage(kind);
-    CPageImager engine;
-    const double baseline = LibtiffSeconds(kind);
-    double total = 0;
-    int64_t runs = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        PageRecord rec = page.record, out;
-        DibInit(GdiScreenDevice(), &out);
-        if (engine.LoadPageData(page.path.c_str(), &rec, &out) != 0) state.SkipWithError("load failed");
-        DibFree(&out);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++runs;
-    }
-    if (runs > 0) state.counters["x_libtiff"] = total / double(runs) / baseline;
+    TimeAgainstLibtiff(state, [](CPageImager& engine, const Page& page, PageRecord* rec, PageRecord* out) {
+        DibInit(GdiScreenDevice(), out);
+        return engine.LoadPageData(page.path.c_str(), rec, out) == 0;
+    });
 }
 
 void Kinds(benchmark::internal::Benchmark* b) {
