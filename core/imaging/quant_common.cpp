@@ -31,6 +31,12 @@ int QuantCheckJob(const ReduceJob* job) {
     return 0;
 }
 
+int QuantStartJob(ReduceJob* job) {
+    const int rc = QuantCheckJob(job);
+    if (rc == 0) DibSwapRedBlue(job->source);
+    return rc;
+}
+
 void QuantWritePalette(PageRecord* target, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
                        int count) {
     for (int i = 0; i < target->paletteEntries; ++i) {

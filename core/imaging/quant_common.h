@@ -29,6 +29,9 @@ private:
 // 0 when the job holds a 24-bit source and an 8-bit target of the same size, both with
 // bits, the target with its 256-entry palette; else kQuantizeBadSetup.
 int QuantCheckJob(const ReduceJob* job);
+// QuantCheckJob, then, for a sound job, turns the source's samples into R, G, B order: both
+// quantizers read them so from there on. The check's code.
+int QuantStartJob(ReduceJob* job);
 
 // Writes `count` colours (component maps in R, G, B order) into the target's palette as
 // B, G, R, 0, clears the entries above, and stores the count in the header.

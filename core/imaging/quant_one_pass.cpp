@@ -89,11 +89,10 @@ void DitherRow(const uint8_t* in, uint8_t* out, int16_t* const* err, int width, 
 }  // namespace
 
 int QuantizeOnePass(ReduceJob* job) {
-    int rc = QuantCheckJob(job);
+    int rc = QuantStartJob(job);  // samples are read as R, G, B from here on
     if (rc != 0) return rc;
     PageRecord* src = job->source;
     PageRecord* dst = job->target;
-    DibSwapRedBlue(src);  // samples are read as R, G, B from here on
 
     CQuantArena arena;
     CubeTables* t = nullptr;

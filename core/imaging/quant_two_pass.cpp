@@ -231,11 +231,10 @@ void CountColors(TwoPass& q, const PageRecord* src) {
 }  // namespace
 
 int QuantizeTwoPass(ReduceJob* job) {
-    int rc = QuantCheckJob(job);
+    int rc = QuantStartJob(job);  // samples are read as R, G, B from here on
     if (rc != 0) return rc;
     PageRecord* src = job->source;
     PageRecord* dst = job->target;
-    DibSwapRedBlue(src);  // samples are read as R, G, B from here on
 
     CQuantArena arena;
     TwoPass q;
