@@ -61,6 +61,17 @@ TiffPage Fax(uint16_t photometric, uint16_t compression, int w = 16, int h = 8) 
     return p;
 }
 
+// 8-bit CMYK page (four samples a pixel); pixels left empty are written as zero.
+TiffPage Cmyk(int w, int h) {
+    TiffPage p;
+    p.width = uint32_t(w);
+    p.height = uint32_t(h);
+    p.bitsPerSample = 8;
+    p.samples = 4;
+    p.photometric = PHOTOMETRIC_SEPARATED;
+    return p;
+}
+
 TiffPage Grey(int w, int h, int seed) {
     TiffPage p;
     p.width = uint32_t(w);
@@ -162,12 +173,7 @@ TEST_F(PageImagerTest, BlackIsZeroOptionInvertsOnlyCcittPagesMarkedBlackIsZero) 
 }
 
 TEST_F(PageImagerTest, ThirtyTwoBitPagesAreConvertedByTheirPhotometric) {
-    TiffPage cmyk;
-    cmyk.width = 3;
-    cmyk.height = 1;
-    cmyk.bitsPerSample = 8;
-    cmyk.samples = 4;
-    cmyk.photometric = PHOTOMETRIC_SEPARATED;
+    TiffPage cmyk = Cmyk(3, 1);
     cmyk.pixels = {0, 0, 0, 0, 255, 0, 0, 0, 200, 100, 50, 100};
     TiffPage rgba = cmyk;
     rgba.photometric = PHOTOMETRIC_RGB;
@@ -199,13 +205,7 @@ TEST_F(PageImagerTest, ThirtyTwoBitPagesAreConvertedByTheirPhotometric) {
 }
 
 TEST_F(PageImagerTest, FailedConversionToTwentyFourBitsIsReported) {
-    TiffPage cmyk;
-    cmyk.width = 64;
-    cmyk.height = 64;
-    cmyk.bitsPerSample = 8;
-    cmyk.samples = 4;
-    cmyk.photometric = PHOTOMETRIC_SEPARATED;
-    const std::string path = Write({cmyk});
+    const std::string path = Write({Cmyk(64, 64)});
     GdiDeviceContext* tight = GdiCreateDevice(24);
     tight->sectionByteLimit = 1024;  // no room for the 24-bit section
     PageRecord page = Listed(64, 64, 32, 1, 5);
