@@ -25,6 +25,29 @@ protected:
     TempDir dir{"folvio-tifload-jpeg-"};
 };
 
+// A 24 x 16 RGB page of compression 7 with photometric 7, a value libtiff's RGBA reader does
+// not know, whose strips of `rowsPerStrip` rows are `parts` of one JPEG stream. Returns the
+// directory; *blobs receives the blob of each strip.
+int AddJpegStripPage(TiffBuilder& b, const std::vector<std::vector<uint8_t>>& parts, uint32_t rowsPerStrip,
+                     std::vector<int>* blobs) {
+    const int ifd = b.AddIfd();
+    std::vector<uint32_t> counts;
+    for (const auto& part : parts) {
+        blobs->push_back(b.AddBlob(part));
+        counts.push_back(uint32_t(part.size()));
+    }
+    b.Long(ifd, TiffBuilder::kImageWidth, {24});
+    b.Long(ifd, TiffBuilder::kImageLength, {16});
+    b.Short(ifd, TiffBuilder::kBitsPerSample, {8, 8, 8});
+    b.Short(ifd, TiffBuilder::kCompression, {7});
+    b.Short(ifd, TiffBuilder::kPhotometric, {7});
+    b.BlobOffsets(ifd, TiffBuilder::kStripOffsets, *blobs);
+    b.Short(ifd, TiffBuilder::kSamplesPerPixel, {3});
+    b.Long(ifd, TiffBuilder::kRowsPerStrip, {rowsPerStrip});
+    b.Long(ifd, TiffBuilder::kStripByteCounts, counts);
+    return ifd;
+}
+
 TEST(TifLoadJpegPage, RefusesPagesThatAreNotJpeg) {
     PageRecord rec;
     DibInit(nullptr, &rec);
@@ -49,18 +72,9 @@ TEST_F(TifLoadSecondDecode, JpegPageLibtiffCannotReadIsDecodedThroughATemporaryF
     for (int i = 0; i < 24 * 16; ++i) s.pixels.insert(s.pixels.end(), {30, 180, 30});
     const std::vector<uint8_t> jpeg = EncodeJpeg(s);
     TiffBuilder b;
-    const int ifd = b.AddIfd();
-    const int blob = b.AddBlob(jpeg);
-    b.Long(ifd, TiffBuilder::kImageWidth, {24});
-    b.Long(ifd, TiffBuilder::kImageLength, {16});
-    b.Short(ifd, TiffBuilder::kBitsPerSample, {8, 8, 8});
-    b.Short(ifd, TiffBuilder::kCompression, {7});
-    b.Short(ifd, TiffBuilder::kPhotometric, {7});
-    b.BlobOffsets(ifd, TiffBuilder::kStripOffsets, {blob});
-    b.Short(ifd, TiffBuilder::kSamplesPerPixel, {3});
-    b.Long(ifd, TiffBuilder::kRowsPerStrip, {16});
-    b.Long(ifd, TiffBuilder::kStripByteCounts, {uint32_t(jpeg.size())});
-    b.RawToBlob(ifd, 513, TiffBuilder::kLong, 1, blob);
+    std::vector<int> blobs;
+    const int ifd = AddJpegStripPage(b, {jpeg}, 16, &blobs);
+    b.RawToBlob(ifd, 513, TiffBuilder::kLong, 1, blobs[0]);
     b.Long(ifd, 514, {uint32_t(jpeg.size())});
     const std::string path = dir.File("new_jpeg.tif");
     ASSERT_TRUE(b.WriteTo(path));
@@ -93,17 +107,8 @@ TEST_F(TifLoadSecondDecode, FailedSecondDecodeGivesTheExtractionCodeAndLeavesNoT
     const std::vector<uint8_t> first(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
     const std::vector<uint8_t> second(jpeg.begin() + jpeg.size() / 2, jpeg.end());
     TiffBuilder b;
-    const int ifd = b.AddIfd();
-    const int blob1 = b.AddBlob(first), blob2 = b.AddBlob(second);
-    b.Long(ifd, TiffBuilder::kImageWidth, {24});
-    b.Long(ifd, TiffBuilder::kImageLength, {16});
-    b.Short(ifd, TiffBuilder::kBitsPerSample, {8, 8, 8});
-    b.Short(ifd, TiffBuilder::kCompression, {7});
-    b.Short(ifd, TiffBuilder::kPhotometric, {7});
-    b.BlobOffsets(ifd, TiffBuilder::kStripOffsets, {blob1, blob2});
-    b.Short(ifd, TiffBuilder::kSamplesPerPixel, {3});
-    b.Long(ifd, TiffBuilder::kRowsPerStrip, {8});
-    b.Long(ifd, TiffBuilder::kStripByteCounts, {uint32_t(first.size()), uint32_t(second.size())});
+    std::vector<int> blobs;
+    AddJpegStripPage(b, {first, second}, 8, &blobs);
     const std::string path = dir.File("two_strips.tif");
     ASSERT_TRUE(b.WriteTo(path));
 
