@@ -10,8 +10,7 @@
 
 int64_t DibRowBytes(int bitsPerPixel, int width) {
     if (bitsPerPixel < 0 || width < 0) return 0;
-    const int64_t bits = bitsPerPixel == 0 ? 8 : bitsPerPixel;
-    return (bits * width + 31) / 32 * 4;
+    return PageRowBytes(bitsPerPixel, width);
 }
 
 int64_t DibImageBytes(int bitsPerPixel, int width, int height) {

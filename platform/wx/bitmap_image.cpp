@@ -7,13 +7,9 @@
 
 namespace {
 
-int64_t RowBytesFor(int bitsPerPixel, int width) {
-    return (int64_t{bitsPerPixel} * width + 31) / 32 * 4;
-}
-
 bool Readable(const PageRecord& rec) {
     return GdiValidBitCount(rec.bitsPerPixel) && rec.bits != nullptr && rec.width >= 1 && rec.height >= 1 &&
-           rec.rowBytes >= RowBytesFor(rec.bitsPerPixel, rec.width);
+           rec.rowBytes >= PageRowBytes(rec.bitsPerPixel, rec.width);
 }
 
 // Palette colour of an index; without a palette a bilevel image is black on white and a
