@@ -12,17 +12,14 @@
 
 using imaging_test::Bgr;
 using imaging_test::ColourAt;
+using imaging_test::Described;
 using imaging_test::ScopedRecord;
 
 namespace {
 
 // A record of the depth with heap bits; palette entry i = (B i, G 2i, R 3i).
 PageRecord Source(int width, int height, int bpp) {
-    PageRecord r;
-    DibInit(GdiScreenDevice(), &r);
-    r.width = width;
-    r.height = height;
-    r.bitsPerPixel = bpp;
+    PageRecord r = Described(width, height, bpp);
     r.resUnit = 2;
     r.xRes = 200;
     r.yRes = 100;

@@ -8,18 +8,10 @@
 #include "platform/gdi.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 
+using imaging_test::Described;
 using imaging_test::ScopedRecord;
 
 namespace {
-
-PageRecord Described(int width, int height, int bpp) {
-    PageRecord r;
-    DibInit(GdiScreenDevice(), &r);
-    r.width = width;
-    r.height = height;
-    r.bitsPerPixel = bpp;
-    return r;
-}
 
 TEST(DibAllocInfo, DescribesAFaxPageAndATrueColourPixel) {
     PageRecord fax = Described(1700, 2200, 1);

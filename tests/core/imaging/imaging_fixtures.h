@@ -18,6 +18,7 @@
 
 #include "core/imaging/dib.h"
 #include "core/tiff/page_record.h"
+#include "platform/gdi.h"
 
 namespace imaging_test {
 
@@ -218,6 +219,16 @@ inline Bgr ColourAt(const PageRecord& r, int x, int y) {
 inline bool Near(const Bgr& a, const Bgr& b, int tolerance) {
     return std::abs(a.b - b.b) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.r - b.r) <= tolerance;
+}
+
+// A tagged record for the screen of the given size and depth; nothing allocated yet.
+inline PageRecord Described(int width, int height, int bpp) {
+    PageRecord r;
+    DibInit(GdiScreenDevice(), &r);
+    r.width = width;
+    r.height = height;
+    r.bitsPerPixel = bpp;
+    return r;
 }
 
 // A record that is released at the end of the scope.
