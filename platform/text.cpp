@@ -46,6 +46,14 @@ std::string_view SkipBlanks(std::string_view s) {
     return s.substr(i);
 }
 
+// Removes one leading '-' or '+'; true when it was '-'.
+bool TakeSign(std::string_view& s) {
+    if (s.empty() || (s[0] != '-' && s[0] != '+')) return false;
+    const bool negative = s[0] == '-';
+    s.remove_prefix(1);
+    return negative;
+}
+
 // Converts with iconv; bytes that do not convert become `bad` and make the result false.
 bool Convert(const char* to, const char* from, std::string_view in, std::string& out, std::string_view bad) {
     out.clear();
@@ -143,11 +151,7 @@ bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxByte
 
 int ParseIntPrefix(std::string_view s) {
     s = SkipBlanks(s);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = TakeSign(s);
     long long value = 0;
     for (char c : s) {
         if (c < '0' || c > '9') break;
@@ -173,11 +177,7 @@ bool ParseInt(std::string_view s, int& out) {
 
 double ParseDoublePrefix(std::string_view s) {
     s = SkipBlanks(s);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = TakeSign(s);
     if (s.empty() || s[0] == '-' || s[0] == '+') return 0.0;
     double value = 0.0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
@@ -187,11 +187,7 @@ double ParseDoublePrefix(std::string_view s) {
 }
 
 bool ParseDouble(std::string_view s, double& out) {
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = TakeSign(s);
     if (s.empty() || s[0] == '-' || s[0] == '+') return false;
     double value = 0.0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
