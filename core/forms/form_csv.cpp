@@ -57,6 +57,18 @@ std::string CsvField(std::string_view text) {
     return CsvQuoted(text);
 }
 
+// Writes a new file through `write` (false when a write failed) and closes it: 0, or -1 when
+// the file cannot be made, a write fails or the close does.
+template <typename Write>
+int32_t WriteNewFile(const char* path, Write write) {
+    std::FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) {
+        return -1;
+    }
+    const bool ok = write(f);
+    return (std::fclose(f) == 0) && ok ? 0 : -1;
+}
+
 }  // namespace
 
 std::string CsvQuoted(std::string_view text) {
@@ -135,23 +147,20 @@ int32_t CFormTable::WritePageInfoCsv(CItemList* pages, const char* path, int32_t
     if (path == nullptr || path[0] == '\0') {
         return -1;
     }
-    std::FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) {
-        return -1;
-    }
-    bool ok = true;
-    if (withHeader != 0) {
-        ok = WriteAll(f, std::string(kPageInfoHeader) + kEol);
-    }
-    if (pages != nullptr) {
-        pages->Rewind();
-        int32_t number = 0;
-        while (ok && pages->Next() == 0) {
-            ok = WriteAll(f, PageInfoCsvLine(*pages->ItemAs<PageRecord>(), ++number) + kEol);
+    return WriteNewFile(path, [&](std::FILE* f) {
+        bool ok = true;
+        if (withHeader != 0) {
+            ok = WriteAll(f, std::string(kPageInfoHeader) + kEol);
         }
-    }
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 0 : -1;
+        if (pages != nullptr) {
+            pages->Rewind();
+            int32_t number = 0;
+            while (ok && pages->Next() == 0) {
+                ok = WriteAll(f, PageInfoCsvLine(*pages->ItemAs<PageRecord>(), ++number) + kEol);
+            }
+        }
+        return ok;
+    });
 }
 
 std::vector<std::string> CFormTable::SumCsvHeader() const {
@@ -189,43 +198,40 @@ int32_t CFormTable::WriteSum(const char* path, int32_t withHeader) {
     if (path == nullptr || path[0] == '\0') {
         return WriteSumToConsole();
     }
-    std::FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) {
-        return -1;
-    }
-    bool ok = true;
-    if (withHeader != 0) {
-        std::string header;
-        for (const std::string& title : SumCsvHeader()) {
-            if (!header.empty()) {
-                header += ',';
+    return WriteNewFile(path, [&](std::FILE* f) {
+        bool ok = true;
+        if (withHeader != 0) {
+            std::string header;
+            for (const std::string& title : SumCsvHeader()) {
+                if (!header.empty()) {
+                    header += ',';
+                }
+                header += CsvField(title);
             }
-            header += CsvField(title);
+            ok = WriteAll(f, header + kEol);
         }
-        ok = WriteAll(f, header + kEol);
-    }
-    auto countFields = [](const std::vector<int32_t>& counts) {
-        std::string text;
-        for (int32_t v : counts) {
-            text += ',';
-            if (v > 0) {
-                text += FormatInt(v);
+        auto countFields = [](const std::vector<int32_t>& counts) {
+            std::string text;
+            for (int32_t v : counts) {
+                text += ',';
+                if (v > 0) {
+                    text += FormatInt(v);
+                }
             }
+            return text;
+        };
+        for (const SumRow& row : m_sumRows) {
+            std::string size;
+            std::string date;
+            FileSizeAndDate(row.path, &size, &date);
+            std::string line = CsvQuoted(PathFileName(row.path)) + ',' + size + ',' + date;
+            line += countFields(SumCsvCounts(row.cells)) + kEol;
+            ok = ok && WriteAll(f, line);
         }
-        return text;
-    };
-    for (const SumRow& row : m_sumRows) {
-        std::string size;
-        std::string date;
-        FileSizeAndDate(row.path, &size, &date);
-        std::string line = CsvQuoted(PathFileName(row.path)) + ',' + size + ',' + date;
-        line += countFields(SumCsvCounts(row.cells)) + kEol;
-        ok = ok && WriteAll(f, line);
-    }
-    std::string total = CsvQuoted(kSumTotal) + ", , " + countFields(SumCsvCounts(m_sumTotals));
-    ok = ok && WriteAll(f, total + kEol);
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 0 : -1;
+        std::string total = CsvQuoted(kSumTotal) + ", , " + countFields(SumCsvCounts(m_sumTotals));
+        ok = ok && WriteAll(f, total + kEol);
+        return ok;
+    });
 }
 
 int32_t CFormTable::WriteSumToConsole() {
