@@ -12,14 +12,7 @@ using namespace xform_test;
 
 namespace {
 
-class ColorReduceTest : public ::testing::Test {
-protected:
-    void SetUp() override { m_live = GdiLiveObjectCount(); }
-    void TearDown() override {
-        EXPECT_EQ(GdiLiveObjectCount(), m_live) << "a section or palette was not released";
-    }
-    int m_live = 0;
-};
+class ColorReduceTest : public LeakCheckedTest {};
 
 TEST_F(ColorReduceTest, LeavesAloneWhatNeedsNoReduction) {
     DcHandle sixteen = GdiCreateDevice(16);

@@ -11,16 +11,7 @@ using namespace xform_test;
 
 namespace {
 
-class PageRotateTest : public ::testing::Test {
-protected:
-    void SetUp() override { m_live = GdiLiveObjectCount(); }
-    void TearDown() override {
-        DibFree(&out);
-        EXPECT_EQ(GdiLiveObjectCount(), m_live) << "a section or palette was not released";
-    }
-    PageRecord out;
-    int m_live = 0;
-};
+class PageRotateTest : public OutRecordTest {};
 
 // The rows of a 3 x 2 image read top to bottom: a b c / d e f.
 std::string Rows(const PageRecord& r) {

@@ -49,16 +49,9 @@ TEST(ScaleFitBox, RefusesEmptySizes) {
     EXPECT_EQ(ScaleFitBox(10, 10, 10, -1, &g), kDibErrSizeEmpty);
 }
 
-class PageScaleTest : public ::testing::Test {
+class PageScaleTest : public OutRecordTest {
 protected:
-    void SetUp() override { m_live = GdiLiveObjectCount(); }
-    void TearDown() override {
-        DibFree(&out);
-        EXPECT_EQ(GdiLiveObjectCount(), m_live) << "a section or palette was not released";
-    }
     CPageScaler scaler;
-    PageRecord out;
-    int m_live = 0;
 };
 
 // One output pixel per depth: a 4 x 1 source scaled to its own size is only expanded.

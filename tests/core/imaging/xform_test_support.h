@@ -16,6 +16,28 @@
 
 namespace xform_test {
 
+// A test that fails when a section or palette made during it is still alive at its end.
+class LeakCheckedTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_live = GdiLiveObjectCount(); }
+    void TearDown() override {
+        EXPECT_EQ(GdiLiveObjectCount(), m_live) << "a section or palette was not released";
+    }
+
+private:
+    int m_live = 0;
+};
+
+// The same with an output record `out`, freed before the check.
+class OutRecordTest : public LeakCheckedTest {
+protected:
+    void TearDown() override {
+        DibFree(&out);
+        LeakCheckedTest::TearDown();
+    }
+    PageRecord out;
+};
+
 // A loaded record with a zero-filled DIB section, released when the test ends.
 class TestImage {
 public:
