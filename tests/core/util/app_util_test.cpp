@@ -456,15 +456,21 @@ TEST(ShellOpen, ProgramGetsSplitParameters) {
     EXPECT_EQ(CAppUtil::ShellOpen(dir.path() + "/missing.tif", "", true), -1);
 }
 
-TEST(ShellOpen, DocumentGoesToTheDesktopHandlerAsOneArgument) {
+// A stand-in for xdg-open, found first in PATH, that writes its arguments to `out`, each in [].
+class ShellOpenDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string fake = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
+        ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    }
     TempDir dir{"folvio-shell-"};
-    // A stand-in for xdg-open, found first in PATH, that records its arguments.
     const std::string out = dir.File("args.txt");
     const std::string bin = dir.MakeFolder("bin");
-    const std::string fake = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
-    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    ScopedEnv path{"PATH", (bin + ":/usr/bin:/bin").c_str()};
+};
+
+TEST_F(ShellOpenDesktop, DocumentGoesToTheDesktopHandlerAsOneArgument) {
     const std::string doc = dir.Write("a b; $(x).tif", "II*");
-    ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
     EXPECT_EQ(CAppUtil::ShellOpen(doc, "ignored", true), 0);
     EXPECT_EQ(ReadFileBytes(out), "[" + doc + "]");
     EXPECT_EQ(CAppUtil::ShellOpen(dir.path(), "", true), 0) << "a folder opens the same way";
@@ -480,16 +486,9 @@ TEST_F(DeleteTreeTest, DeepTreeGoesWhole) {
     EXPECT_FALSE(Exists(tree));
 }
 
-TEST(ShellOpen, ExecutableDocumentIsOpenedNotStarted) {
+TEST_F(ShellOpenDesktop, ExecutableDocumentIsOpenedNotStarted) {
     // Files on a Windows share carry the execute bit; a page with it must reach the
     // desktop's viewer, and a program given by its bare name is the one in the folder.
-    TempDir dir{"folvio-shell-"};
-    const std::string out = dir.File("args.txt");
-    const std::string bin = dir.MakeFolder("bin");
-    const std::string fake = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
-    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
-    ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
-
     const std::string page = dir.Write("page.tif", std::string("II*\0\x08\0\0\0", 8));
     ASSERT_EQ(chmod(page.c_str(), 0777), 0);
     EXPECT_EQ(CAppUtil::ShellOpen(page, "", true), 0);
