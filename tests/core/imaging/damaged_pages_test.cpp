@@ -112,7 +112,9 @@ TEST(DamagedPages, EveryChangedByteGivesACodeOrAPicture) {
             PageRecord rec;
             DibInit(GdiScreenDevice(), &rec);
             const int r = TifLoadPage(&rec, path.c_str(), buffer.data(), int64_t(buffer.size()));
-            if (r == 0) EXPECT_LE(int64_t{rec.rowBytes} * rec.height, int64_t(buffer.size()));
+            if (r == 0) {
+                EXPECT_LE(int64_t{rec.rowBytes} * rec.height, int64_t(buffer.size()));
+            }
             DibFree(&rec);
 
             // Through the engine, which may grow its buffer but never past the limit.
