@@ -1,111 +1,112 @@
-// Transform costs on an A4 page at 300 dpi (2480 x 3508), built in memory: fitting into the
+// Transform costs on the A4 pages at 300 dpi that the load benchmark decodes (a G4 letter as
+// 1 bit, an LZW grey page as 8 bits, a JPEG colour page as 24 bits): fitting into the
 // 1000 x 1400 box the page window uses, a quarter turn, and the 24 -> 8 bit reduction with
-// both quantizers. A plain copy of the same page is the baseline the ratios read against.
+// both quantizers. Each reports "x_libtiff": its time in multiples of libtiff alone decoding
+// the same page, so the cost reads against the decode it follows.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <random>
+#include <chrono>
 
+#include "bench/a4_pages.h"
 #include "core/imaging/color_reduce.h"
 #include "core/imaging/dib.h"
+#include "core/imaging/page_imager.h"
 #include "core/imaging/page_rotate.h"
 #include "core/imaging/page_scale.h"
-#include "core/imaging/quantize.h"
-#include "core/tiff/page_record.h"
 #include "platform/gdi.h"
+
+using namespace bench_a4;
 
 namespace {
 
-constexpr int kA4Width = 2480;
-constexpr int kA4Height = 3508;
-
-// A page with text-like content: short runs of ink on paper (bilevel), or a smooth picture.
-class BenchPage {
+// The page of `kind` as the engine hands it to the page window: full size, owning its pixels.
+class DecodedPage {
 public:
-    explicit BenchPage(int bpp) {
-        DibInit(GdiScreenDevice(), &rec);
-        rec.width = kA4Width;
-        rec.height = kA4Height;
-        rec.bitsPerPixel = bpp;
-        if (DibAllocInfo(&rec, kDibBitsSection) != 0) return;
-        std::mt19937 gen(7);
-        for (int i = 0; i < rec.paletteEntries; ++i) {
-            const uint8_t v = uint8_t(i * 255 / (rec.paletteEntries - 1));
-            rec.palette[i] = RgbQuad{v, v, v, 0};
-        }
-        for (int y = 0; y < kA4Height; ++y) {
-            uint8_t* row = rec.bits + int64_t(y) * rec.rowBytes;
-            if (bpp == 1) {
-                for (int b = 0; b < rec.rowBytes; ++b)
-                    row[b] = (y % 40 < 30 && gen() % 3 == 0) ? uint8_t(gen()) : 0;
-            } else {
-                for (int b = 0; b < rec.rowBytes; ++b) row[b] = uint8_t((b * 3 + y) / 11 + gen() % 8);
-            }
-        }
-        ok = true;
+    explicit DecodedPage(Kind kind) {
+        const Page& page = GetPage(kind);
+        PageRecord listed = page.record;
+        CPageImager engine;
+        ok = engine.LoadPage(GdiScreenDevice(), page.path.c_str(), &listed, &rec, -1, -1, 0) == 0;
     }
-    ~BenchPage() { DibFree(&rec); }
+    ~DecodedPage() { DibFree(&rec); }
     PageRecord rec;
     bool ok = false;
 };
 
-void BM_CopyPage(benchmark::State& state) {
-    BenchPage page(int(state.range(0)));
-    std::vector<uint8_t> copy(size_t(page.rec.rowBytes) * kA4Height);
-    for (auto _ : state) {
-        std::memcpy(copy.data(), page.rec.bits, copy.size());
-        benchmark::DoNotOptimize(copy.data());
-    }
+double SecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
-BENCHMARK(BM_CopyPage)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 
 void BM_FitIntoBox(benchmark::State& state) {
-    BenchPage page(int(state.range(0)));
-    if (!page.ok) return state.SkipWithError("page not made");
+    const Kind kind = Kind(state.range(0));
+    DecodedPage page(kind);
+    if (!page.ok) return state.SkipWithError("page not decoded");
     CPageScaler scaler;
+    double total = 0;
+    int64_t runs = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         PageRecord out;
         if (scaler.Scale(&page.rec, &out, 1000, 1400, 0) != 0) state.SkipWithError("scale failed");
         benchmark::DoNotOptimize(out.bits);
         DibFree(&out);
+        total += SecondsSince(t0);
+        ++runs;
     }
+    ReportAgainstLibtiff(state, kind, total, runs);
 }
-BENCHMARK(BM_FitIntoBox)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitIntoBox)->Apply(Kinds);
 
 void BM_RotateQuarter(benchmark::State& state) {
-    BenchPage page(int(state.range(0)));
-    if (!page.ok) return state.SkipWithError("page not made");
+    const Kind kind = Kind(state.range(0));
+    DecodedPage page(kind);
+    if (!page.ok) return state.SkipWithError("page not decoded");
+    double total = 0;
+    int64_t runs = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         PageRecord out;
         if (PageRotate(&page.rec, &out, 90) != 0) state.SkipWithError("rotate failed");
         benchmark::DoNotOptimize(out.bits);
         DibFree(&out);
+        total += SecondsSince(t0);
+        ++runs;
     }
+    ReportAgainstLibtiff(state, kind, total, runs);
 }
-BENCHMARK(BM_RotateQuarter)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateQuarter)->Apply(Kinds);
 
-// Method 1 (one-pass cube) and 2 (median cut). The quantizers swap red and blue of the
-// source in place, which changes the colours between runs but not the work.
+// Method 1 (one-pass cube) and 2 (median cut) on the JPEG colour page. The quantizers swap red
+// and blue of the source in place, which changes the colours between runs but not the work.
 void BM_Reduce24To8(benchmark::State& state) {
-    BenchPage page(24);
+    DecodedPage page(kJpegColour);
     PageRecord target;
     DibInit(GdiScreenDevice(), &target);
-    target.width = kA4Width;
-    target.height = kA4Height;
+    target.width = page.rec.width;
+    target.height = page.rec.height;
     target.bitsPerPixel = 8;
-    if (!page.ok || DibAllocInfo(&target, kDibBitsSection) != 0) return state.SkipWithError("page not made");
+    if (!page.ok || page.rec.bitsPerPixel != 24 || DibAllocInfo(&target, kDibBitsSection) != 0) {
+        DibFree(&target);
+        return state.SkipWithError("page not decoded as 24 bits");
+    }
     ReduceJob job;
     job.kind = kReduceKindInMemory;
     job.source = &page.rec;
     job.target = &target;
     job.method = int(state.range(0));
     job.targetBits = 8;
+    double total = 0;
+    int64_t runs = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         if (DibReduce(&job) != 0) state.SkipWithError("reduce failed");
         benchmark::DoNotOptimize(target.bits);
+        total += SecondsSince(t0);
+        ++runs;
     }
+    ReportAgainstLibtiff(state, kJpegColour, total, runs);
     DibFree(&target);
 }
-BENCHMARK(BM_Reduce24To8)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reduce24To8)->ArgName("method")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

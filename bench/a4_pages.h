@@ -1,0 +1,143 @@
+// The A4 pages at 300 dpi that the imaging benchmarks share: a G4 letter, an LZW grey page
+// and a JPEG colour page, written once with libtiff into a temporary folder, and the time
+// libtiff alone takes to decode each, against which the engine's work is read.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/tiff/page_record.h"
+#include "core/util/file_types.h"
+#include "tests/core/imaging/imaging_fixtures.h"
+
+namespace bench_a4 {
+
+using namespace imaging_test;
+
+constexpr int kWidth = 2480;  // A4 at 300 dpi
+constexpr int kHeight = 3508;
+
+enum Kind { kG4, kLzwGrey, kJpegColour, kKinds };
+
+struct Page {
+    std::string path;
+    PageRecord record;
+};
+
+// Something like a scanned letter: lines of "text" strokes on white, a grey photo gradient.
+inline TiffPage MakePage(Kind kind) {
+    TiffPage p;
+    p.width = kWidth;
+    p.height = kHeight;
+    p.rowsPerStrip = 64;
+    if (kind == kG4) {
+        p.photometric = PHOTOMETRIC_MINISWHITE;
+        p.compression = COMPRESSION_CCITTFAX4;
+        const int rowBytes = (kWidth + 7) / 8;
+        p.pixels.assign(size_t(rowBytes) * kHeight, 0);
+        for (int y = 200; y < kHeight - 200; ++y) {
+            if (y % 50 >= 30) continue;  // line spacing
+            for (int x = 200; x < kWidth - 200; ++x)
+                if ((x / 7 + y / 3) % 5 == 0 || (x % 23) < 2)
+                    p.pixels[size_t(y) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
+        }
+    } else if (kind == kLzwGrey) {
+        p.bitsPerSample = 8;
+        p.photometric = PHOTOMETRIC_MINISBLACK;
+        p.compression = COMPRESSION_LZW;
+        p.pixels.resize(size_t(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                p.pixels[size_t(y) * kWidth + x] = uint8_t((x / 10 + y / 14) & 0xFF);
+    } else {
+        p.bitsPerSample = 8;
+        p.samples = 3;
+        p.photometric = PHOTOMETRIC_YCBCR;  // as scanners and cameras write JPEG pages
+        p.compression = COMPRESSION_JPEG;
+        p.rowsPerStrip = 64;
+        p.pixels.resize(size_t(kWidth) * kHeight * 3);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                uint8_t* px = &p.pixels[(size_t(y) * kWidth + x) * 3];
+                px[0] = uint8_t(x / 10);
+                px[1] = uint8_t(y / 14);
+                px[2] = uint8_t((x + y) / 24);
+            }
+    }
+    return p;
+}
+
+inline const Page& GetPage(Kind kind) {
+    static Page pages[kKinds];
+    static std::string folder;
+    Page& page = pages[kind];
+    if (!page.path.empty()) return page;
+    if (folder.empty()) {
+        std::string tmpl = "/tmp/folvio-bench-XXXXXX";
+        folder = mkdtemp(tmpl.data()) != nullptr ? tmpl : "/tmp";
+    }
+    static const char* names[kKinds] = {"g4.tif", "lzw_grey.tif", "jpeg_colour.tif"};
+    page.path = folder + "/" + names[kind];
+    const TiffPage p = MakePage(kind);
+    WriteTiff(page.path, {p});
+    page.record.fileType = kFileTypeTiff;
+    page.record.width = kWidth;
+    page.record.height = kHeight;
+    page.record.bitsPerPixel = p.bitsPerSample * p.samples;
+    page.record.compression = p.compression;
+    page.record.photometric = p.photometric;
+    return page;
+}
+
+// libtiff alone: every scanline into one reused row buffer, or the RGBA raster for JPEG. Read
+// without a memory map, as the engine reads, so that the ratio compares like with like.
+inline bool LibtiffDecode(const std::string& path, Kind kind) {
+    TIFF* t = OpenQuiet(path, "rm");
+    if (t == nullptr) return false;
+    bool ok = true;
+    if (kind == kJpegColour) {
+        std::vector<uint32_t> raster(size_t(kWidth) * kHeight);
+        ok = TIFFReadRGBAImage(t, kWidth, kHeight, raster.data(), 0) != 0;
+        benchmark::DoNotOptimize(raster.data());
+    } else {
+        std::vector<uint8_t> row(size_t(TIFFScanlineSize(t)));
+        for (uint32_t y = 0; y < uint32_t(kHeight) && ok; ++y)
+            ok = TIFFReadScanline(t, row.data(), y, 0) >= 0;
+        benchmark::DoNotOptimize(row.data());
+    }
+    TIFFClose(t);
+    return ok;
+}
+
+inline double LibtiffSeconds(Kind kind) {
+    static double seconds[kKinds] = {};
+    if (seconds[kind] > 0) return seconds[kind];
+    const Page& page = GetPage(kind);
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        LibtiffDecode(page.path, kind);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    seconds[kind] = best;
+    return best;
+}
+
+// Fills counter "x_libtiff" with the mean of `seconds` per run in multiples of libtiff's
+// decode of the page `kind`.
+inline void ReportAgainstLibtiff(benchmark::State& state, Kind kind, double seconds, int64_t runs) {
+    if (runs > 0) state.counters["x_libtiff"] = seconds / double(runs) / LibtiffSeconds(kind);
+}
+
+inline void Kinds(benchmark::internal::Benchmark* b) {
+    b->ArgName("page");
+    for (int k = 0; k < kKinds; ++k) b->Arg(k);  // 0 G4, 1 LZW grey, 2 JPEG colour
+    b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace bench_a4
