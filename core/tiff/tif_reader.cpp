@@ -137,13 +137,19 @@ int32_t TifOpen(TifReader* r, const char* path) {
     if (path == nullptr || path[0] == '\0') {
         return kTifErrOpen;
     }
-    r->fd = open(path, O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK so that a FIFO or device named like a TIFF file in a listed folder cannot
+    // block the open; only regular files are read, in blocking mode.
+    r->fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (r->fd < 0) {
         r->fd = -1;
         return kTifErrOpen;
     }
     struct stat st {};
     if (fstat(r->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return FailOpen(r, kTifErrOpen);
+    }
+    const int flags = fcntl(r->fd, F_GETFL);
+    if (flags < 0 || fcntl(r->fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         return FailOpen(r, kTifErrOpen);
     }
     r->fileSize = uint64_t(st.st_size);
