@@ -88,6 +88,18 @@ TEST(TifOpenTest, PathsThatCannotBeOpened) {
     EXPECT_EQ(TifClose(&r), 0) << "closing twice is harmless";
 }
 
+TEST(TifOpenTest, EmptyFileWrittenByTheBuilder) {
+    // The builder writes an empty vector (a file truncated to nothing) without handing
+    // fwrite a null pointer; the reader then finds no header.
+    TempDir dir;
+    const std::string path = dir.File("empty.tif");
+    ASSERT_TRUE(TiffBuilder::WriteBytes(path, {}));
+    EXPECT_TRUE(tiftest::ReadFileBytes(path).empty());
+    TifReader r;
+    EXPECT_EQ(TifOpen(&r, path.c_str()), kTifErrRead);
+    TifClose(&r);
+}
+
 TEST(TifOpenTest, UnicodePath) {
     TempDir dir;
     TiffBuilder b;
