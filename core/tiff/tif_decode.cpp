@@ -719,6 +719,7 @@ int32_t TifFinishDir(TifReader* r) {
         r->dumpMode = 0;
         DecodeStripByteCounts(r, &made);
         r->dumpMode = mode;
+        d.stripByteCountsMadeUp = 1;
     }
     if (d.rowsPerStrip == 0) {
         d.rowsPerStrip = d.imageLength;

@@ -49,9 +49,15 @@ struct OutFile {
             close(fd);
         }
     }
+    // O_NONBLOCK: a FIFO left at the output path fails at once instead of waiting for a
+    // reader; the file is then written in blocking mode.
     bool Create(const char* path) {
-        fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        return fd >= 0;
+        fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            return false;
+        }
+        const int flags = fcntl(fd, F_GETFL);
+        return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     }
 };
 
@@ -74,7 +80,8 @@ bool MayCopy(TifReader* r, uint64_t bytes) {
 
 // Copy `count` bytes from `offset` of the source. Stops at the end of the file; in strict
 // mode that is -301, otherwise the rest of the strip is simply missing. A failed write, or
-// more output than the file can account for, is always -301.
+// more output than the file can account for, is always -301. The 0-byte read at the end of
+// the file always ends the loop.
 int32_t CopyRange(TifReader* r, int out, uint64_t offset, uint64_t count, uint8_t* buf, bool strict) {
     while (count > 0) {
         const size_t want = size_t(std::min<uint64_t>(count, kCopyChunk));
@@ -111,9 +118,13 @@ int32_t StripsToCopy(const TifReader* r, uint32_t* n) {
     return *n > 0 ? 0 : kTifErrNoSource;
 }
 
+// A strip that ends before its byte count is a truncated page: -301, so that a damaged
+// file is not shown as if whole. Only counts made up for an IFD without StripByteCounts
+// (rows padded to 32 bits, more than the file's rows) may run past the end of the file.
 int32_t CopyAllStrips(TifReader* r, int out, uint32_t n, uint8_t* buf) {
+    const bool strict = r->dir.stripByteCountsMadeUp == 0;
     for (uint32_t i = 0; i < n; ++i) {
-        int32_t rc = CopyRange(r, out, r->dir.stripOffsets[i], r->dir.stripByteCounts[i], buf, false);
+        int32_t rc = CopyRange(r, out, r->dir.stripOffsets[i], r->dir.stripByteCounts[i], buf, strict);
         if (rc != 0) {
             return rc;
         }

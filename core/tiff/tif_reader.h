@@ -144,6 +144,7 @@ struct TifDir {
     uint16_t bitsPerPixel;        // derived by TifFinishDir
     uint32_t rowBytes;            // derived by TifFinishDir
     int32_t stripByteCountsSeen;  // 1 once a StripByteCounts field was stored
+    int32_t stripByteCountsMadeUp;  // 1 when TifFinishDir supplied the counts (no tag in the IFD)
 };
 
 // The state of one open file. Zero-filled by TifOpen; one per call, usually on the stack.

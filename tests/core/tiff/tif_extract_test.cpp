@@ -95,7 +95,8 @@ TEST_F(TifExtractTest, StripArrayChecks) {
         {true, {4}, 0, 4, "fewer byte counts than strips: the shortest array"},
         {true, {4, 4, 4, 4, 4}, 0, 12, "more byte counts than strips"},
         {true, {}, 0, 24, "no StripByteCounts: 3 rows of 8 padded bytes from strip 0"},
-        {true, {4, 100000, 2}, 0, SIZE_MAX, "a strip running past the end stops there"},
+        {true, {4, 100000, 2}, kTifErrRead, SIZE_MAX,
+         "a strip running past the end of the file: a truncated page is an error, not a success"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -110,15 +111,48 @@ TEST_F(TifExtractTest, StripArrayChecks) {
         const std::string in = Build(b);
         std::remove(out().c_str());
         EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), c.rc);
-        if (c.rc != 0) {
-            EXPECT_FALSE(Exists(out()));
-        } else if (c.bytes != SIZE_MAX) {
-            EXPECT_EQ(ReadFileBytes(out()).size(), c.bytes);
-        } else {
-            // Strip 0, then strip 1 from its offset to the end of the file, then strip 2.
+        if (c.bytes == SIZE_MAX) {
+            // Strip 0, then strip 1 from its offset to the end of the file; the copy ends
+            // there and the partly written output stays for the caller.
             const size_t rest = ReadFileBytes(in).size() - b.BlobOffset(blobs[1]);
-            EXPECT_EQ(ReadFileBytes(out()).size(), 4 + rest + 2);
+            EXPECT_EQ(ReadFileBytes(out()).size(), 4 + rest);
+        } else if (c.rc != 0) {
+            EXPECT_FALSE(Exists(out()));
+        } else {
+            EXPECT_EQ(ReadFileBytes(out()).size(), c.bytes);
         }
+    }
+}
+
+TEST_F(TifExtractTest, TruncatedStripsAreErrors) {
+    // A file cut short inside its strip data (an interrupted copy or scan) must not extract
+    // as a whole page. Counts made up for an IFD without StripByteCounts pad rows to 32 bits,
+    // so they may run past the end of a sound file: those copy what there is.
+    struct Case {
+        bool counts;
+        int32_t rc;
+        const char* why;
+    };
+    const Case cases[] = {
+        {true, kTifErrRead, "StripByteCounts 21 with 11 bytes left in the file"},
+        {false, 0, "no StripByteCounts: 3 rows of 8 padded bytes from the last 21 bytes of the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TiffBuilder b;
+        int i = b.AddIfd();
+        const int strip = b.AddBlob(Filled(21, 1));
+        b.Long(i, 256, {7}).Short(i, 257, {3}).Short(i, 258, {8}).Short(i, 259, {1});
+        b.BlobOffsets(i, 273, {strip});
+        if (c.counts) b.Long(i, 279, {21});
+        Bytes bytes = b.Build();
+        const size_t stripAt = b.BlobOffset(strip);
+        if (c.counts) bytes.resize(stripAt + 11);
+        const std::string in = dir.File("in.tif");
+        ASSERT_TRUE(TiffBuilder::WriteBytes(in, bytes));
+        std::remove(out().c_str());
+        EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), c.rc);
+        EXPECT_EQ(ReadFileBytes(out()).size(), bytes.size() - stripAt) << "every byte there was is copied";
     }
 }
 

@@ -217,7 +217,8 @@ TEST(TifMalformedTest, RegressionFilesGiveTheirCodes) {
         {"huge-value-counts.tif", 1, kTifErrNoSource, "counts of 2^32 - 1 refused before allocating"},
         {"colormap-count-over-16-bits.tif", 1, kTifErrNoSource, "a colour map cut to 16 bits of bytes"},
         {"strips-overlap-whole-file.tif", 1, kTifErrRead, "16384 strips of the whole file: copy bounded"},
-        {"strip-offset-past-end.tif", 1, 0, "a strip past the end: the copy stops at the 0-byte read"},
+        {"strip-offset-past-end.tif", 1, kTifErrRead,
+         "a strip past the end: the copy stops at the 0-byte read and reports the missing data"},
         {"old-jpeg-interval-over-16-bits.tif", 1, kTifErrRestart, "131072 MCUs a strip"},
         {"old-jpeg-subsampling-8192.tif", 1, kTifErrRestart, "8 x 8192 is 0 in 16 bits"},
     };

@@ -65,4 +65,19 @@ TEST(TifSpecialFileTest, FifoGivesOpenCodeFromEveryEntryPoint) {
     EXPECT_NE(stat(out.c_str(), &st), 0) << "extraction created an output for a FIFO";
 }
 
+TEST(TifSpecialFileTest, FifoAsExtractionOutputFailsAtOnce) {
+    TempDir dir;
+    TiffBuilder b;
+    b.AddPage({});
+    const std::string in = dir.File("in.tif");
+    ASSERT_TRUE(b.WriteTo(in));
+    const std::string fifo = dir.File("out.bin");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    bool timedOut = false;
+    const int32_t rc =
+        CallWithDeadline(fifo, [&] { return TifExtractPage(in.c_str(), fifo.c_str(), 0); }, &timedOut);
+    EXPECT_LT(rc, 0);
+    EXPECT_FALSE(timedOut) << "blocked waiting for a reader of the FIFO";
+}
+
 }  // namespace
