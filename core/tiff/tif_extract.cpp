@@ -183,8 +183,9 @@ int32_t WriteRebuilt(TifReader* r, int out, const uint8_t* header, uint32_t len,
     const TifDir& d = r->dir;
     uint32_t interval = info.hasDri ? info.interval : 0;
     if (interval < 1) {
-        int32_t rc = TifRestartInterval(d.imageWidth, d.imageLength, d.rowsPerStrip, d.ycbcrSubH, d.ycbcrSubV,
-                                        &interval);
+        const uint16_t h = info.hasSof ? info.mcuH : d.ycbcrSubH;
+        const uint16_t v = info.hasSof ? info.mcuV : d.ycbcrSubV;
+        int32_t rc = TifRestartInterval(d.imageWidth, d.imageLength, d.rowsPerStrip, h, v, &interval);
         if (rc != 0) {
             return rc;
         }
@@ -239,6 +240,36 @@ int32_t WriteWithCompleteHeader(TifReader* r, int out, const uint8_t* header, ui
     return WriteAll(out, kEoi, 2) ? 0 : kTifErrRead;
 }
 
+bool IsSofMarker(uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The MCU size of a frame header segment (`seg` after the marker, `len` bytes with the
+// length field). The decoder counts restart intervals in MCUs of this size, whatever the
+// TIFF tags say: a single-component (grey) frame has MCUs of one 8 x 8 block.
+void ReadFrameMcu(const uint8_t* seg, uint32_t len, TifJpegHeaderInfo* info) {
+    if (len < 8) {
+        return;
+    }
+    const uint32_t components = seg[7];
+    if (components == 0 || len < 8 + 3 * components) {
+        return;
+    }
+    uint16_t h = 1, v = 1;
+    for (uint32_t c = 0; c < components; ++c) {
+        const uint8_t hv = seg[8 + 3 * c + 1];
+        const uint16_t ch = hv >> 4, cv = hv & 0x0F;
+        if (ch < 1 || ch > 4 || cv < 1 || cv > 4) {
+            return;  // not a frame libjpeg would accept: keep to the tags
+        }
+        h = std::max(h, ch);
+        v = std::max(v, cv);
+    }
+    info->hasSof = 1;
+    info->mcuH = components == 1 ? 1 : h;
+    info->mcuV = components == 1 ? 1 : v;
+}
+
 }  // namespace
 
 void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info) {
@@ -277,6 +308,9 @@ void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info
         }
         if (uint64_t(p) + segment > n) {
             return;
+        }
+        if (IsSofMarker(marker)) {
+            ReadFrameMcu(block + p, segment, info);
         }
         p += segment;
     }

@@ -33,7 +33,8 @@ int32_t TifWriteNewJpeg(TifReader* r, const char* outPath);
 
 // Restart interval of an old-style JPEG page without a DRI segment: MCUs per strip,
 // ceil(width / (8 x h)) x ceil(min(rowsPerStrip, length) / (8 x v)). kTifErrRestart when a
-// factor (taken x 8 in 16 bits) is 0 or the interval does not fit in 16 bits.
+// factor (taken x 8 in 16 bits) is 0 or the interval does not fit in 16 bits. h and v are
+// the MCU size of the header block's frame when it has one, else the YCbCrSubSampling tag.
 int32_t TifRestartInterval(uint32_t width, uint32_t length, uint32_t rowsPerStrip, uint16_t subH,
                            uint16_t subV, uint32_t* interval);
 
@@ -45,5 +46,8 @@ struct TifJpegHeaderInfo {
     int32_t soiCount;
     int32_t hasSos;  // 1 when the block holds a scan header (SOS)
     uint32_t sosAt;  // where its FF DA marker starts
+    int32_t hasSof;  // 1 when a frame header (SOF) with usable sampling factors was found
+    uint16_t mcuH;   // blocks per MCU across and down that it gives: the largest factors of
+    uint16_t mcuV;   // an interleaved frame, 1 x 1 for a single component
 };
 void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info);

@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 
 #include <string>
 #include <vector>
@@ -20,6 +17,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using tiftest::OldJpegPage;
 using tiftest::ReadFileBytes;
 
 bool Exists(const std::string& path) {
@@ -243,40 +241,49 @@ TEST(TifJpegHeaderScanTest, Cases) {
     }
 }
 
-// An old-style JPEG page from a header block and strips; returns the TIFF path.
-struct OldJpegPage {
-    Bytes header;
-    std::vector<Bytes> strips;
-    uint32_t width = 1728, length = 64, rps = 16;
-    std::vector<uint16_t> subsampling = {2, 2};
-    bool headerInFirstStrip = false;
-
-    std::string Write(TempDir& dir) const {
-        TiffBuilder b;
-        int i = b.AddIfd();
-        int h = b.AddBlob(header);
-        std::vector<int> blobs;
-        std::vector<uint32_t> counts;
-        for (const Bytes& s : strips) {
-            blobs.push_back(b.AddBlob(s));
-            counts.push_back(uint32_t(s.size()));
-        }
-        b.Long(i, 256, {width}).Long(i, 257, {length}).Short(i, 258, {8, 8, 8}).Short(i, 259, {6});
-        b.Short(i, 262, {6}).BlobOffsets(i, 273, blobs).Short(i, 277, {3}).Long(i, 278, {rps});
-        b.Long(i, 279, counts);
-        b.RawToBlob(i, 513, TiffBuilder::kLong, 1, headerInFirstStrip ? blobs[0] : h);
-        b.Long(i, 514, {uint32_t(header.size())});
-        if (!subsampling.empty()) b.Short(i, 530, subsampling);
-        const std::string path = dir.File("old.tif");
-        EXPECT_TRUE(b.WriteTo(path));
-        return path;
-    }
-};
-
 const Bytes kTables = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 0xAA, 0xBB};
 const Bytes kSos = {0xFF, 0xDA, 0x00, 0x03, 0xCC};
 const Bytes kHeaderNoDri = Concat({kTables, kSos});
 const Bytes kDri108 = {0xFF, 0xDD, 0x00, 0x04, 0x00, 108};
+
+TEST(TifJpegHeaderScanTest, FrameHeaderGivesTheMcuSize) {
+    // SOF0: length, precision 8, height 16, width 16, components, then id / HV / table each.
+    auto sof = [](std::vector<uint8_t> hv) {
+        Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, uint8_t(8 + 3 * hv.size()), 8, 0, 16, 0, 16, uint8_t(hv.size())};
+        for (size_t k = 0; k < hv.size(); ++k) b.insert(b.end(), {uint8_t(k + 1), hv[k], 0});
+        return b;
+    };
+    struct Case {
+        Bytes block;
+        int32_t hasSof;
+        uint16_t h, v;
+        const char* why;
+    };
+    Bytes cut = sof({0x22, 0x11, 0x11});
+    cut.pop_back();
+    Bytes progressive = sof({0x21, 0x11, 0x11});
+    progressive[3] = 0xC2;
+    const Case cases[] = {
+        {sof({0x22, 0x11, 0x11}), 1, 2, 2, "YCbCr 2 x 2"},
+        {progressive, 1, 2, 1, "another frame type, 2 x 1"},
+        {sof({0x22}), 1, 1, 1, "one component: one block per MCU whatever its factors"},
+        {sof({0x22, 0x01, 0x11}), 0, 0, 0, "a factor 0: the tags decide"},
+        {sof({0x52, 0x11, 0x11}), 0, 0, 0, "a factor above 4: the tags decide"},
+        {cut, 0, 0, 0, "segment cut short"},
+        {{0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x0B, 8, 0, 16, 0, 16, 1, 1, 0x22, 0}, 0, 0, 0, "DHT is not a frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<uint8_t> exact(c.block);
+        TifJpegHeaderInfo info;
+        TifScanJpegHeader(exact.data(), uint32_t(exact.size()), &info);
+        EXPECT_EQ(info.hasSof, c.hasSof);
+        if (c.hasSof) {
+            EXPECT_EQ(info.mcuH, c.h);
+            EXPECT_EQ(info.mcuV, c.v);
+        }
+    }
+}
 
 TEST_F(TifExtractTest, OldJpegRestartMarkersBetweenStrips) {
     OldJpegPage page;
@@ -399,7 +406,9 @@ TEST_F(TifExtractTest, OldJpegHeaderForms) {
         std::remove(out().c_str());
         const std::string in = c.page.Write(dir);
         EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), c.rc);
-        if (c.rc == 0) EXPECT_EQ(ReadFileBytes(out()), c.expected);
+        if (c.rc == 0) {
+            EXPECT_EQ(ReadFileBytes(out()), c.expected);
+        }
     }
 }
 
@@ -443,161 +452,6 @@ TEST_F(TifExtractTest, OldJpegFallbacksAndFailures) {
         chmod(target.c_str(), 0444);
         EXPECT_EQ(TifExtractPage(in.c_str(), target.c_str(), 0), 0);
         EXPECT_EQ(ReadFileBytes(target), Concat({kTables, kDri108, kSos, s0, {0xFF, 0xD9}}));
-    }
-}
-
-// ---- a real old-style JPEG page: libjpeg encodes, extraction rebuilds, libjpeg decodes ----
-
-struct JpegError {
-    jpeg_error_mgr mgr;
-    jmp_buf jump;
-};
-
-void OnJpegError(j_common_ptr cinfo) {
-    longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
-
-Bytes EncodeJpeg(const Bytes& rgb, int w, int h, int restartRows) {
-    jpeg_compress_struct c{};
-    JpegError err{};
-    c.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = OnJpegError;
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&c);
-        free(mem);
-        return {};
-    }
-    jpeg_create_compress(&c);
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);  // YCbCr with 2 x 2 luminance sampling
-    jpeg_set_quality(&c, 90, TRUE);
-    c.restart_in_rows = restartRows;
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&rgb[size_t(c.next_scanline) * size_t(w) * 3]);
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    Bytes out(mem, mem + size);
-    free(mem);
-    return out;
-}
-
-// Decoded RGB pixels, or empty when libjpeg refuses the stream.
-Bytes DecodeJpeg(const Bytes& stream, int* w, int* h) {
-    jpeg_decompress_struct d{};
-    JpegError err{};
-    d.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = OnJpegError;
-    Bytes pixels;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&d);
-        return {};
-    }
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, stream.data(), static_cast<unsigned long>(stream.size()));
-    jpeg_read_header(&d, TRUE);
-    d.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&d);
-    *w = int(d.output_width);
-    *h = int(d.output_height);
-    pixels.resize(size_t(*w) * size_t(*h) * 3);
-    while (d.output_scanline < d.output_height) {
-        JSAMPROW row = &pixels[size_t(d.output_scanline) * size_t(*w) * 3];
-        jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    return pixels;
-}
-
-uint32_t Be16At(const Bytes& b, size_t p) {
-    return uint32_t(b[p] << 8 | b[p + 1]);
-}
-
-// Split a baseline stream with restart markers into the old-style JPEG layout: the header
-// block up to the end of the scan header (DRI left out when asked) and one strip per
-// restart interval, markers removed.
-// With sosInStrip the block ends before the scan header, which then opens strip 0.
-void SplitForOldJpeg(const Bytes& jpeg, bool keepDri, bool sosInStrip, Bytes* header,
-                     std::vector<Bytes>* strips) {
-    size_t p = 2;
-    header->assign(jpeg.begin(), jpeg.begin() + 2);
-    Bytes current;
-    for (;;) {
-        const uint8_t marker = jpeg[p + 1];
-        const size_t end = p + 2 + Be16At(jpeg, p + 2);
-        Bytes* to = (marker == 0xDA && sosInStrip) ? &current : header;
-        if (marker != 0xDD || keepDri)
-            to->insert(to->end(), jpeg.begin() + long(p), jpeg.begin() + long(end));
-        p = end;
-        if (marker == 0xDA) break;
-    }
-    for (; p + 1 < jpeg.size(); ++p) {
-        if (jpeg[p] == 0xFF && jpeg[p + 1] >= 0xD0 && jpeg[p + 1] <= 0xD7) {
-            strips->push_back(current);
-            current.clear();
-            ++p;
-        } else if (jpeg[p] == 0xFF && jpeg[p + 1] == 0xD9) {
-            break;
-        } else {
-            current.push_back(jpeg[p]);
-        }
-    }
-    strips->push_back(current);
-}
-
-TEST_F(TifExtractTest, OldJpegRoundTripThroughLibjpeg) {
-    const int w = 64, h = 48;
-    Bytes rgb(size_t(w * h * 3));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* px = &rgb[size_t((y * w + x) * 3)];
-            px[0] = uint8_t(x * 4);
-            px[1] = uint8_t(y * 5);
-            px[2] = uint8_t(x < 32 ? 200 : 40);
-        }
-    }
-    // One restart interval per 16-row MCU row, which is one 16-row strip.
-    const Bytes jpeg = EncodeJpeg(rgb, w, h, 1);
-    ASSERT_FALSE(jpeg.empty());
-    int ow = 0, oh = 0;
-    const Bytes reference = DecodeJpeg(jpeg, &ow, &oh);
-    ASSERT_EQ(reference.size(), rgb.size());
-    struct Shape {
-        bool keepDri;
-        bool sosInStrip;
-        const char* why;
-    };
-    for (const Shape& shape : {Shape{false, false, "DRI rebuilt from the strip geometry"},
-                               Shape{true, false, "header keeps its DRI"},
-                               Shape{false, true, "scan header in strip 0, DRI rebuilt"}}) {
-        SCOPED_TRACE(shape.why);
-        OldJpegPage page;
-        SplitForOldJpeg(jpeg, shape.keepDri, shape.sosInStrip, &page.header, &page.strips);
-        ASSERT_EQ(page.strips.size(), 3u);
-        page.width = w;
-        page.length = h;
-        page.rps = 16;
-        const std::string in = page.Write(dir);
-        ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
-        int dw = 0, dh = 0;
-        const Bytes decoded = DecodeJpeg(ReadFileBytes(out()), &dw, &dh);
-        EXPECT_EQ(dw, w);
-        EXPECT_EQ(dh, h);
-        EXPECT_EQ(decoded, reference) << "the rebuilt stream decodes to the same pixels";
-        // And those are the original pixels, within what the JPEG quantisation changes.
-        long diff = 0;
-        for (size_t k = 0; k < rgb.size() && k < decoded.size(); ++k)
-            diff += std::abs(int(rgb[k]) - int(decoded[k]));
-        EXPECT_LT(double(diff) / double(rgb.size()), 12.0);
     }
 }
 

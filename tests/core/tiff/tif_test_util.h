@@ -77,4 +77,34 @@ public:
     int32_t rc;
 };
 
+// An old-style JPEG page from a header block and strips; returns the TIFF path.
+struct OldJpegPage {
+    std::vector<uint8_t> header;
+    std::vector<std::vector<uint8_t>> strips;
+    uint32_t width = 1728, length = 64, rps = 16;
+    std::vector<uint16_t> subsampling = {2, 2};
+    bool headerInFirstStrip = false;
+
+    std::string Write(TempDir& dir) const {
+        TiffBuilder b;
+        int i = b.AddIfd();
+        int h = b.AddBlob(header);
+        std::vector<int> blobs;
+        std::vector<uint32_t> counts;
+        for (const std::vector<uint8_t>& s : strips) {
+            blobs.push_back(b.AddBlob(s));
+            counts.push_back(uint32_t(s.size()));
+        }
+        b.Long(i, 256, {width}).Long(i, 257, {length}).Short(i, 258, {8, 8, 8}).Short(i, 259, {6});
+        b.Short(i, 262, {6}).BlobOffsets(i, 273, blobs).Short(i, 277, {3}).Long(i, 278, {rps});
+        b.Long(i, 279, counts);
+        b.RawToBlob(i, 513, TiffBuilder::kLong, 1, headerInFirstStrip ? blobs[0] : h);
+        b.Long(i, 514, {uint32_t(header.size())});
+        if (!subsampling.empty()) b.Short(i, 530, subsampling);
+        const std::string path = dir.File("old.tif");
+        EXPECT_TRUE(b.WriteTo(path));
+        return path;
+    }
+};
+
 }  // namespace tiftest
