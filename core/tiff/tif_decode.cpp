@@ -166,6 +166,8 @@ int32_t TifResetDir(TifReader* r) {
     return 0;
 }
 
+// One case per known tag: the switch is the decoders' dispatch table, kept whole so that
+// every tag's accepted types and target value can be read in one place.
 int32_t TifDecodeTag(uint32_t tag, TifReader* r, const TifField* f) {
     TifDir& d = r->dir;
     int32_t rc = 0;
