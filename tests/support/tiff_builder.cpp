@@ -378,7 +378,8 @@ std::vector<uint8_t> TiffBuilder::Build() {
             } else {
                 std::vector<uint8_t> bytes = EntryBytes(e);
                 if (bytes.size() <= 4) {
-                    std::memcpy(out.data() + at + 8, bytes.data(), bytes.size());  // left-justified
+                    // Left-justified; an entry of no values has no bytes (and data() may be null).
+                    if (!bytes.empty()) std::memcpy(out.data() + at + 8, bytes.data(), bytes.size());
                 } else {
                     Write32At(out, at + 8, e.dataOffset);
                     std::memcpy(out.data() + e.dataOffset, bytes.data(), bytes.size());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tiff/tif_extract.h"
 #include "tests/core/tiff/tif_test_util.h"
 
 namespace {
@@ -188,6 +189,37 @@ TEST(TifDecodeTest, StripLimits) {
     EXPECT_EQ(DecodeOne(over.r(), 325, kTifLong, 16385, 8), kTifErrTooManyStrips);
     Decoded limit(TiffBuilder::kLittleEndian, [&](TiffBuilder& b, int i) { b.Long(i, 273, most); });
     EXPECT_EQ(limit.d().stripCount, 16384);
+}
+
+TEST(TifDecodeTest, EntriesOfNoValues) {
+    // A writer that emits an array tag with count 0: nothing to read, nothing to index.
+    for (auto order : {TiffBuilder::kLittleEndian, TiffBuilder::kBigEndian}) {
+        SCOPED_TRACE(tiftest::OrderName(order));
+        Decoded x(order, [](TiffBuilder& b, int i) {
+            b.Long(i, 256, {8}).Long(i, 257, {4}).Short(i, 258, {}).Short(i, 259, {1});
+            b.Long(i, 273, {}).Long(i, 279, {}).Short(i, 320, {}).Long(i, 324, {}).Long(i, 325, {});
+            b.Long(i, 519, {}).Byte(i, 32932, {}).Bytes(i, 305, kTifAscii, 0, {});
+        });
+        EXPECT_EQ(x.d().bitsCount, 0);
+        EXPECT_EQ(x.d().stripCount, 0);
+        EXPECT_EQ(x.d().stripByteCountsLen, 0u);
+        EXPECT_EQ(x.d().stripBytesTotal, 0u);
+        EXPECT_EQ(x.d().colorMap, nullptr) << "a colour map of 0 bytes is refused";
+        EXPECT_EQ(x.d().jpegQTablesCount, 0u);
+        EXPECT_EQ(x.d().annotationBytes, 0);
+        ASSERT_NE(x.d().texts[TifTextIndex(305)], nullptr);
+        EXPECT_STREQ(x.d().texts[TifTextIndex(305)], "");
+        EXPECT_EQ(TifStripBytesSum(&x.r()), 0u);
+        TifClose(&x.r());
+        auto full = tiftest::ReadFull(x.file->path);
+        auto scan = tiftest::Scan(x.file->path);
+        ASSERT_EQ(full.pages.size(), 1u);
+        ASSERT_EQ(scan.pages.size(), 1u);
+        EXPECT_EQ(full.pages[0].dataBytes, 0u);
+        EXPECT_EQ(scan.pages[0].dataBytes, 0u);
+        const std::string out = x.dir.File("out.bin");
+        EXPECT_EQ(TifExtractPage(x.file->path.c_str(), out.c_str(), 0), kTifErrNoSource);
+    }
 }
 
 TEST(TifDecodeTest, RowsPerStripZeroBecomesImageLength) {
