@@ -160,8 +160,8 @@ void CLumetraApp::ComeForward() {
     if (m_frame->IsIconized()) {
         m_frame->Iconize(false);
     }
+    // Its place stays as the user left it: the stored placement is for a new window only.
     m_frame->Show();
-    m_frame->ApplyPlacementAfterShow();
     m_frame->Raise();
     // A dialog of ours that is open comes above the window, as the last active pop-up would.
     for (wxWindow* w : wxTopLevelWindows) {

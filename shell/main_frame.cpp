@@ -434,6 +434,9 @@ void CMainFrame::ApplyPlacementAfterShow() {
         return;
     }
     m_placementPending = true;
+    // A window manager that put the window where it was asked sends no move; the user's own
+    // first move must then not be taken back.
+    m_placementDeadline = std::chrono::steady_clock::now() + kPlacementWait;
 }
 
 void CMainFrame::MoveToStoredPlacement() {
@@ -472,6 +475,9 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
 
 void CMainFrame::OnMove(wxMoveEvent& event) {
     event.Skip();
+    if (m_placementPending && std::chrono::steady_clock::now() > m_placementDeadline) {
+        m_placementPending = false;
+    }
     if (m_placementPending && IsShown()) {
         // The window manager has placed the new window: put it where it was last time.
         m_placementPending = false;

@@ -13,6 +13,7 @@
 
 #include <wx/frame.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -162,6 +163,9 @@ private:
     bool m_closePending = false;
     bool m_maximisedAtStart = false;
     bool m_placementPending = false;
+    // How long after showing a move is still the window manager's placement of the new window.
+    static constexpr std::chrono::milliseconds kPlacementWait{3000};
+    std::chrono::steady_clock::time_point m_placementDeadline;
     bool m_seenMaximised = false;
     wxRect m_normalRect;
 };

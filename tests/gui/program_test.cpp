@@ -208,6 +208,42 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
     }
 }
 
+TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
+    // Placement by a window manager, as on a desktop.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.emplace_back(*e);
+    }
+    const pid_t wm = Spawn({"openbox", "--sm-disable"}, env, true);
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager";
+    }
+    started.push_back(wm);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    program.Write("Folvio.ini", "[WINDOW]\nnLeft=150\nnTop=120\nnRight=750\nnBottom=620\n");
+    const pid_t first = Start();
+    ASSERT_TRUE(WaitForWindow(first));
+    const pid_t second = Start();
+    EXPECT_EQ(WaitExit(second, 15000), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    const std::string window = "xdotool search --onlyvisible --pid " + std::to_string(first) + " --name '" + kTitle + "'";
+    ASSERT_EQ(Tool({"sh", "-c", window + " windowmove %@ 400 300"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(Tool({"sh", "-c", window + " getwindowgeometry --shell > " + program.File("geometry")}), 0);
+    const std::string geometry = ReadFileBytes(program.File("geometry"));
+    const size_t at = geometry.find("X=");
+    ASSERT_NE(at, std::string::npos) << geometry;
+    EXPECT_GE(std::stoi(geometry.substr(at + 2)), 390) << "not taken back to the stored place: " << geometry;
+    ASSERT_EQ(Stop(first), 0);
+
+    IniForget(ini);
+    EXPECT_GE(IniGetInt("WINDOW", "nLeft", -1, ini), 390) << "the place the user chose is saved";
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
 TEST_F(ProgramTest, MaximisedWindowStartsMaximisedAndKeepsItsNormalPlacement) {
     // Maximising is the window manager's work: run one for this test.
     std::vector<std::string> env;
