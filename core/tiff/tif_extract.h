@@ -26,7 +26,9 @@ int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex)
 // The entry the imaging code calls; the same as TifExtractPage.
 int32_t TifExtractPageFile(const char* path, const char* outPath, int32_t pageIndex);
 
-// Writers over the decoded current IFD of an open reader.
+// Writers over the decoded current IFD of an open reader. A strip that the file ends
+// inside gives kTifErrRead (the bytes before the end stay written), except where the byte
+// counts were made up for an IFD without StripByteCounts.
 int32_t TifCopyStrips(TifReader* r, const char* outPath);
 int32_t TifWriteOldJpeg(TifReader* r, const char* outPath);
 int32_t TifWriteNewJpeg(TifReader* r, const char* outPath);
