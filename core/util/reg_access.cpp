@@ -1,6 +1,6 @@
 #include "core/util/reg_access.h"
 
-#include <gio/gio.h>
+#include "platform/mime.h"
 
 namespace {
 
@@ -19,15 +19,7 @@ int CRegAccess::GetString(std::string& out, const char* defaultText) const {
     std::string command;
     int rc = -1;
     if (LooksLikeContentType(m_key)) {
-        GAppInfo* app = g_app_info_get_default_for_type(m_key.c_str(), FALSE);
-        if (app != nullptr) {
-            const char* line = g_app_info_get_commandline(app);
-            if (line != nullptr && *line != '\0') {
-                command = line;
-                rc = 0;
-            }
-            g_object_unref(app);
-        }
+        rc = MimeDefaultCommand(m_key, command);
     } else if (!m_key.empty()) {
         rc = FindOpenCommand(m_key, command);
     }
@@ -40,40 +32,10 @@ int CRegAccess::GetString(std::string& out, const char* defaultText) const {
 }
 
 std::string CRegAccess::ContentTypeOf(const std::string& extension) {
-    if (extension.empty()) {
-        return {};
-    }
-    const std::string name = (extension[0] == '.') ? "file" + extension : "file." + extension;
-    gboolean uncertain = FALSE;
-    gchar* type = g_content_type_guess(name.c_str(), nullptr, 0, &uncertain);
-    if (type == nullptr) {
-        return {};
-    }
-    std::string out;
-    // A name that the database does not know comes back as the generic unknown type.
-    if (!uncertain && g_content_type_is_unknown(type) == FALSE) {
-        gchar* mime = g_content_type_get_mime_type(type);
-        out = mime != nullptr ? mime : type;
-        g_free(mime);
-    }
-    g_free(type);
-    return out;
+    return MimeTypeOfExtension(extension);
 }
 
 int CRegAccess::FindOpenCommand(const std::string& extension, std::string& command) {
     command.clear();
-    const std::string type = ContentTypeOf(extension);
-    if (type.empty()) {
-        return -1;
-    }
-    GAppInfo* app = g_app_info_get_default_for_type(type.c_str(), FALSE);
-    if (app == nullptr) {
-        return -1;
-    }
-    const char* line = g_app_info_get_commandline(app);
-    if (line != nullptr) {
-        command = line;
-    }
-    g_object_unref(app);
-    return command.empty() ? -1 : 0;
+    return MimeDefaultCommand(ContentTypeOf(extension), command);
 }
