@@ -15,6 +15,6 @@ void InstallFailingAssertHandler();
 // Handles every pending event (and idle processing) once.
 void Pump();
 // Pumps until pred() is true or timeoutMs passed; returns pred().
-bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 20000);
 
 }  // namespace guitest

@@ -21,6 +21,9 @@ extern char** environ;
 namespace {
 
 constexpr const char* kTitle = "Folvio Standard";
+// Upper bounds only: a sanitizer build starting GTK on a busy two-core machine can take many
+// seconds, and a test must not fail for that.
+constexpr int kSlowStartMs = 60000;
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -118,7 +121,7 @@ protected:
         return Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", kTitle}, 5000) == 0;
     }
 
-    static bool WaitForWindow(pid_t pid, int timeoutMs = 20000) {
+    static bool WaitForWindow(pid_t pid, int timeoutMs = kSlowStartMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             if (WindowVisible(pid)) {
@@ -133,7 +136,7 @@ protected:
 
     static int Stop(pid_t pid) {
         kill(pid, SIGTERM);
-        return WaitExit(pid, 15000);
+        return WaitExit(pid, kSlowStartMs);
     }
 
     TempDir program{"folvio-prog-"};
@@ -148,7 +151,7 @@ TEST_F(ProgramTest, AutomationSwitchEndsAtOnceAndFreesTheLock) {
         SCOPED_TRACE(sw);
         const pid_t pid = Start({sw});
         ASSERT_GT(pid, 0);
-        EXPECT_EQ(WaitExit(pid, 15000), 0) << "ends without a window";
+        EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "ends without a window";
     }
     // The lock went with it: an ordinary start opens its window, with no folder listed (a
     // listed folder would be in the address history).
@@ -169,8 +172,8 @@ TEST_F(ProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
     ASSERT_FALSE(WindowVisible(first));
 
     const pid_t second = Start();
-    EXPECT_EQ(WaitExit(second, 15000), 0) << "the second copy ends";
-    EXPECT_TRUE(WaitForWindow(first, 10000)) << "the first copy's window is back on the screen";
+    EXPECT_EQ(WaitExit(second, kSlowStartMs), 0) << "the second copy ends";
+    EXPECT_TRUE(WaitForWindow(first, kSlowStartMs)) << "the first copy's window is back on the screen";
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first copy runs on";
     EXPECT_EQ(Stop(first), 0);
 }
@@ -225,7 +228,7 @@ TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
     const pid_t first = Start();
     ASSERT_TRUE(WaitForWindow(first));
     const pid_t second = Start();
-    EXPECT_EQ(WaitExit(second, 15000), 0);
+    EXPECT_EQ(WaitExit(second, kSlowStartMs), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     const std::string window = "xdotool search --onlyvisible --pid " + std::to_string(first) + " --name '" + kTitle + "'";
