@@ -220,15 +220,21 @@ int32_t DecodeText(TifReader* r, uint32_t tag, const TifField* f) {
     return 0;
 }
 
-int32_t DecodeStripOffsets(TifReader* r, const TifField* f) {
-    if (!IsShortOrLong(f)) {
+// Strip and tile arrays: checked type, at most kTifMaxStrips values, read widened to 32 bits.
+// TileOffsets must be LONG; the others may be SHORT or LONG.
+int32_t ReadPieceArray(TifReader* r, const TifField* f, bool longOnly, uint32_t** v) {
+    if (longOnly ? f->type != kTifLong : !IsShortOrLong(f)) {
         return kTifErrType;
     }
     if (f->count > uint32_t(kTifMaxStrips)) {
         return kTifErrTooManyStrips;
     }
+    return ReadWideArray(r, f, v);
+}
+
+int32_t DecodeStripOffsets(TifReader* r, const TifField* f) {
     uint32_t* v = nullptr;
-    int32_t rc = ReadWideArray(r, f, &v);
+    const int32_t rc = ReadPieceArray(r, f, false, &v);
     if (rc != 0) {
         return rc;
     }
@@ -260,14 +266,8 @@ uint32_t StripTotal(const TifReader* r, const TifField* f, const uint32_t* v) {
 }
 
 int32_t DecodeStripByteCounts(TifReader* r, const TifField* f) {
-    if (!IsShortOrLong(f)) {
-        return kTifErrType;
-    }
-    if (f->count > uint32_t(kTifMaxStrips)) {
-        return kTifErrTooManyStrips;
-    }
     uint32_t* v = nullptr;
-    int32_t rc = ReadWideArray(r, f, &v);
+    const int32_t rc = ReadPieceArray(r, f, false, &v);
     if (rc != 0) {
         return rc;
     }
@@ -282,14 +282,8 @@ int32_t DecodeStripByteCounts(TifReader* r, const TifField* f) {
 }
 
 int32_t DecodeTileOffsets(TifReader* r, const TifField* f) {
-    if (f->type != kTifLong) {
-        return kTifErrType;
-    }
-    if (f->count > uint32_t(kTifMaxStrips)) {
-        return kTifErrTooManyStrips;
-    }
     uint32_t* v = nullptr;
-    int32_t rc = ReadWideArray(r, f, &v);
+    const int32_t rc = ReadPieceArray(r, f, true, &v);
     if (rc != 0) {
         return rc;
     }
@@ -301,14 +295,8 @@ int32_t DecodeTileOffsets(TifReader* r, const TifField* f) {
 }
 
 int32_t DecodeTileByteCounts(TifReader* r, const TifField* f) {
-    if (!IsShortOrLong(f)) {
-        return kTifErrType;
-    }
-    if (f->count > uint32_t(kTifMaxStrips)) {
-        return kTifErrTooManyStrips;
-    }
     uint32_t* v = nullptr;
-    int32_t rc = ReadWideArray(r, f, &v);
+    const int32_t rc = ReadPieceArray(r, f, false, &v);
     if (rc != 0) {
         return rc;
     }
