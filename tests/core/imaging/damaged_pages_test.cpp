@@ -136,7 +136,7 @@ TEST(DamagedPages, EveryChangedByteGivesACodeOrAPicture) {
 
 TEST(DamagedPages, DamagedJpegFiles) {
     TempDir dir("folvio-damaged-jpeg-");
-    JpegSpec s;
+    JpegImage s;
     s.width = 40;
     s.height = 24;
     for (int i = 0; i < 40 * 24 * 3; ++i) s.pixels.push_back(uint8_t(i * 11));

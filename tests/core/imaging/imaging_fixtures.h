@@ -116,7 +116,7 @@ inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& page
     return ok;
 }
 
-struct JpegSpec {
+struct JpegImage {
     int width = 8;
     int height = 8;
     int components = 3;  // 1 grey, 3 RGB, 4 CMYK
@@ -136,8 +136,8 @@ inline void JpegWriteExit(j_common_ptr c) {
     std::longjmp(reinterpret_cast<JpegWriteError*>(c->err)->jump, 1);
 }
 
-// A JFIF (or Adobe CMYK) stream of the spec; empty on failure.
-inline std::vector<uint8_t> EncodeJpeg(const JpegSpec& s) {
+// A JFIF (or Adobe CMYK) stream of that image; empty on failure.
+inline std::vector<uint8_t> EncodeJpeg(const JpegImage& s) {
     jpeg_compress_struct c;
     JpegWriteError err;
     c.err = jpeg_std_error(&err.mgr);

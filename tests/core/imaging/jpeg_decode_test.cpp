@@ -32,15 +32,15 @@ std::vector<uint8_t> ColourPixels(int w, int h) {
 class JpegDecodeTest : public ::testing::Test {
 protected:
     TempDir dir{"folvio-jpeg-"};
-    std::string Write(const JpegSpec& spec, const char* name = "a.jpg") {
+    std::string Write(const JpegImage& image, const char* name = "a.jpg") {
         const std::string path = dir.File(name);
-        EXPECT_TRUE(WriteFileBytes(path, EncodeJpeg(spec)));
+        EXPECT_TRUE(WriteFileBytes(path, EncodeJpeg(image)));
         return path;
     }
 };
 
 TEST_F(JpegDecodeTest, ColourImageIsBottomUpBgrWithZeroFill) {
-    JpegSpec s;
+    JpegImage s;
     s.width = 13;
     s.height = 16;
     s.pixels = ColourPixels(13, 16);
@@ -67,7 +67,7 @@ TEST_F(JpegDecodeTest, ColourImageIsBottomUpBgrWithZeroFill) {
 // Decoded into own heap rows (which start uninitialised), a grey image 13 pixels wide still
 // has the 3 fill bytes of every row cleared.
 TEST_F(JpegDecodeTest, GreyRowsInHeapMemoryHaveZeroFill) {
-    JpegSpec s;
+    JpegImage s;
     s.width = 13;
     s.height = 8;
     s.components = 1;
@@ -89,7 +89,7 @@ TEST_F(JpegDecodeTest, DensityUnits) {
     } cases[] = {{1, 300, 300, 2}, {2, 118, 59, 3}, {0, 1, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        JpegSpec s;
+        JpegImage s;
         s.densityUnit = c.unit;
         s.xDensity = c.x;
         s.yDensity = c.y;
@@ -105,7 +105,7 @@ TEST_F(JpegDecodeTest, DensityUnits) {
 }
 
 TEST_F(JpegDecodeTest, GreyImageGetsTheGreyRampAndIsRemappedOnAPaletteDisplay) {
-    JpegSpec s;
+    JpegImage s;
     s.width = 16;
     s.height = 8;
     s.components = 1;
@@ -136,7 +136,7 @@ TEST_F(JpegDecodeTest, GreyImageGetsTheGreyRampAndIsRemappedOnAPaletteDisplay) {
 }
 
 TEST_F(JpegDecodeTest, CmykHeaderReadsButDecodingFails) {
-    JpegSpec s;
+    JpegImage s;
     s.components = 4;
     const std::string path = Write(s);
     PageRecord info;
@@ -150,7 +150,7 @@ TEST_F(JpegDecodeTest, CmykHeaderReadsButDecodingFails) {
 }
 
 TEST_F(JpegDecodeTest, BrokenFilesGiveCodesAndLeakNothing) {
-    JpegSpec s;
+    JpegImage s;
     s.width = 64;
     s.height = 64;
     s.pixels = ColourPixels(64, 64);
@@ -191,7 +191,7 @@ TEST_F(JpegDecodeTest, BrokenFilesGiveCodesAndLeakNothing) {
 }
 
 TEST_F(JpegDecodeTest, HugeDimensionsAreRefusedBeforeAnyAllocation) {
-    JpegSpec s;
+    JpegImage s;
     std::vector<uint8_t> bytes = EncodeJpeg(s);
     // The frame header (FF C0, length, precision) is followed by height and width.
     size_t sof = 0;

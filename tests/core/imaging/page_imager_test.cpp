@@ -276,7 +276,7 @@ TEST_F(PageImagerTest, FileTypesWithoutDecoderAndListedImageFiles) {
     ScopedRecord out;
     EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), bmp.c_str(), &listed, out.get(), -1, -1, 0), -998);
 
-    JpegSpec s;
+    JpegImage s;
     s.width = 24;
     s.height = 16;
     s.components = 1;
@@ -353,7 +353,7 @@ std::string WriteOldJpegTiff(const std::string& path, const std::vector<uint8_t>
 }
 
 std::vector<uint8_t> SolidJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t bl) {
-    JpegSpec s;
+    JpegImage s;
     s.width = w;
     s.height = h;
     for (int i = 0; i < w * h; ++i) s.pixels.insert(s.pixels.end(), {r, g, bl});
@@ -383,7 +383,7 @@ TEST_F(PageImagerTest, OldStyleJpegPageDecodesThroughItsWorkFileWhichIsRemoved) 
 // engine, it must come back whole: extraction puts the markers back.
 TEST_F(PageImagerTest, OldStyleJpegPageInStripsIsListedAndDecodedEndToEnd) {
     constexpr int kWidth = 16, kHeight = 32;  // grey: 8 x 8 MCUs, 2 per MCU row, 4 rows
-    JpegSpec s;
+    JpegImage s;
     s.width = kWidth;
     s.height = kHeight;
     s.components = 1;

@@ -66,7 +66,7 @@ namespace {
 TEST_F(TifLoadSecondDecode, JpegPageLibtiffCannotReadIsDecodedThroughATemporaryFileThatIsRemoved) {
     TempDir tmp{"folvio-tmp-"};
     ScopedEnv env("TMPDIR", tmp.path().c_str());
-    JpegSpec s;
+    JpegImage s;
     s.width = 24;
     s.height = 16;
     for (int i = 0; i < 24 * 16; ++i) s.pixels.insert(s.pixels.end(), {30, 180, 30});
@@ -99,7 +99,7 @@ namespace {
 TEST_F(TifLoadSecondDecode, FailedSecondDecodeGivesTheExtractionCodeAndLeavesNoTemporaryFile) {
     TempDir tmp{"folvio-tmp-"};
     ScopedEnv env("TMPDIR", tmp.path().c_str());
-    JpegSpec s;
+    JpegImage s;
     s.width = 24;
     s.height = 16;
     s.pixels.assign(24 * 16 * 3, 90);
