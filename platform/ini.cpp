@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -220,71 +221,6 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// Rename needs the real file: writing through a link must keep the link.
-std::string RealTarget(const std::string& path) {
-    if (!PathIsLink(path)) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return path;
-    std::string out(real);
-    std::free(real);
-    return out;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// A temporary file of its own beside the target: the process id and a counter keep two
-// programs (or two stores) writing the same file from ever sharing one. Made with mode
-// 0666 so that a new settings file gets the user's umask, as any file the user saves.
-int CreateTemporary(const std::string& folder, std::string_view name, std::string& tmp) {
-    static unsigned counter = 0;  // g_mutex is held
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = PathJoin(folder, "." + std::string(name) + "." + FormatInt(getpid()) + "." +
-                                   FormatInt(++counter) + ".tmp");
-        if (tmp.size() >= kPathMax) return -1;
-        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// Temporary file beside the target, then rename: a reader sees the old or the new file.
-// Every step's failure (write, sync, close, rename) is a failed write.
-bool ReplaceFile(const std::string& path, std::string_view data) {
-    if (!PathFits(path)) return false;
-    const std::string target = RealTarget(path);
-    std::string folder = PathParent(target);
-    if (folder.empty()) folder = ".";
-    std::string tmp;
-    const int fd = CreateTemporary(folder, PathFileName(target), tmp);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = true;
-    if (stat(target.c_str(), &st) == 0) ok = fchmod(fd, st.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder; a failure here loses nothing
-    // that a crash would not, so it is not reported.
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
-}
-
 // Writes the lines as UTF-8 with LF and refreshes the cache. Caller holds g_mutex.
 bool Store(const std::string& path, IniDoc doc) {
     std::string raw;
@@ -295,11 +231,11 @@ bool Store(const std::string& path, IniDoc doc) {
     CacheEntry& entry = g_cache[path];
     if (entry.batches > 0) {
         // The batch writes once at its end; a folder that cannot take the file fails now.
-        std::string folder = PathParent(RealTarget(path));
+        std::string folder = PathParent(ReplaceTargetOf(path));
         if (folder.empty()) folder = ".";
         if (access(folder.c_str(), W_OK) != 0) return false;
         entry.dirty = true;
-    } else if (!ReplaceFile(path, raw)) {
+    } else if (!ReplaceFileWhole(path, raw)) {
         g_cache.erase(path);
         return false;
     }
@@ -491,7 +427,7 @@ bool CIniBatch::Commit() {
     CacheEntry& entry = it->second;
     if (--entry.batches > 0 || !entry.dirty) return m_ok = true;
     entry.dirty = false;
-    m_ok = ReplaceFile(m_path, entry.raw);
+    m_ok = ReplaceFileWhole(m_path, entry.raw);
     if (!m_ok) g_cache.erase(it);
     return m_ok;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UBSan, runs every test.
-# GUI tests run under a 24-bit virtual X screen.
+# GUI tests run under a 24-bit virtual X screen. FOLVIO_JOBS caps build and test jobs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FOLVIO_TEST_BUILD:-$root/build/asan}"
@@ -9,7 +9,7 @@ bash "$root/scripts/deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DFOLVIO_SANITIZE=ON -DFOLVIO_BUILD_TESTS=ON
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${FOLVIO_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -18,4 +18,4 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure -j "$(nproc)" --timeout 300
+  ctest --output-on-failure -j "${FOLVIO_JOBS:-$(nproc)}" --timeout 300

@@ -1,8 +1,8 @@
 #include "shell/address_history.h"
 
-#include <cstdio>
 #include <string>
 
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -16,21 +16,6 @@ bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
         if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
         if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
         if (ca != cb) return false;
-    }
-    return true;
-}
-
-// Writes the bytes to a temporary file beside the target and renames it over the target, so a
-// failed write never leaves half a history behind.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
     }
     return true;
 }
@@ -70,7 +55,7 @@ int WriteHistoryLines(const std::string& path, std::string_view editText,
         bytes.append(e);
         bytes.append("\r\n");
     }
-    return ReplaceFile(path, bytes) ? 0 : -1;
+    return ReplaceFileWhole(path, bytes) ? 0 : -1;
 }
 
 int FindHistoryEntry(const std::vector<std::string>& entries, std::string_view text, int exact) {

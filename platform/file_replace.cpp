@@ -1,0 +1,79 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A temporary file of its own beside the target: the process id and a counter keep two
+// programs (or two writers in one) from ever sharing one. Made with mode 0666 so that a
+// new file gets the user's umask, as any file the user saves.
+int CreateTemporary(const std::string& folder, std::string_view name, std::string& tmp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = PathJoin(folder, "." + std::string(name) + "." + FormatInt(getpid()) + "." +
+                                   FormatInt(++counter) + ".tmp");
+        if (tmp.size() >= kPathMax) return -1;
+        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Rename needs the real file: writing through a link must keep the link.
+std::string ReplaceTargetOf(const std::string& path) {
+    if (!PathIsLink(path)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+bool ReplaceFileWhole(const std::string& path, std::string_view data) {
+    if (!PathFits(path)) return false;
+    const std::string target = ReplaceTargetOf(path);
+    std::string folder = PathParent(target);
+    if (folder.empty()) folder = ".";
+    std::string tmp;
+    const int fd = CreateTemporary(folder, PathFileName(target), tmp);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = true;
+    if (stat(target.c_str(), &st) == 0) ok = fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder; a failure here loses nothing
+    // that a crash would not, so it is not reported.
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
