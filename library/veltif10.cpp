@@ -18,6 +18,7 @@
 #include "core/util/file_types.h"
 #include "core/util/item_list.h"
 #include "library/lib_state.h"
+#include "platform/file_replace.h"
 #include "platform/listing.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
@@ -80,9 +81,9 @@ int32_t ReadPages(const char* path, CItemList* pages) {
     return TifReadPages(path, pages);
 }
 
-// The file names of a folder's entries that are not folders, in byte order of their names,
-// so that the summary does not depend on the order the file system keeps.
-std::vector<std::string> FilesOf(const std::string& folder) {
+// The paths of a folder's TIFF files (by name; folders left out), in byte order of their
+// names, so that the summary does not depend on the order the file system keeps.
+std::vector<std::string> TiffFilesOf(const std::string& folder) {
     std::vector<std::string> names;
     CFileFind find;
     FindData data{};
@@ -93,7 +94,26 @@ std::vector<std::string> FilesOf(const std::string& folder) {
     }
     find.Close();
     std::sort(names.begin(), names.end());
-    return names;
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+        std::string path = PathJoin(folder, name);
+        if (FileTypeFromPath(path.c_str()) == kFileTypeTiff) {
+            paths.push_back(std::move(path));
+        }
+    }
+    return paths;
+}
+
+// The forms file that a call reads: the one given, or the default one.
+std::string FormsFileRead(const CFormTable& forms, const char* pszFormsIni) {
+    const char* given = FormsPathOrDefault(pszFormsIni);
+    return given != nullptr ? std::string(given) : forms.DefaultFormsPath();
+}
+
+// Checked before anything is read: an output that is one of the files read would destroy
+// it, and a FIFO or device there would block the write or swallow the text.
+int OutputRefused(const char* pszOutPath, const std::vector<std::string>& inputs) {
+    return CheckOutputPath(pszOutPath, inputs) == OutputPathCheck::kUsable ? 0 : VTIF10_ERR_BAD_OUTPUT;
 }
 
 // Calls an export's body; an allocation failure of the standard library becomes the list's
@@ -166,11 +186,14 @@ int GetBasicInfoBody(const char* pszTiffPath, const char* pszCsvPath, const char
         return VTIF10_ERR_BAD_PATH;
     }
     const std::string path = pszTiffPath;
+    CFormTable forms;
+    if (const int refused = OutputRefused(pszCsvPath, {path, FormsFileRead(forms, pszFormsIni)})) {
+        return refused;
+    }
     CItemList pages;
     if (ReadPages(path.c_str(), &pages) != 0) {
         return -9;
     }
-    CFormTable forms;
     forms.LoadForms(FormsPathOrDefault(pszFormsIni));
     forms.MatchPagesByPixels(&pages);
     return (forms.WritePageInfoCsv(&pages, pszCsvPath, 1) == 0) ? 0 : kWriteFailed;
@@ -185,17 +208,20 @@ int GetSumBody(const char* pszFolder, const char* pszOutPath, const char* pszFor
         return VTIF10_ERR_BAD_PATH;
     }
     CFormTable forms;
+    const std::vector<std::string> files = TiffFilesOf(pszFolder);
+    if (!toConsole) {
+        std::vector<std::string> inputs = files;
+        inputs.push_back(FormsFileRead(forms, pszFormsIni));
+        if (const int refused = OutputRefused(pszOutPath, inputs)) {
+            return refused;
+        }
+    }
     const int32_t rc = forms.SumInit(FormsPathOrDefault(pszFormsIni), bOnlySumSizes, 0, 0, 0);
     if (rc != 0) {
         return rc;
     }
-    const std::string folder = pszFolder;
     int counted = 0;
-    for (const std::string& name : FilesOf(folder)) {
-        const std::string path = PathJoin(folder, name);
-        if (FileTypeFromPath(path.c_str()) != kFileTypeTiff) {
-            continue;
-        }
+    for (const std::string& path : files) {
         CItemList pages;
         ReadPages(path.c_str(), &pages);
         if (pages.Count() > 0 && forms.SumAddFile(path.c_str(), &pages) == 0) {

@@ -38,6 +38,12 @@ int CreateTemporary(const std::string& folder, std::string_view name, std::strin
     return -1;
 }
 
+// The rename replaces whatever has the name, whatever its permission says: the checks a
+// write into the file itself would meet are made here.
+bool MayReplace(const std::string& target, const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) != 0 && access(target.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 // Rename needs the real file: writing through a link must keep the link.
@@ -53,14 +59,16 @@ std::string ReplaceTargetOf(const std::string& path) {
 bool ReplaceFileWhole(const std::string& path, std::string_view data) {
     if (!PathFits(path)) return false;
     const std::string target = ReplaceTargetOf(path);
+    struct stat st {};
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && !MayReplace(target, st)) return false;
     std::string folder = PathParent(target);
     if (folder.empty()) folder = ".";
     std::string tmp;
     const int fd = CreateTemporary(folder, PathFileName(target), tmp);
     if (fd < 0) return false;
-    struct stat st {};
     bool ok = true;
-    if (stat(target.c_str(), &st) == 0) ok = fchmod(fd, st.st_mode & 07777) == 0;
+    if (exists) ok = fchmod(fd, st.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
@@ -76,4 +84,18 @@ bool ReplaceFileWhole(const std::string& path, std::string_view data) {
         close(dir);
     }
     return true;
+}
+
+OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs) {
+    struct stat out {};
+    // A name that cannot be looked up is left to the write, which then fails or creates it.
+    if (stat(path.c_str(), &out) != 0) return OutputPathCheck::kUsable;
+    if (!S_ISREG(out.st_mode)) return OutputPathCheck::kNotAFile;
+    for (const std::string& input : inputs) {
+        struct stat in {};
+        if (stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+            return OutputPathCheck::kAnInput;
+        }
+    }
+    return OutputPathCheck::kUsable;
 }

@@ -5,10 +5,26 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // True when the file now holds exactly the data. A link is written through (the link
 // stays); an existing file keeps its permission bits, a new one gets 0666 less the umask.
+// False, with nothing touched, when the target exists but is not a regular file (a FIFO, a
+// device, a folder) or may not be written: its mode gives its owner no write permission
+// (so that a read-only file holds even for root, whom the rename would let through) or
+// the process may not write it.
 bool ReplaceFileWhole(const std::string& path, std::string_view data);
 
 // The file a replace writes: the target of a link, else the path itself.
 std::string ReplaceTargetOf(const std::string& path);
+
+// Whether a path may take a file that the system writes. It never opens the path, so a
+// FIFO there cannot block the caller.
+enum class OutputPathCheck {
+    kUsable,    // a new name, or a regular file (also through a link)
+    kNotAFile,  // a FIFO, a device, a socket or a folder
+    kAnInput,   // the same file (device and inode) as one of the inputs, whatever the
+                // spelling: through a link, a hard link, "./" or ".."
+};
+// inputs are the files the caller reads to make the output; missing ones are ignored.
+OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs);

@@ -42,6 +42,7 @@ struct CacheEntry {
     int batches = 0;          // open CIniBatch scopes: writes wait for the last one to end
     bool dirty = false;       // raw holds changes not yet written
     bool unreadable = false;  // the file exists but could not be read: never rewritten
+    bool held = false;        // the file refused changes: they live here for the rest of the run
 };
 
 std::mutex g_mutex;
@@ -123,9 +124,9 @@ std::shared_ptr<const IniDoc> Parse(std::string_view raw) {
 enum class ReadResult { kRead, kMissing, kUnreadable };
 
 // A missing file (or folder) reads as an empty one that a write may create. A file that
-// is there but cannot be read whole - no permission, a folder, or larger than any INI
-// file of ours - must never be taken for an empty one: a write would replace it with
-// just the new key.
+// is there but cannot be read whole - no permission, a folder, larger than any INI file of
+// ours, or bytes that are not text - must never be taken for an empty one: a write would
+// replace it with just the new key.
 ReadResult ReadBytes(const std::string& path, std::string& out) {
     out.clear();
     // O_NONBLOCK: a FIFO put in the file's place must not hang the program on open.
@@ -156,7 +157,7 @@ ReadResult ReadBytes(const std::string& path, std::string& out) {
     }
     close(fd);
     out.resize(got);
-    if (got > static_cast<std::size_t>(kMaxIniBytes)) {
+    if (got > static_cast<std::size_t>(kMaxIniBytes) || !IsTextFileBytes(out)) {
         out.clear();
         return ReadResult::kUnreadable;
     }
@@ -168,9 +169,9 @@ ReadResult ReadBytes(const std::string& path, std::string& out) {
 // The parse is reused while the bytes stay the same.
 std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     readable = true;
-    if (auto batch = g_cache.find(path); batch != g_cache.end() && batch->second.batches > 0) {
-        readable = !batch->second.unreadable;
-        return batch->second.doc;  // inside a batch the file on disk is behind
+    if (auto it = g_cache.find(path); it != g_cache.end() && (it->second.batches > 0 || it->second.held)) {
+        readable = !it->second.unreadable;
+        return it->second.doc;  // inside a batch, or after a refused write, the file is behind
     }
     std::string raw;
     const ReadResult r = ReadBytes(path, raw);
@@ -184,7 +185,7 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     auto doc = Parse(raw);
     if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
         for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
-            if (old->second.batches == 0) {
+            if (old->second.batches == 0 && !old->second.held) {
                 g_cache.erase(old);
                 break;
             }
@@ -221,28 +222,33 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// Writes the lines as UTF-8 with LF and refreshes the cache. Caller holds g_mutex.
-bool Store(const std::string& path, IniDoc doc) {
+// Writes the lines as UTF-8 with LF and refreshes the cache; readable is Load's answer.
+// Changes that the file refuses (it is unreadable, not text, read-only, or the write
+// failed) stay in the cache for the rest of the run, so that reads still see them, and a
+// later write that succeeds writes them all; false then. Caller holds g_mutex.
+bool Store(const std::string& path, IniDoc doc, bool readable) {
     std::string raw;
     for (const auto& line : doc.lines) {
         raw += line;
         raw += '\n';
     }
     CacheEntry& entry = g_cache[path];
+    bool ok = false;
     if (entry.batches > 0) {
         // The batch writes once at its end; a folder that cannot take the file fails now.
         std::string folder = PathParent(ReplaceTargetOf(path));
         if (folder.empty()) folder = ".";
-        if (access(folder.c_str(), W_OK) != 0) return false;
+        ok = !entry.unreadable && access(folder.c_str(), W_OK) == 0;
         entry.dirty = true;
-    } else if (!ReplaceFileWhole(path, raw)) {
-        g_cache.erase(path);
-        return false;
+    } else {
+        entry.unreadable = !readable;
+        ok = readable && ReplaceFileWhole(path, raw);
+        entry.held = !ok;
     }
     Index(doc);
     entry.raw = std::move(raw);
     entry.doc = std::make_shared<IniDoc>(std::move(doc));
-    return true;
+    return ok;
 }
 
 // One past the last non-blank line of a section (where a new key goes).
@@ -286,7 +292,6 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
     std::lock_guard lock(g_mutex);
     bool readable = true;
     IniDoc doc = *Load(path, readable);
-    if (!readable) return false;
     const std::string line = std::string(Trim(key)) + "=" + std::string(value);
     const IniSection* s = FindSection(doc, section);
     if (s == nullptr) {
@@ -297,7 +302,7 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
     } else {
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(AppendPoint(doc, *s)), line);
     }
-    return Store(path, std::move(doc));
+    return Store(path, std::move(doc), readable);
 }
 
 bool IniWriteInt(std::string_view section, std::string_view key, int value, const std::string& path) {
@@ -350,7 +355,6 @@ bool IniWriteSection(std::string_view section, const std::vector<std::string>& l
     std::lock_guard lock(g_mutex);
     bool readable = true;
     IniDoc doc = *Load(path, readable);
-    if (!readable) return false;
     const IniSection* s = FindSection(doc, section);
     if (s == nullptr) {
         doc.lines.push_back("[" + std::string(Trim(section)) + "]");
@@ -361,32 +365,30 @@ bool IniWriteSection(std::string_view section, const std::vector<std::string>& l
         const auto at = doc.lines.erase(first, last);
         doc.lines.insert(at, lines.begin(), lines.end());
     }
-    return Store(path, std::move(doc));
+    return Store(path, std::move(doc), readable);
 }
 
 bool IniDeleteKey(std::string_view section, std::string_view key, const std::string& path) {
     std::lock_guard lock(g_mutex);
     bool readable = true;
     IniDoc doc = *Load(path, readable);
-    if (!readable) return false;
     const IniSection* s = FindSection(doc, section);
-    if (s == nullptr) return true;
+    if (s == nullptr) return readable;
     std::vector<std::size_t> drop;
     for (const auto& k : s->keys) {
         if (SameName(k.name, Trim(key))) drop.push_back(k.line);
     }
-    if (drop.empty()) return true;
+    if (drop.empty()) return readable;
     for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
         doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*it));
     }
-    return Store(path, std::move(doc));
+    return Store(path, std::move(doc), readable);
 }
 
 bool IniDeleteSection(std::string_view section, const std::string& path) {
     std::lock_guard lock(g_mutex);
     bool readable = true;
     IniDoc doc = *Load(path, readable);
-    if (!readable) return false;
     bool changed = false;
     for (auto it = doc.sections.rbegin(); it != doc.sections.rend(); ++it) {
         if (!SameName(it->name, Trim(section))) continue;
@@ -394,8 +396,8 @@ bool IniDeleteSection(std::string_view section, const std::string& path) {
                         doc.lines.begin() + static_cast<std::ptrdiff_t>(it->end));
         changed = true;
     }
-    if (!changed) return true;
-    return Store(path, std::move(doc));
+    if (!changed) return readable;
+    return Store(path, std::move(doc), readable);
 }
 
 void IniForget(const std::string& path) {
@@ -427,7 +429,7 @@ bool CIniBatch::Commit() {
     CacheEntry& entry = it->second;
     if (--entry.batches > 0 || !entry.dirty) return m_ok = true;
     entry.dirty = false;
-    m_ok = ReplaceFileWhole(m_path, entry.raw);
-    if (!m_ok) g_cache.erase(it);
+    m_ok = !entry.unreadable && ReplaceFileWhole(m_path, entry.raw);
+    entry.held = !m_ok;
     return m_ok;
 }

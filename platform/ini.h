@@ -5,11 +5,15 @@
 // - the first of duplicate sections or keys wins; lines whose first non-blank character
 //   is ';' are comments and never keys; a line without '=' is a key with an empty value;
 // - a missing file, section or key gives the default; so does a file that exists but
-//   cannot be read (no permission, not a regular file, over 1 MB), and every write to
-//   such a file fails instead of replacing it;
+//   cannot be read (no permission, not a regular file, over 1 MB, or bytes that are
+//   neither UTF-8 nor CP932 text), and every write to such a file fails instead of
+//   replacing it;
 // - readers accept LF and CR LF and files in CP932 from the Windows version;
 // - every write leaves either the old or the new file whole (temporary file + rename),
-//   in UTF-8 with LF line ends; a write creates the file but never its folder.
+//   in UTF-8 with LF line ends; a write creates the file but never its folder; a file
+//   whose mode gives its owner no write permission is never replaced (platform/file_replace.h);
+// - a write that fails keeps its change in memory: reads in this process see it for the
+//   rest of the run (or until IniForget), and the next write that succeeds writes it too.
 // Several stores share one file: a read sees every earlier write, whichever store made
 // it (each call reads the file's bytes; the parse is cached by path and reused while
 // those bytes stay the same).

@@ -130,6 +130,13 @@ std::string TextFromFileBytes(std::string_view bytes) {
     return out;
 }
 
+bool IsTextFileBytes(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (Utf8IsValid(bytes)) return true;
+    std::string ignored;
+    return Cp932ToUtf8(bytes, ignored);
+}
+
 bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxBytes) {
     out.clear();
     // Only a regular file: a FIFO would block the read, a folder reads as nothing.

@@ -29,6 +29,9 @@ bool Utf8ToCp932(std::string_view in, std::string& out);
 // The text of a file's bytes: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept
 // as it is; anything else is taken as CP932 from the Windows version.
 std::string TextFromFileBytes(std::string_view bytes);
+// True when TextFromFileBytes reads the bytes without loss: valid UTF-8 (a byte-order mark
+// allowed) or valid CP932. Binary data is almost never either.
+bool IsTextFileBytes(std::string_view bytes);
 
 // Reads a whole file and decodes it with TextFromFileBytes. False when it cannot be
 // read or is larger than maxBytes (out is then empty): a text file of ours is small, and

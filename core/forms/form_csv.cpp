@@ -11,6 +11,7 @@
 #include "core/forms/form_table.h"
 #include "core/tiff/page_record.h"
 #include "core/util/item_list.h"
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -55,18 +56,6 @@ std::string CsvField(std::string_view text) {
         return std::string(text);
     }
     return CsvQuoted(text);
-}
-
-// Writes a new file through `write` (false when a write failed) and closes it: 0, or -1 when
-// the file cannot be made, a write fails or the close does.
-template <typename Write>
-int32_t WriteNewFile(const char* path, Write write) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) {
-        return -1;
-    }
-    const bool ok = write(f);
-    return (std::fclose(f) == 0) && ok ? 0 : -1;
 }
 
 }  // namespace
@@ -114,10 +103,6 @@ std::string PageInfoCsvLine(const PageRecord& page, int32_t number) {
 
 namespace {
 
-bool WriteAll(std::FILE* f, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), f) == text.size();
-}
-
 // Size and last-write time of a file as the summary shows them; both empty when the file
 // is gone.
 void FileSizeAndDate(const std::string& path, std::string* size, std::string* date) {
@@ -147,20 +132,18 @@ int32_t CFormTable::WritePageInfoCsv(CItemList* pages, const char* path, int32_t
     if (path == nullptr || path[0] == '\0') {
         return -1;
     }
-    return WriteNewFile(path, [&](std::FILE* f) {
-        bool ok = true;
-        if (withHeader != 0) {
-            ok = WriteAll(f, std::string(kPageInfoHeader) + kEol);
+    std::string text;
+    if (withHeader != 0) {
+        text = std::string(kPageInfoHeader) + kEol;
+    }
+    if (pages != nullptr) {
+        pages->Rewind();
+        int32_t number = 0;
+        while (pages->Next() == 0) {
+            text += PageInfoCsvLine(*pages->ItemAs<PageRecord>(), ++number) + kEol;
         }
-        if (pages != nullptr) {
-            pages->Rewind();
-            int32_t number = 0;
-            while (ok && pages->Next() == 0) {
-                ok = WriteAll(f, PageInfoCsvLine(*pages->ItemAs<PageRecord>(), ++number) + kEol);
-            }
-        }
-        return ok;
-    });
+    }
+    return ReplaceFileWhole(path, text) ? 0 : -1;
 }
 
 std::vector<std::string> CFormTable::SumCsvHeader() const {
@@ -198,40 +181,36 @@ int32_t CFormTable::WriteSum(const char* path, int32_t withHeader) {
     if (path == nullptr || path[0] == '\0') {
         return WriteSumToConsole();
     }
-    return WriteNewFile(path, [&](std::FILE* f) {
-        bool ok = true;
-        if (withHeader != 0) {
-            std::string header;
-            for (const std::string& title : SumCsvHeader()) {
-                if (!header.empty()) {
-                    header += ',';
-                }
-                header += CsvField(title);
+    std::string text;
+    if (withHeader != 0) {
+        std::string header;
+        for (const std::string& title : SumCsvHeader()) {
+            if (!header.empty()) {
+                header += ',';
             }
-            ok = WriteAll(f, header + kEol);
+            header += CsvField(title);
         }
-        auto countFields = [](const std::vector<int32_t>& counts) {
-            std::string text;
-            for (int32_t v : counts) {
-                text += ',';
-                if (v > 0) {
-                    text += FormatInt(v);
-                }
+        text = header + kEol;
+    }
+    auto countFields = [](const std::vector<int32_t>& counts) {
+        std::string fields;
+        for (int32_t v : counts) {
+            fields += ',';
+            if (v > 0) {
+                fields += FormatInt(v);
             }
-            return text;
-        };
-        for (const SumRow& row : m_sumRows) {
-            std::string size;
-            std::string date;
-            FileSizeAndDate(row.path, &size, &date);
-            std::string line = CsvQuoted(PathFileName(row.path)) + ',' + size + ',' + date;
-            line += countFields(SumCsvCounts(row.cells)) + kEol;
-            ok = ok && WriteAll(f, line);
         }
-        std::string total = CsvQuoted(kSumTotal) + ", , " + countFields(SumCsvCounts(m_sumTotals));
-        ok = ok && WriteAll(f, total + kEol);
-        return ok;
-    });
+        return fields;
+    };
+    for (const SumRow& row : m_sumRows) {
+        std::string size;
+        std::string date;
+        FileSizeAndDate(row.path, &size, &date);
+        text += CsvQuoted(PathFileName(row.path)) + ',' + size + ',' + date;
+        text += countFields(SumCsvCounts(row.cells)) + kEol;
+    }
+    text += CsvQuoted(kSumTotal) + ", , " + countFields(SumCsvCounts(m_sumTotals)) + kEol;
+    return ReplaceFileWhole(path, text) ? 0 : -1;
 }
 
 int32_t CFormTable::WriteSumToConsole() {

@@ -145,6 +145,8 @@ public:
     int32_t SumOnlySummed() const { return m_onlySummed; }
 
     // ---- the library's CSV files ----
+    // Both replace the file whole (platform/file_replace.h): on -1 an older file of that
+    // name is left as it was, and nothing is written to a path that is not a regular file.
     // Page-information CSV: one line per page (fifteen fields), with the header line when
     // withHeader. 0; -1 the file cannot be created or written.
     int32_t WritePageInfoCsv(CItemList* pages, const char* path, int32_t withHeader);

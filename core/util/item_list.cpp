@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "platform/text.h"
 
 namespace {
@@ -41,15 +42,15 @@ size_t NormaliseLineEnd(char* line, size_t len) {
 
 // CSV exports and line files are read by Windows programs too: every line feed is written
 // as CR LF, as the Windows text mode did (a CR LF already in the text is kept as it is).
-bool WriteCrLfText(std::FILE* f, const char* text, size_t len) {
+void AppendCrLfText(std::string& out, const char* text, size_t len) {
     size_t start = 0;
     for (size_t i = 0; i < len; ++i) {
         if (text[i] != kLf || (i > 0 && text[i - 1] == kCr)) continue;
-        if (std::fwrite(text + start, 1, i - start, f) != i - start) return false;
-        if (std::fwrite("\r", 1, 1, f) != 1) return false;
+        out.append(text + start, i - start);
+        out += kCr;
         start = i;
     }
-    return std::fwrite(text + start, 1, len - start, f) == len - start;
+    out.append(text + start, len - start);
 }
 
 // The whole file, at most maxBytes of it: a line file of ours is small, and a huge file put
@@ -208,21 +209,19 @@ int32_t CItemList::LoadLines(const char* path, int32_t keepEol) {
 }
 
 int32_t CItemList::SaveLines(const char* path, int32_t) {
-    if (path == nullptr) return -1;
-    std::FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) return -1;
-    bool ok = true;
+    if (path == nullptr || CheckOutputPath(path, {}) != OutputPathCheck::kUsable) return -1;
+    std::string text;
     BufcLink* saved = m_header.cursor;
     BufcRewind(&m_header);
-    while (ok && BufcNext(&m_header) == 0) {
-        const char* text = static_cast<const char*>(m_header.curData);
-        size_t len = strnlen(text, size_t(m_header.curSize));
+    while (BufcNext(&m_header) == 0) {
+        const char* item = static_cast<const char*>(m_header.curData);
+        size_t len = strnlen(item, size_t(m_header.curSize));
         if (len == 0) continue;
-        ok = WriteCrLfText(f, text, len) && std::fwrite("\r\n", 1, 2, f) == 2;
+        AppendCrLfText(text, item, len);
+        text += "\r\n";
     }
     m_header.cursor = saved;
-    if (std::fclose(f) != 0) ok = false;
-    return ok ? 0 : -1;
+    return ReplaceFileWhole(path, text) ? 0 : -1;
 }
 
 int32_t CItemList::CopyTo(CItemList* dst, int32_t len) {

@@ -25,6 +25,10 @@ constexpr int kStartDibViewMRU = 5;
 constexpr int kWideColumnDefault = 128;
 constexpr int kColumnDefault = 60;
 constexpr int kColumnMax = 256;
+// The first two columns may be as wide as the user drags them, but no wider than an X11
+// window can be (16-bit coordinates): a larger stored value is no width of ours, and sums
+// of such widths overflow in the list control.
+constexpr int kWideColumnMax = 32767;
 
 const char* ZoomSection(int which) {
     return which == 1 ? "zoom_page" : "zoom_file";
@@ -205,7 +209,7 @@ int CSettingsStore::LoadListSettings(int list, ListViewSettings& out) {
     out.nClearFil = IniGetInt(section, "nClearFil", 0, ini);
     for (int i = 0; i < kListColumns; ++i) {
         int width = IniGetInt(section, ColumnKey(i), 0, ini);
-        if (width < 1) {
+        if (width < 1 || (i < 2 && width > kWideColumnMax)) {
             width = i < 2 ? kWideColumnDefault : kColumnDefault;
         } else if (i >= 2 && width > kColumnMax) {
             width = kColumnMax;

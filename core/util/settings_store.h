@@ -96,6 +96,8 @@ public:
     // Lists 0, 1, 2, 4, 5 and 6; list 3 and other numbers write nothing.
     int SaveSortState(int list, int sortNo, int sortDir, SettingsBlock& block);
     int SaveColumnWidths(int list, const ListViewSettings& lv);
+    // Widths below 1 read as 128 (columns 0 and 1) or 60; from column 2 on, widths above
+    // 256 read as 256; columns 0 and 1 take up to 32767, anything wider reads as 128.
     int LoadListSettings(int list, ListViewSettings& out);
     int LoadThumbSettings(ThumbSettings& out);
     int SaveThumbSettings(ThumbSettings& ts);

@@ -26,6 +26,9 @@ extern "C" {
 #define VTIF10_ERR_BAD_PATH (-110)   /* a path argument is NULL where one is required, or too long */
 #define VTIF10_ERR_NO_ITEM (-1004)   /* no such page, file or column */
 #define VTIF10_ERR_WRITE (-111)      /* an output file could not be created or written */
+#define VTIF10_ERR_BAD_OUTPUT (-112) /* an output path names a file that the call reads (also
+                                        through a link or another spelling), or something that
+                                        is not a regular file (a FIFO, a device, a folder) */
 #define VTIF10_ERR_NO_MEMORY (-1003) /* memory ran out (functions that read files or forms) */
 
 #define VTIF10_PAPER_NAME_BYTES 32
@@ -87,14 +90,19 @@ VTIF10_API int vTif10SumGetElseFile(int nFile);
 VTIF10_API int vTif10SumGetElseSum(void);
 
 /* Writes the page-information CSV of one TIFF file to pszCsvPath. 0; -9 the TIFF file cannot
- * be read; VTIF10_ERR_WRITE the CSV file cannot be written. */
+ * be read; VTIF10_ERR_BAD_OUTPUT pszCsvPath is the TIFF file or the forms file, or not a
+ * regular file or a new name (nothing is read or written); VTIF10_ERR_WRITE the CSV file
+ * cannot be written. An output file is replaced whole: after a failure an older file of that
+ * name is left as it was. */
 VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath,
                                   const char* pszFormsIni);
 
 /* Counts the pages per paper form of every TIFF file directly in pszFolder (in name order)
  * and writes the summary CSV to pszOutPath, or to standard output when it is NULL or empty.
- * 0; -1 no TIFF file with pages in the folder; VTIF10_ERR_WRITE the output cannot be written;
- * a negative summary set-up code. */
+ * 0; -1 no TIFF file with pages in the folder; VTIF10_ERR_BAD_OUTPUT pszOutPath is one of the
+ * folder's TIFF files or the forms file, or not a regular file or a new name (nothing is read
+ * or written); VTIF10_ERR_WRITE the output cannot be written (an older file of that name is
+ * then left as it was); a negative summary set-up code. */
 VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
                             int bOnlySumSizes);
 

@@ -3,13 +3,18 @@
 // resolves the exports by name and calls them through plain C function pointers.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -472,6 +477,124 @@ TEST_F(LibraryClientTest, PipesNamedTifAreNeverOpened) {
     ASSERT_EQ(api.SumInit(nullptr, 0), 0);
     EXPECT_EQ(api.SumPutFile(pipe.c_str()), -2);
     EXPECT_EQ(api.SumGetFileCount(), 0);
+}
+
+// Both CSV exports against one table of output paths: what may take the CSV, what is
+// refused at once (the code says which), and that a refused or failed call leaves every
+// file as it was.
+TEST_F(LibraryClientTest, OutputPathsOfBothCsvExports) {
+    const std::string folder = home.MakeFolder("scans");
+    const std::string tif = WriteTiff("scans/a.tif", {A4At100()});
+    const std::string tifBytes = ReadFileBytes(tif);
+    const std::string forms = home.Write("forms.ini", "[USERFORM]\n");
+    const std::string link = home.File("link.tif");
+    ASSERT_EQ(::symlink(tif.c_str(), link.c_str()), 0);
+    const std::string fifo = home.File("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string readOnlyFolder = home.MakeFolder("locked");
+    ASSERT_EQ(::chmod(readOnlyFolder.c_str(), 0555), 0);
+    ASSERT_EQ(api.Init(), 0);
+    struct Export {
+        const char* name;
+        std::function<int(const char*)> call;
+    };
+    const Export exports[] = {
+        {"GetBasicInfo", [&](const char* out) { return api.GetBasicInfo(tif.c_str(), out, forms.c_str()); }},
+        {"GetSum", [&](const char* out) { return api.GetSum(folder.c_str(), out, forms.c_str(), 0); }},
+    };
+    struct Case {
+        std::string path;
+        int expected;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {home.File("new.csv"), 0, "a new name"},
+        {home.Write("old.csv", "old text"), 0, "an existing file is replaced"},
+        {tif, VTIF10_ERR_BAD_OUTPUT, "the input itself (for the summary, one of the folder's files)"},
+        {link, VTIF10_ERR_BAD_OUTPUT, "a link to the input"},
+        {folder + "/./../scans/a.tif", VTIF10_ERR_BAD_OUTPUT, "another spelling of the input"},
+        {forms, VTIF10_ERR_BAD_OUTPUT, "the forms file, which is read too"},
+        {fifo, VTIF10_ERR_BAD_OUTPUT, "a FIFO: refused at once, never opened"},
+        {folder, VTIF10_ERR_BAD_OUTPUT, "a folder"},
+        {"/dev/null", VTIF10_ERR_BAD_OUTPUT, "a device"},
+        {home.Write("ro.csv", "read-only"), VTIF10_ERR_WRITE, "a file without write permission (root too)"},
+    };
+    ASSERT_EQ(::chmod(home.File("ro.csv").c_str(), 0444), 0);
+    if (::geteuid() != 0) {
+        cases.push_back({readOnlyFolder + "/x.csv", VTIF10_ERR_WRITE, "a read-only folder"});
+    }
+    for (const Export& e : exports) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(e.name) + ": " + c.why);
+            const bool existed = std::filesystem::exists(c.path);
+            const std::string before = existed && c.path != fifo && c.path != "/dev/null" &&
+                                               !std::filesystem::is_directory(c.path)
+                                           ? ReadFileBytes(c.path)
+                                           : std::string();
+            EXPECT_EQ(e.call(c.path.c_str()), c.expected);
+            if (c.expected == 0) {
+                EXPECT_TRUE(ReadFileBytes(c.path).starts_with(std::string(e.name) == "GetSum" ? "ファイル名" : "頁番号"));
+                if (existed) {
+                    home.Write(std::filesystem::path(c.path).filename().string(), before);
+                } else {
+                    std::filesystem::remove(c.path);
+                }
+            } else if (!before.empty()) {
+                EXPECT_EQ(ReadFileBytes(c.path), before);
+            }
+        }
+        EXPECT_EQ(ReadFileBytes(tif), tifBytes);
+        EXPECT_EQ(ReadFileBytes(forms), "[USERFORM]\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_FALSE(std::filesystem::exists(readOnlyFolder + "/x.csv"));
+    }
+    ::chmod(readOnlyFolder.c_str(), 0755);
+}
+
+TEST_F(LibraryClientTest, CsvWriteThatFailsPartWayLeavesTheOldFile) {
+    const std::string folder = home.MakeFolder("scans");
+    const std::string tif = WriteTiff("scans/a.tif", {A4At100(), FaxPage(), A4At100()});
+    const std::string outFolder = home.MakeFolder("out");
+    const std::string old = "an older export the user keeps\r\n";
+    const std::string out = home.Write("out/old.csv", old);
+    ASSERT_EQ(api.Init(), 0);
+    struct Case {
+        std::function<int()> call;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[&] { return api.GetBasicInfo(tif.c_str(), out.c_str(), nullptr); }, "GetBasicInfo"},
+        {[&] { return api.GetSum(folder.c_str(), out.c_str(), nullptr, 0); }, "GetSum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // A file-size limit below the CSV's size fails a write part-way, as a full disk or a
+        // quota would; a child process takes the limit, so that this one keeps none.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{40, 40};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(2);
+            }
+            ::_exit(c.call() == VTIF10_ERR_WRITE ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure is reported as a write failure";
+        EXPECT_EQ(ReadFileBytes(out), old) << "the old file, byte for byte";
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(outFolder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"old.csv"}) << "no temporary file is left";
+        EXPECT_EQ(c.call(), 0) << "without the limit the same call succeeds";
+        home.Write("out/old.csv", old);
+    }
 }
 
 TEST_F(LibraryClientTest, PathsThatDoNotFitAreRefusedNotCut) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/listing.h"
+#include "platform/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -303,7 +304,8 @@ TEST_F(IniTest, BatchWritesOnceAtTheEnd) {
     const std::string nowhere = dir.File("no/folder.ini");
     CIniBatch batch(nowhere);
     EXPECT_FALSE(IniWriteString("S", "k", "v", nowhere));
-    EXPECT_TRUE(batch.Commit()) << "nothing changed, nothing to write";
+    EXPECT_FALSE(batch.Commit()) << "the change is kept in memory, and still cannot be written";
+    EXPECT_EQ(IniGetString("S", "k", "", nowhere), "v");
 }
 
 TEST_F(IniTest, OddLinesNeverBreakReading) {
@@ -357,6 +359,72 @@ TEST_F(IniTest, FileThatCannotBeReadIsNeverReplaced) {
         EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
         EXPECT_EQ(after.st_size, before.st_size);
     }
+}
+
+TEST_F(IniTest, ReadOnlyFileIsReadButNeverReplaced) {
+    // The rename of a rewrite would ignore the file's own permission (and root ignores it
+    // anyway): the mode bits decide. The changes stay in memory for the rest of the run.
+    const std::string path = dir.Write("ro.ini", "[S]\na=1\n");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(IniGetInt("S", "a", 0, path), 1);
+    EXPECT_FALSE(IniWriteInt("S", "a", 2, path));
+    {
+        CIniBatch batch(path);
+        EXPECT_TRUE(IniWriteInt("S", "b", 3, path));
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_TRUE(IniDeleteKey("S", "gone", path)) << "nothing to delete";
+    EXPECT_FALSE(IniWriteSection("T", {"x=1"}, path));
+    EXPECT_EQ(ReadFileBytes(path), "[S]\na=1\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(IniGetInt("S", "a", 0, path), 2) << "kept in memory";
+    EXPECT_EQ(IniGetInt("S", "b", 0, path), 3);
+
+    // Once the user allows it, the next write saves every change kept so far.
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_TRUE(IniWriteInt("S", "c", 4, path));
+    EXPECT_EQ(ReadFileBytes(path), "[S]\na=2\nb=3\nc=4\n[T]\nx=1\n");
+}
+
+TEST_F(IniTest, FileThatIsNotTextIsNeverReplaced) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, "an image"},
+        {"\xFF\xFE[\0W\0I\0N\0]\0\n\0"s, "UTF-16, which is not ours"},
+        {"[WINDOW]\nnLeft=\x80\x80\xFF\n"s, "text with bytes that no encoding of ours has"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = dir.Write("binary.ini", c.bytes);
+        IniForget(path);
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), -7) << "defaults are used";
+        EXPECT_TRUE(IniGetSections(path).empty());
+        EXPECT_FALSE(IniWriteInt("WINDOW", "nLeft", 5, path));
+        {
+            CIniBatch batch(path);
+            EXPECT_FALSE(IniWriteInt("WINDOW", "nTop", 6, path));
+        }
+        EXPECT_EQ(ReadFileBytes(path), c.bytes) << "the user's bytes stay";
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), 5) << "kept in memory for this run";
+        IniForget(path);
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), -7);
+    }
+}
+
+TEST_F(IniTest, ChangeThatCouldNotBeWrittenIsWrittenByTheNextWrite) {
+    const std::string folder = dir.File("later");
+    const std::string path = folder + "/x.ini";
+    EXPECT_FALSE(IniWriteString("S", "first", "1", path));
+    EXPECT_EQ(IniGetString("S", "first", "", path), "1");
+    ASSERT_TRUE(PathMakeFolders(folder));
+    ASSERT_TRUE(IniWriteString("S", "second", "2", path));
+    EXPECT_EQ(ReadFileBytes(path), "[S]\nfirst=1\nsecond=2\n");
 }
 
 TEST_F(IniTest, SectionLinesAreNormalisedLikeReads) {

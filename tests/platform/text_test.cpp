@@ -92,6 +92,32 @@ TEST(TextFromFileBytes, KeepsUtf8AndDropsItsByteOrderMark) {
     EXPECT_EQ(TextFromFileBytes(""), "");
 }
 
+TEST(IsTextFileBytes, TextOfEitherEncodingButNotBinaryData) {
+    using namespace std::string_literals;  // the bytes hold NULs
+    struct Case {
+        std::string bytes;
+        bool expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {""s, true, "an empty file"},
+        {"[WINDOW]\nnLeft=1\n"s, true, "ASCII"},
+        {"\xEF\xBB\xBF[\xE8\xA8\xAD\xE5\xAE\x9A]\n"s, true, "UTF-8 with a byte-order mark"},
+        {"[\x90\xDD\x92\xE8]\r\nx=\x95\x5C\r\n"s, true, "CP932 from the Windows version"},
+        {"\xB1\xC4\xDE\xDA\xBD"s, true, "half-width katakana in CP932"},
+        {"a=1\0b\n"s, true, "a NUL byte is valid in both"},
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, false,
+         "a PNG header"},
+        {"\xFF\xFE[\0S\0]\0"s, false, "UTF-16 with its byte-order mark"},
+        {"\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\x80\x10"s, false, "a program file"},
+        {"\x81\x20"s, false, "a lead byte without its trail byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(IsTextFileBytes(c.bytes), c.expected);
+    }
+}
+
 TEST(ParseIntPrefix, ReadsLikeAtoi) {
     struct Case {
         const char* text;

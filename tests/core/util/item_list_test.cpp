@@ -1,7 +1,12 @@
 #include "core/util/item_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -370,6 +375,42 @@ TEST_F(ItemListFileTest, SaveLinesWritesCrLfAndSkipsEmptyItems) {
 
     EXPECT_EQ(list.SaveLines((dir.path() + "/no/such/folder/x.txt").c_str()), -1);
     EXPECT_EQ(list.SaveLines(nullptr), -1);
+}
+
+TEST_F(ItemListFileTest, SaveLinesReplacesOnlyRegularFilesAndKeepsTheOldOneOnFailure) {
+    CItemList list;
+    list.Add("row", 3);
+    // A list export must not hang on a FIFO nor turn a folder or a device into a file.
+    const std::string fifo = Path("pipe.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(list.SaveLines(fifo.c_str()), -1);
+    EXPECT_EQ(list.SaveLines(dir.path().c_str()), -1);
+    EXPECT_EQ(list.SaveLines("/dev/null"), -1);
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    const std::string old = "the older list\r\n";
+    const std::string out = Path("list.csv");
+    WriteFile(out, old);
+    CItemList big;
+    for (int i = 0; i < 1000; ++i) big.Add("a line of the file list,with fields", 35);
+    // A file-size limit in a child process fails the write part-way, as a full disk does.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        _exit(big.SaveLines(out.c_str()) == -1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(out), old) << "the old file, byte for byte";
+    ASSERT_EQ(big.SaveLines(out.c_str()), 0);
+    EXPECT_EQ(ReadFile(out).size(), 1000u * 37);
 }
 
 TEST_F(ItemListFileTest, LoadedLinesSaveAndLoadBackUnchanged) {

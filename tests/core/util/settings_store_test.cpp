@@ -123,7 +123,9 @@ TEST_F(SettingsStoreTest, ThumbnailSectionRules) {
 TEST_F(SettingsStoreTest, ColumnWidthRules) {
     WriteIni(
         "[LvPage]\nnColxy_0=900\nnColxy_1=0\nnColxy_2=256\nnColxy_3=-5\nnColxy_5=300\nnColxy_6=257\n"
-        "nColxy_99=77\nnSortNo=4\nnSortDir=1\n");
+        "nColxy_99=77\nnSortNo=4\nnSortDir=1\n"
+        "[LvFile]\nnColxy_0=32767\nnColxy_1=32768\nnColxy_2=2147483647\nnColxy_3=-2147483648\n"
+        "[LvDir1]\nnColxy_0=2147483647\nnColxy_1=99999999999\n");
     CSettingsStore store;
     ListViewSettings lv;
     store.LoadListSettings(1, lv);
@@ -132,7 +134,7 @@ TEST_F(SettingsStoreTest, ColumnWidthRules) {
         const char* why;
     };
     const Case cases[] = {
-        {0, 900, "the first two columns have no upper bound"},
+        {0, 900, "the first two columns may be wider than the others"},
         {1, 128, "an unset first column is 128 wide"},
         {2, 256, "256 is the widest other column"},
         {3, 60, "a negative width is unset"},
@@ -148,6 +150,16 @@ TEST_F(SettingsStoreTest, ColumnWidthRules) {
     EXPECT_EQ(lv.nSortNo, 4);
     EXPECT_EQ(lv.nSortDir, 1);
     EXPECT_EQ(lv.nCols, 100);
+
+    // Extreme values: no column is wider than a window can be.
+    store.LoadListSettings(0, lv);
+    EXPECT_EQ(lv.anColWidth[0], 32767) << "as wide as a window can be";
+    EXPECT_EQ(lv.anColWidth[1], 128) << "wider than any window: the default";
+    EXPECT_EQ(lv.anColWidth[2], 256);
+    EXPECT_EQ(lv.anColWidth[3], 60);
+    store.LoadListSettings(2, lv);
+    EXPECT_EQ(lv.anColWidth[0], 128) << "INT_MAX";
+    EXPECT_EQ(lv.anColWidth[1], 128) << "beyond 32 bits";
 }
 
 TEST_F(SettingsStoreTest, ZoomRateRules) {
