@@ -5,6 +5,7 @@
 
 #include "core/tiff/tif_decode_arrays.h"
 #include "core/tiff/tif_reader.h"
+#include "core/tiff/tif_tags.h"
 
 namespace {
 
@@ -16,28 +17,38 @@ struct NameRow {
 };
 
 constexpr NameRow kCompressionNames[] = {
-    {1, "非圧縮"},
-    {2, "CCITT RLE : MH"},
-    {3, "CCITT G3 : MR"},
-    {4, "CCITT G4 : MMR"},
-    {5, "LZW"},
-    {6, "JPEG-6"},
-    {7, "JPEG-7"},
-    {8, "ZIP"},
-    {32661, "ISO JBIG"},
-    {32766, "NeXT"},
-    {32771, "CCITT RLE/W"},
-    {32773, "PackBits"},
-    {32809, "ThunderScan"},
-    {32946, "Deflate"},
+    {kTifCompressionNone, "非圧縮"},
+    {kTifCompressionCcittRle, "CCITT RLE : MH"},
+    {kTifCompressionG3, "CCITT G3 : MR"},
+    {kTifCompressionG4, "CCITT G4 : MMR"},
+    {kTifCompressionLzw, "LZW"},
+    {kTifCompressionOldJpeg, "JPEG-6"},
+    {kTifCompressionJpeg, "JPEG-7"},
+    {kTifCompressionZip, "ZIP"},
+    {kTifCompressionJbig, "ISO JBIG"},
+    {kTifCompressionNext, "NeXT"},
+    {kTifCompressionCcittRleW, "CCITT RLE/W"},
+    {kTifCompressionPackBits, "PackBits"},
+    {kTifCompressionThunderScan, "ThunderScan"},
+    {kTifCompressionDeflate, "Deflate"},
 };
 
 constexpr NameRow kPhotometricNames[] = {
-    {0, "WhiteIsZero"},      {1, "BlackIsZero"}, {2, "RGB"},   {3, "RGB_Palette"},
-    {4, "TransparencyMask"}, {5, "CMYK"},        {6, "YCbCr"}, {8, "CIELab"},
+    {kTifPhotometricWhiteIsZero, "WhiteIsZero"},
+    {kTifPhotometricBlackIsZero, "BlackIsZero"},
+    {kTifPhotometricRgb, "RGB"},
+    {kTifPhotometricPalette, "RGB_Palette"},
+    {kTifPhotometricMask, "TransparencyMask"},
+    {kTifPhotometricCmyk, "CMYK"},
+    {kTifPhotometricYCbCr, "YCbCr"},
+    {kTifPhotometricCieLab, "CIELab"},
 };
 
-constexpr NameRow kResUnitNames[] = {{1, "No Absolute"}, {2, "Inch"}, {3, "Centimeter"}};
+constexpr NameRow kResUnitNames[] = {
+    {kTifResUnitNone, "No Absolute"},
+    {kTifResUnitInch, "Inch"},
+    {kTifResUnitCentimeter, "Centimeter"},
+};
 
 template <size_t N>
 const char* FindName(const NameRow (&rows)[N], uint32_t value) {
@@ -58,40 +69,32 @@ void DumpName(const TifReader* r, const char* name, uint32_t value) {
     }
 }
 
-// SHORT or LONG scalar.
-int32_t ShortOrLong(const TifReader* r, const TifField* f, uint32_t* out) {
-    if (f->type == kTifShort) {
-        *out = FirstShort(r, f);
-        return 0;
+// A scalar of the types its tag's row allows: a SHORT in file order, else the value word.
+template <TifTag T, typename V>
+int32_t Scalar(const TifReader* r, const TifField* f, V* out) {
+    const int32_t rc = TifCheckField(kTifTagRow<T>, f);
+    if (rc == 0) {
+        *out = V(f->type == kTifShort ? FirstShort(r, f) : f->value);
     }
-    if (f->type == kTifLong) {
-        *out = f->value;
-        return 0;
-    }
-    return kTifErrType;
+    return rc;
 }
 
-int32_t ShortOnly(const TifReader* r, const TifField* f, uint16_t* out) {
-    if (f->type != kTifShort) {
-        return kTifErrType;
-    }
-    *out = FirstShort(r, f);
-    return 0;
+// A tag whose value the readers do not keep: only its row's check.
+template <TifTag T>
+int32_t CheckOnly(const TifField* f) {
+    return TifCheckField(kTifTagRow<T>, f);
 }
 
 int32_t DecodeResolutionUnit(TifReader* r, const TifField* f) {
-    uint32_t v = 0;
-    int32_t rc = ShortOrLong(r, f, &v);
-    if (rc == 0) {
-        r->dir.resolutionUnit = uint16_t(v);
-    }
+    const int32_t rc = Scalar<kTagResolutionUnit>(r, f, &r->dir.resolutionUnit);
     DumpName(r, TifResUnitText(r->dir.resolutionUnit), r->dir.resolutionUnit);
     return rc;
 }
 
 int32_t DecodeTwoShorts(TifReader* r, const TifField* f, uint16_t* first, uint16_t* second) {
-    if (f->type != kTifShort || f->count != 2) {
-        return kTifErrType;
+    const int32_t rc = CheckOnly<kTagYCbCrSubSampling>(f);
+    if (rc != 0) {
+        return rc;
     }
     uint8_t b[4];
     TifInlineBytes(r, f, b);
@@ -130,8 +133,8 @@ void TifPageNumberValues(const TifReader* r, uint16_t* first, uint16_t* second) 
     const bool motorola = r->order == 1;
     *first = motorola ? r->dir.pageNumberHi : r->dir.pageNumberLo;
     *second = motorola ? r->dir.pageNumberLo : r->dir.pageNumberHi;
-    if (r->dir.pageNumberLo == 65535 && r->dir.pageNumberHi == 0) {
-        *first = 65535;
+    if (r->dir.pageNumberLo == kTifPageNumberAbsent && r->dir.pageNumberHi == 0) {
+        *first = kTifPageNumberAbsent;
         *second = 0;
     }
 }
@@ -157,7 +160,7 @@ int32_t TifResetDir(TifReader* r) {
     d.fillOrder = 1;
     d.stripCount = 1;
     d.rowsPerStrip = 0xFFFFFFFFu;
-    d.resolutionUnit = 2;
+    d.resolutionUnit = kTifResUnitInch;
     d.tileWidth = 0xFFFFFFFFu;
     d.tileLength = 0xFFFFFFFFu;
     d.ycbcrSubH = 2;
@@ -166,119 +169,119 @@ int32_t TifResetDir(TifReader* r) {
     return 0;
 }
 
-// One case per known tag: the switch is the decoders' dispatch table, kept whole so that
-// every tag's accepted types and target value can be read in one place.
+// One case per decoded tag: the switch is the decoders' dispatch table, kept whole so that
+// every tag's target value can be read in one place (accepted types and limits are the
+// tag table's, tif_tags.h).
 int32_t TifDecodeTag(uint32_t tag, TifReader* r, const TifField* f) {
     TifDir& d = r->dir;
     int32_t rc = 0;
     switch (tag) {
-        case 256:
-            return ShortOrLong(r, f, &d.imageWidth);
-        case 257:
-            return ShortOrLong(r, f, &d.imageLength);
-        case 258:
+        case kTagImageWidth:
+            return Scalar<kTagImageWidth>(r, f, &d.imageWidth);
+        case kTagImageLength:
+            return Scalar<kTagImageLength>(r, f, &d.imageLength);
+        case kTagBitsPerSample:
             return DecodeBits(r, f);
-        case 259:
-            if ((rc = ShortOnly(r, f, &d.compression)) != 0) {
+        case kTagCompression:
+            if ((rc = Scalar<kTagCompression>(r, f, &d.compression)) != 0) {
                 return rc;
             }
             DumpName(r, TifCompressionText(d.compression), d.compression);
             return TifCompressionText(d.compression) ? 0 : kTifErrCompression;
-        case 262:
-            if ((rc = ShortOnly(r, f, &d.photometric)) != 0) {
+        case kTagPhotometric:
+            if ((rc = Scalar<kTagPhotometric>(r, f, &d.photometric)) != 0) {
                 return rc;
             }
             DumpName(r, TifPhotometricText(d.photometric), d.photometric);
-            return (d.photometric > 6 && d.photometric != 8) ? kTifErrType : 0;
-        case 266:
-            return ShortOnly(r, f, &d.fillOrder);
-        case 269:
-        case 270:
-        case 271:
-        case 272:
-        case 285:
-        case 305:
-        case 306:
-        case 315:
-        case 316:
-        case 333:
-        case 337:
-        case 33432:
+            return (d.photometric > kTifPhotometricYCbCr && d.photometric != kTifPhotometricCieLab)
+                       ? kTifErrType
+                       : 0;
+        case kTagFillOrder:
+            return Scalar<kTagFillOrder>(r, f, &d.fillOrder);
+        case kTagDocumentName:
+        case kTagImageDescription:
+        case kTagMake:
+        case kTagModel:
+        case kTagPageName:
+        case kTagSoftware:
+        case kTagDateTime:
+        case kTagArtist:
+        case kTagHostComputer:
+        case kTagInkNames:
+        case kTagTargetPrinter:
+        case kTagCopyright:
             return DecodeText(r, tag, f);
-        case 273:
+        case kTagStripOffsets:
             return DecodeStripOffsets(r, f);
-        case 277:
-            return ShortOnly(r, f, &d.samplesPerPixel);
-        case 278:
-            return ShortOrLong(r, f, &d.rowsPerStrip);
-        case 279:
+        case kTagSamplesPerPixel:
+            return Scalar<kTagSamplesPerPixel>(r, f, &d.samplesPerPixel);
+        case kTagRowsPerStrip:
+            return Scalar<kTagRowsPerStrip>(r, f, &d.rowsPerStrip);
+        case kTagStripByteCounts:
             return DecodeStripByteCounts(r, f);
-        case 282:
-            return DecodeRationals(r, f, &d.xResolution, 1);
-        case 283:
-            return DecodeRationals(r, f, &d.yResolution, 1);
-        case 290:
-        case 291:
-            if (f->type != kTifShort) {
-                return kTifErrType;
+        case kTagXResolution:
+            return DecodeRationals(r, kTifTagRow<kTagXResolution>, f, &d.xResolution, 1);
+        case kTagYResolution:
+            return DecodeRationals(r, kTifTagRow<kTagYResolution>, f, &d.yResolution, 1);
+        case kTagGrayResponseUnit:
+        case kTagGrayResponseCurve:
+            if ((rc = CheckOnly<kTagGrayResponseUnit>(f)) != 0) {
+                return rc;
             }
+            // The value word's low half, as it stands after the entry's conversion.
             d.grayResponseUnit = uint16_t(f->value);
             return 0;
-        case 292:
-            return f->type == kTifLong ? (d.t4Options = f->value, 0) : kTifErrType;
-        case 293:
-            return f->type == kTifLong ? (d.t6Options = f->value, 0) : kTifErrType;
-        case 296:
+        case kTagT4Options:
+            return Scalar<kTagT4Options>(r, f, &d.t4Options);
+        case kTagT6Options:
+            return Scalar<kTagT6Options>(r, f, &d.t6Options);
+        case kTagResolutionUnit:
             return DecodeResolutionUnit(r, f);
-        case 297:
-            if (f->type != kTifShort || f->count != 2) {
-                return kTifErrType;
+        case kTagPageNumber:
+            if ((rc = CheckOnly<kTagPageNumber>(f)) != 0) {
+                return rc;
             }
             // The raw halves of the converted word: which one is the page number is the page
             // readers' decision, since the two byte orders put them the other way round.
             d.pageNumberLo = uint16_t(f->value & 0xFFFFu);
             d.pageNumberHi = uint16_t(f->value >> 16);
             return 0;
-        case 318:
-            return DecodeRationals(r, f, d.whitePoint, 2);
-        case 319:
-            return DecodeRationals(r, f, d.primaryChromaticities, 6);
-        case 320:
+        case kTagWhitePoint:
+            return DecodeRationals(r, kTifTagRow<kTagWhitePoint>, f, d.whitePoint, 2);
+        case kTagPrimaryChromaticities:
+            return DecodeRationals(r, kTifTagRow<kTagPrimaryChromaticities>, f, d.primaryChromaticities, 6);
+        case kTagColorMap:
             return DecodeColorMap(r, f);
-        case 322:
-            return ShortOrLong(r, f, &d.tileWidth);
-        case 323:
-            return ShortOrLong(r, f, &d.tileLength);
-        case 324:
+        case kTagTileWidth:
+            return Scalar<kTagTileWidth>(r, f, &d.tileWidth);
+        case kTagTileLength:
+            return Scalar<kTagTileLength>(r, f, &d.tileLength);
+        case kTagTileOffsets:
             return DecodeTileOffsets(r, f);
-        case 325:
+        case kTagTileByteCounts:
             return DecodeTileByteCounts(r, f);
-        case 334:
-            return ShortOnly(r, f, &d.numberOfInks);
-        case 336:
-            return IsShortOrLong(f) ? 0 : kTifErrType;
-        case 347:
+        case kTagNumberOfInks:
+            return Scalar<kTagNumberOfInks>(r, f, &d.numberOfInks);
+        case kTagDotRange:
+            return CheckOnly<kTagDotRange>(f);
+        case kTagJpegTables:
             d.jpegTablesOffset = f->value;
             d.jpegTablesCount = f->count;
             return 0;
-        case 513:
+        case kTagJpegInterchangeFormat:
             d.jpegIfOffset = f->value;
             return 0;
-        case 514:
-            if (f->type != kTifLong) {
-                return kTifErrType;
-            }
-            d.jpegIfLength = f->value;
-            return 0;
-        case 519:
+        case kTagJpegInterchangeFormatLength:
+            return Scalar<kTagJpegInterchangeFormatLength>(r, f, &d.jpegIfLength);
+        case kTagJpegQTables:
             return DecodeJpegTableOffsets(r, f, &d.jpegQTables, &d.jpegQTablesCount);
-        case 520:
+        case kTagJpegDcTables:
             return DecodeJpegTableOffsets(r, f, &d.jpegDcTables, &d.jpegDcTablesCount);
-        case 521:
+        case kTagJpegAcTables:
             return DecodeJpegTableOffsets(r, f, &d.jpegAcTables, &d.jpegAcTablesCount);
-        case 530:
+        case kTagYCbCrSubSampling:
             return DecodeTwoShorts(r, f, &d.ycbcrSubH, &d.ycbcrSubV);
-        case 32932:
+        case kTagWangAnnotation:
             return DecodeAnnotation(r, f);
         default:
             return 0;
@@ -308,7 +311,7 @@ int32_t TifFinishDir(TifReader* r) {
 void TifDecodeIfd(TifReader* r, const TifIfd* ifd, bool markPageNumber) {
     TifResetDir(r);
     if (markPageNumber) {
-        r->dir.pageNumberLo = 65535;
+        r->dir.pageNumberLo = kTifPageNumberAbsent;
     }
     const TifEntry* e = ifd->Entries();
     for (uint32_t i = 0; i < ifd->count; ++i) {

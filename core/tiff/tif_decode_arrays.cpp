@@ -22,10 +22,6 @@ __attribute__((format(printf, 2, 3))) void Dump(const TifReader* r, const char* 
     va_end(ap);
 }
 
-bool IsShortOrLong(const TifField* f) {
-    return f->type == kTifShort || f->type == kTifLong;
-}
-
 // The first SHORT of the entry in file order.
 uint16_t FirstShort(const TifReader* r, const TifField* f) {
     uint8_t b[4];
@@ -163,12 +159,13 @@ void DumpDecList(const TifReader* r, const uint32_t* v, uint32_t n) {
 namespace tifdec {
 
 int32_t DecodeBits(TifReader* r, const TifField* f) {
-    if (f->type != kTifShort) {
-        return kTifErrType;
+    int32_t rc = TifCheckField(kTifTagRow<kTagBitsPerSample>, f);
+    if (rc != 0) {
+        return rc;
     }
     void* block = nullptr;
     if (f->count > 0) {
-        int32_t rc = ReadValues(r, f, f->count, 2, kTifErrRead, &block, f->count <= 2);
+        rc = ReadValues(r, f, f->count, 2, kTifErrRead, &block, f->count <= 2);
         if (rc != 0) {
             return rc;
         }
@@ -220,21 +217,15 @@ int32_t DecodeText(TifReader* r, uint32_t tag, const TifField* f) {
     return 0;
 }
 
-// Strip and tile arrays: checked type, at most kTifMaxStrips values, read widened to 32 bits.
-// TileOffsets must be LONG; the others may be SHORT or LONG.
-int32_t ReadPieceArray(TifReader* r, const TifField* f, bool longOnly, uint32_t** v) {
-    if (longOnly ? f->type != kTifLong : !IsShortOrLong(f)) {
-        return kTifErrType;
-    }
-    if (f->count > uint32_t(kTifMaxStrips)) {
-        return kTifErrTooManyStrips;
-    }
-    return ReadWideArray(r, f, v);
+// Strip and tile arrays: type and count checked against the tag's row, read widened to 32 bits.
+int32_t ReadPieceArray(TifReader* r, const TifTagInfo& row, const TifField* f, uint32_t** v) {
+    const int32_t rc = TifCheckField(row, f);
+    return rc != 0 ? rc : ReadWideArray(r, f, v);
 }
 
 int32_t DecodeStripOffsets(TifReader* r, const TifField* f) {
     uint32_t* v = nullptr;
-    const int32_t rc = ReadPieceArray(r, f, false, &v);
+    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagStripOffsets>, f, &v);
     if (rc != 0) {
         return rc;
     }
@@ -267,7 +258,7 @@ uint32_t StripTotal(const TifReader* r, const TifField* f, const uint32_t* v) {
 
 int32_t DecodeStripByteCounts(TifReader* r, const TifField* f) {
     uint32_t* v = nullptr;
-    const int32_t rc = ReadPieceArray(r, f, false, &v);
+    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagStripByteCounts>, f, &v);
     if (rc != 0) {
         return rc;
     }
@@ -283,7 +274,7 @@ int32_t DecodeStripByteCounts(TifReader* r, const TifField* f) {
 
 int32_t DecodeTileOffsets(TifReader* r, const TifField* f) {
     uint32_t* v = nullptr;
-    const int32_t rc = ReadPieceArray(r, f, true, &v);
+    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagTileOffsets>, f, &v);
     if (rc != 0) {
         return rc;
     }
@@ -296,7 +287,7 @@ int32_t DecodeTileOffsets(TifReader* r, const TifField* f) {
 
 int32_t DecodeTileByteCounts(TifReader* r, const TifField* f) {
     uint32_t* v = nullptr;
-    const int32_t rc = ReadPieceArray(r, f, false, &v);
+    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagTileByteCounts>, f, &v);
     if (rc != 0) {
         return rc;
     }
@@ -308,9 +299,10 @@ int32_t DecodeTileByteCounts(TifReader* r, const TifField* f) {
 }
 
 // Up to `max` RATIONALs from the file (eight bytes each, so never inside the entry).
-int32_t DecodeRationals(TifReader* r, const TifField* f, TifRational* dst, uint32_t max) {
-    if (f->type != kTifRational) {
-        return kTifErrType;
+int32_t DecodeRationals(TifReader* r, const TifTagInfo& row, const TifField* f, TifRational* dst,
+                        uint32_t max) {
+    if (const int32_t rc = TifCheckField(row, f); rc != 0) {
+        return rc;
     }
     const uint32_t n = f->count < max ? f->count : max;
     uint32_t words[12] = {};
@@ -342,8 +334,8 @@ int32_t DecodeRationals(TifReader* r, const TifField* f, TifRational* dst, uint3
 }
 
 int32_t DecodeColorMap(TifReader* r, const TifField* f) {
-    if (f->type != kTifShort) {
-        return kTifErrType;
+    if (const int32_t rc = TifCheckField(kTifTagRow<kTagColorMap>, f); rc != 0) {
+        return rc;
     }
     // The byte size is held in 16 bits; a longer map is cut to what that holds.
     const uint16_t bytes = uint16_t(uint32_t(f->count) * 2);
@@ -405,11 +397,12 @@ int32_t DecodeJpegTableOffsets(TifReader* r, const TifField* f, uint32_t** dst, 
 }
 
 int32_t DecodeAnnotation(TifReader* r, const TifField* f) {
-    if (f->type != kTifByte) {
-        return kTifErrType;
+    int32_t rc = TifCheckField(kTifTagRow<kTagWangAnnotation>, f);
+    if (rc != 0) {
+        return rc;
     }
     void* block = nullptr;
-    int32_t rc = ReadValues(r, f, f->count, 1, kTifErrSeek, &block, f->count <= 4);
+    rc = ReadValues(r, f, f->count, 1, kTifErrSeek, &block, f->count <= 4);
     if (rc != 0) {
         return rc == kTifErrRead ? kTifErrSeek : rc;
     }

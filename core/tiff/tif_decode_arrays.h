@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/tiff/tif_reader.h"
+#include "core/tiff/tif_tags.h"
 
 namespace tifdec {
 
@@ -13,7 +14,6 @@ namespace tifdec {
 bool Dumping(const TifReader* r);
 __attribute__((format(printf, 2, 3))) void Dump(const TifReader* r, const char* fmt, ...);
 
-bool IsShortOrLong(const TifField* f);
 inline uint16_t ReadLe16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
 }
@@ -27,8 +27,9 @@ int32_t DecodeStripOffsets(TifReader* r, const TifField* f);
 int32_t DecodeStripByteCounts(TifReader* r, const TifField* f);
 int32_t DecodeTileOffsets(TifReader* r, const TifField* f);
 int32_t DecodeTileByteCounts(TifReader* r, const TifField* f);
-// Up to `max` RATIONALs from the file.
-int32_t DecodeRationals(TifReader* r, const TifField* f, TifRational* dst, uint32_t max);
+// Up to `max` RATIONALs from the file, of a tag whose row is `row`.
+int32_t DecodeRationals(TifReader* r, const TifTagInfo& row, const TifField* f, TifRational* dst,
+                        uint32_t max);
 int32_t DecodeColorMap(TifReader* r, const TifField* f);
 int32_t DecodeJpegTableOffsets(TifReader* r, const TifField* f, uint32_t** dst, uint32_t* dstCount);
 int32_t DecodeAnnotation(TifReader* r, const TifField* f);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/tiff/tif_tags.h"
+
 namespace {
 
 constexpr uint32_t kCopyChunk = 32760;
@@ -442,10 +444,10 @@ int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex)
     }
     TifDecodeIfd(&r, ifd, false);
     switch (r.dir.compression) {
-        case 6:
+        case kTifCompressionOldJpeg:
             rc = TifWriteOldJpeg(&r, outPath);
             break;
-        case 7:
+        case kTifCompressionJpeg:
             rc = TifWriteNewJpeg(&r, outPath);
             break;
         default:

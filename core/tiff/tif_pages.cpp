@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "core/util/file_types.h"
+
 namespace {
 
 // The stored records of a list, in list order.
@@ -61,7 +63,7 @@ void TifFillPageRecord(const TifReader* r, const char* path, int32_t pageIndex, 
     const TifDir& d = r->dir;
     *rec = PageRecord{};
     rec->path = path;
-    rec->fileType = 12;
+    rec->fileType = kFileTypeTiff;
     rec->width = int32_t(d.imageWidth);
     rec->height = int32_t(d.imageLength);
     rec->rowBytes = int32_t(d.rowBytes);

@@ -33,6 +33,7 @@ inline constexpr int32_t kTifErrNoIfd = -306;       // no IFD could be read (als
 inline constexpr int32_t kTifErrEmptyIfd = -307;    // an IFD whose entry count is below 1
 inline constexpr int32_t kTifErrValueBlock = -309;  // decoder: no block from the value pool
 
+// The most strips or tiles a page may have (a limit of the tag table, tif_tags.h).
 inline constexpr int32_t kTifMaxStrips = 16384;
 
 // TIFF 6.0 field types.
@@ -80,10 +81,12 @@ struct TifRational {
     uint32_t den;
 };
 
-// Index of each text tag in TifDir::texts, in this order.
-inline constexpr uint16_t kTifTextTags[12] = {269, 270, 271, 272, 285, 305, 306, 315, 316, 333, 337, 33432};
-// Position of a text tag in kTifTextTags, or -1.
+// Position of a text tag in kTifTextTags (tif_tags.h), or -1.
 int32_t TifTextIndex(uint32_t tag);
+
+// The PageNumber low half that the page readers set before an IFD's entries: still there
+// afterwards (with a high half of 0), it says the IFD had no PageNumber tag.
+inline constexpr uint16_t kTifPageNumberAbsent = 65535;
 
 // Decoded values of the current IFD (host order). Arrays and texts are pool blocks.
 struct TifDir {
@@ -141,9 +144,9 @@ struct TifDir {
     uint16_t ycbcrSubV;  // default 2
     int32_t annotationBytes;
     uint8_t* annotation;
-    uint16_t bitsPerPixel;        // derived by TifFinishDir
-    uint32_t rowBytes;            // derived by TifFinishDir
-    int32_t stripByteCountsSeen;  // 1 once a StripByteCounts field was stored
+    uint16_t bitsPerPixel;          // derived by TifFinishDir
+    uint32_t rowBytes;              // derived by TifFinishDir
+    int32_t stripByteCountsSeen;    // 1 once a StripByteCounts field was stored
     int32_t stripByteCountsMadeUp;  // 1 when TifFinishDir supplied the counts (no tag in the IFD)
 };
 
@@ -207,7 +210,7 @@ double TifRationalToDouble(TifRational v);
 // marked absent when markPageNumber, each entry, finish).
 void TifDecodeIfd(TifReader* r, const TifIfd* ifd, bool markPageNumber);
 // The two PageNumber SHORTs in file order (page, total as TIFF writes them), undoing the
-// byte-order placement of pageNumberLo/Hi; (65535, 0) when the tag was marked absent.
+// byte-order placement of pageNumberLo/Hi; (kTifPageNumberAbsent, 0) when the tag was marked absent.
 void TifPageNumberValues(const TifReader* r, uint16_t* first, uint16_t* second);
 // Known names, or null for a value outside the list.
 const char* TifCompressionText(uint32_t compression);

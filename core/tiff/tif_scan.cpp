@@ -6,11 +6,16 @@
 #include <unordered_set>
 
 #include "core/tiff/tif_pages.h"
+#include "core/tiff/tif_tags.h"
 
 namespace {
 
 // The tags the lists need; every other entry is skipped, strip and tile offsets included.
-constexpr uint16_t kScanTagList[] = {256, 257, 258, 259, 262, 277, 278, 279, 282, 283, 296, 297};
+constexpr uint16_t kScanTagList[] = {
+    kTagImageWidth,  kTagImageLength,     kTagBitsPerSample,  kTagCompression,
+    kTagPhotometric, kTagSamplesPerPixel, kTagRowsPerStrip,   kTagStripByteCounts,
+    kTagXResolution, kTagYResolution,     kTagResolutionUnit, kTagPageNumber,
+};
 
 bool InScanTagList(uint32_t tag) {
     for (uint16_t t : kScanTagList) {
@@ -23,7 +28,7 @@ bool InScanTagList(uint32_t tag) {
 
 void ScanOneIfd(ScanBuffer* b, TifReader* r, const TifIfd* ifd) {
     TifResetDir(r);
-    r->dir.pageNumberLo = 65535;
+    r->dir.pageNumberLo = kTifPageNumberAbsent;
     const TifEntry* e = ifd->Entries();
     for (uint32_t i = 0; i < ifd->count; ++i) {
         if (InScanTagList(e[i].tag)) {
@@ -104,11 +109,8 @@ int32_t ScanBufferReserve(ScanBuffer* b, int32_t kind, int32_t size, void** out)
 }
 
 int32_t TifScanStripBytes(ScanBuffer* b, TifReader* r, const TifField* f) {
-    if (f->type != kTifShort && f->type != kTifLong) {
-        return kTifErrType;
-    }
-    if (f->count > uint32_t(kTifMaxStrips)) {
-        return kTifErrTooManyStrips;
+    if (const int32_t rc = TifCheckField(kTifTagRow<kTagStripByteCounts>, f); rc != 0) {
+        return rc;
     }
     const uint32_t count = f->count;
     const uint32_t width = f->type == kTifShort ? 2 : 4;
@@ -188,21 +190,21 @@ int32_t TifScanRational(TifReader* r, const TifField* f, TifRational* dst) {
 
 int32_t TifScanDecodeTag(ScanBuffer* b, uint32_t tag, TifReader* r, const TifField* f) {
     switch (tag) {
-        case 256:
-        case 257:
-        case 258:
-        case 259:
-        case 262:
-        case 277:
-        case 278:
-        case 296:
-        case 297:
+        case kTagImageWidth:
+        case kTagImageLength:
+        case kTagBitsPerSample:
+        case kTagCompression:
+        case kTagPhotometric:
+        case kTagSamplesPerPixel:
+        case kTagRowsPerStrip:
+        case kTagResolutionUnit:
+        case kTagPageNumber:
             return TifDecodeTag(tag, r, f);
-        case 279:
+        case kTagStripByteCounts:
             return TifScanStripBytes(b, r, f);
-        case 282:
+        case kTagXResolution:
             return TifScanRational(r, f, &r->dir.xResolution);
-        case 283:
+        case kTagYResolution:
             return TifScanRational(r, f, &r->dir.yResolution);
         default:
             return 0;
