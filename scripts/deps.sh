@@ -10,6 +10,7 @@ FOLVIO_PACKAGES=(
   libwxgtk3.2-dev libglib2.0-dev libcups2-dev
   xvfb xauth openbox fonts-ipafont-gothic xdotool
   xdg-utils
+  cups-daemon cups-client printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

@@ -16,6 +16,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The GTK stack leaks at exit on its own; the file names only system libraries.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
+# The print tests print to a cups-pdf queue.
+source "$root/scripts/print_queue.sh"
+trap print_queue_stop EXIT
+print_queue_start
+
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure -j "${FOLVIO_JOBS:-$(nproc)}" --timeout 300

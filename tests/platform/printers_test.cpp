@@ -1,0 +1,292 @@
+#include "platform/printers.h"
+
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "tests/support/print_queue.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Points libcups at another server for one test and back at the usual one afterwards.
+class ScopedCupsServer {
+public:
+    explicit ScopedCupsServer(const std::string& server) { cupsSetServer(server.c_str()); }
+    ~ScopedCupsServer() { cupsSetServer(nullptr); }
+    ScopedCupsServer(const ScopedCupsServer&) = delete;
+    ScopedCupsServer& operator=(const ScopedCupsServer&) = delete;
+};
+
+class ScopedTimeout {
+public:
+    explicit ScopedTimeout(int ms) : m_old(PrnTimeoutMs()) { PrnSetTimeoutMs(ms); }
+    ~ScopedTimeout() { PrnSetTimeoutMs(m_old); }
+    ScopedTimeout(const ScopedTimeout&) = delete;
+    ScopedTimeout& operator=(const ScopedTimeout&) = delete;
+
+private:
+    int m_old;
+};
+
+// A spooler that accepts connections and never answers: a hung cupsd.
+class SilentServer {
+public:
+    SilentServer() {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(m_fd, 16) != 0 ||
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+            ADD_FAILURE() << "no loopback socket";
+            return;
+        }
+        m_port = ntohs(addr.sin_port);
+    }
+    ~SilentServer() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    std::string Address() const { return "127.0.0.1:" + FormatInt(m_port); }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// Every query over a spooler that is not there, or does not answer, gives its code.
+void ExpectNoPrinterAnswers() {
+    std::vector<PrinterInfo> printers(1);
+    EXPECT_EQ(PrnEnumPrinters(printers), -1);
+    EXPECT_TRUE(printers.empty());
+
+    std::vector<std::string> names{"kept"};
+    EXPECT_EQ(PrnEnumNames(names), -1);
+    EXPECT_EQ(names, std::vector<std::string>{"kept"}) << "a failed enumeration leaves the list as it was";
+
+    std::string name = "stale";
+    EXPECT_EQ(PrnGetDefaultName(name), -9);
+    EXPECT_EQ(name, "");
+
+    PrinterInfo info;
+    info.name = "stale";
+    EXPECT_EQ(PrnGetPrinter(kTestQueue, info), -1);
+    EXPECT_EQ(info.name, "");
+
+    PrnDevMode mode;
+    mode.copies = 7;
+    EXPECT_EQ(PrnGetDevMode(kTestQueue, mode), -1);
+    PrnDevMode wanted;
+    wanted.fields = kDmCopies;
+    wanted.copies = 3;
+    PrnDevMode merged;
+    merged.copies = 5;
+    EXPECT_EQ(PrnMergeDevMode(kTestQueue, wanted, merged), -1);
+    EXPECT_EQ(merged.copies, 5) << "a failed merge leaves the caller's record alone";
+
+    std::vector<PrnPaper> papers(1);
+    EXPECT_EQ(PrnListPapers(kTestQueue, papers), -1);
+    EXPECT_TRUE(papers.empty());
+}
+
+TEST(PrinterQueries, WithoutASpoolerEveryQueryGivesItsCode) {
+    ScopedCupsServer server("/nonexistent/folvio-cups.sock");
+    ExpectNoPrinterAnswers();
+}
+
+TEST(PrinterQueries, ASpoolerThatNeverAnswersCannotHangAQuery) {
+    SilentServer silent;
+    ScopedCupsServer server(silent.Address());
+    // Each query waits once: libcups's own wait for an HTTP "continue" (a second), then
+    // this timeout; a query that waited on every request would take several times that.
+    ScopedTimeout timeout(200);
+    std::vector<PrinterInfo> printers;
+    EXPECT_EQ(PrnEnumPrinters(printers), -1);
+    std::string name = "stale";
+    EXPECT_EQ(PrnGetDefaultName(name), -9);
+    EXPECT_EQ(name, "");
+    PrnDevMode mode;
+    EXPECT_EQ(PrnGetDevMode(kTestQueue, mode), -1);
+}
+
+TEST(PrinterQueries, PaperNamesGiveTheirSizes) {
+    struct Case {
+        const char* name;
+        bool known;
+        const char* pwg;
+        const char* shortName;
+        int widthTenthMm;
+        int lengthTenthMm;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"iso_a4_210x297mm", true, "iso_a4_210x297mm", "A4", 2100, 2970, "PWG name of A4"},
+        {"A4", true, "iso_a4_210x297mm", "A4", 2100, 2970, "PPD name of A4"},
+        {"iso-a4", true, "iso_a4_210x297mm", "A4", 2100, 2970, "IPP legacy name of A4"},
+        {"na_letter_8.5x11in", true, "na_letter_8.5x11in", "Letter", 2159, 2794, "8.5 x 11 inches"},
+        {"B5", true, "jis_b5_182x257mm", "B5", 1820, 2570, "B5 in Japan is JIS B5"},
+        {"custom_100x150mm_100x150mm", true, "custom_100x150mm_100x150mm", "100x150mm", 1000, 1500,
+         "a custom size keeps its name"},
+        {"", false, "", "", 0, 0, "no name"},
+        {"A4 paper", false, "", "", 0, 0, "not a media name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrnPaper paper;
+        ASSERT_EQ(PrnPaperFromName(c.name, paper), c.known);
+        if (!c.known) continue;
+        EXPECT_EQ(paper.name, c.pwg);
+        EXPECT_EQ(paper.displayName, c.shortName);
+        EXPECT_EQ(paper.widthTenthMm, c.widthTenthMm);
+        EXPECT_EQ(paper.lengthTenthMm, c.lengthTenthMm);
+    }
+}
+
+TEST(PrinterQueries, EnumerationFindsTheTestQueueWithItsPort) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    std::vector<PrinterInfo> printers;
+    ASSERT_EQ(PrnEnumPrinters(printers), 0);
+    const auto it = std::find_if(printers.begin(), printers.end(),
+                                 [](const PrinterInfo& p) { return p.name == kTestQueue; });
+    ASSERT_NE(it, printers.end());
+    EXPECT_EQ(it->port, "cups-pdf:/");
+    EXPECT_NE(it->driver.find("CUPS-PDF"), std::string::npos) << it->driver;
+    EXPECT_TRUE(it->accepting);
+
+    std::vector<std::string> names;
+    ASSERT_EQ(PrnEnumNames(names), 0);
+    EXPECT_EQ(names.size(), printers.size());
+    EXPECT_NE(std::find(names.begin(), names.end(), kTestQueue), names.end());
+
+    PrinterInfo info;
+    ASSERT_EQ(PrnGetPrinter(kTestQueue, info), 0);
+    EXPECT_EQ(info.port, "cups-pdf:/");
+    EXPECT_EQ(PrnGetPrinter("FolvioNoSuchQueue", info), -1);
+}
+
+TEST(PrinterQueries, TheDefaultIsTheQueueTheUserNames) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    ScopedEnv lpdest("LPDEST", nullptr);
+    {
+        ScopedEnv printer("PRINTER", kTestQueue);
+        std::string name;
+        EXPECT_EQ(PrnGetDefaultName(name), 0);
+        EXPECT_EQ(name, kTestQueue);
+        std::vector<PrinterInfo> printers;
+        ASSERT_EQ(PrnEnumPrinters(printers), 0);
+        EXPECT_EQ(std::count_if(printers.begin(), printers.end(), [](const PrinterInfo& p) { return p.isDefault; }), 1);
+    }
+    {
+        // LPDEST comes before PRINTER, as for lp.
+        ScopedEnv printer("PRINTER", "FolvioNoSuchQueue");
+        ScopedEnv dest("LPDEST", kTestQueue);
+        std::string name;
+        EXPECT_EQ(PrnGetDefaultName(name), 0);
+        EXPECT_EQ(name, kTestQueue);
+    }
+    {
+        // A default that names a queue that is not there is no default printer.
+        ScopedEnv printer("PRINTER", "FolvioNoSuchQueue");
+        std::string name = "stale";
+        const int rc = PrnGetDefaultName(name);
+        EXPECT_NE(name, "FolvioNoSuchQueue");
+        EXPECT_EQ(rc == 0, !name.empty());
+        EXPECT_EQ(rc == 0 || rc == -9, true) << rc;
+        // The CI machine sets no server default.
+        if (TestQueueRequired()) {
+            EXPECT_EQ(rc, -9);
+        }
+    }
+}
+
+TEST(PrinterQueries, TheDeviceModeOfTheTestQueue) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    PrnDevMode mode;
+    ASSERT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
+    EXPECT_STREQ(mode.deviceName, kTestQueue);
+    EXPECT_EQ(mode.fields, kDmMergeFields);
+    // The cups-pdf driver's default paper.
+    EXPECT_STREQ(mode.paperName, "iso_a4_210x297mm");
+    EXPECT_STREQ(mode.formName, "A4");
+    EXPECT_EQ(mode.paperWidthTenthMm, 2100);
+    EXPECT_EQ(mode.paperLengthTenthMm, 2970);
+    EXPECT_EQ(mode.orientation, kDmOrientPortrait);
+    EXPECT_EQ(mode.copies, 1);
+
+    std::vector<PrnPaper> papers;
+    ASSERT_EQ(PrnListPapers(kTestQueue, papers), 0);
+    EXPECT_NE(std::find_if(papers.begin(), papers.end(), [](const PrnPaper& p) { return p.displayName == "A4"; }),
+              papers.end());
+}
+
+TEST(PrinterQueries, MergeTakesOnlyTheAskedFieldsThatTheQueueSupports) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    struct Case {
+        unsigned fields;
+        int orientation;
+        int copies;
+        int collate;
+        const char* paper;
+        int wantOrientation;
+        int wantCopies;
+        int wantCollate;
+        const char* wantPaper;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kDmMergeFields, kDmOrientLandscape, 3, 0, "na_letter_8.5x11in", kDmOrientLandscape, 3, 0, "na_letter_8.5x11in",
+         "every field asked and supported"},
+        {kDmOrientation, kDmOrientLandscape, 3, 0, "na_letter_8.5x11in", kDmOrientLandscape, 1, -1, "iso_a4_210x297mm",
+         "only the orientation bit: the rest stays the queue's"},
+        {0, kDmOrientLandscape, 3, 0, "na_letter_8.5x11in", kDmOrientPortrait, 1, -1, "iso_a4_210x297mm",
+         "no bits: the queue's settings"},
+        {kDmCopies, kDmOrientPortrait, 100000, 1, "", kDmOrientPortrait, 9999, -1, "iso_a4_210x297mm",
+         "copies past the queue's range are clamped"},
+        {kDmCopies, kDmOrientPortrait, 0, 1, "", kDmOrientPortrait, 1, -1, "iso_a4_210x297mm", "no copies is one copy"},
+        {kDmOrientation, 5, 1, 1, "", kDmOrientPortrait, 1, -1, "iso_a4_210x297mm",
+         "an orientation that is neither keeps the queue's"},
+        {kDmPaperSize, kDmOrientPortrait, 1, 1, "custom_10x10mm_10x10mm", kDmOrientPortrait, 1, -1,
+         "iso_a4_210x297mm", "a paper the queue does not offer keeps the queue's"},
+        {kDmPaperSize, kDmOrientPortrait, 1, 1, "Letter", kDmOrientPortrait, 1, -1, "na_letter_8.5x11in",
+         "a paper by its short name"},
+    };
+    PrnDevMode base;
+    ASSERT_EQ(PrnGetDevMode(kTestQueue, base), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrnDevMode wanted;
+        wanted.fields = c.fields;
+        wanted.orientation = c.orientation;
+        wanted.copies = c.copies;
+        wanted.collate = c.collate;
+        std::snprintf(wanted.paperName, sizeof wanted.paperName, "%s", c.paper);
+        PrnDevMode out;
+        ASSERT_EQ(PrnMergeDevMode(kTestQueue, wanted, out), 0);
+        EXPECT_STREQ(out.deviceName, kTestQueue);
+        EXPECT_EQ(out.orientation, c.wantOrientation);
+        EXPECT_EQ(out.copies, c.wantCopies);
+        EXPECT_EQ(out.collate, c.wantCollate < 0 ? base.collate : c.wantCollate);
+        EXPECT_STREQ(out.paperName, c.wantPaper);
+    }
+    // The wanted record may be the output record.
+    PrnDevMode inPlace;
+    inPlace.fields = kDmCopies;
+    inPlace.copies = 4;
+    ASSERT_EQ(PrnMergeDevMode(kTestQueue, inPlace, inPlace), 0);
+    EXPECT_EQ(inPlace.copies, 4);
+    EXPECT_STREQ(inPlace.paperName, "iso_a4_210x297mm");
+}
+
+}  // namespace
