@@ -8,9 +8,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND FOLVIO_WARNINGS -Wno-error=restrict)
 endif()
 
+# SUBFOLDERS: the target also takes every source one folder down (a target whose parts refer
+# to each other, grouped by concept). EXCLUDE names files (relative to the folder) left out.
 function(folvio_module name)
-  cmake_parse_arguments(M "STRICT;WX" "" "LINK" ${ARGN})
+  cmake_parse_arguments(M "STRICT;WX;SUBFOLDERS" "" "LINK;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(M_SUBFOLDERS)
+    file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.c)
+    list(APPEND srcs ${sub_srcs})
+  endif()
+  foreach(ex IN LISTS M_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -34,9 +43,14 @@ endfunction()
 
 # One test program per tests/ folder: every *_test.cpp in it. GUI tests carry the
 # label "gui" so they can be run (or left out) as a group.
+# SUBFOLDERS: tests one folder down belong to the same program (they mirror a SUBFOLDERS module).
 function(folvio_test_dir name)
-  cmake_parse_arguments(T "GUI" "" "LINK" ${ARGN})
+  cmake_parse_arguments(T "GUI;SUBFOLDERS" "" "LINK" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(T_SUBFOLDERS)
+    file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*_test.cpp)
+    list(APPEND srcs ${sub_srcs})
+  endif()
   if(NOT srcs)
     return()
   endif()

@@ -1,4 +1,4 @@
-#include "shell/ctrl_helper.h"
+#include "shell/controls/ctrl_helper.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -1,7 +1,7 @@
-#include "shell/folder_tree_ctrl.h"
+#include "shell/tree/folder_tree_ctrl.h"
 
 #include "shell/child_event.h"
-#include "shell/folder_record.h"
+#include "shell/tree/folder_record.h"
 #include "shell/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/prompt_recorder.h"

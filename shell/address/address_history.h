@@ -1,0 +1,44 @@
+#pragma once
+// The address bar's history file, "ComboAddr.txt" in the program folder: one folder path a
+// line, the most recent first. We write UTF-8 with CR LF line ends; we read LF or CR LF lines
+// in UTF-8 or in the Shift-JIS (CP932) of the Windows version. No window code here: the combo
+// box side is CCtrlHelper (shell/controls/ctrl_helper.h).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr const char* kAddressHistoryFile = "ComboAddr.txt";
+
+// Appends the file's entries in file order. Empty lines are skipped; a trailing CR is cut; a
+// line too long to be a path (PATH_MAX bytes or more) is dropped whole, never cut.
+// 0; -1 when the file cannot be opened (a missing file is an empty history).
+int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries);
+
+// Writes editText first when it is not empty, then every entry that is not byte-for-byte equal
+// to it, each line ended by CR LF. The file is replaced as a whole. 0; -1 when it cannot be written.
+int WriteHistoryLines(const std::string& path, std::string_view editText,
+                      const std::vector<std::string>& entries);
+
+// Index of the first entry equal to text: byte-for-byte when exact != 0, else ignoring the case
+// of ASCII letters. -1 when none is equal.
+int FindHistoryEntry(const std::vector<std::string>& entries, std::string_view text, int exact);
+
+// The history as a list of folder paths, most recent first. Paths compare exactly (Linux file
+// names are case-sensitive).
+class CAddressHistory {
+public:
+    // Replaces the entries with the file's (an unreadable or missing file gives none); 0 or -1.
+    int Load(const std::string& path);
+    // Writes the entries, the first one first; 0 or -1.
+    int Save(const std::string& path) const;
+    // Puts the path at the front, removing its earlier place; an empty path is ignored.
+    void MoveToFront(std::string_view folder);
+    // Removes the entry equal to the path; 0, or -1 when it is not there.
+    int Remove(std::string_view folder);
+    void Clear() { m_entries.clear(); }
+    const std::vector<std::string>& Entries() const { return m_entries; }
+
+private:
+    std::vector<std::string> m_entries;
+};

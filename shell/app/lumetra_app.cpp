@@ -1,0 +1,173 @@
+#include "shell/app/lumetra_app.h"
+
+#include "core/util/app_util.h"
+#include "core/util/dispatch_hook.h"
+#include "shell/frame/main_frame.h"
+#include "shell/frame/window_settings.h"
+
+#include <glib-unix.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+
+#include <csignal>
+#include <strings.h>
+
+namespace {
+
+gboolean OnRequestReadable(gint /*fd*/, GIOCondition /*condition*/, gpointer data) {
+    static_cast<CLumetraApp*>(data)->OnRequestsReadable();
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean OnTerminate(gpointer data) {
+    // Ended by the session or by kill: close the window the normal way, so that its
+    // placement and options are saved.
+    auto* app = static_cast<CLumetraApp*>(data);
+    if (app->Frame() != nullptr) {
+        app->Frame()->Close();
+    } else {
+        app->ExitMainLoop();
+    }
+    // The window goes at the next idle time, which a signal alone does not bring.
+    wxWakeUpIdle();
+    return G_SOURCE_CONTINUE;
+}
+
+int DispatchOnePendingEvent() {
+    // Exactly one event: a full yield would run every pending handler, including ones that
+    // re-enter the loop that called us.
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop != nullptr && loop->Pending()) {
+        return loop->Dispatch() ? 1 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool IsAutomationSwitch(const std::string& arg) {
+    if (arg.size() < 2 || (arg[0] != '-' && arg[0] != '/')) {
+        return false;
+    }
+    const char* name = arg.c_str() + 1;
+    return strcasecmp(name, "Embedding") == 0 || strcasecmp(name, "Automation") == 0;
+}
+
+bool HasAutomationSwitch(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (IsAutomationSwitch(a)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CLumetraApp::OnInit() {
+    // The Windows version starts its COM module and OLE here; this program serves no COM
+    // classes and needs no OLE, so there is nothing to start.
+    CAppUtil util;
+
+    // One copy per program file: a later start asks the running one to come forward and ends.
+    const std::string name = util.m_moduleName.empty() ? std::string("Folvio") : util.m_moduleName;
+    if (m_instance.Acquire(name, CSingleInstance::RuntimeDir()) == CSingleInstance::Role::Secondary) {
+        m_instance.AskToComeForward();
+        m_endAtOnce = true;
+        return true;
+    }
+
+    // The 3-D dialog look and the class library's registry profile with its recent-file list
+    // have no counterpart here: GTK draws every dialog itself, and the list was never shown.
+
+    const bool maximised = ReadShowMaximised(util.m_settingsFile);
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i].utf8_str());
+    }
+    if (HasAutomationSwitch(args)) {
+        // Started for automation: no window. Ending at once also frees the single-instance
+        // lock, which a window-less copy would otherwise hold for good.
+        m_endAtOnce = true;
+        return true;
+    }
+    // No COM registration to refresh: the program registers nothing with the system.
+
+    PromptInstall(&m_prompt);
+    SetDispatchPendingHook(DispatchOnePendingEvent);
+
+    m_frame = new CMainFrame(maximised);
+    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_frame) {
+            m_frame = nullptr;
+        }
+        event.Skip();
+    });
+    SetTopWindow(m_frame);
+    m_frame->InitialUpdate();
+    if (maximised) {
+        m_frame->Maximize(true);
+    }
+    m_frame->Show();
+    m_frame->ApplyPlacementAfterShow();
+
+    // Dragging files out of the thumbnail panes starts switched off; the panes come with
+    // their own window. Windows also switched off full-window dragging for the whole desktop
+    // here; a program has no business changing the window manager's settings, so we do not.
+    WatchRequests();
+    return true;
+}
+
+void CLumetraApp::WatchRequests() {
+    if (m_instance.ListenFd() >= 0) {
+        m_requestWatch = g_unix_fd_add(m_instance.ListenFd(), G_IO_IN, OnRequestReadable, this);
+    }
+    m_termWatch = g_unix_signal_add(SIGTERM, OnTerminate, this);
+}
+
+int CLumetraApp::OnRun() {
+    if (m_endAtOnce) {
+        return 0;
+    }
+    return wxApp::OnRun();
+}
+
+int CLumetraApp::OnExit() {
+    if (m_requestWatch != 0) {
+        g_source_remove(m_requestWatch);
+        m_requestWatch = 0;
+    }
+    if (m_termWatch != 0) {
+        g_source_remove(m_termWatch);
+        m_termWatch = 0;
+    }
+    SetDispatchPendingHook({});
+    PromptInstall(nullptr);
+    return wxApp::OnExit();
+}
+
+void CLumetraApp::OnRequestsReadable() {
+    // Taken at once (the socket stays readable until accepted); the window comes forward
+    // from the event loop.
+    if (m_instance.TakeRequests() > 0) {
+        CallAfter([this] { ComeForward(); });
+    }
+}
+
+void CLumetraApp::ComeForward() {
+    if (m_frame == nullptr) {
+        return;
+    }
+    if (m_frame->IsIconized()) {
+        m_frame->Iconize(false);
+    }
+    // Its place stays as the user left it: the stored placement is for a new window only.
+    m_frame->Show();
+    m_frame->Raise();
+    // A dialog of ours that is open comes above the window, as the last active pop-up would.
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(w);
+        if (dialog != nullptr && dialog->IsShown() && dialog->IsModal()) {
+            dialog->Raise();
+        }
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The application object: single instance, the first window state, the command line, the
+// main window, and the services the program installs for the lower layers (message boxes,
+// the one-event dispatch of long loops).
+
+#include "platform/wx/wx_prompt.h"
+#include "shell/app/single_instance.h"
+
+#include <wx/app.h>
+
+#include <string>
+#include <vector>
+
+class CMainFrame;
+
+// True for the switches with which COM would start the Windows version ("-Embedding",
+// "/Automation", any case): such a start ends at once, without a window.
+bool IsAutomationSwitch(const std::string& arg);
+bool HasAutomationSwitch(const std::vector<std::string>& args);
+
+class CLumetraApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+    // Brings the main window forward: restored when minimised, raised, and an open modal
+    // dialog of ours above it.
+    void ComeForward();
+    // The single-instance socket has connections waiting.
+    void OnRequestsReadable();
+    CMainFrame* Frame() const { return m_frame; }
+
+private:
+    void WatchRequests();
+
+    CSingleInstance m_instance;
+    CWxPrompt m_prompt;
+    CMainFrame* m_frame = nullptr;
+    bool m_endAtOnce = false;
+    unsigned m_requestWatch = 0;
+    unsigned m_termWatch = 0;
+};

@@ -1,0 +1,94 @@
+#include "shell/controls/ctrl_helper.h"
+
+#include <wx/checklst.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+
+#include <vector>
+
+#include "shell/address/address_history.h"
+
+namespace {
+
+std::string Utf8(const wxString& s) {
+    return s.utf8_string();
+}
+
+// Index of the first entry equal to text (exact: byte-for-byte; else ignoring ASCII case).
+int FindComboEntry(wxComboBox* combo, const std::string& text, int exact) {
+    std::vector<std::string> entries;
+    const unsigned count = combo->GetCount();
+    entries.reserve(count);
+    for (unsigned i = 0; i < count; ++i) entries.push_back(Utf8(combo->GetString(i)));
+    return FindHistoryEntry(entries, text, exact);
+}
+
+}  // namespace
+
+int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path) {
+    if (combo == nullptr) return -1;
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(Utf8(combo->GetString(i)));
+    return WriteHistoryLines(path, Utf8(combo->GetValue()), entries);
+}
+
+int CCtrlHelper::LoadComboHistory(wxComboBox* combo, const std::string& path) {
+    if (combo == nullptr) return -1;
+    std::vector<std::string> entries;
+    if (ReadHistoryLines(path, entries) != 0) return -1;
+    for (const std::string& e : entries) combo->Append(wxString::FromUTF8(e));
+    return 0;
+}
+
+int CCtrlHelper::AddComboString(wxComboBox* combo, const std::string& text, int exact, int select) {
+    if (combo == nullptr) return -1;
+    int at = FindComboEntry(combo, text, exact);
+    if (at < 0) at = combo->Append(wxString::FromUTF8(text));
+    if (select != 0 && at >= 0) combo->SetSelection(at);
+    return 0;
+}
+
+int CCtrlHelper::MoveComboStringToTop(wxComboBox* combo, const std::string& text, int exact, int select) {
+    if (combo == nullptr) return -1;
+    const int found = FindComboEntry(combo, text, exact);
+    if (found >= 0) combo->Delete(static_cast<unsigned>(found));
+    // A sorted combo cannot take an entry at a position (wx asserts); it places it itself.
+    const int at = combo->HasFlag(wxCB_SORT) ? combo->Append(wxString::FromUTF8(text))
+                                             : combo->Insert(wxString::FromUTF8(text), 0);
+    if (select != 0 && at >= 0) combo->SetSelection(at);
+    return 0;
+}
+
+int CCtrlHelper::GetFirstSelected(wxListCtrl* list) {
+    if (list == nullptr) return -1;
+    const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return row < 0 ? -9 : static_cast<int>(row);
+}
+
+int CCtrlHelper::DeselectAll(wxListCtrl* list) {
+    if (list == nullptr) return -1;
+    if (list->GetSelectedItemCount() < 1) return 0;
+    long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    while (row >= 0) {
+        list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+        row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    }
+    return 0;
+}
+
+int CCtrlHelper::SelectRow(wxListCtrl* list, int row) {
+    if (list == nullptr) return -1;
+    list->SetFocus();
+    DeselectAll(list);
+    if (row < 0 || row >= list->GetItemCount()) return -1;
+    const long both = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    list->SetItemState(row, both, both);
+    list->Update();
+    return 0;
+}
+
+int CCtrlHelper::SetAllChecks(wxCheckListBox* list, int state) {
+    if (list == nullptr) return -1;
+    for (unsigned i = 0; i < list->GetCount(); ++i) list->Check(i, state != 0);
+    return 0;
+}

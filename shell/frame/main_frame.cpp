@@ -1,0 +1,558 @@
+#include "shell/frame/main_frame.h"
+
+#include "platform/prompt.h"
+#include "shell/dialogs/about_dlg.h"
+#include "shell/address/address_rules.h"
+#include "shell/frame/command_rules.h"
+#include "shell/controls/ctrl_helper.h"
+#include "shell/views/left_view.h"
+#include "shell/status/list_progress_dlg.h"
+#include "shell/controls/lock_splitter_wnd.h"
+#include "shell/views/main_view.h"
+#include "shell/status/progress_status_bar.h"
+#include "shell/status/status_record.h"
+#include "shell/status/status_text.h"
+#include "shell/frame/toolbar_art.h"
+#include "shell/window_messages.h"
+
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kTitle = "Folvio Standard";
+constexpr const char* kAddressCaption = "アドレス";
+
+wxString ToWx(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+struct ToolDef {
+    int id;        // 0: separator
+    const char* tip;
+};
+
+// The toolbar in the Windows version's order.
+constexpr ToolDef kTools[] = {
+    {ID_FILE_SAVE_FILELIST, "ﾌｧｲﾙﾘｽﾄを保存"}, {ID_FILE_SAVE_PAGELIST, "ﾍﾟｰｼﾞﾘｽﾄを保存"}, {0, nullptr},
+    {ID_VIEW_FILELIST, "ﾌｧｲﾙﾘｽﾄ"},          {ID_VIEW_FILETHUMBS, "ﾌｧｲﾙ縮小"},      {ID_VIEW_WHOLEFILE, "ﾌｧｲﾙ全体"},
+    {0, nullptr},
+    {ID_VIEW_PAGELIST, "ﾍﾟｰｼﾞﾘｽﾄ"},         {ID_VIEW_PAGETHUMBS, "ﾍﾟｰｼﾞ縮小"},     {ID_VIEW_WHOLEPAGE, "ﾍﾟｰｼﾞ全体"},
+    {0, nullptr},
+    {ID_PAGE_FIRST, "先頭のﾍﾟｰｼﾞ"},         {ID_PAGE_PREV, "前のﾍﾟｰｼﾞ"},           {ID_PAGE_NEXT, "次のﾍﾟｰｼﾞ"},
+    {ID_PAGE_LAST, "最後のﾍﾟｰｼﾞ"},          {0, nullptr},
+    {ID_ZOOM_IN, "拡大"},                   {ID_ZOOM_OUT, "縮小"},
+};
+
+constexpr int kRightModeOfCommand[][2] = {
+    {ID_VIEW_FILELIST, DISPLAY_FILELIST},   {ID_VIEW_FILETHUMBS, DISPLAY_FILETHUMBS},
+    {ID_VIEW_WHOLEFILE, DISPLAY_WHOLEFILE}, {ID_VIEW_PAGELIST, DISPLAY_PAGELIST},
+    {ID_VIEW_PAGETHUMBS, DISPLAY_PAGETHUMBS}, {ID_VIEW_WHOLEPAGE, DISPLAY_WHOLEPAGE},
+};
+
+// The frame's status bar and progress dialog as the progress decisions see them.
+class FrameProgressSink : public IProgressSink {
+public:
+    explicit FrameProgressSink(CMainFrame& frame) : m_frame(frame) {}
+    void SetPane(int pane, const std::string& text) override { m_frame.SetPaneText(pane, text); }
+    void BarBegin(int total) override { m_frame.BeginProgress(total); }
+    void BarStep() override { m_frame.StepProgress(); }
+    void BarEnd() override { m_frame.EndProgress(); }
+    bool DialogExists() const override { return m_frame.ProgressDialog() != nullptr; }
+    bool DialogVisible() const override {
+        return m_frame.ProgressDialog() != nullptr && m_frame.ProgressDialog()->IsShown();
+    }
+    void DialogShowGathering(const std::string& folder) override {
+        CListProgressDlg* dlg = m_frame.ProgressDialog();
+        dlg->Show();
+        dlg->ResetProgress();
+        dlg->SetKind(1, folder);
+        dlg->SetLine1(folder);
+        dlg->SetLine2(kListProgressGathering);
+        dlg->EnableCancel(false);
+    }
+    void DialogShowCount(int count, const std::string& path) override {
+        m_frame.ProgressDialog()->ShowCount(count, path);
+    }
+    bool DialogCancelled() const override { return m_frame.ProgressDialog()->Cancelled(); }
+    void DialogStart(int total) override {
+        m_frame.ProgressDialog()->StartProgress(total);
+        m_frame.ProgressDialog()->EnableCancel(true);
+    }
+    int DialogStep(const std::string& path) override { return m_frame.ProgressDialog()->Step(path); }
+
+private:
+    CMainFrame& m_frame;
+};
+
+}  // namespace
+
+namespace {
+// The stored rectangle, for creating the window at its size from the start (a window created
+// small and then enlarged makes GTK lay its bars out in a few pixels first).
+wxRect StoredRect() {
+    const WindowSettings ws = LoadWindowSettings(CAppUtil().m_settingsFile);
+    return wxRect(wxPoint(ws.nLeft, ws.nTop), wxPoint(ws.nRight - 1, ws.nBottom - 1));
+}
+}  // namespace
+
+CMainFrame::CMainFrame(bool maximised)
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), StoredRect().GetPosition(), StoredRect().GetSize()),
+      m_maximisedAtStart(maximised) {
+    m_window = LoadWindowSettings(SettingsPath());
+    m_imageOptions = LoadImageOptions(SettingsPath());
+    m_forms.LoadForms(nullptr);
+    m_store.Load(m_settings);
+    m_rightMode = m_settings.nRightWho;
+    SetMinSize(wxSize(kFrameMinWidth, kFrameMinHeight));
+
+    CreateMenu();
+    CreateBars();
+    CreateClient();
+
+    m_normalRect = wxRect(wxPoint(m_window.nLeft, m_window.nTop), wxPoint(m_window.nRight - 1, m_window.nBottom - 1));
+    // Maximised or not, the stored rectangle is the one a restore returns to.
+    SetSize(m_normalRect);
+    m_splitter->SetSashPosition(m_window.nPaneLeft);
+
+    CCtrlHelper().LoadComboHistory(m_address, HistoryPath());
+
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
+    Bind(wxEVT_MAXIMIZE, &CMainFrame::OnMaximize, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(ID_APP_EXIT));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, WxCommandId(ID_APP_ABOUT));
+    Bind(wxEVT_MENU, &CMainFrame::OnClearHistoryCommand, this, WxCommandId(ID_CLEAR_ADDRESS_HISTORY));
+    for (const ToolDef& tool : kTools) {
+        if (tool.id != 0) {
+            Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(tool.id));
+        }
+    }
+}
+
+CMainFrame::~CMainFrame() = default;
+
+std::string CMainFrame::HistoryPath() const {
+    return m_util.m_programFolder + "ComboAddr.txt";
+}
+
+void CMainFrame::CreateMenu() {
+    auto* file = new wxMenu;
+    file->Append(WxCommandId(ID_CLEAR_ADDRESS_HISTORY), wxString::FromUTF8("ｱﾄﾞﾚｽ履歴のｸﾘｱ(&C)"));
+    file->AppendSeparator();
+    file->Append(WxCommandId(ID_APP_EXIT), wxString::FromUTF8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
+    auto* help = new wxMenu;
+    help->Append(WxCommandId(ID_APP_ABOUT), wxString::FromUTF8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    auto* bar = new wxMenuBar;
+    bar->Append(file, wxString::FromUTF8("ﾌｧｲﾙ(&F)"));
+    bar->Append(help, wxString::FromUTF8("ﾍﾙﾌﾟ(&H)"));
+    SetMenuBar(bar);
+}
+
+void CMainFrame::CreateAddressBar(wxWindow* parent) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* label = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(kAddressCaption));
+    m_address = new wxComboBox(parent, WxCommandId(ID_ADDRESS_COMBO), wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr,
+                               wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    wxFont font(wxFontInfo(9).FaceName("IPAPGothic"));
+    if (font.IsOk()) {
+        m_address->SetFont(font);
+    }
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    row->Add(m_address, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    parent->GetSizer()->Add(row, 0, wxEXPAND);
+    m_address->Bind(wxEVT_TEXT_ENTER, &CMainFrame::OnAddressTextEnter, this);
+    m_address->Bind(wxEVT_COMBOBOX, &CMainFrame::OnAddressSelEndOk, this);
+}
+
+void CMainFrame::CreateBars() {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
+    m_toolBar->SetToolBitmapSize(wxSize(16, 16));
+    for (const ToolDef& tool : kTools) {
+        if (tool.id == 0) {
+            m_toolBar->AddSeparator();
+        } else {
+            m_toolBar->AddTool(WxCommandId(tool.id), wxString(), ToolBitmapFor(tool.id), wxString::FromUTF8(tool.tip));
+        }
+    }
+    m_toolBar->Realize();
+    sizer->Add(m_toolBar, 0, wxEXPAND);
+    CreateAddressBar(this);
+
+    m_statusBar = new CProgressStatusBar(this);
+    SetStatusBar(m_statusBar);
+    // Menu and tool help never reaches the panes: only the frame's own texts appear there.
+    SetStatusBarPane(-1);
+    ApplyPaneWidths();
+}
+
+void CMainFrame::ApplyPaneWidths() {
+    wxClientDC dc(m_statusBar);
+    dc.SetFont(m_statusBar->GetFont());
+    const int sample = dc.GetTextExtent(wxString::FromUTF8(kStatusPane2Sample)).x;
+    const int widths[3] = {-1, kStatusPane1Width, sample + 8};
+    m_statusBar->SetFieldsCount(3, widths);
+}
+
+void CMainFrame::CreateClient() {
+    m_splitter = new CLockSplitterWnd(this, this);
+    m_leftView = new CLeftView(m_splitter, m_doc, this);
+    m_mainView = new CLumetraView(m_splitter, m_doc, this);
+    m_splitter->SplitVertically(m_leftView, m_mainView, m_window.nPaneLeft);
+    GetSizer()->Add(m_splitter, 1, wxEXPAND);
+}
+
+void CMainFrame::InitialUpdate() {
+    m_leftView->OnInitialUpdate();
+    m_mainView->OnInitialUpdate();
+}
+
+void CMainFrame::NotifyViews(int hint, const HintArg& arg) {
+    m_doc.UpdateAllViews(nullptr, hint, arg);
+}
+
+int CMainFrame::ReloadLists() {
+    NotifyViews(HINT_RELOAD);
+    return 0;
+}
+
+void CMainFrame::NotifyListChanged() {
+    NotifyViews(HINT_LISTCHANGED);
+}
+
+void CMainFrame::SetListSelected(int flag) {
+    m_listSelected = flag;
+    if (flag < 1) {
+        m_fileRow = -1;
+        m_pageRow = -1;
+    }
+}
+
+void CMainFrame::SetCurrentFolder(const std::string& path) {
+    m_currentFolder = path;
+    CCtrlHelper helper;
+    helper.MoveComboStringToTop(m_address, path, 1, 1);
+    helper.SaveComboHistory(m_address, HistoryPath());
+}
+
+void CMainFrame::SetPaneText(int pane, const std::string& text) {
+    m_statusBar->SetPaneText(pane, ToWx(text));
+}
+
+std::string CMainFrame::PaneText(int pane) const {
+    return ToUtf8(m_statusBar->GetStatusText(pane));
+}
+
+void CMainFrame::SetStatusPath(const char* text, bool clear) {
+    SetPaneText(0, text != nullptr ? text : "");
+    if (clear) {
+        SetPaneText(1, "");
+        SetPaneText(2, "");
+    }
+}
+
+int CMainFrame::UpdateStatus(int /*mode*/, int /*index*/) {
+    // Works from the frame's own right mode and selection, whatever the caller passed.
+    double zoom = 0.0;
+    const PageRecord* record = m_statusSource ? m_statusSource(m_rightMode, zoom) : nullptr;
+    const StatusTexts texts = BuildStatusTexts(StatusInputFromRecord(record, m_rightMode, zoom, &m_forms));
+    for (int i = 0; i < 3; ++i) {
+        SetPaneText(i, texts.panes[static_cast<size_t>(i)]);
+    }
+    return texts.result;
+}
+
+void CMainFrame::BeginProgress(int total) { m_statusBar->ShowProgress(total); }
+void CMainFrame::StepProgress() { m_statusBar->StepProgress(); }
+void CMainFrame::EndProgress() { m_statusBar->HideProgress(); }
+
+void CMainFrame::BeginFolderListProgress() {
+    BeginBusy();
+    m_progress.Begin();
+}
+
+void CMainFrame::EndFolderListProgress() {
+    SetPaneText(0, "");
+    SetPaneText(1, "");
+    EndBusy();
+}
+
+void CMainFrame::OnScanStatus(int code, const std::string& path, const std::string& root, int scanned,
+                              const std::string& folder) {
+    FrameProgressSink sink(*this);
+    m_progress.OnScanStatus(code, path, root, scanned, folder, sink);
+}
+
+bool CMainFrame::OnScanProgress(int step, const std::string& path) {
+    FrameProgressSink sink(*this);
+    return m_progress.OnScanProgress(step, path, sink);
+}
+
+void CMainFrame::OnProgressBegin(int total) {
+    FrameProgressSink sink(*this);
+    m_progress.OnProgressBegin(total, m_leftMode, m_rightMode, sink);
+}
+
+bool CMainFrame::OnProgressStep(int index, const std::string& path, const std::string& folder) {
+    FrameProgressSink sink(*this);
+    return m_progress.OnProgressStep(index, path, folder, m_leftMode, m_rightMode, sink);
+}
+
+void CMainFrame::OnProgressEnd() {
+    FrameProgressSink sink(*this);
+    m_progress.OnProgressEnd(m_leftMode, m_rightMode, sink);
+}
+
+void CMainFrame::BeginFileListProgress() {
+    BeginBusy();
+    m_progress.Begin();
+    if (m_progressDlg == nullptr) {
+        m_progressDlg = new CListProgressDlg(this);
+    }
+    m_progressDlg->SetKind(0, kListProgressCaption);
+    m_progressDlg->SetLine1("");
+    m_progressDlg->SetLine2(kListProgressPreparing);
+    m_progressDlg->Hide();
+    Update();
+}
+
+void CMainFrame::EndFileListProgress() {
+    if (m_progressDlg != nullptr) {
+        m_progressDlg->Destroy();
+        m_progressDlg = nullptr;
+    }
+    SetPaneText(0, "");
+    SetPaneText(1, "");
+    EndBusy();
+}
+
+int CMainFrame::GetAddressText(std::string& out) const {
+    out = ToUtf8(m_address->GetValue());
+    return out.empty() ? -1 : 0;
+}
+
+void CMainFrame::OnAddressTextEnter(wxCommandEvent&) { OnAddressEnter(); }
+void CMainFrame::OnAddressSelEndOk(wxCommandEvent&) { GoToAddress(1); }
+void CMainFrame::OnClearHistoryCommand(wxCommandEvent&) { OnClearAddressHistory(); }
+void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
+
+void CMainFrame::OnAddressEnter() {
+    std::string text;
+    if (GetAddressText(text) < 0) {
+        return;
+    }
+    switch (CheckAddress(text)) {
+    case AddressCheck::Empty:
+        return;
+    case AddressCheck::TooLong:
+    case AddressCheck::NotFolder:
+        PromptShow(AddressNotFoundMessage(text), "", kPromptOk);
+        return;
+    case AddressCheck::Folder:
+        NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(text.c_str()));
+        return;
+    }
+}
+
+int CMainFrame::GoToAddress(int show) {
+    if (m_address->GetCount() == 0) {
+        return -1;
+    }
+    const int index = show != 0 ? m_address->GetSelection() : wxNOT_FOUND;
+    const std::string text = index != wxNOT_FOUND ? ToUtf8(m_address->GetString(static_cast<unsigned>(index)))
+                                                  : ToUtf8(m_address->GetValue());
+    if (CheckAddress(text) == AddressCheck::Folder) {
+        if (index != wxNOT_FOUND) {
+            m_address->SetSelection(index);
+        }
+        m_address->Dismiss();
+        if (m_leftMode != DISPLAY_FOLDERS) {
+            m_leftMode = DISPLAY_FOLDERS;
+            NotifyViews(HINT_LEFT_FOLDERS, HintArg::Number(DISPLAY_FOLDERS));
+            NotifyViews(HINT_LEFT_SWITCH, HintArg::Number(DISPLAY_FOLDERS));
+        }
+        NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(text.c_str()));
+        return 0;
+    }
+    if (show != 0) {
+        PromptShow(AddressNotFoundMessage(text), "", kPromptOk);
+    }
+    if (index != wxNOT_FOUND) {
+        m_address->Delete(static_cast<unsigned>(index));
+        m_address->SetValue(wxString());
+        CCtrlHelper().SaveComboHistory(m_address, HistoryPath());
+    }
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < m_address->GetCount(); ++i) {
+        entries.push_back(ToUtf8(m_address->GetString(i)));
+    }
+    const int current = FindAddressEntry(entries, m_currentFolder);
+    if (current >= 0) {
+        m_address->SetSelection(current);
+    } else {
+        m_address->SetValue(ToWx(m_currentFolder));
+    }
+    return -1;
+}
+
+void CMainFrame::OnClearAddressHistory() {
+    if (PromptShow(kAskClearAddressHistory, "", kPromptYesNo) != kAnswerYes) {
+        return;
+    }
+    std::remove(HistoryPath().c_str());
+    m_address->Clear();
+}
+
+void CMainFrame::BeginBusy() { ++m_busy; }
+
+void CMainFrame::EndBusy() {
+    if (m_busy > 0) {
+        --m_busy;
+    }
+    if (m_busy == 0 && m_closePending) {
+        m_closePending = false;
+        CallAfter([this] { Close(); });
+    }
+}
+
+void CMainFrame::Relayout() {
+    // The thumbnail panes and image windows that repaint after a size change join later.
+    Layout();
+}
+
+void CMainFrame::ApplyPlacementAfterShow() {
+    if (m_window.nShowMax != 0 || m_maximisedAtStart) {
+        return;
+    }
+    m_placementPending = true;
+    // A window manager that put the window where it was asked sends no move; the user's own
+    // first move must then not be taken back.
+    m_placementDeadline = std::chrono::steady_clock::now() + kPlacementWait;
+}
+
+void CMainFrame::MoveToStoredPlacement() {
+    const wxRect wanted(wxPoint(m_window.nLeft, m_window.nTop), wxPoint(m_window.nRight - 1, m_window.nBottom - 1));
+    if (IsMaximized() || GetPosition() == wanted.GetPosition()) {
+        return;
+    }
+    // wx skips a move to the position it believes the window already has, so step aside
+    // first.
+    Move(wanted.x + 1, wanted.y);
+    SetSize(wanted);
+}
+
+void CMainFrame::RememberNormalRect() {
+    // While the window is being mapped GTK reports passing sizes (a few pixels) that were
+    // never the user's: a rectangle below the minimum size is not a placement.
+    const wxRect r = GetRect();
+    if (IsMaximized()) {
+        m_seenMaximised = true;
+    }
+    // A window that starts maximised passes through other sizes and places first; its normal
+    // rectangle is the stored one until the user restores it.
+    if (m_maximisedAtStart && !m_seenMaximised) {
+        return;
+    }
+    if (IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen() && r.width >= kFrameMinWidth &&
+        r.height >= kFrameMinHeight) {
+        m_normalRect = r;
+    }
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    RememberNormalRect();
+}
+
+void CMainFrame::OnMove(wxMoveEvent& event) {
+    event.Skip();
+    if (m_placementPending && std::chrono::steady_clock::now() > m_placementDeadline) {
+        m_placementPending = false;
+    }
+    if (m_placementPending && IsShown()) {
+        // The window manager has placed the new window: put it where it was last time.
+        m_placementPending = false;
+        CallAfter([this] { MoveToStoredPlacement(); });
+        return;
+    }
+    RememberNormalRect();
+}
+
+void CMainFrame::OnMaximize(wxMaximizeEvent& event) {
+    event.Skip();
+    Relayout();
+}
+
+WindowSettings CMainFrame::CurrentWindowSettings() const {
+    WindowSettings ws = m_window;
+    ws.nShowMax = IsMaximized() ? 1 : 0;
+    const wxRect r = (IsMaximized() || IsIconized() || !IsShown()) ? m_normalRect : GetRect();
+    // (m_normalRect holds the stored rectangle until the window has a normal one of its own.)
+    ws.nLeft = r.GetLeft();
+    ws.nTop = r.GetTop();
+    ws.nRight = r.GetRight() + 1;
+    ws.nBottom = r.GetBottom() + 1;
+    if (m_splitter != nullptr && m_splitter->IsSplit()) {
+        ws.nPaneLeft = m_splitter->GetSashPosition();
+    }
+    return ws;
+}
+
+void CMainFrame::SaveOnClose() {
+    SaveWindowSettings(CurrentWindowSettings(), SettingsPath());
+    SaveImageOptions(m_imageOptions, SettingsPath());
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (IsBusy() && event.CanVeto()) {
+        // A listing or scan is dispatching events under us: ask it to stop and close when it
+        // has unwound, never destroy its windows while it still runs.
+        m_closePending = true;
+        if (m_progressDlg != nullptr) {
+            m_progressDlg->RequestCancel();
+        }
+        event.Veto();
+        return;
+    }
+    SaveOnClose();
+    Destroy();
+}
+
+void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
+    FrameCommandState s;
+    s.leftMode = m_leftMode;
+    s.rightMode = m_rightMode;
+    s.nMode = m_settings.nMode;
+    s.fileRow = m_fileRow;
+    s.pageRow = m_pageRow;
+    CommandUi ui;
+    const int id = CommandOfWxId(event.GetId());
+    bool isView = false;
+    for (const auto& pair : kRightModeOfCommand) {
+        if (pair[0] == id) {
+            ui = RightViewCommandUi(s, pair[1]);
+            isView = true;
+        }
+    }
+    if (!isView) {
+        switch (id) {
+        case ID_FILE_SAVE_FILELIST: ui = SaveFileListUi(s); break;
+        case ID_FILE_SAVE_PAGELIST: ui = SavePageListUi(s); break;
+        case ID_PAGE_FIRST:
+        case ID_PAGE_PREV:
+        case ID_PAGE_NEXT:
+        case ID_PAGE_LAST: ui = PageMoveUi(s, false); break;
+        default: ui = ZoomStepUi(s); break;
+        }
+    }
+    event.Enable(ui.enabled);
+}

@@ -1,0 +1,94 @@
+#include "shell/status/frame_progress.h"
+
+#include "shell/status/list_progress.h"
+#include "shell/window_messages.h"
+
+#include <algorithm>
+
+namespace {
+
+bool ListingFiles(int leftMode, int rightMode) {
+    return leftMode == DISPLAY_FOLDERS && rightMode == DISPLAY_FILELIST;
+}
+
+}  // namespace
+
+void CFrameProgress::Begin() {
+    m_kind = 0;
+    m_count = 0;
+    m_total = 0;
+    m_phase = 0;
+}
+
+void CFrameProgress::OnScanStatus(int code, const std::string& path, const std::string& root, int scanned,
+                                  const std::string& folder, IProgressSink& sink) {
+    if (code == kScanStatusSubfolder) {
+        ++m_count;
+        sink.SetPane(0, PathBelowRoot(path, root));
+        sink.SetPane(1, std::to_string(m_count));
+        return;
+    }
+    if (code != kScanStatusFileScanEnd) {
+        return;
+    }
+    sink.SetPane(0, "");
+    sink.SetPane(1, "");
+    if (sink.DialogExists() && ShouldShowProgressDialog(scanned)) {
+        sink.DialogShowGathering(folder);
+    }
+}
+
+bool CFrameProgress::OnScanProgress(int step, const std::string& path, IProgressSink& sink) {
+    if (sink.DialogVisible()) {
+        sink.DialogShowCount(step, path);
+        return sink.DialogCancelled();
+    }
+    if (m_kind != 0) {
+        return false;
+    }
+    if (step == -2) {
+        m_phase = -2;
+        m_total = std::max(m_count, 1);
+    } else if (step == -1) {
+        m_phase = -1;
+        m_count = 0;
+    } else if (m_phase == -1) {
+        ++m_count;
+        sink.SetPane(0, path);
+        sink.SetPane(1, std::to_string(m_count));
+    }
+    return false;
+}
+
+void CFrameProgress::OnProgressBegin(int total, int leftMode, int rightMode, IProgressSink& sink) {
+    if (!ListingFiles(leftMode, rightMode)) {
+        return;
+    }
+    m_kind = 1;
+    m_total = total;
+    if (sink.DialogVisible()) {
+        sink.DialogStart(total);
+    } else {
+        sink.BarBegin(total);
+    }
+}
+
+bool CFrameProgress::OnProgressStep(int index, const std::string& path, const std::string& folder, int leftMode,
+                                    int rightMode, IProgressSink& sink) {
+    if (!ListingFiles(leftMode, rightMode)) {
+        return false;
+    }
+    if (sink.DialogVisible()) {
+        return sink.DialogStep(path) == 0;
+    }
+    sink.SetPane(0, PathBelowRoot(path, folder));
+    sink.SetPane(1, ProgressStepPane(index, m_total));
+    sink.BarStep();
+    return false;
+}
+
+void CFrameProgress::OnProgressEnd(int leftMode, int rightMode, IProgressSink& sink) {
+    if (ListingFiles(leftMode, rightMode)) {
+        sink.BarEnd();
+    }
+}

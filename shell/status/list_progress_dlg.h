@@ -1,0 +1,47 @@
+#pragma once
+// The modeless progress window of a file-list scan ("ﾌｧｲﾙﾘｽﾄの作成"). The frame makes it hidden
+// before a listing and shows it only for a folder of more than 1000 files; "中止" asks the
+// scan to stop at its next step.
+
+#include "shell/status/list_progress.h"
+
+#include <wx/dialog.h>
+
+class wxButton;
+class wxGauge;
+class wxStaticText;
+
+class CListProgressDlg : public wxDialog {
+public:
+    explicit CListProgressDlg(wxWindow* parent);
+
+    void SetKind(int kind, const std::string& caption);
+    void SetLine1(const std::string& text);
+    void SetLine2(const std::string& text);
+    void EnableCancel(bool enable);
+    void ResetProgress();
+    void StartProgress(int total);
+    // Lets one pending event through (so that "中止" can arrive), advances the bar and shows the
+    // counts and the path below the root folder. 1 go on, 0 cancelled.
+    int Step(const std::string& path);
+    void ShowCount(int count, const std::string& path);
+
+    // A cancel from outside the dialog (the main window closing).
+    void RequestCancel() { m_state.Cancel(); }
+    bool Cancelled() const { return m_state.Cancelled(); }
+    const CListProgressState& State() const { return m_state; }
+    wxString Line1() const;
+    wxString Line2() const;
+    wxButton* CancelButton() const { return m_cancel; }
+    wxGauge* Gauge() const { return m_gauge; }
+
+private:
+    void OnCancel(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+
+    CListProgressState m_state;
+    wxStaticText* m_line1 = nullptr;
+    wxStaticText* m_line2 = nullptr;
+    wxGauge* m_gauge = nullptr;
+    wxButton* m_cancel = nullptr;
+};

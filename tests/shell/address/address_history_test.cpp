@@ -1,0 +1,136 @@
+#include "shell/address/address_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding) {
+    TempDir dir("folvio-hist-");
+    struct Case {
+        std::string bytes;
+        Lines expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/a\r\n/b\n/c", {"/a", "/b", "/c"}, "CR LF, LF and a last line without an end"},
+        {"/a\r\n\r\n\n/b\r\n", {"/a", "/b"}, "empty lines are skipped and reading goes on"},
+        {"/data/\x8e\x91\x97\xbf\r\n/x\r\n",
+         {"/data/\xe8\xb3\x87\xe6\x96\x99", "/x"},
+         "a Shift-JIS file of the Windows version (/data/資料)"},
+        {"\xef\xbb\xbf/bom\r\n", {"/bom"}, "a UTF-8 byte-order mark is no part of the first path"},
+        {"/a\r\n" + std::string(1, '\0') + "/hidden\r\n/b\r\n",
+         {"/a"},
+         "a line starting with a zero byte ends the file"},
+        {"/a \r\n", {"/a "}, "blanks belong to the path"},
+        {"", {}, "an empty file is an empty history"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = dir.Write("ComboAddr.txt", c.bytes);
+        Lines got;
+        EXPECT_EQ(ReadHistoryLines(path, got), 0);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(AddressHistory, EntryTooLongForAPathIsDroppedWhole) {
+    TempDir dir("folvio-hist-");
+    const std::string longest = "/" + std::string(4094, 'x');  // 4095 bytes: fits with its terminator
+    const std::string tooLong = "/" + std::string(4095, 'y');  // 4096 bytes
+    const std::string huge = "/" + std::string(10000, 'z');
+    const std::string path =
+        dir.Write("ComboAddr.txt", "/a\r\n" + tooLong + "\r\n" + longest + "\r\n" + huge + "\n/b\r\n");
+    Lines got;
+    ASSERT_EQ(ReadHistoryLines(path, got), 0);
+    EXPECT_EQ(got, (Lines{"/a", longest, "/b"})) << "never cut into a shorter, different path";
+}
+
+TEST(AddressHistory, MissingFileCannotBeOpened) {
+    TempDir dir("folvio-hist-");
+    Lines got{"/kept"};
+    EXPECT_EQ(ReadHistoryLines(dir.File("none.txt"), got), -1);
+    EXPECT_EQ(got, Lines{"/kept"}) << "reading appends; nothing is lost on failure";
+}
+
+TEST(AddressHistory, WritesEditTextFirstThenTheOtherEntries) {
+    TempDir dir("folvio-hist-");
+    const std::string path = dir.File("ComboAddr.txt");
+    struct Case {
+        const char* edit;
+        Lines entries;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/c",
+         {"/a", "/b", "/c"},
+         "/c\r\n/a\r\n/b\r\n",
+         "the edit text equal to the third entry is written once, first"},
+        {"", {"/a", "/b"}, "/a\r\n/b\r\n", "an empty edit text writes the entries only"},
+        {"", {}, "", "nothing: an empty file"},
+        {"/new", {"/a"}, "/new\r\n/a\r\n", "an edit text not in the list"},
+        {"/A", {"/a"}, "/A\r\n/a\r\n", "paths differing in case are different folders"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(WriteHistoryLines(path, c.edit, c.entries), 0);
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
+    }
+    EXPECT_EQ(WriteHistoryLines(dir.File("no/such/folder/ComboAddr.txt"), "/a", {}), -1);
+}
+
+TEST(AddressHistory, FindComparesExactlyOrIgnoringAsciiCase) {
+    const Lines entries = {"/Data", "/data/\xc3\x84", "/x"};
+    struct Case {
+        const char* text;
+        int exact;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/data", 1, -1, "exact: case counts"},
+        {"/data", 0, 0, "not exact: ASCII case is ignored"},
+        {"/Data", 1, 0, "exact match"},
+        {"/DATA/\xc3\xa4", 0, -1, "only ASCII letters fold: Ä is not ä"},
+        {"/x", 1, 2, "the last entry"},
+        {"", 0, -1, "an empty text is in no history"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FindHistoryEntry(entries, c.text, c.exact), c.expected);
+    }
+}
+
+TEST(AddressHistory, MostRecentFolderComesFirst) {
+    TempDir dir("folvio-hist-");
+    const std::string path = dir.File(kAddressHistoryFile);
+    CAddressHistory h;
+    h.MoveToFront("/a");
+    h.MoveToFront("/b");
+    h.MoveToFront("/\xe8\xb3\x87\xe6\x96\x99");  // /資料
+    h.MoveToFront("/a");
+    h.MoveToFront("/A");
+    h.MoveToFront("");
+    EXPECT_EQ(h.Entries(), (Lines{"/A", "/a", "/\xe8\xb3\x87\xe6\x96\x99", "/b"}));
+
+    EXPECT_EQ(h.Remove("/b"), 0);
+    EXPECT_EQ(h.Remove("/B"), -1);
+    ASSERT_EQ(h.Save(path), 0);
+    EXPECT_EQ(ReadFileBytes(path), "/A\r\n/a\r\n/\xe8\xb3\x87\xe6\x96\x99\r\n");
+
+    CAddressHistory back;
+    ASSERT_EQ(back.Load(path), 0);
+    EXPECT_EQ(back.Entries(), h.Entries());
+    back.Clear();
+    EXPECT_EQ(back.Load(dir.File("gone.txt")), -1);
+    EXPECT_TRUE(back.Entries().empty());
+}
+
+}  // namespace

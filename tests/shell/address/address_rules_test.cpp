@@ -1,0 +1,49 @@
+#include "shell/address/address_rules.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AddressRulesTest, WhatTheAddressBarAccepts) {
+    TempDir dir("folvio-addr-");
+    const std::string folder = dir.MakeFolder("スキャン 1");
+    const std::string file = dir.Write("a.tif", "x");
+    struct Case {
+        std::string text;
+        AddressCheck expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", AddressCheck::Empty, "nothing typed"},
+        {folder, AddressCheck::Folder, "an existing folder with blanks and Japanese"},
+        {folder + "/", AddressCheck::Folder, "a trailing separator"},
+        {"/", AddressCheck::Folder, "the root is a folder"},
+        {file, AddressCheck::NotFolder, "a file is not a folder"},
+        {dir.File("missing"), AddressCheck::NotFolder, "missing"},
+        {"/" + std::string(4095, 'a'), AddressCheck::TooLong, "4096 bytes cannot be a path"},
+        {folder + std::string(5000, '/'), AddressCheck::TooLong, "refused, never cut back to the folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(CheckAddress(c.text), c.expected);
+    }
+}
+
+TEST(AddressRulesTest, NotFoundMessageKeepsTheWholeEntry) {
+    EXPECT_EQ(AddressNotFoundMessage("/data/x"), "/data/x は存在しません。");
+    const std::string longEntry(5000, 'z');
+    EXPECT_EQ(AddressNotFoundMessage(longEntry), longEntry + " は存在しません。");
+}
+
+TEST(AddressRulesTest, ReselectsOnlyTheEqualEntry) {
+    const std::vector<std::string> entries = {"/data/ab", "/data/a/b", "/data/a", "/Data/a"};
+    // A prefix match would pick "/data/ab" or "/data/a/b" for "/data/a".
+    EXPECT_EQ(FindAddressEntry(entries, "/data/a"), 2);
+    EXPECT_EQ(FindAddressEntry(entries, "/Data/a"), 3);
+    EXPECT_EQ(FindAddressEntry(entries, "/data"), -1);
+    EXPECT_EQ(FindAddressEntry(entries, ""), -1);
+}
+
+}  // namespace

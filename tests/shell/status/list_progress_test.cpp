@@ -1,0 +1,63 @@
+#include "shell/status/list_progress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListProgressTest, DialogOnlyAboveOneThousandFiles) {
+    EXPECT_FALSE(ShouldShowProgressDialog(0));
+    EXPECT_FALSE(ShouldShowProgressDialog(1000));
+    EXPECT_TRUE(ShouldShowProgressDialog(1001));
+}
+
+TEST(ListProgressTest, PathBelowTheRootFolder) {
+    struct Case {
+        const char* path;
+        const char* root;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/scans/box 1/a.tif", "/scans", "box 1/a.tif", "root and separator cut"},
+        {"/scans/a.tif", "/scans/", "a.tif", "root given with its separator"},
+        {"/scans", "/scans", "/scans", "not longer than the root: whole"},
+        {"/scansion/a.tif", "/scans", "/scansion/a.tif", "a longer sibling is outside the root"},
+        {"/other/deep/a.tif", "/scans", "/other/deep/a.tif", "outside the root: whole"},
+        {"/a.tif", "", "/a.tif", "no root"},
+        {"/a.tif", "/", "a.tif", "the root folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PathBelowRoot(c.path, c.root), c.expected);
+    }
+}
+
+TEST(ListProgressTest, StepsCountAndStopAfterCancel) {
+    CListProgressState state;
+    state.SetKind(1, "/scans");
+    ASSERT_TRUE(state.StartProgress(1200));
+    EXPECT_FALSE(state.StartProgress(5)) << "a running bar is not restarted";
+    std::string line1;
+    std::string line2;
+    EXPECT_TRUE(state.Step("/scans/x/1.tif", line1, line2));
+    EXPECT_EQ(line1, "ﾌｧｲﾙ数：1 / 1200");
+    EXPECT_EQ(line2, "x/1.tif");
+    state.Cancel();
+    EXPECT_FALSE(state.Step("/scans/2.tif", line1, line2));
+    EXPECT_EQ(line1, "ﾌｧｲﾙ数：2 / 1200");
+    state.ResetProgress();
+    EXPECT_TRUE(state.StartProgress(3)) << "after a reset the bar starts again";
+    EXPECT_FALSE(state.Cancelled());
+}
+
+TEST(ListProgressTest, CountTexts) {
+    CListProgressState state;
+    std::string line1;
+    std::string line2;
+    state.ShowCount(1234, "/scans/b", line1, line2);
+    EXPECT_EQ(line1, "総ﾌｧｲﾙ数：1234");
+    EXPECT_EQ(line2, "/scans/b");
+    EXPECT_EQ(ProgressStepPane(7, 70000), "7 / 70000");
+}
+
+}  // namespace
