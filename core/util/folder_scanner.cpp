@@ -118,38 +118,41 @@ int CFolderScanner::CollectFolders(const std::string& folder, int depth, std::ve
     std::vector<FindData> dirs;
     if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
     for (const FindData& fd : dirs) {
-        // Stopping here once cancelled gives the same result (8, nothing listed) sooner.
+        // Once cancelled the scan ends with 8 before anything is listed, so the rest of the
+        // collection could only report folders that are never used: it stops here.
         if (Cancelled()) return 0;
         const std::string sub = PathJoin(folder, fd.cFileName);
         Report(static_cast<int>(out.size()) + 1, sub, true);
-        out.push_back({sub, depth + 1, static_cast<int>(out.size())});
-        const int rc = CollectFolders(sub, depth + 1, out);
+        char* stored = nullptr;
+        int rc = StorePath(sub, &stored);
+        if (rc != 0) return rc;
+        out.push_back({stored, depth + 1, static_cast<int>(out.size())});
+        rc = CollectFolders(sub, depth + 1, out);
         if (rc != 0) return rc;
     }
     return 0;
 }
 
-// Lists the folder's files of the pattern; its record goes to the folder list at the first one.
-int CFolderScanner::ListFiles(const std::string& folder, int depth, int no) {
+// Lists the folder's files of the pattern; its record goes to the folder list at the first one,
+// numbered `no` or, with kScanNextNumber, the scan's next number.
+int CFolderScanner::ListFiles(char* folder, int depth, int no) {
     const std::string pattern = PathJoin(folder, m_pattern);
     if (!PathFits(pattern)) return 0;
     CFileFind find;
     FindData fd;
     ScanFolderRecord* stored = nullptr;
-    char* storedPath = nullptr;
     for (bool ok = find.First(pattern, fd); ok; ok = find.Next(fd)) {
         if (!IsListableFile(folder, fd)) continue;
         if (stored == nullptr) {
-            int rc = StorePath(folder, &storedPath);
-            if (rc != 0) return rc;
-            rc = StoreFolder(m_folders, NewFolderRecord(no, depth, storedPath), &stored);
+            const int rc = StoreFolder(
+                m_folders, NewFolderRecord(no == kScanNextNumber ? m_nextNo++ : no, depth, folder), &stored);
             if (rc != 0) return rc;
         }
         if (MatchFilter(fd.cFileName) != 0) continue;
         ScanFileRecord rec;
         std::memset(&rec, 0, sizeof rec);
         rec.nLevel = depth;
-        rec.pszFolder = storedPath;
+        rec.pszFolder = folder;
         rec.pFolder = stored;
         rec.fd = fd;
         const int rc = m_files->Add(&rec, static_cast<int32_t>(sizeof rec));
@@ -161,10 +164,13 @@ int CFolderScanner::ListFiles(const std::string& folder, int depth, int no) {
 // Modes 0 and 1: collect every folder first, then list the chosen ones in that order.
 int CFolderScanner::ScanCollected(int level) {
     Report(-1, m_root, false);
+    char* rootPath = nullptr;
+    int rc = StorePath(m_root, &rootPath);
+    if (rc != 0) return rc;
     std::vector<Folder> collected;
-    collected.push_back({m_root, 0, 0});
+    collected.push_back({rootPath, 0, 0});
     Report(1, "", false);
-    int rc = CollectFolders(m_root, 0, collected);
+    rc = CollectFolders(m_root, 0, collected);
     if (rc != 0) return rc;
     Report(-2, m_root, false);
     for (size_t i = 0; i < collected.size(); ++i) {
@@ -179,13 +185,18 @@ int CFolderScanner::ScanCollected(int level) {
     return 0;
 }
 
-int CFolderScanner::LeafWalk(const std::string& folder, int depth, bool skipRootLeaf) {
+// The leaf walk of both scans: every subfolder first; a folder without subfolders is a leaf,
+// reported before its files are listed (or counted) into a record made at its first file.
+int CFolderScanner::LeafWalk(const std::string& folder, int depth, bool skipRootLeaf, bool counting) {
     if (Cancelled()) return kScanCancelled;
+    char* stored = nullptr;
+    int rc = StorePath(folder, &stored);
+    if (rc != 0) return rc;
     std::vector<FindData> dirs;
     // A folder too deep to be read is not entered: it is no leaf either.
     if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
     for (const FindData& fd : dirs) {
-        const int rc = LeafWalk(PathJoin(folder, fd.cFileName), depth + 1, false);
+        rc = LeafWalk(PathJoin(folder, fd.cFileName), depth + 1, false, counting);
         if (rc != 0) return rc;
     }
     if (!dirs.empty()) return 0;
@@ -195,7 +206,9 @@ int CFolderScanner::LeafWalk(const std::string& folder, int depth, bool skipRoot
     if (Cancelled()) return kScanCancelled;
     Report(1, folder, true);
     if (Cancelled()) return kScanCancelled;
-    return ListFiles(folder, depth, m_nextNo++);
+    if (!counting) return ListFiles(stored, depth, kScanNextNumber);
+    ScanFolderRecord* rec = nullptr;
+    return CountFiles(stored, &rec, false, depth);
 }
 
 int CFolderScanner::ScanFiles(const ScanCallback& callback, const std::string& root,
@@ -216,7 +229,7 @@ int CFolderScanner::ScanFiles(const ScanCallback& callback, const std::string& r
         Report(-1, m_root, false);
         m_nextNo = 1;
     }
-    return LeafWalk(m_root, 0, topFiles != 0);
+    return LeafWalk(m_root, 0, topFiles != 0, false);
 }
 
 // ---- statistics ----
@@ -233,7 +246,7 @@ void CFolderScanner::CountOne(ScanFolderRecord* rec, const FindData& fd, bool si
 
 // Counts the folder's own files into *rec. With *rec null (leaf mode) the record is made at the
 // first file, with the next number and the given depth.
-int CFolderScanner::CountFiles(const std::string& folder, ScanFolderRecord** rec, bool sizes, int depth) {
+int CFolderScanner::CountFiles(char* folder, ScanFolderRecord** rec, bool sizes, int depth) {
     const std::string pattern = PathJoin(folder, kAllFiles);
     if (!PathFits(pattern)) return 0;
     CFileFind find;
@@ -242,10 +255,7 @@ int CFolderScanner::CountFiles(const std::string& folder, ScanFolderRecord** rec
         if (!IsListableFile(folder, fd)) continue;
         if (m_callback) DispatchPendingMessage();
         if (*rec == nullptr) {
-            char* path = nullptr;
-            int rc = StorePath(folder, &path);
-            if (rc != 0) return rc;
-            rc = StoreFolder(m_folders, NewFolderRecord(m_nextNo++, depth, path), rec);
+            const int rc = StoreFolder(m_folders, NewFolderRecord(m_nextNo++, depth, folder), rec);
             if (rc != 0) return rc;
         }
         CountOne(*rec, fd, sizes);
@@ -279,6 +289,11 @@ int CFolderScanner::StatsRoot() {
 
 int CFolderScanner::StatsWalk(const std::string& folder, int depth, CItemList* into) {
     if (Cancelled()) return kScanCancelled;
+    if (depth == 0) {
+        char* rootPath = nullptr;
+        const int rc = StorePath(folder, &rootPath);
+        if (rc != 0) return rc;
+    }
     std::vector<FindData> dirs;
     if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
     for (const FindData& fd : dirs) {
@@ -292,31 +307,13 @@ int CFolderScanner::StatsWalk(const std::string& folder, int depth, CItemList* i
         ScanFolderRecord* stored = nullptr;
         rc = StoreFolder(into, rec, &stored);
         if (rc != 0) return rc;
-        rc = CountFiles(sub, &stored, true, depth + 1);
+        rc = CountFiles(path, &stored, true, depth + 1);
         if (rc != 0) return rc;
         rc = StatsWalk(sub, depth + 1, into);
         if (rc != 0) return rc;
         Report(m_nextNo, sub, true);
     }
     return Cancelled() ? kScanCancelled : 0;
-}
-
-// The leaf walk of ScanFiles, counting instead of listing: the same progress report before each
-// leaf, so that the caller's status line follows the walk and its callback can stop it.
-int CFolderScanner::StatsLeafWalk(const std::string& folder, int depth, bool skipRootLeaf) {
-    if (Cancelled()) return kScanCancelled;
-    std::vector<FindData> dirs;
-    if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
-    for (const FindData& fd : dirs) {
-        const int rc = StatsLeafWalk(PathJoin(folder, fd.cFileName), depth + 1, false);
-        if (rc != 0) return rc;
-    }
-    if (!dirs.empty() || (depth == 0 && skipRootLeaf)) return 0;
-    if (Cancelled()) return kScanCancelled;
-    Report(1, folder, true);
-    if (Cancelled()) return kScanCancelled;
-    ScanFolderRecord* rec = nullptr;
-    return CountFiles(folder, &rec, false, depth);
 }
 
 void CFolderScanner::FinishStats() {
@@ -362,7 +359,7 @@ int CFolderScanner::ScanFolderStats(const ScanCallback& callback, const std::str
                 }
             }
         } else if (mode == 2) {
-            rc = StatsLeafWalk(m_root, 0, topFiles != 0);
+            rc = LeafWalk(m_root, 0, topFiles != 0, true);
         } else {
             rc = kScanBadMode;
         }

@@ -1,11 +1,13 @@
 #pragma once
 // Walks a folder tree and fills caller-owned item lists with one record per folder and one per
 // file: the files of a pattern ("*.tif") for the file list in subfolder display, or counts per
-// file type and sizes for the subfolder list. Folders are chosen by mode: 0 all levels, 1 one
-// level, 2 leaf folders. Progress goes to a callback that can cancel; before each numbered
-// callback one pending window event is let through (core/util/dispatch_hook.h).
-// Folders whose names begin with '.' are never entered, and a symbolic link to a folder is
-// never followed (no cycles, no walking out of the tree).
+// file type and sizes for the subfolder list. The path list holds the path of every folder the
+// scan meets, the root included; the records point at those strings. A folder record made at
+// its folder's first file takes its number then, so both scans number the same folders alike. Folders are
+// chosen by mode: 0 all levels, 1 one level, 2 leaf folders. Progress goes to a callback that can cancel;
+// before each numbered callback one pending window event is let through (core/util/dispatch_hook.h). Folders
+// whose names begin with '.' are never entered, and a symbolic link to a folder is never followed (no cycles,
+// no walking out of the tree).
 
 #include <cstdint>
 #include <functional>
@@ -80,7 +82,7 @@ public:
 
 private:
     struct Folder {
-        std::string path;
+        char* path;  // in the path list
         int depth;
         int no;
     };
@@ -94,12 +96,13 @@ private:
     int ListSubfolders(const std::string& folder, std::vector<FindData>* dirs);
     int CollectFolders(const std::string& folder, int depth, std::vector<Folder>& out);
     int ScanCollected(int level);
-    int ListFiles(const std::string& folder, int depth, int no);
-    int LeafWalk(const std::string& folder, int depth, bool skipRootLeaf);
+    // Folder-record number meaning "the scan's next number, taken when the record is made".
+    static constexpr int kScanNextNumber = -1;
+    int ListFiles(char* folder, int depth, int no);
+    int LeafWalk(const std::string& folder, int depth, bool skipRootLeaf, bool counting);
     int StatsRoot();
     int StatsWalk(const std::string& folder, int depth, CItemList* into);
-    int StatsLeafWalk(const std::string& folder, int depth, bool skipRootLeaf);
-    int CountFiles(const std::string& folder, ScanFolderRecord** rec, bool sizes, int depth);
+    int CountFiles(char* folder, ScanFolderRecord** rec, bool sizes, int depth);
     void CountOne(ScanFolderRecord* rec, const FindData& fd, bool sizes) const;
     void FinishStats();
 

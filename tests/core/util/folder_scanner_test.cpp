@@ -55,6 +55,21 @@ std::vector<std::string> FileNames(ScanResult& r, const std::string& root) {
     return out;
 }
 
+// Every path in the path list, relative to the root (a set: a path met twice counts once).
+std::set<std::string> PathSet(ScanResult& r, const std::string& root) {
+    std::set<std::string> out;
+    r.paths.Rewind();
+    while (r.paths.Next() == 0) out.insert(Rel(root, r.paths.pItem));
+    return out;
+}
+
+// relative path -> number of every folder record.
+std::map<std::string, int> FolderNumbers(ScanResult& r, const std::string& root) {
+    std::map<std::string, int> out;
+    for (const ScanFolderRecord& f : r.Folders()) out[Rel(root, f.pszPath)] = f.nNo;
+    return out;
+}
+
 // folder -> level of every folder record, by relative path.
 std::map<std::string, int> FolderLevels(ScanResult& r, const std::string& root) {
     std::map<std::string, int> out;
@@ -129,6 +144,8 @@ TEST_F(FolderScannerTest, ModesChooseTheirFolders) {
         ASSERT_EQ(Scan(r, c.mode, c.level, c.topFiles), 0);
         EXPECT_EQ(FileNames(r, root), c.files);
         EXPECT_EQ(FolderLevels(r, root), c.folders);
+        EXPECT_EQ(PathSet(r, root), (std::set<std::string>{".", "a", "a/b", "c", "d", "d/e"}))
+            << "the path list holds every folder the scan met, the root included";
         for (const ScanFileRecord& f : r.Files()) {
             ASSERT_NE(f.pFolder, nullptr);
             EXPECT_EQ(f.pFolder->pszPath, f.pszFolder) << "a file points at its folder's record";
@@ -148,6 +165,37 @@ TEST_F(FolderScannerTest, OneLevelKeepsTheNumbersOfTheWholeCollection) {
     for (const ScanFolderRecord& f : r.Folders()) {
         EXPECT_EQ(f.nFiles, 0) << "file scans leave the counts empty";
         EXPECT_EQ(f.dwFileAttributes, 0u);
+    }
+}
+
+TEST_F(FolderScannerTest, LeafFoldersAreNumberedAtTheirFirstFile) {
+    // Empty leaves beside the ones with files (c is one already): they get no record and so
+    // no number, in either scan. A folder's number counts the leaves with files before it.
+    dir.MakeFolder("d/f");
+    dir.MakeFolder("g");
+    const int types[] = {kTif};
+    for (int topFiles : {0, 1}) {
+        SCOPED_TRACE(topFiles);
+        std::vector<std::string> leaves;
+        ScanResult files, stats;
+        ASSERT_EQ(Scan(files, 2, 0, topFiles,
+                       [&](int code, const char* path) {
+                           if (code == 1 && path[0] != '\0') leaves.push_back(Rel(root, path));
+                           return 1;
+                       }),
+                  0);
+        ASSERT_EQ(scanner.ScanFolderStats(nullptr, root, 1, types, 2, 0, topFiles, &stats.folders,
+                                          &stats.files, &stats.paths),
+                  0);
+        std::map<std::string, int> expected;
+        int next = topFiles;
+        for (const std::string& leaf : leaves)
+            if (leaf == "a/b" || leaf == "d/e") expected[leaf] = next++;
+        if (topFiles) expected["."] = 0;
+        EXPECT_EQ(FolderNumbers(files, root), expected);
+        std::map<std::string, int> counted = FolderNumbers(stats, root);
+        if (topFiles) counted["."] = counted["[.]"], counted.erase("[.]");
+        EXPECT_EQ(counted, expected) << "both scans give a folder the same number";
     }
 }
 
@@ -227,9 +275,20 @@ TEST_F(FolderScannerTest, CancelEndsTheScanWithEight) {
     {
         SCOPED_TRACE("refused at the first subfolder met while collecting");
         ScanResult r;
-        EXPECT_EQ(Scan(r, 0, 0, 1, [](int code, const char*) { return code == 2 ? 0 : 1; }), kScanCancelled);
+        std::vector<std::pair<int, std::string>> after;
+        bool refused = false;
+        EXPECT_EQ(Scan(r, 0, 0, 1,
+                       [&](int code, const char* path) {
+                           if (refused) after.emplace_back(code, Rel(root, path));
+                           if (code == 2 && !refused) return refused = true, 0;
+                           return 1;
+                       }),
+                  kScanCancelled);
         EXPECT_EQ(r.files.Count(), 0);
         EXPECT_EQ(r.folders.Count(), 0);
+        // The collection stops at the refusal: the listing phase starts and ends at its first check.
+        const std::vector<std::pair<int, std::string>> rest = {{-2, "."}, {1, "."}};
+        EXPECT_EQ(after, rest);
     }
     {
         SCOPED_TRACE("cancelled from a dispatched event in the listing phase");
@@ -350,6 +409,7 @@ TEST_F(FolderStatsTest, AllLevelsCountEachFolderOwnFiles) {
     ASSERT_EQ(Stats(r, 0, 0, 1), 0);
     EXPECT_EQ(r.files.Count(), 0);
     ASSERT_EQ(r.folders.Count(), 4) << "[.], a, a/sub, b";
+    EXPECT_EQ(PathSet(r, root), (std::set<std::string>{".", "[.]", "a", "a/sub", "b"}));
 
     struct Case {
         const char* rel;
