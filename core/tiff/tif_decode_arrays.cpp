@@ -2,6 +2,9 @@
 // file into the value pool, with their dump lines.
 #include "core/tiff/tif_decode_arrays.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -36,16 +39,34 @@ namespace {
 using tifdec::Dump;
 using tifdec::Dumping;
 
-// A zero-filled pool block of `bytes` (at least 1), counted against the value budget.
-int32_t TakeBlock(TifReader* r, uint64_t bytes, void** out) {
+// A zero-filled pool block of `bytes` (at least 1), counted against the value budget. 0, or
+// the chunk list's code (a block beyond the budget is memory the pool does not give).
+int32_t TakePoolBlock(TifReader* r, uint64_t bytes, void** out) {
     *out = nullptr;
     if (bytes == 0) {
         bytes = 1;
     }
     if (bytes > uint64_t(INT32_MAX - 8) || !TifValueBudget(r, bytes)) {
-        return kTifErrValueBlock;
+        return kBufcErrNoMemory;
     }
-    return BufcAlloc(&r->valuePool, int32_t(bytes), out) == 0 ? 0 : kTifErrValueBlock;
+    return BufcAlloc(&r->valuePool, int32_t(bytes), out);
+}
+
+// TakePoolBlock with the reader's code: 0 or kTifErrValueBlock.
+int32_t TakeBlock(TifReader* r, uint64_t bytes, void** out) {
+    return TakePoolBlock(r, bytes, out) == 0 ? 0 : kTifErrValueBlock;
+}
+
+// How many bytes of [offset, offset + count) lie past the end of the file.
+uint64_t BytesPastEnd(uint64_t fileSize, uint64_t offset, uint64_t count) {
+    const uint64_t inFile = offset >= fileSize ? 0 : std::min(count, fileSize - offset);
+    return count - inFile;
+}
+
+// The file's size now (it may have shrunk since it was opened), or the size at the open.
+uint64_t CurrentFileSize(const TifReader* r) {
+    struct stat st {};
+    return fstat(r->fd, &st) == 0 ? uint64_t(st.st_size) : r->fileSize;
 }
 
 // Read `count` values of `width` bytes (1, 2 or 4) into a new pool block in host order:
@@ -184,17 +205,18 @@ int32_t DecodeBits(TifReader* r, const TifField* f) {
     return 0;
 }
 
+// The dump's read error shows how many bytes of the text did not arrive.
 int32_t DecodeText(TifReader* r, uint32_t tag, const TifField* f) {
     const uint32_t count = f->count;
     if (count > 4 && !TifInFile(r, f->value, count)) {
-        Dump(r, "---->ReadError(%d)\n", kTifErrRead);
+        Dump(r, "---->ReadError(%u)\n", uint32_t(BytesPastEnd(r->fileSize, f->value, count)));
         return kTifErrString;
     }
     void* block = nullptr;
-    int32_t rc = TakeBlock(r, uint64_t(count) + 1, &block);
+    int32_t rc = TakePoolBlock(r, uint64_t(count) + 1, &block);
     if (rc != 0) {
         Dump(r, "---->VbfCreate( %d )\n", rc);
-        return rc;
+        return kTifErrValueBlock;
     }
     if (count <= 4) {
         uint8_t b[4];
@@ -207,7 +229,7 @@ int32_t DecodeText(TifReader* r, uint32_t tag, const TifField* f) {
             return kTifErrSeek;
         }
         if (rc != int32_t(count)) {
-            Dump(r, "---->ReadError(%d)\n", rc);
+            Dump(r, "---->ReadError(%u)\n", uint32_t(BytesPastEnd(CurrentFileSize(r), f->value, count)));
             return kTifErrString;
         }
     }

@@ -428,9 +428,10 @@ int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex)
         return rc;
     }
     // A page that is not in the chain writes nothing: an earlier page's image left in the
-    // output file must not pass for this one.
+    // output file must not pass for this one. An empty output path goes on to the writer,
+    // whose own code says that it cannot create the file.
     const TifIfd* ifd = TifIfdAt(&r, pageIndex);
-    if (ifd == nullptr || outPath == nullptr || outPath[0] == '\0') {
+    if (ifd == nullptr || outPath == nullptr) {
         TifClose(&r);
         return ifd == nullptr ? kTifErrNoIfd : kTifErrCreate;
     }

@@ -460,8 +460,12 @@ TEST(TifDumpTest, ValueLines) {
         {[](TiffBuilder& b, int i) { b.Short(i, 262, {9}); }, "---->9\n", "unknown photometric"},
         {[](TiffBuilder& b, int i) { b.Ascii(i, 305, "Folvio scan"); }, "---->Folvio scan/\n", "text"},
         {[](TiffBuilder& b, int i) { b.Ascii(i, 305, "ab"); }, "---->ab/\n", "inline text"},
-        {[](TiffBuilder& b, int i) { b.Raw(i, 305, kTifAscii, 40, 0x7FFFFF00); }, "---->ReadError(-301)\n",
-         "text beyond the file"},
+        {[](TiffBuilder& b, int i) { b.Raw(i, 305, kTifAscii, 40, 0x7FFFFF00); }, "---->ReadError(40)\n",
+         "text beyond the file: every byte missing"},
+        {[](TiffBuilder& b, int i) {
+             b.RawToBlob(i, 305, kTifAscii, 40, b.AddBlob(std::vector<uint8_t>(12, 'x')));
+         },
+         "---->ReadError(28)\n", "text running past the end: the bytes missing, not the reader's code"},
         {[](TiffBuilder& b, int i) { b.Long(i, 273, {0x1234}); }, "", "one strip offset: no lines"},
         {[&](TiffBuilder& b, int i) { b.Long(i, 273, offsets25); },
          "---->(Hex)\n"
@@ -542,6 +546,32 @@ TEST(TifDumpTest, CutColorMapDumpsOnlyItsBlock) {
         ++entries;
     }
     EXPECT_EQ(entries, 77u);
+}
+
+// A text the value pool cannot hold shows the pool's own code; the decoder still gives -309.
+TEST(TifDumpTest, PoolRefusalShowsThePoolCode) {
+    TempDir dir;
+    TiffBuilder b;
+    const int i = b.AddIfd();
+    b.Ascii(i, 305, std::string(200, 's'));
+    OpenFile f(dir, b.Build());
+    ASSERT_EQ(TifReadIfdChain(&f.reader), 0);
+    const TifEntry& e = TifIfdAt(&f.reader, 0)->Entries()[0];
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* stream = open_memstream(&buf, &len);
+    f.reader.dumpMode = -1;
+    f.reader.dumpStream = stream;
+    // The same text again and again on one reader, until the bound on value memory refuses it.
+    int32_t rc = 0;
+    for (int n = 0; n < 100000 && rc == 0; ++n) rc = DecodeOne(f.reader, e.tag, e.type, e.count, e.value);
+    fclose(stream);
+    const std::string text(buf, len);
+    free(buf);
+    EXPECT_EQ(rc, kTifErrValueBlock);
+    const std::string last = "---->VbfCreate( -1003 )\n";
+    ASSERT_GE(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
 }
 
 TEST(TifDumpTest, CsvModeAndNoStreamWriteNothing) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
 #include <string>
 #include <vector>
 
@@ -74,7 +73,6 @@ TEST_F(TifExtractTest, PagesOutsideTheChainWriteNothing) {
         EXPECT_FALSE(Exists(out()));
     }
     EXPECT_EQ(TifExtractPage(dir.File("none.tif").c_str(), out().c_str(), 0), kTifErrOpen);
-    EXPECT_EQ(TifExtractPage(in.c_str(), "", 0), kTifErrCreate);
     const auto before = ReadFileBytes(in);
     EXPECT_EQ(TifExtractPage(in.c_str(), in.c_str(), 0), kTifErrCreate) << "never over the input file";
     EXPECT_EQ(ReadFileBytes(in), before);
@@ -93,7 +91,10 @@ TEST_F(TifExtractTest, StripArrayChecks) {
         {true, {4}, 0, 4, "fewer byte counts than strips: the shortest array"},
         {true, {4, 4, 4, 4, 4}, 0, 12, "more byte counts than strips"},
         {true, {}, 0, 24, "no StripByteCounts: 3 rows of 8 padded bytes from strip 0"},
-        {true, {4, 100000, 2}, kTifErrRead, SIZE_MAX,
+        {true,
+         {4, 100000, 2},
+         kTifErrRead,
+         SIZE_MAX,
          "a strip running past the end of the file: a truncated page is an error, not a success"},
     };
     for (const Case& c : cases) {
@@ -249,7 +250,8 @@ const Bytes kDri108 = {0xFF, 0xDD, 0x00, 0x04, 0x00, 108};
 TEST(TifJpegHeaderScanTest, FrameHeaderGivesTheMcuSize) {
     // SOF0: length, precision 8, height 16, width 16, components, then id / HV / table each.
     auto sof = [](std::vector<uint8_t> hv) {
-        Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, uint8_t(8 + 3 * hv.size()), 8, 0, 16, 0, 16, uint8_t(hv.size())};
+        Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, uint8_t(8 + 3 * hv.size()),
+                   8,    0,    16,   0,    16,   uint8_t(hv.size())};
         for (size_t k = 0; k < hv.size(); ++k) b.insert(b.end(), {uint8_t(k + 1), hv[k], 0});
         return b;
     };
@@ -409,6 +411,38 @@ TEST_F(TifExtractTest, OldJpegHeaderForms) {
         if (c.rc == 0) {
             EXPECT_EQ(ReadFileBytes(out()), c.expected);
         }
+    }
+}
+
+// An output path that cannot be created gives each writer's own code; no path at all is refused.
+TEST_F(TifExtractTest, UncreatableOutputGivesTheWritersCode) {
+    const Bytes s0 = {1, 2, 3};
+    struct Case {
+        uint16_t compression;
+        int strips;
+        const char* outPath;
+        int32_t rc;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 1, "", kTifErrNoSource, "a plain copy"},
+        {7, 2, "", kTifErrNewJpeg, "compression 7 of two strips: refused before any file is made"},
+        {6, 1, "", kTifErrCreate, "an old-style JPEG page"},
+        {1, 1, nullptr, kTifErrCreate, "no output path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TiffBuilder b;
+        int i = b.AddIfd();
+        std::vector<int> blobs;
+        for (int k = 0; k < c.strips; ++k) blobs.push_back(b.AddBlob(s0));
+        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {c.compression}).BlobOffsets(i, 273, blobs);
+        b.Long(i, 279, std::vector<uint32_t>(size_t(c.strips), 3));
+        if (c.compression == 6)
+            b.RawToBlob(i, 513, TiffBuilder::kLong, 1, b.AddBlob(kHeaderNoDri))
+                .Long(i, 514, {uint32_t(kHeaderNoDri.size())});
+        const std::string in = Build(b);
+        EXPECT_EQ(TifExtractPage(in.c_str(), c.outPath, 0), c.rc);
     }
 }
 
