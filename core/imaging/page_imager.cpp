@@ -18,6 +18,7 @@
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_extract.h"
 #include "core/tiff/tif_pages.h"
+#include "core/tiff/tif_tags.h"
 #include "core/util/file_types.h"
 #include "core/util/item_list.h"
 #include "platform/gdi.h"
@@ -41,14 +42,12 @@ DcHandle DeviceOf(const PageRecord* rec) {
     return rec->hdcOwner != nullptr ? rec->hdcOwner : GdiScreenDevice();
 }
 
-// A JPEG page whose pixels are (or will be) in the imager's page buffer: the record borrows
-// the buffer like every loaded page and owns no section of its own.
-void LendJpegBuffer(PageRecord* target, uint8_t* buffer, const char* path) {
+// A record whose pixels are (or will be) in the imager's page buffer: it borrows the buffer
+// like every loaded page and owns no section of its own.
+void LendBuffer(PageRecord* target, uint8_t* buffer) {
     target->dibSection = nullptr;
     target->bits = buffer;
     target->bitsOwner = kDibBorrowsBits;
-    target->fileType = kFileTypeJpeg;
-    target->path = path;
 }
 
 }  // namespace
@@ -166,24 +165,19 @@ int CPageImager::LoadPageData(const char* path, PageRecord* page, PageRecord* ta
     return target->bitsPerPixel == 32 ? ConvertTo24(target) : 0;
 }
 
+// The 24-bit record is what the conversion makes (size, depth, resolution) and nothing of the
+// page it came from: with compression 0 it is a new image, which a 256-colour display reduces.
 int CPageImager::ConvertTo24(PageRecord* target) {
     // 32-bit pages are CMYK (Separated) or RGB with an extra sample, which is dropped.
     PageRecord converted;
-    const int r = target->photometric == 5 ? DibExpand32To24(DeviceOf(target), target, &converted)
-                                           : DibExpandRgba32To24(DeviceOf(target), target, &converted);
+    const int r = target->photometric == kTifPhotometricCmyk
+                      ? DibExpand32To24(DeviceOf(target), target, &converted)
+                      : DibExpandRgba32To24(DeviceOf(target), target, &converted);
     if (r != 0) {
         DibFree(&converted);
         DibFree(target);
         return r;
     }
-    converted.path = target->path;
-    converted.fileType = target->fileType;
-    converted.pageIndex = target->pageIndex;
-    converted.pageNumber = target->pageNumber;
-    converted.compression = target->compression;
-    converted.rawCompression = target->rawCompression;
-    converted.rawResUnit = target->rawResUnit;
-    converted.photometric = target->photometric;
     DibFree(target);
     DibMove(nullptr, &converted, target);
     return 0;
@@ -243,7 +237,9 @@ int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const cha
     target->info = nullptr;
     target->palette = nullptr;
     target->paletteHandle = nullptr;
-    LendJpegBuffer(target, m_pageBuffer, path);
+    target->fileType = kFileTypeJpeg;
+    target->path = path;
+    LendBuffer(target, m_pageBuffer);
     if (MakeWorkFolder() != 0) return -1;
     char name[32];
     std::snprintf(name, sizeof name, "jpeg6_%lld.jpg", static_cast<long long>(page->pageNumber) + 1);
@@ -275,9 +271,10 @@ int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const cha
     return r;
 }
 
+// The record is the decoded image as JpegLoadFile made it: the list entry's file type and
+// numbers stay with the entry.
 int CPageImager::LoadJpegFile(PageRecord* target, const char* path, uint8_t* buffer) {
     if (target == nullptr || buffer != m_pageBuffer) return -1;
-    const int32_t pageIndex = target->pageIndex, pageNumber = target->pageNumber;
     int r = JpegLoadFile(DeviceOf(target), target, path);
     if (r != 0) return r;
     const int64_t bytes = int64_t{target->rowBytes} * target->height;
@@ -285,9 +282,7 @@ int CPageImager::LoadJpegFile(PageRecord* target, const char* path, uint8_t* buf
     std::memcpy(m_pageBuffer, target->bits, size_t(bytes));
     // The record borrows the page buffer like every loaded page; its section goes.
     GdiDeleteObject(target->dibSection);
-    LendJpegBuffer(target, m_pageBuffer, path);
-    target->pageIndex = pageIndex;
-    target->pageNumber = pageNumber;
+    LendBuffer(target, m_pageBuffer);
     return 0;
 }
 

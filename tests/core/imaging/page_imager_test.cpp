@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/imaging/color_reduce.h"
 #include "core/imaging/dib.h"
 #include "core/imaging/jpeg_decode.h"
 #include "core/imaging/tif_load.h"
@@ -191,8 +192,17 @@ TEST_F(PageImagerTest, ThirtyTwoBitPagesAreConvertedByTheirPhotometric) {
         EXPECT_EQ(ColourAt(out.rec, 0, 0), (Bgr{255, 255, 255}));
         EXPECT_EQ(ColourAt(out.rec, 1, 0), (Bgr{255, 255, 0}));
         EXPECT_EQ(ColourAt(out.rec, 2, 0), (Bgr{105, 55, 0}));  // C + K = 300 clamps red to 0
-        EXPECT_EQ(out->photometric, 5);
         EXPECT_EQ(out->xRes, 300);
+        // A new image, not the page: nothing of the page's description is carried over...
+        EXPECT_EQ(out->compression, 0);
+        EXPECT_EQ(out->photometric, 0);
+        EXPECT_EQ(out->fileType, 0);
+        EXPECT_EQ(out->path, nullptr);
+        // ...so a 256-colour display reduces it like any other new 24-bit image.
+        DcHandle palettized = GdiCreateDevice(8);
+        EXPECT_EQ(DibReduceForDisplay(palettized, out.get(), 1), 0);
+        EXPECT_EQ(out->bitsPerPixel, 8);
+        GdiDeleteDevice(palettized);
     }
     {
         PageRecord page = Listed(3, 1, 32, 1, 2, 1);
@@ -295,7 +305,7 @@ TEST_F(PageImagerTest, FileTypesWithoutDecoderAndListedImageFiles) {
     EXPECT_FALSE(DibIsTagged(&photo));
     ScopedRecord shown;
     ASSERT_EQ(engine.LoadPage(GdiScreenDevice(), jpg.c_str(), &photo, shown.get(), -1, -1, 0), 0);
-    EXPECT_EQ(shown->fileType, kFileTypeJpeg);
+    EXPECT_EQ(shown->fileType, 0) << "the decoded image; the file type stays with the list entry";
     EXPECT_NEAR(IndexAt(shown.rec, 10, 10), 77, 2);
     EXPECT_EQ(shown->dibSection, nullptr);  // owns a copy of the pixels, not a second section
 }
