@@ -176,6 +176,7 @@ int main(void) {
 
     CHECK_EQ(vTif10GetBasicInfo(tif, csv, NULL), 0);
     CHECK_EQ(access(csv, F_OK), 0);
+    CHECK_EQ(vTif10GetBasicInfo(tif, tif, NULL), VTIF10_ERR_BAD_OUTPUT); /* never onto the input */
     CHECK_EQ(vTif10GetSum(folder, sum, NULL, 1), 0);
     CHECK_EQ(access(sum, F_OK), 0);
 
