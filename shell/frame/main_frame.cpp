@@ -17,6 +17,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -94,10 +95,20 @@ private:
 }  // namespace
 
 namespace {
+// The stored placement, checked against the screens there are now.
+WindowSettings StoredPlacement(const std::string& iniPath) {
+    std::vector<ScreenArea> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        screens.push_back({r.x, r.y, r.width, r.height});
+    }
+    return CheckedPlacement(LoadWindowSettings(iniPath), screens);
+}
+
 // The stored rectangle, for creating the window at its size from the start (a window created
 // small and then enlarged makes GTK lay its bars out in a few pixels first).
 wxRect StoredRect() {
-    const WindowSettings ws = LoadWindowSettings(CAppUtil().m_settingsFile);
+    const WindowSettings ws = StoredPlacement(CAppUtil().m_settingsFile);
     return wxRect(wxPoint(ws.nLeft, ws.nTop), wxPoint(ws.nRight - 1, ws.nBottom - 1));
 }
 }  // namespace
@@ -105,7 +116,7 @@ wxRect StoredRect() {
 CMainFrame::CMainFrame(bool maximised)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), StoredRect().GetPosition(), StoredRect().GetSize()),
       m_maximisedAtStart(maximised) {
-    m_window = LoadWindowSettings(SettingsPath());
+    m_window = StoredPlacement(SettingsPath());
     m_imageOptions = LoadImageOptions(SettingsPath());
     m_forms.LoadForms(nullptr);
     m_store.Load(m_settings);
@@ -508,8 +519,12 @@ WindowSettings CMainFrame::CurrentWindowSettings() const {
 }
 
 void CMainFrame::SaveOnClose() {
-    SaveWindowSettings(CurrentWindowSettings(), SettingsPath());
-    SaveImageOptions(m_imageOptions, SettingsPath());
+    const bool saved = SaveWindowSettings(CurrentWindowSettings(), SettingsPath());
+    // Changes that earlier writes could not save were kept and go with this one, so its
+    // result speaks for the whole run: at most one message.
+    if (!(SaveImageOptions(m_imageOptions, SettingsPath()) && saved)) {
+        PromptShow(kMsgSaveFailed, "", kPromptOk | kPromptIconStop);
+    }
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -1,11 +1,57 @@
 #include "shell/frame/window_settings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/ini.h"
 
 namespace {
 constexpr const char* kWindow = "WINDOW";
 constexpr const char* kImageOpt = "IMAGEOPT";
 constexpr int kMinPaneLeft = 20;
+constexpr int kDefaultPaneLeft = 160;
+// X11 sizes are 16-bit: no window, and no screen of one, is larger.
+constexpr int64_t kLargestWindow = 32767;
+
+struct Extent {
+    int64_t width = 0;
+    int64_t height = 0;
+};
+
+Extent LargestScreen(const std::vector<ScreenArea>& screens) {
+    if (screens.empty()) {
+        return {kLargestWindow, kLargestWindow};
+    }
+    Extent most;
+    for (const ScreenArea& s : screens) {
+        most.width = std::max<int64_t>(most.width, s.width);
+        most.height = std::max<int64_t>(most.height, s.height);
+    }
+    return most;
+}
+
+bool OnSomeScreen(int64_t left, int64_t top, int64_t right, int64_t bottom, const std::vector<ScreenArea>& screens) {
+    if (screens.empty()) {
+        return true;
+    }
+    for (const ScreenArea& s : screens) {
+        const int64_t sLeft = s.left;
+        const int64_t sTop = s.top;
+        if (std::max(left, sLeft) < std::min(right, sLeft + s.width) &&
+            std::max(top, sTop) < std::min(bottom, sTop + s.height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RectUsable(const WindowSettings& ws, const std::vector<ScreenArea>& screens) {
+    const int64_t width = int64_t{ws.nRight} - ws.nLeft;
+    const int64_t height = int64_t{ws.nBottom} - ws.nTop;
+    const Extent most = LargestScreen(screens);
+    return width >= kFrameMinWidth && height >= kFrameMinHeight && width <= most.width && height <= most.height &&
+           OnSomeScreen(ws.nLeft, ws.nTop, ws.nRight, ws.nBottom, screens);
+}
 }  // namespace
 
 WindowSettings LoadWindowSettings(const std::string& iniPath) {
@@ -18,9 +64,24 @@ WindowSettings LoadWindowSettings(const std::string& iniPath) {
     ws.nPaneLeft = IniGetInt(kWindow, "nPaneLeft", ws.nPaneLeft, iniPath);
     ws.nShowLeft = IniGetInt(kWindow, "nShowLeft", ws.nShowLeft, iniPath);
     if (ws.nPaneLeft < kMinPaneLeft) {
-        ws.nPaneLeft = 160;
+        ws.nPaneLeft = kDefaultPaneLeft;
     }
     return ws;
+}
+
+WindowSettings CheckedPlacement(const WindowSettings& ws, const std::vector<ScreenArea>& screens) {
+    WindowSettings out = ws;
+    if (!RectUsable(ws, screens)) {
+        const WindowSettings defaults;
+        out.nLeft = defaults.nLeft;
+        out.nTop = defaults.nTop;
+        out.nRight = defaults.nRight;
+        out.nBottom = defaults.nBottom;
+    }
+    if (out.nPaneLeft < kMinPaneLeft || out.nPaneLeft > LargestScreen(screens).width) {
+        out.nPaneLeft = kDefaultPaneLeft;
+    }
+    return out;
 }
 
 bool SaveWindowSettings(const WindowSettings& ws, const std::string& iniPath) {

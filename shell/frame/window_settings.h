@@ -4,6 +4,7 @@
 // when the frame is built, written when it closes.
 
 #include <string>
+#include <vector>
 
 struct WindowSettings {
     int nShowMax = 0;     // 1: the window was maximised at close
@@ -25,10 +26,29 @@ struct ImageOptions {
 inline constexpr int kFrameMinWidth = 300;
 inline constexpr int kFrameMinHeight = 200;
 
+// One screen's area, in screen pixels.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 WindowSettings LoadWindowSettings(const std::string& iniPath);
+// The stored placement made safe to apply, whatever the file holds. Checked in 64 bits, so
+// that no sum or difference of stored values can overflow: right above left and bottom
+// above top, a size from the frame's minimum up to the largest screen's, and some part of
+// the window on one of the screens; a rectangle that fails gives way to the default one.
+// A left pane wider than the largest screen starts 160 wide, as a narrow one does. With no
+// screen known, the size is checked against the largest window X11 can hold.
+WindowSettings CheckedPlacement(const WindowSettings& ws, const std::vector<ScreenArea>& screens);
 // False when the file could not be written.
 bool SaveWindowSettings(const WindowSettings& ws, const std::string& iniPath);
 ImageOptions LoadImageOptions(const std::string& iniPath);
 bool SaveImageOptions(const ImageOptions& io, const std::string& iniPath);
 // "nShowMax" alone, as the program reads it before the window exists.
 bool ReadShowMaximised(const std::string& iniPath);
+
+// Shown once when the frame closes and its settings could not be saved (a read-only or
+// unreadable settings file, a program folder that takes no file).
+inline constexpr const char* kMsgSaveFailed = "保存が失敗しました。";

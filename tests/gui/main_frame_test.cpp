@@ -22,6 +22,7 @@
 #include <wx/toolbar.h>
 
 #include <climits>
+#include <sys/stat.h>
 #include <cstdlib>
 
 namespace {
@@ -181,6 +182,41 @@ TEST_F(MainFrameTest, PlacementIsReadAtStartAndSavedOnClose) {
     EXPECT_EQ(IniGetInt("IMAGEOPT", "nViewNo", -1, ini), 0);
     EXPECT_EQ(IniGetInt("IMAGEOPT", "nViewWin", -1, ini), 4);
     EXPECT_EQ(IniGetInt("IMAGEOPT", "nPageSize", -1, ini), 0);
+}
+
+TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
+    using namespace std::string_literals;
+    const std::string ini = program.File("gui_tests.ini");
+    struct Case {
+        std::string bytes;
+        mode_t mode;
+        size_t messages;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"[WINDOW]\nnLeft=150\n"s, 0644, 0, "a writable file: saved, nothing to tell"},
+        {"[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"s, 0444, 1, "a read-only file"},
+        {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 1, "a file that is neither UTF-8 nor CP932"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        program.Write("gui_tests.ini", c.bytes);
+        ASSERT_EQ(chmod(ini.c_str(), c.mode), 0);
+        IniForget(ini);
+        prompts.Clear();
+        Open();
+        ASSERT_TRUE(CloseFrame());
+        ASSERT_EQ(prompts.Calls().size(), c.messages);
+        IniForget(ini);
+        if (c.messages == 0) {
+            EXPECT_NE(ReadFileBytes(ini), c.bytes) << "the window's keys were added";
+        } else {
+            EXPECT_EQ(prompts.Calls()[0].text, "保存が失敗しました。");
+            EXPECT_EQ(prompts.Calls()[0].flags & kPromptIconMask, unsigned{kPromptIconStop});
+            EXPECT_EQ(ReadFileBytes(ini), c.bytes) << "the user's file, byte for byte";
+        }
+        ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+    }
 }
 
 TEST_F(MainFrameTest, FolderChosenInTheTreeReachesTheMainViewAndTheHistory) {

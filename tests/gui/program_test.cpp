@@ -9,8 +9,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +33,7 @@ protected:
         runtime = program.MakeFolder("runtime");
         home = program.MakeFolder("home");
         ini = program.File("Folvio.ini");
+        folvioHome = program.path();
     }
 
     void TearDown() override {
@@ -53,7 +56,7 @@ protected:
             env.push_back(entry);
         }
         env.push_back("HOME=" + home);
-        env.push_back("FOLVIO_HOME=" + program.path());
+        env.push_back("FOLVIO_HOME=" + folvioHome);
         env.push_back("XDG_RUNTIME_DIR=" + runtime);
         // The GTK stack's own allocations at exit are not ours to report here.
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
@@ -139,10 +142,36 @@ protected:
         return WaitExit(pid, kSlowStartMs);
     }
 
+    // Waits for the program's message box (its caption is the program's name, the main
+    // window's is longer) and answers it with Enter, as a person would. False when none came.
+    static bool AnswerMessageBox(pid_t pid) {
+        const std::string box = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Folvio$'";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Tool({"sh", "-c", box + " >/dev/null"}, 5000) == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return Tool({"sh", "-c", box + " windowfocus --sync %1 key --clearmodifiers Return"}) == 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // Starts the program, closes it politely and answers the one message that the close
+    // shows: the settings could not be saved. The program must then end at once.
+    void StartAndCloseTellingOnce() {
+        const pid_t pid = Start();
+        ASSERT_TRUE(WaitForWindow(pid));
+        kill(pid, SIGTERM);
+        EXPECT_TRUE(AnswerMessageBox(pid)) << "the user is told at close";
+        EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "and told once: no second message holds the program";
+    }
+
     TempDir program{"folvio-prog-"};
     std::string runtime;
     std::string home;
     std::string ini;
+    std::string folvioHome;  // the program's folder
     std::vector<pid_t> started;
 };
 
@@ -282,6 +311,90 @@ TEST_F(ProgramTest, MaximisedWindowStartsMaximisedAndKeepsItsNormalPlacement) {
     EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), 600);
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
+}
+
+TEST_F(ProgramTest, PlacementValuesThatCannotBeAWindowGiveTheDefaultWindow) {
+    // Sums and differences of such values overflow; the program must still come up, at the
+    // default place and size, and must not save what it could not use.
+    struct Case {
+        const char* window;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"nLeft=-2147483648\nnTop=-2147483648\nnRight=2147483647\nnBottom=2147483647\n", "the extremes of 32 bits"},
+        {"nLeft=2147483600\nnTop=2147483600\nnRight=2147483647\nnBottom=2147483647\n", "near INT_MAX"},
+        {"nLeft=900\nnTop=660\nnRight=132\nnBottom=132\n", "inverted"},
+        {"nLeft=x\nnTop=abc\nnRight=99999999999999999999\nnBottom=-\n", "junk"},
+        {"nLeft=5000\nnTop=5000\nnRight=5600\nnBottom=5500\n", "off every screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        program.Write("Folvio.ini", std::string("[WINDOW]\n") + c.window + "nPaneLeft=2147483647\n");
+        const pid_t pid = Start();
+        ASSERT_TRUE(WaitForWindow(pid));
+        ASSERT_EQ(Tool({"sh", "-c",
+                        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle +
+                            "' getwindowgeometry --shell > " + program.File("geometry")}),
+                  0);
+        const std::string geometry = ReadFileBytes(program.File("geometry"));
+        EXPECT_NE(geometry.find("X=132\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("Y=132\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("WIDTH=768\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("HEIGHT=528\n"), std::string::npos) << geometry;
+        ASSERT_EQ(Stop(pid), 0);
+
+        IniForget(ini);
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 132);
+        EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), 132);
+        EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), 900);
+        EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), 660);
+        EXPECT_EQ(IniGetInt("WINDOW", "nPaneLeft", -1, ini), 160);
+    }
+}
+
+TEST_F(ProgramTest, SettingsFileThatMayNotBeWrittenSurvivesAStartAndAClose) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        mode_t mode;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"[WINDOW]\nnLeft=150\nnTop=120\nnRight=750\nnBottom=620\n; the user's own note\n"s, 0444,
+         "a read-only file (its mode decides, also for root)"},
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, 0644,
+         "a file that is neither UTF-8 nor CP932"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        program.Write("Folvio.ini", c.bytes);
+        ASSERT_EQ(chmod(ini.c_str(), c.mode), 0);
+        StartAndCloseTellingOnce();
+        EXPECT_EQ(ReadFileBytes(ini), c.bytes) << "byte for byte";
+        struct stat st {};
+        ASSERT_EQ(stat(ini.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+    }
+}
+
+TEST_F(ProgramTest, ProgramFolderWhereNothingCanBeSavedIsToldAtClose) {
+    folvioHome = program.MakeFolder("locked");
+    bool mounted = false;
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(folvioHome.c_str(), 0555), 0);
+    } else if (Tool({"mount", "-t", "tmpfs", "-o", "ro,size=64k", "folvio-test", folvioHome}) == 0) {
+        mounted = true;  // root may write any folder: only a read-only file system stops it
+    } else {
+        GTEST_SKIP() << "running as root without a way to make a read-only folder";
+    }
+    StartAndCloseTellingOnce();
+    if (mounted) {
+        EXPECT_EQ(Tool({"umount", folvioHome}), 0);
+    } else {
+        chmod(folvioHome.c_str(), 0755);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folvioHome + "/Folvio.ini"));
 }
 
 }  // namespace
