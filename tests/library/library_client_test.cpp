@@ -3,14 +3,11 @@
 // resolves the exports by name and calls them through plain C function pointers.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_builder.h"
 #include "veltif10.h"
@@ -570,22 +568,9 @@ TEST_F(LibraryClientTest, CsvWriteThatFailsPartWayLeavesTheOldFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        // A file-size limit below the CSV's size fails a write part-way, as a full disk or a
-        // quota would; a child process takes the limit, so that this one keeps none.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{40, 40};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                ::_exit(2);
-            }
-            ::_exit(c.call() == VTIF10_ERR_WRITE ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure is reported as a write failure";
+        // A file-size limit below the CSV's size fails a write part-way.
+        EXPECT_EQ(RunWithFileSizeLimit(40, [&] { return c.call() == VTIF10_ERR_WRITE ? 0 : 1; }), 0)
+            << "the failure is reported as a write failure";
         EXPECT_EQ(ReadFileBytes(out), old) << "the old file, byte for byte";
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(outFolder)) {

@@ -1,16 +1,14 @@
 #include "platform/file_replace.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "platform/listing.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -105,20 +103,8 @@ TEST_F(FileReplaceTest, WriteThatFailsPartWayLeavesTheOldFileWhole) {
     const std::string old = "the user's old file\r\n";
     const std::string path = dir.Write("out.csv", old);
     const std::string big(64 * 1024, 'x');
-    // A small file-size limit makes write() fail with EFBIG part-way through, as a full disk
-    // or a quota does; a child process takes the limit so that this one keeps none.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-        _exit(ReplaceFileWhole(path, big) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported";
+    EXPECT_EQ(RunWithFileSizeLimit(4096, [&] { return ReplaceFileWhole(path, big) ? 1 : 0; }), 0)
+        << "the failed write is reported";
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"out.csv"})) << "the temporary file is removed";
     // Without the limit the same write succeeds.

@@ -1,12 +1,8 @@
 #include "core/util/item_list.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +13,7 @@
 
 #include "core/tiff/page_record.h"
 #include "platform/text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -395,19 +392,7 @@ TEST_F(ItemListFileTest, SaveLinesReplacesOnlyRegularFilesAndKeepsTheOldOneOnFai
     WriteFile(out, old);
     CItemList big;
     for (int i = 0; i < 1000; ++i) big.Add("a line of the file list,with fields", 35);
-    // A file-size limit in a child process fails the write part-way, as a full disk does.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1024, 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-        _exit(big.SaveLines(out.c_str()) == -1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(RunWithFileSizeLimit(1024, [&] { return big.SaveLines(out.c_str()) == -1 ? 0 : 1; }), 0);
     EXPECT_EQ(ReadFile(out), old) << "the old file, byte for byte";
     ASSERT_EQ(big.SaveLines(out.c_str()), 0);
     EXPECT_EQ(ReadFile(out).size(), 1000u * 37);
