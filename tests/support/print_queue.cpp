@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -37,12 +38,6 @@ std::string TestPdfFolder() {
     if (const char* dir = std::getenv("FOLVIO_TEST_PDF_DIR"); dir != nullptr && *dir != '\0') return dir;
     const passwd* pw = getpwuid(getuid());
     return std::string(pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "/root") + "/PDF";
-}
-
-std::string UniqueJobTitle(const std::string& stem) {
-    static int counter = 0;
-    // Letters and digits only: cups-pdf replaces anything else in the file name.
-    return "folvio" + stem + FormatInt(getpid()) + "n" + FormatInt(++counter);
 }
 
 bool RunCapture(const std::vector<std::string>& argv, std::string& out) {
@@ -107,19 +102,49 @@ bool ReadPdfFacts(const std::string& path, PdfFacts& out) {
     return true;
 }
 
-std::string WaitForPdf(const std::string& title, int timeoutMs) {
+std::set<std::string> PdfFilesNow() {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(TestPdfFolder(), ec)) {
+        if (e.path().extension() == ".pdf") out.insert(e.path().string());
+    }
+    return out;
+}
+
+std::string WaitForNewPdf(const std::set<std::string>& before, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const fs::path folder = TestPdfFolder();
     while (std::chrono::steady_clock::now() < deadline) {
-        std::error_code ec;
-        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-            const std::string name = e.path().filename().string();
+        for (const std::string& path : PdfFilesNow()) {
             PdfFacts facts;
-            if (name.rfind(title, 0) == 0 && e.path().extension() == ".pdf" && ReadPdfFacts(e.path().string(), facts))
-                return e.path().string();
+            if (before.count(path) == 0 && ReadPdfFacts(path, facts)) return path;
         }
         // The spooler and ghostscript work in other processes: there is nothing to pump.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return {};
+}
+
+bool RenderPdfPage(const std::string& path, int page, int dpi, PdfGrey& out) {
+    out = PdfGrey{};
+    const std::string p = FormatInt(page);
+    std::string pgm;
+    // pdftoppm writes the page to standard output when no file name is given.
+    if (!RunCapture({"pdftoppm", "-gray", "-r", FormatInt(dpi), "-f", p, "-l", p, path}, pgm)) return false;
+    // "P5\n<width> <height>\n255\n" then the bytes.
+    if (pgm.rfind("P5", 0) != 0) return false;
+    std::size_t at = 2;
+    int fields[3] = {};
+    for (int& f : fields) {
+        while (at < pgm.size() && std::isspace(static_cast<unsigned char>(pgm[at]))) ++at;
+        const std::size_t start = at;
+        while (at < pgm.size() && std::isdigit(static_cast<unsigned char>(pgm[at]))) ++at;
+        f = ParseIntPrefix(std::string_view(pgm).substr(start, at - start));
+    }
+    ++at;  // the one blank after the maximum value
+    out.width = fields[0];
+    out.height = fields[1];
+    const std::size_t bytes = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+    if (out.width < 1 || out.height < 1 || fields[2] != 255 || pgm.size() < at + bytes) return false;
+    out.pixels.assign(pgm.begin() + static_cast<std::ptrdiff_t>(at), pgm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+    return true;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,11 +30,12 @@ bool TestQueueRequired();
 // the account's home as the password database gives it (cups-pdf looks it up there, so
 // a test's own $HOME does not move it).
 std::string TestPdfFolder();
-// A job title no other job shares (cups-pdf names its file after the title).
-std::string UniqueJobTitle(const std::string& stem);
-// Waits up to timeoutMs for the PDF of the job with that title to be complete (pdfinfo
-// reads it); returns its path, empty when none came.
-std::string WaitForPdf(const std::string& title, int timeoutMs = 60000);
+// The PDF files in the output folder now; then the first complete PDF (pdfinfo reads
+// it) that was not there before, waited for up to timeoutMs. Empty when none came.
+// (GTK names its jobs after the program, so a job's file is found as the new one; the
+// print tests run one at a time.)
+std::set<std::string> PdfFilesNow();
+std::string WaitForNewPdf(const std::set<std::string>& before, int timeoutMs = 60000);
 
 // The output of a program run with an argument vector (standard output only); false when
 // it could not start or did not exit with 0.
@@ -45,3 +48,12 @@ struct PdfFacts {
     double heightPt = 0;
 };
 bool ReadPdfFacts(const std::string& path, PdfFacts& out);
+
+// A page of a PDF rendered in grey (pdftoppm), one byte a pixel, rows top down.
+struct PdfGrey {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+bool RenderPdfPage(const std::string& path, int page, int dpi, PdfGrey& out);

@@ -1,0 +1,164 @@
+#include "display/print/layout_editor.h"
+
+#include <cstring>
+
+#include "platform/prompt.h"
+
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameWithoutCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CLayoutEditor::CLayoutEditor(std::string iniPath) : m_iniPath(std::move(iniPath)) {}
+
+PrintLayout* CLayoutEditor::Record(int listIndex) {
+    if (listIndex < 0 || m_list.Seek(listIndex) != 0 || m_list.nSize != static_cast<int32_t>(sizeof(PrintLayout)))
+        return nullptr;
+    return m_list.ItemAs<PrintLayout>();
+}
+
+std::vector<std::string> CLayoutEditor::ListNames() {
+    std::vector<std::string> names;
+    for (int i = 0, n = m_list.Count(); i < n; ++i) {
+        if (const PrintLayout* p = Record(i)) names.emplace_back(p->name);
+    }
+    return names;
+}
+
+void CLayoutEditor::FillCombo(const std::string& select) {
+    m_comboNames.clear();
+    m_comboToList.clear();
+    m_comboSel = -1;
+    const std::vector<std::string> names = ListNames();
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        bool seen = false;
+        for (const std::string& n : m_comboNames) seen = seen || SameWithoutCase(n, names[i]);
+        if (seen) continue;
+        if (m_comboSel < 0 && names[i] == select) m_comboSel = static_cast<int>(m_comboNames.size());
+        m_comboNames.push_back(names[i]);
+        m_comboToList.push_back(i);
+    }
+    if (select.empty() && !m_comboNames.empty()) m_comboSel = 0;
+    m_workingIndex = m_comboSel >= 0 ? m_comboToList[m_comboSel] : 0;
+    if (const PrintLayout* p = Record(m_workingIndex)) m_working = *p;
+    m_name = m_comboSel >= 0 ? select : std::string();
+}
+
+int CLayoutEditor::Open(const std::string& name) {
+    const int rc = m_store.Load(m_iniPath, m_list);
+    FillCombo(name);
+    return rc;
+}
+
+void CLayoutEditor::UseDefaultPrinter() {
+    std::string printer;
+    PrnDevMode mode;
+    if (PrnGetDefaultName(printer) != 0 || PrnGetDevMode(printer, mode) != 0) {
+        printer.clear();
+        mode = PrnDevMode{};
+    }
+    SetPrinter(printer, mode);
+}
+
+void CLayoutEditor::SetPrinter(const std::string& printer, const PrnDevMode& mode) {
+    m_printer = printer;
+    m_devMode = mode;
+}
+
+int CLayoutEditor::Choose(int comboIndex) {
+    if (comboIndex < 0 || comboIndex >= static_cast<int>(m_comboNames.size())) return -1;
+    if (PrintLayout* p = Record(m_workingIndex)) *p = m_working;
+    m_comboSel = comboIndex;
+    m_workingIndex = m_comboToList[comboIndex];
+    m_name = m_comboNames[comboIndex];
+    if (const PrintLayout* p = Record(m_workingIndex)) m_working = *p;
+    return 0;
+}
+
+bool CLayoutEditor::CanRename() const {
+    return std::strcmp(m_working.name, kLayoutCommonName) != 0;
+}
+
+bool CLayoutEditor::CanDelete() const {
+    return m_comboSel >= 1;
+}
+
+LayoutNameCheck CLayoutEditor::CheckName(const std::string& typed, bool rename) {
+    return CheckLayoutName(LayoutNameTrim(typed), ListNames(), rename ? std::string(m_working.name) : std::string());
+}
+
+int CLayoutEditor::Save() {
+    if (m_store.Save(m_iniPath, m_list) == 0) return 0;
+    PromptShow(m_iniPath + " を保存できません", "", kPromptOk | kPromptIconStop);
+    return -2;
+}
+
+int CLayoutEditor::Reload(const std::string& select) {
+    m_store.Load(m_iniPath, m_list);
+    FillCombo(select);
+    return 0;
+}
+
+int CLayoutEditor::AddLayout(const std::string& typed) {
+    const std::string name = LayoutNameTrim(typed);
+    if (CheckName(name, false) != LayoutNameCheck::kOk) return -1;
+    if (PrintLayout* p = Record(m_workingIndex)) *p = m_working;
+    PrintLayout added = m_working;
+    PrintLayoutSetText(added.name, name);
+    added.deleted = 0;
+    m_list.Add(&added, static_cast<int32_t>(sizeof added));
+    const int rc = Save();
+    Reload(rc == 0 ? name : m_name);
+    return rc;
+}
+
+int CLayoutEditor::RenameLayout(const std::string& typed) {
+    const std::string name = LayoutNameTrim(typed);
+    if (!CanRename() || CheckName(name, true) != LayoutNameCheck::kOk) return -1;
+    const std::string old = m_working.name;
+    PrintLayoutSetText(m_working.name, name);
+    if (PrintLayout* p = Record(m_workingIndex)) *p = m_working;
+    const int rc = Save();
+    Reload(rc == 0 ? name : old);
+    return rc;
+}
+
+int CLayoutEditor::DeleteLayout() {
+    if (!CanDelete()) return -1;
+    const std::string kept = m_name;
+    m_working.deleted = 1;
+    if (PrintLayout* p = Record(m_workingIndex)) *p = m_working;
+    const int rc = Save();
+    Reload(rc == 0 ? std::string() : kept);
+    return rc;
+}
+
+int CLayoutEditor::Commit() {
+    if (!m_printer.empty()) {
+        PrnDevMode wanted = m_devMode;
+        wanted.fields = kDmMergeFields;
+        wanted.orientation = m_working.nDmOrientation != 0 ? kDmOrientLandscape : kDmOrientPortrait;
+        wanted.copies = 1;
+        wanted.collate = m_working.nDmCollate;
+        PrnDevMode merged;
+        if (PrnMergeDevMode(m_printer, wanted, merged) == 0) {
+            m_devMode = merged;
+        } else {
+            PromptShow("プリンタドライバを設定できません", "", kPromptOk | kPromptIconStop);
+        }
+    }
+    m_working.devMode = m_devMode;
+    if (PrintLayout* p = Record(m_workingIndex)) *p = m_working;
+    return Save();
+}

@@ -1,0 +1,207 @@
+#include "display/print/print_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+// Dots per mm as whole numbers, truncated: 600 dpi gives 23, 300 dpi 11.
+int32_t DotsPerMm(int32_t ppi) {
+    return ppi * 10 / 254;
+}
+
+// Whole mm of a length in dots, a remainder counting as one more mm. A negative length
+// (a device that reports a printable area larger than its paper) is none.
+int32_t WholeMmUp(int32_t dots, int32_t dotsPerMm) {
+    if (dots <= 0) return 0;
+    return dots / dotsPerMm + (dots % dotsPerMm != 0 ? 1 : 0);
+}
+
+// Truncated, as positions on the device are; the small allowance keeps a length that is
+// a whole number of dots (1 image pixel = 1 dot) from losing one to rounding in the mm.
+int32_t MmToPx(double mm, int32_t ppi) {
+    return static_cast<int32_t>(mm * ppi / kMmPerInch + 1e-6);
+}
+
+double LengthMm(int32_t pixels, int32_t unit, double res, int32_t devicePpi) {
+    if (res < 0.00001) return devicePpi > 0 ? pixels * kMmPerInch / devicePpi : -1;
+    switch (unit) {
+        case 1:
+        case 4:
+            return pixels / res;
+        case 2:
+            return pixels / res * kMmPerInch;
+        case 3:
+            return pixels / res * 10;
+        case 5:
+            return pixels / res * 1000;
+        default:
+            return devicePpi > 0 ? pixels * kMmPerInch / devicePpi : -1;
+    }
+}
+
+// Horizontal and vertical alignment turned with the paper: left becomes bottom, right
+// top; top becomes left, bottom right; centre stays.
+int32_t VerticalFromHorizontal(int32_t hor) {
+    return hor == kAlignLeft ? kAlignBottom : hor == kAlignRight ? kAlignTop : kAlignCentre;
+}
+int32_t HorizontalFromVertical(int32_t ver) {
+    return ver == kAlignTop ? kAlignLeft : ver == kAlignBottom ? kAlignRight : kAlignCentre;
+}
+
+// Position of a placed length inside the available length between two margins.
+double AlignedMm(int32_t align, double avail, double placed, int32_t nearMargin, int32_t farMargin) {
+    if (align == kAlignLeft) return nearMargin;
+    if (align == kAlignRight) return avail - placed + nearMargin;
+    return (avail - placed + nearMargin + farMargin) / 2;
+}
+
+// The placement shared by fit and shrink, with scale factor r.
+void PlaceScaled(PrintLayout& l, double r) {
+    const int32_t ppiX = l.deviceCaps[kCapLogPixelsX];
+    const int32_t ppiY = l.deviceCaps[kCapLogPixelsY];
+    l.placedWidthMm = l.imageWidthMm * r;
+    l.placedHeightMm = l.imageHeightMm * r;
+    l.placedWidthPx = MmToPx(l.placedWidthMm, ppiX);
+    l.placedHeightPx = MmToPx(l.placedHeightMm, ppiY);
+    l.placedXMm = AlignedMm(l.nAlignHor, l.availWidthMm, l.placedWidthMm, l.nMarginL, l.nMarginR);
+    l.placedYMm = AlignedMm(l.nAlignVer, l.availHeightMm, l.placedHeightMm, l.nMarginT, l.nMarginB);
+    l.placedXPx = MmToPx(l.placedXMm, ppiX);
+    l.placedYPx = MmToPx(l.placedYMm, ppiY);
+}
+
+double FillRatio(const PrintLayout& l) {
+    return std::min(l.availWidthMm / l.imageWidthMm, l.availHeightMm / l.imageHeightMm);
+}
+
+}  // namespace
+
+int PrnGetMetrics(const PrintDeviceMetrics* device, PrintLayout* layout) {
+    if (device == nullptr) return -1;
+    if (layout == nullptr) return -2;
+    const PrintDeviceMetrics& d = *device;
+    int32_t* caps = layout->deviceCaps;
+    std::fill(caps, caps + kCapCount, 0);
+    caps[kCapHorzSize] = d.widthMm;
+    caps[kCapVertSize] = d.heightMm;
+    caps[kCapHorzRes] = d.widthPx;
+    caps[kCapVertRes] = d.heightPx;
+    caps[kCapBitsPixel] = d.bitsPixel;
+    caps[kCapPlanes] = d.planes;
+    caps[kCapLogPixelsX] = d.ppiX;
+    caps[kCapLogPixelsY] = d.ppiY;
+    // Relative pixel shape: a pixel's width and height, and its diagonal.
+    caps[kCapAspectX] = d.ppiY;
+    caps[kCapAspectY] = d.ppiX;
+    caps[kCapAspectXY] = static_cast<int32_t>(std::hypot(double(d.ppiX), double(d.ppiY)) + 0.5);
+    caps[kCapColorRes] = d.bitsPixel * d.planes;
+
+    layout->dotsPerMmX = DotsPerMm(d.ppiX);
+    layout->dotsPerMmY = DotsPerMm(d.ppiY);
+    const bool hasPaper = d.paperWidthPx > 0 && d.paperHeightPx > 0;
+    layout->physWidthPx = hasPaper ? d.paperWidthPx : d.widthPx;
+    layout->physHeightPx = hasPaper ? d.paperHeightPx : d.heightPx;
+    layout->offsetXPx = hasPaper ? d.offsetXPx : 0;
+    layout->offsetYPx = hasPaper ? d.offsetYPx : 0;
+    const int32_t dx = layout->dotsPerMmX;
+    const int32_t dy = layout->dotsPerMmY;
+    if (dx > 0 && dy > 0) {
+        layout->minMarginL = WholeMmUp(layout->offsetXPx, dx);
+        layout->minMarginR = WholeMmUp(layout->physWidthPx - d.widthPx - layout->offsetXPx, dx);
+        layout->minMarginT = WholeMmUp(layout->offsetYPx, dy);
+        layout->minMarginB = WholeMmUp(layout->physHeightPx - layout->offsetYPx - d.heightPx, dy);
+    }
+    return 0;
+}
+
+int PrnLayoutSheet(const PrintDeviceMetrics* device, PrintLayout* layout) {
+    if (device == nullptr) return -1;
+    if (layout == nullptr) return -2;
+    PrintLayout& l = *layout;
+    const int32_t dx = DotsPerMm(device->ppiX);
+    const int32_t dy = DotsPerMm(device->ppiY);
+    l.dotsPerMmX = dx;
+    l.dotsPerMmY = dy;
+    l.charWidthPx = l.textMetrics.aveCharWidth;
+    l.lineHeightPx = l.textMetrics.height + l.textMetrics.externalLeading;
+    l.marginLeftPx = std::max(0, l.nMarginL - l.minMarginL) * dx;
+    l.marginRightPx = std::max(0, l.nMarginR - l.minMarginR) * dx;
+    l.marginTopPx = std::max(0, l.nMarginT - l.minMarginT) * dy;
+    l.marginBottomPx = std::max(0, l.nMarginB - l.minMarginB) * dy;
+    l.headerBandPx = dy * std::max(0, l.nMarginH - l.minMarginT);
+    l.footerBandPx = dy * std::max(0, l.nMarginF - l.minMarginB);
+    l.printableWidthPx = device->widthPx - l.marginLeftPx - l.marginRightPx;
+    l.printableHeightPx = device->heightPx - l.marginTopPx - l.marginBottomPx;
+    l.originXPx = l.marginLeftPx;
+    l.originYPx = l.marginTopPx;
+    l.farXPx = l.printableWidthPx + l.marginLeftPx;
+    l.farYPx = l.printableHeightPx + l.marginTopPx;
+    l.charsPerLine = l.charWidthPx > 0 ? std::max(0, l.printableWidthPx / l.charWidthPx) : 0;
+    l.linesPerPage = l.lineHeightPx > 0 ? std::max(0, l.printableHeightPx / l.lineHeightPx) : 0;
+    return 0;
+}
+
+int PrnImageSizeMm(PrintLayout* layout) {
+    if (layout == nullptr) return -1;
+    PrintLayout& l = *layout;
+    if (l.imageWidth < 1 || l.imageHeight < 1) return -3;
+    const double w = LengthMm(l.imageWidth, l.resUnit, l.xRes, l.deviceCaps[kCapLogPixelsX]);
+    const double h = LengthMm(l.imageHeight, l.resUnit, l.yRes, l.deviceCaps[kCapLogPixelsY]);
+    if (!(w > 0) || !(h > 0)) return -3;
+    l.imageWidthMm = w;
+    l.imageHeightMm = h;
+    return 0;
+}
+
+int PrnFitImage(PrintLayout* layout) {
+    if (layout == nullptr) return -1;
+    if (layout->nExpand == 1) {
+        layout->placement = kPlacedEnlarged;
+        PlaceScaled(*layout, FillRatio(*layout));
+    } else {
+        layout->placement = kPlacedActualSize;
+        PlaceScaled(*layout, 1.0);
+    }
+    return 0;
+}
+
+int PrnShrinkImage(PrintLayout* layout) {
+    if (layout == nullptr) return -1;
+    PlaceScaled(*layout, FillRatio(*layout));
+    return 0;
+}
+
+int PrnPlaceImage(PrintLayout* layout) {
+    if (layout == nullptr) return -1;
+    PrintLayout& l = *layout;
+    const PrintLayout saved = l;
+    if (l.imageWidth > l.imageHeight && l.devMode.orientation == kDmOrientLandscape) {
+        l.nMarginL = saved.nMarginT;
+        l.nMarginR = saved.nMarginB;
+        l.nMarginT = saved.nMarginR;
+        l.nMarginB = saved.nMarginL;
+        l.nAlignVer = VerticalFromHorizontal(saved.nAlignHor);
+        l.nAlignHor = HorizontalFromVertical(saved.nAlignVer);
+    }
+    l.availWidthMm = l.deviceCaps[kCapHorzSize] - (l.nMarginL + l.nMarginR);
+    l.availHeightMm = l.deviceCaps[kCapVertSize] - (l.nMarginT + l.nMarginB);
+    int rc = PrnImageSizeMm(layout);
+    if (rc == 0 && (l.availWidthMm <= 0 || l.availHeightMm <= 0)) rc = -4;
+    if (rc == 0 && l.imageWidthMm <= l.availWidthMm && l.imageHeightMm <= l.availHeightMm) {
+        rc = PrnFitImage(layout);
+    } else if (rc == 0) {
+        l.placement = kPlacedShrunk;
+        rc = PrnShrinkImage(layout);
+    }
+    l.nMarginL = saved.nMarginL;
+    l.nMarginR = saved.nMarginR;
+    l.nMarginT = saved.nMarginT;
+    l.nMarginB = saved.nMarginB;
+    l.nMarginH = saved.nMarginH;
+    l.nMarginF = saved.nMarginF;
+    l.nAlignHor = saved.nAlignHor;
+    l.nAlignVer = saved.nAlignVer;
+    return rc;
+}

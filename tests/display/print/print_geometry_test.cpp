@@ -1,0 +1,303 @@
+#include "display/print/print_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A4 on a 300-dpi printer that cannot print the outer 50 dots of each edge.
+PrintDeviceMetrics A4At300WithOffset50() {
+    PrintDeviceMetrics d;
+    d.ppiX = d.ppiY = 300;
+    d.paperWidthPx = 2480;
+    d.paperHeightPx = 3508;
+    d.offsetXPx = d.offsetYPx = 50;
+    d.widthPx = 2480 - 100;
+    d.heightPx = 3508 - 100;
+    d.widthMm = 201;
+    d.heightMm = 288;
+    return d;
+}
+
+TEST(PrnGetMetrics, DotsPerMmAndMinimumMarginsRoundUp) {
+    struct Case {
+        int ppi;
+        int offset;
+        int dotsPerMm;
+        int minMargin;
+        const char* why;
+    };
+    const Case cases[] = {
+        {300, 50, 11, 5, "50 / 11 is 4 with a remainder: 5 mm"},
+        {300, 44, 11, 4, "44 / 11 is exactly 4 mm"},
+        {600, 100, 23, 5, "600 dpi gives 23 dots per mm; 100 / 23 is 4 with a remainder"},
+        {600, 0, 23, 0, "a printer that prints to the edge"},
+        {254, 10, 10, 1, "254 dpi is 10 dots per mm exactly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintDeviceMetrics d;
+        d.ppiX = d.ppiY = c.ppi;
+        d.widthPx = 2000;
+        d.heightPx = 3000;
+        d.paperWidthPx = 2000 + 2 * c.offset;
+        d.paperHeightPx = 3000 + 2 * c.offset;
+        d.offsetXPx = d.offsetYPx = c.offset;
+        PrintLayout l;
+        ASSERT_EQ(PrnGetMetrics(&d, &l), 0);
+        EXPECT_EQ(l.dotsPerMmX, c.dotsPerMm);
+        EXPECT_EQ(l.dotsPerMmY, c.dotsPerMm);
+        EXPECT_EQ(l.minMarginL, c.minMargin);
+        EXPECT_EQ(l.minMarginR, c.minMargin);
+        EXPECT_EQ(l.minMarginT, c.minMargin);
+        EXPECT_EQ(l.minMarginB, c.minMargin);
+    }
+}
+
+TEST(PrnGetMetrics, KeepsTheDeviceCapabilitiesAndThePaper) {
+    const PrintDeviceMetrics d = A4At300WithOffset50();
+    PrintLayout l;
+    ASSERT_EQ(PrnGetMetrics(&d, &l), 0);
+    EXPECT_EQ(l.deviceCaps[kCapHorzSize], 201);
+    EXPECT_EQ(l.deviceCaps[kCapVertSize], 288);
+    EXPECT_EQ(l.deviceCaps[kCapHorzRes], 2380);
+    EXPECT_EQ(l.deviceCaps[kCapVertRes], 3408);
+    EXPECT_EQ(l.deviceCaps[kCapLogPixelsX], 300);
+    EXPECT_EQ(l.deviceCaps[kCapLogPixelsY], 300);
+    EXPECT_EQ(l.physWidthPx, 2480);
+    EXPECT_EQ(l.physHeightPx, 3508);
+    EXPECT_EQ(l.offsetXPx, 50);
+    EXPECT_EQ(l.offsetYPx, 50);
+}
+
+TEST(PrnGetMetrics, ADeviceWithoutPaperOrResolution) {
+    // A screen: no paper around the drawing area, so nothing is unprintable.
+    PrintDeviceMetrics screen;
+    screen.ppiX = screen.ppiY = 96;
+    screen.widthPx = 1280;
+    screen.heightPx = 1024;
+    PrintLayout l;
+    l.minMarginL = 7;
+    ASSERT_EQ(PrnGetMetrics(&screen, &l), 0);
+    EXPECT_EQ(l.physWidthPx, 1280);
+    EXPECT_EQ(l.offsetXPx, 0);
+    EXPECT_EQ(l.minMarginL, 0);
+    // No pixels per inch: no dots per mm, and the minimum margins stay as they were.
+    PrintDeviceMetrics blind = A4At300WithOffset50();
+    blind.ppiX = 0;
+    l.minMarginL = 7;
+    ASSERT_EQ(PrnGetMetrics(&blind, &l), 0);
+    EXPECT_EQ(l.dotsPerMmX, 0);
+    EXPECT_EQ(l.minMarginL, 7);
+
+    EXPECT_EQ(PrnGetMetrics(nullptr, &l), -1);
+    EXPECT_EQ(PrnGetMetrics(&screen, nullptr), -2);
+}
+
+TEST(PrnLayoutSheet, BandsLessTheUnprintableMargins) {
+    const PrintDeviceMetrics d = A4At300WithOffset50();
+    PrintLayout l;
+    l.nMarginL = 10;
+    l.nMarginR = 10;
+    l.nMarginT = 10;
+    l.nMarginB = 10;
+    l.nMarginH = 8;
+    l.nMarginF = 3;
+    l.textMetrics.height = 40;
+    l.textMetrics.externalLeading = 2;
+    l.textMetrics.aveCharWidth = 20;
+    ASSERT_EQ(PrnGetMetrics(&d, &l), 0);
+    ASSERT_EQ(PrnLayoutSheet(&d, &l), 0);
+    // (10 mm less 5 unprintable) x 11 dots per mm.
+    EXPECT_EQ(l.marginLeftPx, 55);
+    EXPECT_EQ(l.marginRightPx, 55);
+    EXPECT_EQ(l.marginTopPx, 55);
+    EXPECT_EQ(l.marginBottomPx, 55);
+    EXPECT_EQ(l.headerBandPx, 33) << "(8 - 5) x 11";
+    EXPECT_EQ(l.footerBandPx, 0) << "3 mm lies inside the unprintable 5";
+    EXPECT_EQ(l.printableWidthPx, 2380 - 110);
+    EXPECT_EQ(l.printableHeightPx, 3408 - 110);
+    EXPECT_EQ(l.originXPx, 55);
+    EXPECT_EQ(l.originYPx, 55);
+    EXPECT_EQ(l.farXPx, 2325);
+    EXPECT_EQ(l.farYPx, 3353);
+    EXPECT_EQ(l.lineHeightPx, 42);
+    EXPECT_EQ(l.charsPerLine, 2270 / 20);
+    EXPECT_EQ(l.linesPerPage, 3298 / 42);
+
+    // A margin inside the unprintable edge gives no band.
+    l.nMarginL = 3;
+    ASSERT_EQ(PrnLayoutSheet(&d, &l), 0);
+    EXPECT_EQ(l.marginLeftPx, 0);
+
+    // No font metrics: no characters per line and no lines.
+    l.textMetrics = PrintTextMetrics{};
+    ASSERT_EQ(PrnLayoutSheet(&d, &l), 0);
+    EXPECT_EQ(l.charsPerLine, 0);
+    EXPECT_EQ(l.linesPerPage, 0);
+}
+
+TEST(PrnImageSizeMm, EachResolutionUnit) {
+    struct Case {
+        int unit;
+        double res;
+        int devicePpi;
+        int rc;
+        double mm;
+        const char* why;
+    };
+    const Case cases[] = {
+        {2, 254, 600, 0, 100.0, "1000 pixels at 254 per inch"},
+        {3, 100, 600, 0, 100.0, "1000 pixels at 100 per cm"},
+        {4, 10, 600, 0, 100.0, "1000 pixels at 10 per mm"},
+        {1, 10, 600, 0, 100.0, "no unit: pixels over the resolution, as mm"},
+        {5, 10000, 600, 0, 100.0, "1000 pixels at 10000 per metre"},
+        {0, 300, 600, 0, 1000 * 25.4 / 600, "an unknown unit: one pixel per printer dot"},
+        {2, 0, 600, 0, 1000 * 25.4 / 600, "resolution 0: one pixel per printer dot"},
+        {2, 0.000001, 300, 0, 1000 * 25.4 / 300, "a resolution below 0.00001 counts as none"},
+        {2, 0, 0, -3, 0, "neither a resolution nor a device resolution"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout l;
+        l.imageWidth = l.imageHeight = 1000;
+        l.resUnit = c.unit;
+        l.xRes = l.yRes = c.res;
+        l.deviceCaps[kCapLogPixelsX] = l.deviceCaps[kCapLogPixelsY] = c.devicePpi;
+        ASSERT_EQ(PrnImageSizeMm(&l), c.rc);
+        if (c.rc != 0) continue;
+        EXPECT_NEAR(l.imageWidthMm, c.mm, 1e-9);
+        EXPECT_NEAR(l.imageHeightMm, c.mm, 1e-9);
+    }
+    PrintLayout empty;
+    EXPECT_EQ(PrnImageSizeMm(&empty), -3) << "an image without pixels has no size";
+    EXPECT_EQ(PrnImageSizeMm(nullptr), -1);
+}
+
+// A printable area of 200 x 287 mm at 600 dpi with 10 mm margins all round.
+PrintLayout SheetWith10mmMargins(int widthPx, int heightPx, double resPerInch) {
+    PrintLayout l;
+    l.deviceCaps[kCapHorzSize] = 200;
+    l.deviceCaps[kCapVertSize] = 287;
+    l.deviceCaps[kCapLogPixelsX] = l.deviceCaps[kCapLogPixelsY] = 600;
+    l.nMarginL = l.nMarginR = l.nMarginT = l.nMarginB = 10;
+    l.imageWidth = widthPx;
+    l.imageHeight = heightPx;
+    l.resUnit = 2;
+    l.xRes = l.yRes = resPerInch;
+    return l;
+}
+
+int Px(double mm) {
+    return static_cast<int>(mm * 600 / 25.4);
+}
+
+TEST(PrnPlaceImage, AnImageThatFitsPrintsAtActualSizeOrEnlarged) {
+    PrintLayout l = SheetWith10mmMargins(1000, 1000, 254);  // 100 x 100 mm
+    ASSERT_EQ(PrnPlaceImage(&l), 0);
+    EXPECT_EQ(l.placement, kPlacedActualSize);
+    EXPECT_DOUBLE_EQ(l.availWidthMm, 180);
+    EXPECT_DOUBLE_EQ(l.availHeightMm, 267);
+    EXPECT_DOUBLE_EQ(l.placedWidthMm, 100);
+    EXPECT_EQ(l.placedWidthPx, 2362) << "100 mm at 600 dpi, truncated";
+    EXPECT_EQ(l.placedHeightPx, 2362);
+    // Centred on the whole printable width: (180 - 100 + 10 + 10) / 2.
+    EXPECT_DOUBLE_EQ(l.placedXMm, 50);
+    EXPECT_DOUBLE_EQ(l.placedYMm, 93.5);
+    EXPECT_EQ(l.placedXPx, Px(50));
+    EXPECT_EQ(l.placedYPx, Px(93.5));
+
+    l.nExpand = 1;
+    ASSERT_EQ(PrnPlaceImage(&l), 0);
+    EXPECT_EQ(l.placement, kPlacedEnlarged);
+    // The smaller of 180/100 and 267/100.
+    EXPECT_DOUBLE_EQ(l.placedWidthMm, 180);
+    EXPECT_DOUBLE_EQ(l.placedHeightMm, 180);
+    EXPECT_DOUBLE_EQ(l.placedXMm, 10);
+    EXPECT_DOUBLE_EQ(l.placedYMm, 53.5);
+}
+
+TEST(PrnPlaceImage, AnImageTooLargeIsShrunk) {
+    PrintLayout l = SheetWith10mmMargins(4000, 1000, 254);  // 400 x 100 mm
+    ASSERT_EQ(PrnPlaceImage(&l), 0);
+    EXPECT_EQ(l.placement, kPlacedShrunk);
+    EXPECT_DOUBLE_EQ(l.placedWidthMm, 180) << "shrunk by 180 / 400";
+    EXPECT_DOUBLE_EQ(l.placedHeightMm, 45);
+}
+
+TEST(PrnPlaceImage, AlignmentMeansWhatTheDialogStores) {
+    struct Case {
+        int hor;
+        int ver;
+        double xMm;
+        double yMm;
+        const char* why;
+    };
+    // A 100 x 100 mm image in 180 x 267 mm inside 10 mm margins.
+    const Case cases[] = {
+        {kAlignCentre, kAlignCentre, 50, 93.5, "0 in both lists is centred (a stored file says so)"},
+        {kAlignLeft, kAlignTop, 10, 10, "1: left and top, at the margins"},
+        {kAlignRight, kAlignBottom, 90, 177, "2: right and bottom, ending at the margins"},
+        {7, -1, 50, 93.5, "any other value centres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout l = SheetWith10mmMargins(1000, 1000, 254);
+        l.nAlignHor = c.hor;
+        l.nAlignVer = c.ver;
+        ASSERT_EQ(PrnPlaceImage(&l), 0);
+        EXPECT_DOUBLE_EQ(l.placedXMm, c.xMm);
+        EXPECT_DOUBLE_EQ(l.placedYMm, c.yMm);
+    }
+}
+
+TEST(PrnPlaceImage, ALandscapeImageOnLandscapePaperTurnsTheMargins) {
+    // Landscape A4: 287 x 200 mm printable; a 100 x 50 mm image; margins left 10,
+    // right 20, top 30, bottom 40, aligned left and top.
+    PrintLayout l = SheetWith10mmMargins(1000, 500, 254);
+    l.deviceCaps[kCapHorzSize] = 287;
+    l.deviceCaps[kCapVertSize] = 200;
+    l.nMarginL = 10;
+    l.nMarginR = 20;
+    l.nMarginT = 30;
+    l.nMarginB = 40;
+    l.nMarginH = 5;
+    l.nAlignHor = kAlignLeft;
+    l.nAlignVer = kAlignTop;
+    l.devMode.orientation = kDmOrientLandscape;
+    ASSERT_EQ(PrnPlaceImage(&l), 0);
+    // Placed as with margins 30/40/20/10; left becomes bottom, top becomes left.
+    EXPECT_DOUBLE_EQ(l.availWidthMm, 287 - 70);
+    EXPECT_DOUBLE_EQ(l.availHeightMm, 200 - 30);
+    EXPECT_DOUBLE_EQ(l.placedXMm, 30);
+    EXPECT_DOUBLE_EQ(l.placedYMm, 170 - 50 + 20);
+    // The layout itself is as it was.
+    EXPECT_EQ(l.nMarginL, 10);
+    EXPECT_EQ(l.nMarginR, 20);
+    EXPECT_EQ(l.nMarginT, 30);
+    EXPECT_EQ(l.nMarginB, 40);
+    EXPECT_EQ(l.nMarginH, 5);
+    EXPECT_EQ(l.nAlignHor, kAlignLeft);
+    EXPECT_EQ(l.nAlignVer, kAlignTop);
+
+    // The same on portrait paper is not turned.
+    l.devMode.orientation = kDmOrientPortrait;
+    ASSERT_EQ(PrnPlaceImage(&l), 0);
+    EXPECT_DOUBLE_EQ(l.placedXMm, 10);
+    EXPECT_DOUBLE_EQ(l.placedYMm, 30);
+}
+
+TEST(PrnPlaceImage, NoImageOrNoRoomIsACode) {
+    PrintLayout noRoom = SheetWith10mmMargins(1000, 1000, 254);
+    noRoom.nMarginL = noRoom.nMarginR = 100;
+    EXPECT_EQ(PrnPlaceImage(&noRoom), -4);
+    EXPECT_EQ(noRoom.nMarginL, 100);
+    PrintLayout noImage = SheetWith10mmMargins(0, 0, 254);
+    EXPECT_EQ(PrnPlaceImage(&noImage), -3);
+    EXPECT_EQ(PrnPlaceImage(nullptr), -1);
+    // A page with resolution 0 prints one pixel per printer dot: 600 pixels are an inch.
+    PrintLayout dots = SheetWith10mmMargins(600, 600, 0);
+    ASSERT_EQ(PrnPlaceImage(&dots), 0);
+    EXPECT_EQ(dots.placedWidthPx, 600);
+}
+
+}  // namespace
