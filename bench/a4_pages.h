@@ -1,6 +1,6 @@
 // The A4 pages at 300 dpi that the imaging benchmarks share: a G4 letter, an LZW grey page
-// and a JPEG colour page, written once with libtiff into a temporary folder, and the time
-// libtiff alone takes to decode each, against which the engine's work is read.
+// and a JPEG colour page, written once with libtiff into a temporary folder, and libtiff's
+// own fastest decode of each, against which the engine's work is read.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -94,50 +94,50 @@ inline const Page& GetPage(Kind kind) {
     return page;
 }
 
-// libtiff alone: every scanline into one reused row buffer, or the RGBA raster for JPEG. Read
-// without a memory map, as the engine reads, so that the ratio compares like with like.
+// libtiff's fastest decode of the page: every scanline into one reused row buffer, a YCbCr
+// JPEG page converted to RGB by libjpeg as it decodes (JPEGCOLORMODE_RGB). Read without a
+// memory map, as the engine reads, so that the ratio compares like with like.
 inline bool LibtiffDecode(const std::string& path, Kind kind) {
     TIFF* t = OpenQuiet(path, "rm");
     if (t == nullptr) return false;
+    if (kind == kJpegColour) TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    std::vector<uint8_t> row(size_t(TIFFScanlineSize(t)));
     bool ok = true;
-    if (kind == kJpegColour) {
-        std::vector<uint32_t> raster(size_t(kWidth) * kHeight);
-        ok = TIFFReadRGBAImage(t, kWidth, kHeight, raster.data(), 0) != 0;
-        benchmark::DoNotOptimize(raster.data());
-    } else {
-        std::vector<uint8_t> row(size_t(TIFFScanlineSize(t)));
-        for (uint32_t y = 0; y < uint32_t(kHeight) && ok; ++y)
-            ok = TIFFReadScanline(t, row.data(), y, 0) >= 0;
-        benchmark::DoNotOptimize(row.data());
-    }
+    for (uint32_t y = 0; y < uint32_t(kHeight) && ok; ++y) ok = TIFFReadScanline(t, row.data(), y, 0) >= 0;
+    benchmark::DoNotOptimize(row.data());
     TIFFClose(t);
     return ok;
 }
 
-inline double LibtiffSeconds(Kind kind) {
-    static double seconds[kKinds] = {};
-    if (seconds[kind] > 0) return seconds[kind];
-    const Page& page = GetPage(kind);
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        LibtiffDecode(page.path, kind);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    seconds[kind] = best;
-    return best;
+inline double SecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Fills counter "x_libtiff" with the mean of `seconds` per run in multiples of libtiff's
-// decode of the page `kind`.
-inline void ReportAgainstLibtiff(benchmark::State& state, Kind kind, double seconds, int64_t runs) {
-    if (runs > 0) state.counters["x_libtiff"] = seconds / double(runs) / LibtiffSeconds(kind);
+// Times `op` (returns false on failure) against libtiff's decode of the page `kind`, both in
+// every iteration, so that the baseline shares the machine's state of the moment. The
+// benchmark's time is op's alone (register with UseManualTime); counter x_libtiff is the sum
+// of op's times over the sum of the decode's.
+template <typename Op>
+void TimeAgainstLibtiff(benchmark::State& state, Kind kind, Op op) {
+    const Page& page = GetPage(kind);
+    double opSeconds = 0, libtiffSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (!LibtiffDecode(page.path, kind)) state.SkipWithError("libtiff failed");
+        libtiffSeconds += SecondsSince(t0);
+        t0 = std::chrono::steady_clock::now();
+        if (!op()) state.SkipWithError("the engine failed");
+        const double s = SecondsSince(t0);
+        opSeconds += s;
+        state.SetIterationTime(s);
+    }
+    if (libtiffSeconds > 0) state.counters["x_libtiff"] = opSeconds / libtiffSeconds;
 }
 
 inline void Kinds(benchmark::internal::Benchmark* b) {
     b->ArgName("page");
     for (int k = 0; k < kKinds; ++k) b->Arg(k);  // 0 G4, 1 LZW grey, 2 JPEG colour
-    b->Unit(benchmark::kMillisecond);
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 }  // namespace bench_a4

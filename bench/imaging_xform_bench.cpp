@@ -1,11 +1,10 @@
 // Transform costs on the A4 pages at 300 dpi that the load benchmark decodes (a G4 letter as
 // 1 bit, an LZW grey page as 8 bits, a JPEG colour page as 24 bits): fitting into the
 // 1000 x 1400 box the page window uses, a quarter turn, and the 24 -> 8 bit reduction with
-// both quantizers. Each reports "x_libtiff": its time in multiples of libtiff alone decoding
-// the same page, so the cost reads against the decode it follows.
+// both quantizers. Each reports "x_libtiff": its time in multiples of libtiff's fastest decode
+// of the same page, timed beside it in every iteration, so the cost reads against the decode
+// it follows.
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 #include "bench/a4_pages.h"
 #include "core/imaging/color_reduce.h"
@@ -33,27 +32,18 @@ public:
     bool ok = false;
 };
 
-double SecondsSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BM_FitIntoBox(benchmark::State& state) {
     const Kind kind = Kind(state.range(0));
     DecodedPage page(kind);
     if (!page.ok) return state.SkipWithError("page not decoded");
     CPageScaler scaler;
-    double total = 0;
-    int64_t runs = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    TimeAgainstLibtiff(state, kind, [&] {
         PageRecord out;
-        if (scaler.Scale(&page.rec, &out, 1000, 1400, 0) != 0) state.SkipWithError("scale failed");
+        const bool ok = scaler.Scale(&page.rec, &out, 1000, 1400, 0) == 0;
         benchmark::DoNotOptimize(out.bits);
         DibFree(&out);
-        total += SecondsSince(t0);
-        ++runs;
-    }
-    ReportAgainstLibtiff(state, kind, total, runs);
+        return ok;
+    });
 }
 BENCHMARK(BM_FitIntoBox)->Apply(Kinds);
 
@@ -61,18 +51,13 @@ void BM_RotateQuarter(benchmark::State& state) {
     const Kind kind = Kind(state.range(0));
     DecodedPage page(kind);
     if (!page.ok) return state.SkipWithError("page not decoded");
-    double total = 0;
-    int64_t runs = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    TimeAgainstLibtiff(state, kind, [&] {
         PageRecord out;
-        if (PageRotate(&page.rec, &out, 90) != 0) state.SkipWithError("rotate failed");
+        const bool ok = PageRotate(&page.rec, &out, 90) == 0;
         benchmark::DoNotOptimize(out.bits);
         DibFree(&out);
-        total += SecondsSince(t0);
-        ++runs;
-    }
-    ReportAgainstLibtiff(state, kind, total, runs);
+        return ok;
+    });
 }
 BENCHMARK(BM_RotateQuarter)->Apply(Kinds);
 
@@ -95,18 +80,13 @@ void BM_Reduce24To8(benchmark::State& state) {
     job.target = &target;
     job.method = int(state.range(0));
     job.targetBits = 8;
-    double total = 0;
-    int64_t runs = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (DibReduce(&job) != 0) state.SkipWithError("reduce failed");
+    TimeAgainstLibtiff(state, kJpegColour, [&] {
+        const bool ok = DibReduce(&job) == 0;
         benchmark::DoNotOptimize(target.bits);
-        total += SecondsSince(t0);
-        ++runs;
-    }
-    ReportAgainstLibtiff(state, kJpegColour, total, runs);
+        return ok;
+    });
     DibFree(&target);
 }
-BENCHMARK(BM_Reduce24To8)->ArgName("method")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reduce24To8)->ArgName("method")->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

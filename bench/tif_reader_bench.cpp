@@ -1,6 +1,7 @@
 // Listing speed of the TIFF reader: the fast scanner and the full reader over a generated
 // folder of 1,000 multi-page files, in pages per second, with the bytes read per page
-// (from /proc/self/io) as a counter. The scanner should read little beyond the IFDs.
+// (from /proc/self/io) and x_floor (the time in multiples of a bare IFD walk of the same
+// files, timed beside it in every iteration) as counters.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scan_folder.h"
 #include "core/tiff/tif_pages.h"
 #include "core/tiff/tif_scan.h"
 #include "core/util/item_list.h"
@@ -83,18 +85,29 @@ template <class ReadFile>
 void ReadFolder(benchmark::State& state, ReadFile read) {
     const Folder& folder = TheFolder();
     int64_t pages = 0;
+    double readerSeconds = 0, floorSeconds = 0;
     const uint64_t before = BytesReadByProcess();
+    uint64_t floorBytes = 0;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const uint64_t b0 = BytesReadByProcess();
+        for (const std::string& file : folder.files) bench_scan::BareIfdWalk(file.c_str());
+        floorBytes += BytesReadByProcess() - b0;
+        floorSeconds += bench_scan::SecondsSince(t0);
+        t0 = std::chrono::steady_clock::now();
         for (const std::string& file : folder.files) {
             CItemList list;
             if (read(file.c_str(), &list) != 0) state.SkipWithError("a generated file failed to read");
             pages += list.Count();
         }
+        const double s = bench_scan::SecondsSince(t0);
+        readerSeconds += s;
+        state.SetIterationTime(s);
     }
-    const uint64_t bytes = BytesReadByProcess() - before;
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    const uint64_t bytes = BytesReadByProcess() - before - floorBytes;
+    state.counters["pages_per_s"] = readerSeconds > 0 ? double(pages) / readerSeconds : 0;
     state.counters["bytes_per_page"] = pages > 0 ? double(bytes) / double(pages) : 0.0;
-    state.counters["pages"] = double(folder.pages);
+    state.counters["x_floor"] = floorSeconds > 0 ? readerSeconds / floorSeconds : 0;
 }
 
 void BM_FastScanner(benchmark::State& state) {
@@ -108,7 +121,7 @@ void BM_FullReader(benchmark::State& state) {
     ReadFolder(state, [](const char* path, CItemList* list) { return TifReadPages(path, list); });
 }
 
-BENCHMARK(BM_FastScanner)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastScanner)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullReader)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
