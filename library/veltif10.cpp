@@ -14,6 +14,7 @@
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_pages.h"
 #include "core/tiff/tif_reader.h"
+#include "core/tiff/tif_scan.h"
 #include "core/util/chunk_list.h"
 #include "core/util/file_types.h"
 #include "core/util/item_list.h"
@@ -65,34 +66,12 @@ const char* FormsPathOrDefault(const char* path) {
     return (path == nullptr || path[0] == '\0') ? nullptr : path;
 }
 
-// True when the path names something that is not a regular file (a FIFO, a device, a
-// folder). Opening a FIFO for reading waits for a writer, so such a path is never handed to
-// the reader: a folder holding a pipe named "x.tif" must not hang a summary.
-bool NotAFile(const char* path) {
-    struct stat st {};
-    return ::stat(path, &st) == 0 && !S_ISREG(st.st_mode);
-}
-
-// Reads the pages of a regular file; anything else is refused as unopenable.
-int32_t ReadPages(const char* path, CItemList* pages) {
-    if (NotAFile(path)) {
-        return kTifErrOpen;
-    }
-    return TifReadPages(path, pages);
-}
-
 // The paths of a folder's TIFF files (by name; folders left out), in byte order of their
-// names, so that the summary does not depend on the order the file system keeps.
+// names, so that the summary does not depend on the order the file system keeps. Listed by
+// name alone: the reader's open tells a file from anything else.
 std::vector<std::string> TiffFilesOf(const std::string& folder) {
     std::vector<std::string> names;
-    CFileFind find;
-    FindData data{};
-    for (bool more = find.First(PathJoin(folder, "*.*"), data); more; more = find.Next(data)) {
-        if (!data.IsDirectory() && !data.IsDots()) {
-            names.emplace_back(data.cFileName);
-        }
-    }
-    find.Close();
+    ListNonFolderNames(folder, names);
     std::sort(names.begin(), names.end());
     std::vector<std::string> paths;
     for (const std::string& name : names) {
@@ -138,7 +117,7 @@ int GetPageInfosBody(const char* pszTiffPath, const char* pszFormsIni) {
     lib.pageList.Clear();
     // The records point at the path text: keep a copy that lives as long as they do.
     lib.pagePath = pszTiffPath;
-    const int32_t rc = ReadPages(lib.pagePath.c_str(), &lib.pageList);
+    const int32_t rc = TifReadPages(lib.pagePath.c_str(), &lib.pageList);
     if (rc != 0) {
         PromptShow(kMsgUnsupported, kLibCaption, kPromptOk);
         return rc;
@@ -171,7 +150,7 @@ int SumPutFileBody(const char* pszTiffPath) {
     }
     const std::string path = pszTiffPath;
     CItemList pages;
-    ReadPages(path.c_str(), &pages);  // pages read before a fault still count
+    TifReadPages(path.c_str(), &pages);  // pages read before a fault still count
     if (pages.Count() < 1) {
         return -2;
     }
@@ -191,7 +170,7 @@ int GetBasicInfoBody(const char* pszTiffPath, const char* pszCsvPath, const char
         return refused;
     }
     CItemList pages;
-    if (ReadPages(path.c_str(), &pages) != 0) {
+    if (TifReadPages(path.c_str(), &pages) != 0) {
         return -9;
     }
     forms.LoadForms(FormsPathOrDefault(pszFormsIni));
@@ -209,24 +188,44 @@ int GetSumBody(const char* pszFolder, const char* pszOutPath, const char* pszFor
     }
     CFormTable forms;
     const std::vector<std::string> files = TiffFilesOf(pszFolder);
-    if (!toConsole) {
-        std::vector<std::string> inputs = files;
-        inputs.push_back(FormsFileRead(forms, pszFormsIni));
-        if (const int refused = OutputRefused(pszOutPath, inputs)) {
-            return refused;
-        }
+    // The output must not be one of the files read: the forms file is checked here, the TIFF
+    // files by the identity their open gives (one status call a file, not two).
+    struct stat out {};
+    const bool outExists = !toConsole && ::stat(pszOutPath, &out) == 0;
+    if (!toConsole && OutputRefused(pszOutPath, {FormsFileRead(forms, pszFormsIni)}) != 0) {
+        return VTIF10_ERR_BAD_OUTPUT;
     }
     const int32_t rc = forms.SumInit(FormsPathOrDefault(pszFormsIni), bOnlySumSizes, 0, 0, 0);
     if (rc != 0) {
         return rc;
     }
     int counted = 0;
+    bool outputIsInput = false;
+    // The fast scanner reads every field a summary counts by; its buffer and the page list
+    // serve every file of the folder, and the size and date the CSV shows come from the
+    // scanner's open.
+    ScanBuffer buffer;
+    ScanBufferInit(&buffer);
+    CItemList pages;
     for (const std::string& path : files) {
-        CItemList pages;
-        ReadPages(path.c_str(), &pages);
-        if (pages.Count() > 0 && forms.SumAddFile(path.c_str(), &pages) == 0) {
+        pages.Clear();
+        TifFileStamp stamp;
+        TifScanPages(&buffer, path.c_str(), &pages, &stamp);
+        if (outExists && !outputIsInput) {
+            struct stat in {};
+            if (!stamp.known && ::stat(path.c_str(), &in) == 0) {
+                stamp.device = uint64_t(in.st_dev);
+                stamp.inode = uint64_t(in.st_ino);
+            }
+            outputIsInput = stamp.device == uint64_t(out.st_dev) && stamp.inode == uint64_t(out.st_ino);
+        }
+        if (pages.Count() > 0 && forms.SumAddFile(path.c_str(), &pages, &stamp) == 0) {
             ++counted;
         }
+    }
+    ScanBufferFree(&buffer);
+    if (outputIsInput) {
+        return VTIF10_ERR_BAD_OUTPUT;  // nothing written: the summary would replace a file it read
     }
     if (counted == 0) {
         return -1;

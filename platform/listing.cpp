@@ -114,6 +114,24 @@ bool FindDataOf(const std::string& path, FindData& out) {
     return Describe(trimmed, name, out);
 }
 
+bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (e->d_type == DT_DIR) continue;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (lstat(PathJoin(folder, name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        }
+        names.emplace_back(name);
+    }
+    closedir(dir);
+    return true;
+}
+
 struct CFileFind::State {
     std::string folder;
     std::vector<std::string> names;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // 100-ns ticks since 1601-01-01 UTC, the unit of Windows file times.
 using FileTime = std::uint64_t;
@@ -51,6 +52,12 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // Fills out for one path (lstat rules above). False when it does not exist.
 bool FindDataOf(const std::string& path, FindData& out);
+
+// The names of a folder's entries that are not folders, in the file system's order: links
+// are listed and never followed, "." and ".." are not. Asks for no status of an entry whose
+// kind the folder itself tells (most file systems), so a folder of many files is listed in
+// a few calls. False when the folder cannot be read.
+bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& names);
 
 // One listing: First(pattern) with pattern = folder + "/" + wildcard (the last
 // component). "." and ".." come first, as on Windows, when the wildcard matches them;

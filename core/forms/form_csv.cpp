@@ -103,20 +103,27 @@ std::string PageInfoCsvLine(const PageRecord& page, int32_t number) {
 
 namespace {
 
-// Size and last-write time of a file as the summary shows them; both empty when the file
-// is gone.
-void FileSizeAndDate(const std::string& path, std::string* size, std::string* date) {
+// Size and last-write time of a summary row's file as the summary shows them: as the reader
+// found them, else as the file is now; both empty when the file is gone.
+void FileSizeAndDate(const CFormTable::SumRow& row, std::string* size, std::string* date) {
     size->clear();
     date->clear();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return;
+    long long bytes = 0;
+    std::time_t t = 0;
+    if (row.stamped) {
+        bytes = static_cast<long long>(row.stamp.size);
+        t = static_cast<std::time_t>(row.stamp.mtimeSec);
+    } else {
+        struct stat st {};
+        if (::stat(row.path.c_str(), &st) != 0) {
+            return;
+        }
+        bytes = st.st_size;
+        t = st.st_mtime;
     }
     // Whole KB, a remainder counting as one more: 1 to 1024 bytes are 1 KB.
-    const long long bytes = st.st_size;
     *size = FormatInt((bytes + 1023) / 1024) + " KB";
     std::tm tm{};
-    const std::time_t t = st.st_mtime;
     if (::localtime_r(&t, &tm) == nullptr) {
         return;
     }
@@ -205,7 +212,7 @@ int32_t CFormTable::WriteSum(const char* path, int32_t withHeader) {
     for (const SumRow& row : m_sumRows) {
         std::string size;
         std::string date;
-        FileSizeAndDate(row.path, &size, &date);
+        FileSizeAndDate(row, &size, &date);
         text += CsvQuoted(PathFileName(row.path)) + ',' + size + ',' + date;
         text += countFields(SumCsvCounts(row.cells)) + kEol;
     }
@@ -225,7 +232,7 @@ int32_t CFormTable::WriteSumToConsole() {
     for (const SumRow& row : m_sumRows) {
         std::string size;
         std::string date;
-        FileSizeAndDate(row.path, &size, &date);
+        FileSizeAndDate(row, &size, &date);
         out += date + ' ' + size + ' ' + countFields(SumCsvCounts(row.cells)) +
                std::string(PathFileName(row.path)) + '\n';
     }

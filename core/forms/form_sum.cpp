@@ -40,7 +40,8 @@ int32_t CFormTable::CollectSumForms() {
     return 0;
 }
 
-int32_t CFormTable::SumAddPages(const char* name, const std::vector<PageRecord*>& pages) {
+int32_t CFormTable::SumAddPages(const char* name, const std::vector<PageRecord*>& pages,
+                                const TifFileStamp* stamp) {
     if (m_sumTotals.empty()) {
         return kBufcErrNotInit;  // no SumInit yet: the counters would stand for no forms
     }
@@ -49,6 +50,10 @@ int32_t CFormTable::SumAddPages(const char* name, const std::vector<PageRecord*>
     row.path = (name != nullptr) ? name : "";
     row.pages = count;
     row.cells.assign(m_sumTotals.size(), 0);
+    if (stamp != nullptr) {
+        row.stamped = true;
+        row.stamp = *stamp;
+    }
     const auto f = static_cast<size_t>(m_sumF);
     int32_t onForms = 0;
     for (PageRecord* page : pages) {
@@ -79,10 +84,14 @@ int32_t CFormTable::SumAddFile(const char* name, PageRecord* pages, int32_t coun
     for (int32_t i = 0; pages != nullptr && i < count; ++i) {
         items.push_back(&pages[i]);
     }
-    return SumAddPages(name, items);
+    return SumAddPages(name, items, nullptr);
 }
 
 int32_t CFormTable::SumAddFile(const char* name, CItemList* pages) {
+    return SumAddFile(name, pages, nullptr);
+}
+
+int32_t CFormTable::SumAddFile(const char* name, CItemList* pages, const TifFileStamp* stamp) {
     std::vector<PageRecord*> items;
     if (pages != nullptr) {
         pages->Rewind();
@@ -90,7 +99,7 @@ int32_t CFormTable::SumAddFile(const char* name, CItemList* pages) {
             items.push_back(pages->ItemAs<PageRecord>());
         }
     }
-    return SumAddPages(name, items);
+    return SumAddPages(name, items, stamp);
 }
 
 const CFormTable::SumRow* CFormTable::GetSumRow(int32_t file) const {

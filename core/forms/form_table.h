@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/forms/paper_form.h"
+#include "core/tiff/tif_reader.h"
 
 class CItemList;
 class FormSectionValues;  // one section of the forms file, read at once
@@ -49,6 +50,10 @@ public:
         std::string path;
         int32_t pages = 0;
         std::vector<int32_t> cells;
+        // Size and modification time from when the file was read; without them the CSV
+        // asks the file system when it is written.
+        bool stamped = false;
+        TifFileStamp stamp;
     };
 
     CFormTable();
@@ -124,6 +129,9 @@ public:
     // Adds one file: matches its pages (changing their paper form and landscape fields)
     // and counts them per form. 0, or -1000 before SumInit.
     int32_t SumAddFile(const char* name, CItemList* pages);
+    // The same with the size and modification time the reader found, which the summary
+    // CSV then shows without asking the file system again (stamp may be null).
+    int32_t SumAddFile(const char* name, CItemList* pages, const TifFileStamp* stamp);
     int32_t SumAddFile(const char* name, PageRecord* pages, int32_t count);
     int32_t CollectSumForms();
 
@@ -168,7 +176,7 @@ private:
     int32_t MatchWith(PageRecord* page, std::string* name, bool portrait);
     void SumReset();
     int32_t WriteSumToConsole();
-    int32_t SumAddPages(const char* name, const std::vector<PageRecord*>& pages);
+    int32_t SumAddPages(const char* name, const std::vector<PageRecord*>& pages, const TifFileStamp* stamp);
 
     std::string m_programFolder;
     std::string m_settingsPath;

@@ -93,8 +93,8 @@ int32_t ReadValues(TifReader* r, const TifField* f, uint32_t count, uint32_t wid
         TifInlineBytes(r, f, b);
         std::memcpy(dst, b, size_t(bytes));
     } else {
-        rc = TifReadBytes(r->fd, dst, f->value, uint32_t(bytes));
-        if (rc != int32_t(bytes)) {
+        rc = TifReadAt(r, dst, f->value, bytes);
+        if (rc != 0) {
             return rc == kTifErrSeek ? kTifErrSeek : shortCode;
         }
     }
@@ -223,12 +223,12 @@ int32_t DecodeText(TifReader* r, uint32_t tag, const TifField* f) {
         TifInlineBytes(r, f, b);
         std::memcpy(block, b, count);
     } else {
-        rc = TifReadBytes(r->fd, block, f->value, count);
+        rc = TifReadAt(r, block, f->value, count);
         if (rc == kTifErrSeek) {
             Dump(r, "---->SeeKError(%8XH)\n", f->value);
             return kTifErrSeek;
         }
-        if (rc != int32_t(count)) {
+        if (rc != 0) {
             Dump(r, "---->ReadError(%u)\n", uint32_t(BytesPastEnd(CurrentFileSize(r), f->value, count)));
             return kTifErrString;
         }
@@ -332,7 +332,7 @@ int32_t DecodeRationals(TifReader* r, const TifTagInfo& row, const TifField* f, 
         if (!TifInFile(r, f->value, uint64_t(n) * 8)) {
             return kTifErrRead;
         }
-        int32_t rc = TifReadLongs(r->fd, words, f->value, 2 * n);
+        int32_t rc = TifReadAt(r, words, f->value, uint64_t(n) * 8);
         if (rc != 0) {
             return rc;
         }

@@ -416,24 +416,32 @@ int32_t TifWriteOldJpeg(TifReader* r, const char* outPath) {
     return WriteRebuilt(r, out.fd, header, len, info, n, buf.data);
 }
 
+namespace {
+
+// Decodes the IFD at the page index and ends the walk there.
+int32_t DecodeAtIndex(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
+    if (index != *static_cast<const int32_t*>(ctx)) {
+        return 0;
+    }
+    TifDecodeIfd(r, ifd, false);
+    return kTifVisitStop;
+}
+
+}  // namespace
+
 int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex) {
     TifReader r;
-    int32_t rc = TifOpen(&r, path);
+    int32_t rc = TifOpenChain(&r, path, DecodeAtIndex, &pageIndex);
     if (rc != 0) {
-        return rc;
-    }
-    rc = TifReadIfdChain(&r);
-    if (rc != 0) {
-        TifClose(&r);
         return rc;
     }
     // A page that is not in the chain writes nothing: an earlier page's image left in the
     // output file must not pass for this one. An empty output path goes on to the writer,
     // whose own code says that it cannot create the file.
-    const TifIfd* ifd = TifIfdAt(&r, pageIndex);
-    if (ifd == nullptr || outPath == nullptr) {
+    const bool found = pageIndex >= 0 && pageIndex < r.ifdCount;
+    if (!found || outPath == nullptr) {
         TifClose(&r);
-        return ifd == nullptr ? kTifErrNoIfd : kTifErrCreate;
+        return !found ? kTifErrNoIfd : kTifErrCreate;
     }
     // Writing over the TIFF file itself would destroy it: refuse an output that is the input.
     struct stat in {
@@ -443,7 +451,6 @@ int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex)
         TifClose(&r);
         return kTifErrCreate;
     }
-    TifDecodeIfd(&r, ifd, false);
     switch (r.dir.compression) {
         case kTifCompressionOldJpeg:
             rc = TifWriteOldJpeg(&r, outPath);

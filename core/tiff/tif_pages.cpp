@@ -125,6 +125,31 @@ int32_t TifSortPages(CItemList* pages) {
     }
 }
 
+namespace {
+
+struct ReadContext {
+    const char* path;
+    CItemList* pages;
+    PageRecord** first;
+};
+
+// One record per IFD, appended as the chain is read. 0 or a chunk-list code.
+int32_t ReadIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
+    auto* c = static_cast<ReadContext*>(ctx);
+    TifDecodeIfd(r, ifd, true);
+    PageRecord rec;
+    TifFillPageRecord(r, c->path, index, &rec);
+    rec.dataBytes = TifStripBytesSum(r);
+    rec.tiled = (r->dir.stripOffsets == nullptr && r->dir.tileOffsets != nullptr) ? 1 : 0;
+    const int32_t rc = c->pages->Add(&rec, int32_t(sizeof rec));
+    if (rc == 0 && index == 0 && c->first != nullptr) {
+        *c->first = reinterpret_cast<PageRecord*>(c->pages->pItem);
+    }
+    return rc;
+}
+
+}  // namespace
+
 int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first) {
     if (first != nullptr) {
         *first = nullptr;
@@ -132,40 +157,21 @@ int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first) {
     if (pages == nullptr) {
         return kBufcErrNotInit;
     }
+    const int32_t before = pages->Count();
     TifReader r;
-    int32_t rc = TifOpen(&r, path);
+    ReadContext ctx{path, pages, first};
+    int32_t rc = TifOpenChain(&r, path, ReadIfd, &ctx);
     if (rc != 0) {
         return rc;
-    }
-    rc = TifReadIfdChain(&r);
-    if (rc != 0) {
-        TifClose(&r);
-        return rc;
-    }
-    BufcRewind(&r.ifdPool);
-    for (int32_t i = 0; i < r.ifdCount; ++i) {
-        rc = BufcNext(&r.ifdPool);
-        if (rc != 0) {
-            break;
-        }
-        const auto* ifd = static_cast<const TifIfd*>(r.ifdPool.curData);
-        TifDecodeIfd(&r, ifd, true);
-        PageRecord rec;
-        TifFillPageRecord(&r, path, i, &rec);
-        rec.dataBytes = TifStripBytesSum(&r);
-        rec.pagesInFile = r.ifdCount;
-        rec.tiled = (r.dir.stripOffsets == nullptr && r.dir.tileOffsets != nullptr) ? 1 : 0;
-        rc = pages->Add(&rec, int32_t(sizeof rec));
-        if (rc != 0) {
-            break;
-        }
-        if (i == 0 && first != nullptr) {
-            *first = reinterpret_cast<PageRecord*>(pages->pItem);
-        }
     }
     TifClose(&r);
-    if (rc != 0) {
-        return rc;
+    // The page count is known once the chain has ended.
+    BufcHeader* h = pages->Header();
+    BufcRewind(h);
+    for (int32_t i = 0; BufcNext(h) == 0; ++i) {
+        if (i >= before) {
+            static_cast<PageRecord*>(h->curData)->pagesInFile = r.ifdCount;
+        }
     }
     rc = TifSortPages(pages);
     if (rc == 0 && first != nullptr && pages->Seek(0) == 0) {

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -57,11 +59,44 @@ uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
+void FreeWindow(TifReader* r) {
+    std::free(r->window);
+    r->window = nullptr;
+    r->windowCapacity = 0;
+    r->windowLength = 0;
+}
+
 int32_t FailOpen(TifReader* r, int32_t code) {
     close(r->fd);
     r->fd = -1;
+    FreeWindow(r);
     return code;
 }
+
+// The IFD offsets a chain has visited: the first ones in place (a file has a few pages),
+// the rest in a hash set (a damaged chain may hold thousands).
+class OffsetsSeen {
+public:
+    // False when the offset was seen before.
+    bool Insert(uint32_t offset) {
+        for (uint32_t i = 0; i < m_count; ++i) {
+            if (m_first[i] == offset) {
+                return false;
+            }
+        }
+        if (m_count < kInPlace) {
+            m_first[m_count++] = offset;
+            return true;
+        }
+        return m_more.insert(offset).second;
+    }
+
+private:
+    static constexpr uint32_t kInPlace = 64;
+    uint32_t m_first[kInPlace];
+    uint32_t m_count = 0;
+    std::unordered_set<uint32_t> m_more;
+};
 
 // An IFD is 2 + 12 n + 4 bytes.
 uint64_t IfdBytes(uint32_t entries) {
@@ -116,6 +151,48 @@ bool TifValueBudget(TifReader* r, uint64_t bytes) {
     return true;
 }
 
+int32_t TifReadAt(TifReader* r, void* dst, uint64_t offset, uint64_t count) {
+    if (count == 0) {
+        return 0;
+    }
+    if (r->fd < 0 || offset > uint64_t(INT64_MAX)) {
+        return kTifErrSeek;
+    }
+    if (offset >= r->windowOffset && count <= r->windowLength &&
+        offset - r->windowOffset <= r->windowLength - count) {
+        std::memcpy(dst, r->window + (offset - r->windowOffset), size_t(count));
+        return 0;
+    }
+    if (!TifInFile(r, offset, count)) {
+        return kTifErrRead;  // beyond the end: nothing to read there
+    }
+    if (r->window == nullptr || count > r->windowCapacity) {
+        return ReadExact(r->fd, dst, offset, count);
+    }
+    // Refill from the place asked for (writers put an IFD's arrays and texts after it) to the
+    // end of a page of the file, taking at least kTifWindowMinBytes: a read never touches
+    // more pages of the file than it must.
+    uint64_t len = r->windowCapacity;
+    if (r->windowCapacity > kTifWindowMinBytes) {
+        const uint64_t end = (offset + std::max<uint64_t>(count, kTifWindowMinBytes) + kTifPageBytes - 1) /
+                             kTifPageBytes * kTifPageBytes;
+        len = std::min<uint64_t>(len, end - offset);
+    }
+    len = std::min<uint64_t>(len, r->fileSize - offset);
+    r->windowLength = 0;
+    const int64_t got = ReadAt(r->fd, r->window, offset, len);
+    if (got < 0) {
+        return kTifErrSeek;
+    }
+    r->windowOffset = offset;
+    r->windowLength = uint32_t(got);
+    if (uint64_t(got) < count) {
+        return kTifErrRead;  // the file was cut short since it was opened
+    }
+    std::memcpy(dst, r->window, size_t(count));
+    return 0;
+}
+
 int32_t TifReadLongs(int32_t fd, uint32_t* dst, uint32_t offset, uint32_t count) {
     return ReadExact(fd, dst, offset, uint64_t(count) * 4);
 }
@@ -138,7 +215,7 @@ int32_t TifOpen(TifReader* r, const char* path) {
         return kTifErrOpen;
     }
     // O_NONBLOCK so that a FIFO or device named like a TIFF file in a listed folder cannot
-    // block the open; only regular files are read, in blocking mode.
+    // block the open. Only regular files are read, and for them the flag changes nothing.
     r->fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (r->fd < 0) {
         r->fd = -1;
@@ -148,13 +225,17 @@ int32_t TifOpen(TifReader* r, const char* path) {
     if (fstat(r->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         return FailOpen(r, kTifErrOpen);
     }
-    const int flags = fcntl(r->fd, F_GETFL);
-    if (flags < 0 || fcntl(r->fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return FailOpen(r, kTifErrOpen);
-    }
     r->fileSize = uint64_t(st.st_size);
+    r->stamp = TifFileStamp{true,          uint64_t(st.st_dev),          uint64_t(st.st_ino),
+                            r->fileSize,   int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
+    r->windowCapacity = r->fileSize <= kTifWholeFileBytes ? uint32_t(std::max<uint64_t>(r->fileSize, 8))
+                                                           : kTifWindowBytes;
+    r->window = static_cast<uint8_t*>(std::malloc(r->windowCapacity));
+    if (r->window == nullptr) {
+        r->windowCapacity = 0;  // reads go straight to the file
+    }
     uint8_t head[8];
-    if (ReadExact(r->fd, head, 0, 8) != 0) {
+    if (TifReadAt(r, head, 0, 8) != 0) {
         return FailOpen(r, kTifErrRead);
     }
     r->order = 2;
@@ -191,6 +272,7 @@ int32_t TifClose(TifReader* r) {
         close(r->fd);
     }
     r->fd = -1;
+    FreeWindow(r);
     if (BufcCheck(&r->ifdPool) == 0) {
         BufcFree(&r->ifdPool);
     }
@@ -204,7 +286,7 @@ int32_t TifClose(TifReader* r) {
 int32_t TifReadIfd(TifReader* r, uint32_t offset, TifIfd** out) {
     *out = nullptr;
     uint8_t countBytes[2];
-    int32_t rc = ReadExact(r->fd, countBytes, offset, 2);
+    int32_t rc = TifReadAt(r, countBytes, offset, 2);
     if (rc != 0) {
         return rc;
     }
@@ -233,7 +315,7 @@ int32_t TifReadIfd(TifReader* r, uint32_t offset, TifIfd** out) {
     auto* ifd = static_cast<TifIfd*>(block);
     TifEntry* e = ifd->Entries();
     // The entries and the next-IFD offset after them in one read.
-    rc = ReadExact(r->fd, e, uint64_t(offset) + 2, 12 * uint64_t(count) + 4);
+    rc = TifReadAt(r, e, uint64_t(offset) + 2, 12 * uint64_t(count) + 4);
     if (rc != 0) {
         return rc;
     }
@@ -258,24 +340,58 @@ int32_t TifReadIfd(TifReader* r, uint32_t offset, TifIfd** out) {
     return 0;
 }
 
-int32_t TifReadIfdChain(TifReader* r) {
+namespace {
+
+// Reads the chain from the first IFD, handing each IFD to `visit` (may be null); stops at a
+// 0 offset, an offset seen before, a read error (kept in chainError) or a visitor's non-zero
+// result, which is returned. Sets the IFD count.
+int32_t WalkChain(TifReader* r, TifIfdVisit visit, void* ctx) {
     int32_t n = 0;
+    int32_t result = 0;
+    r->chainError = 0;
     try {
-        std::unordered_set<uint32_t> seen;
+        OffsetsSeen seen;
         uint32_t offset = r->firstIfdOffset;
-        while (offset != 0 && seen.insert(offset).second) {
+        while (offset != 0 && seen.Insert(offset)) {
             TifIfd* ifd = nullptr;
-            if (TifReadIfd(r, offset, &ifd) != 0) {
+            const int32_t rc = TifReadIfd(r, offset, &ifd);
+            if (rc != 0) {
+                r->chainError = rc;
                 break;
             }
             ++n;
+            r->ifdCount = n;
+            result = visit != nullptr ? visit(ctx, r, ifd, n - 1) : 0;
+            if (result != 0) {
+                break;
+            }
             offset = ifd->next;
         }
     } catch (const std::bad_alloc&) {
         // Out of memory for the visited set: keep the IFDs read so far.
     }
     r->ifdCount = n;
-    return n > 0 ? 0 : kTifErrNoIfd;
+    return result;
+}
+
+}  // namespace
+
+int32_t TifReadIfdChain(TifReader* r) {
+    WalkChain(r, nullptr, nullptr);
+    return r->ifdCount > 0 ? 0 : kTifErrNoIfd;
+}
+
+int32_t TifOpenChain(TifReader* r, const char* path, TifIfdVisit visit, void* ctx) {
+    int32_t rc = TifOpen(r, path);
+    if (rc != 0) {
+        return rc;
+    }
+    rc = WalkChain(r, visit, ctx);
+    if (rc < 0 || r->ifdCount == 0) {
+        TifClose(r);
+        return rc < 0 ? rc : kTifErrNoIfd;
+    }
+    return 0;
 }
 
 TifIfd* TifIfdAt(TifReader* r, int32_t index) {

@@ -2,10 +2,14 @@
 // (IFDs), positioned reads, and the tag decoders that turn one IFD's entries into the
 // decoded values of `TifReader::dir`.
 //
-// Use: TifOpen -> TifReadIfdChain (or single TifReadIfd calls) -> per IFD TifResetDir,
+// Use: TifOpenChain (or TifOpen and single TifReadIfd calls) -> per IFD TifResetDir,
 // TifDecodeTag for each entry, TifFinishDir -> TifClose. IFD blocks live in the IFD pool
 // until TifClose; value arrays and texts live in the value pool until the next TifResetDir
 // (which releases the previous IFD's values) or TifClose.
+//
+// Reads go through a window: one read fetches the bytes from the place asked for onwards,
+// so that an IFD and the values written beside it usually cost one system call, and a small
+// file is read whole at once. Nothing is ever read beyond the file's size at TifOpen.
 //
 // Outside input is bounded: every offset and length is checked against the file's size
 // before anything is allocated, IFD chains end at the first offset seen twice, and the
@@ -35,6 +39,15 @@ inline constexpr int32_t kTifErrValueBlock = -309;  // decoder: no block from th
 
 // The most strips or tiles a page may have (a limit of the tag table, tif_tags.h).
 inline constexpr int32_t kTifMaxStrips = 16384;
+
+// The read window: one read fetches at least kTifWindowMinBytes from the place asked for,
+// on to the end of that 4 KB page of the file (at most kTifWindowBytes). An IFD of some
+// twenty entries and the arrays and texts that writers put right after it fit; files up to
+// kTifWholeFileBytes are read whole by the first read.
+inline constexpr uint32_t kTifWindowMinBytes = 1024;
+inline constexpr uint32_t kTifPageBytes = 4096;
+inline constexpr uint32_t kTifWindowBytes = kTifWindowMinBytes + kTifPageBytes;
+inline constexpr uint32_t kTifWholeFileBytes = 16384;
 
 // TIFF 6.0 field types.
 enum TifType : uint32_t {
@@ -150,6 +163,16 @@ struct TifDir {
     int32_t stripByteCountsMadeUp;  // 1 when TifFinishDir supplied the counts (no tag in the IFD)
 };
 
+// Which file TifOpen opened, its size and last modification (known: it was opened).
+struct TifFileStamp {
+    bool known = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t mtimeSec = 0;  // seconds since 1970 UTC
+    int64_t mtimeNsec = 0;
+};
+
 // The state of one open file. Zero-filled by TifOpen; one per call, usually on the stack.
 struct TifReader {
     int32_t dumpMode = 0;  // 0 off; < 0 the decoders write text dump lines; > 0 CSV (decoders silent)
@@ -167,10 +190,28 @@ struct TifReader {
     uint64_t ifdBytes = 0;     // bytes taken for IFDs so far (bounded by the file size)
     uint64_t valueBytes = 0;   // bytes taken or read for values so far (bounded, see TifValueBudget)
     uint64_t copiedBytes = 0;  // strip bytes copied by extraction (bounded, see tif_extract.cpp)
+    TifFileStamp stamp;        // size and modification time at TifOpen
+    int32_t chainError = 0;    // what ended TifReadIfdChain: 0 (a 0 offset or a repeat) or a read code
+    uint8_t* window = nullptr;  // the read window (heap, freed by TifClose)
+    uint32_t windowCapacity = 0;
+    uint32_t windowLength = 0;  // bytes of the file held, from windowOffset
+    uint64_t windowOffset = 0;
 };
 
-// Open, read and check the header, set up the pools. Closes the file on its own failures.
+// Open, read and check the header, set up the pools. Only regular files are opened; a FIFO
+// or device never blocks the call (kTifErrOpen). Closes the file on its own failures.
 int32_t TifOpen(TifReader* r, const char* path);
+// Called with each IFD of a chain as soon as it is read, while the values written beside it
+// are still in the read window: 0 goes on, kTifVisitStop ends the walk there, a negative
+// code ends it as a failure.
+using TifIfdVisit = int32_t (*)(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index);
+inline constexpr int32_t kTifVisitStop = 1;
+// TifOpen, then the IFD chain as TifReadIfdChain reads it, each IFD handed to `visit` (may
+// be null). 0 with the file open; on a failure the file is closed again and the code
+// returned: TifOpen's, the visitor's, or kTifErrNoIfd when not one IFD was read
+// (r->chainError says why). Every reader of a whole file opens it this way: the page
+// reader, the fast scanner and extraction.
+int32_t TifOpenChain(TifReader* r, const char* path, TifIfdVisit visit = nullptr, void* ctx = nullptr);
 // Close the file when open and free both pools. Always 0.
 int32_t TifClose(TifReader* r);
 // Read every IFD of the chain into the IFD pool; ends at a read error, an empty IFD or the
@@ -181,8 +222,12 @@ int32_t TifReadIfd(TifReader* r, uint32_t offset, TifIfd** out);
 // The IFD at chain position `index` (from 0) of the pool, or null.
 TifIfd* TifIfdAt(TifReader* r, int32_t index);
 
-// Positioned reads without byte swapping (values as the bytes lie, little-endian host).
-// 0, kTifErrSeek, or kTifErrRead when fewer than all bytes arrived.
+// `count` bytes at `offset` of the open file through the reader's window. 0, kTifErrSeek
+// (the position cannot be reached), or kTifErrRead when the bytes do not all lie in the
+// file as TifOpen found it.
+int32_t TifReadAt(TifReader* r, void* dst, uint64_t offset, uint64_t count);
+// Positioned reads on a bare handle without byte swapping (values as the bytes lie,
+// little-endian host). 0, kTifErrSeek, or kTifErrRead when fewer than all bytes arrived.
 int32_t TifReadLongs(int32_t fd, uint32_t* dst, uint32_t offset, uint32_t count);
 int32_t TifReadShorts(int32_t fd, uint16_t* dst, uint32_t offset, uint32_t count);
 // count when every byte arrived, kTifErrSeek when the position cannot be reached,

@@ -2,8 +2,6 @@
 #include "core/tiff/tif_scan.h"
 
 #include <cstdlib>
-#include <new>
-#include <unordered_set>
 
 #include "core/tiff/tif_pages.h"
 #include "core/tiff/tif_tags.h"
@@ -39,34 +37,22 @@ void ScanOneIfd(ScanBuffer* b, TifReader* r, const TifIfd* ifd) {
     TifFinishDir(r);
 }
 
-// Walk the chain, appending one record per IFD. Returns the first reader failure (the
-// pages before it stay) or a chunk-list code from the list.
-int32_t ScanChain(ScanBuffer* b, TifReader* r, const char* path, CItemList* pages, bool* listFailed) {
-    std::unordered_set<uint32_t> seen;
-    uint32_t offset = r->firstIfdOffset;
-    for (int32_t i = 0; offset != 0; ++i) {
-        if (!seen.insert(offset).second) {
-            return 0;  // the chain loops back: keep what was read
-        }
-        TifIfd* ifd = nullptr;
-        int32_t rc = TifReadIfd(r, offset, &ifd);
-        if (rc != 0) {
-            return rc;
-        }
-        ScanOneIfd(b, r, ifd);
-        PageRecord rec;
-        TifFillPageRecord(r, path, i, &rec);
-        rec.photometric = r->dir.photometric;
-        rec.dataBytes = r->dir.stripBytesTotal;
-        rec.stripCount = 1;
-        rc = pages->Add(&rec, int32_t(sizeof rec));
-        if (rc != 0) {
-            *listFailed = true;
-            return rc;
-        }
-        offset = ifd->next;
-    }
-    return 0;
+struct ScanContext {
+    ScanBuffer* buffer;
+    const char* path;
+    CItemList* pages;
+};
+
+// One record per IFD, appended as the chain is read. 0 or a chunk-list code.
+int32_t ScanIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
+    auto* c = static_cast<ScanContext*>(ctx);
+    ScanOneIfd(c->buffer, r, ifd);
+    PageRecord rec;
+    TifFillPageRecord(r, c->path, index, &rec);
+    rec.photometric = r->dir.photometric;
+    rec.dataBytes = r->dir.stripBytesTotal;
+    rec.stripCount = 1;
+    return c->pages->Add(&rec, int32_t(sizeof rec));
 }
 
 }  // namespace
@@ -135,9 +121,9 @@ int32_t TifScanStripBytes(ScanBuffer* b, TifReader* r, const TifField* f) {
             raw[i] = e[i];
         }
     } else {
-        int32_t rc = TifReadBytes(r->fd, raw, f->value, uint32_t(fileBytes));
-        if (rc != int32_t(fileBytes)) {
-            return rc == kTifErrSeek ? kTifErrSeek : kTifErrRead;
+        const int32_t rc = TifReadAt(r, raw, f->value, fileBytes);
+        if (rc != 0) {
+            return rc;
         }
     }
     // Widen in place: SHORTs were placed in the upper half, and value i is read before
@@ -176,7 +162,7 @@ int32_t TifScanRational(TifReader* r, const TifField* f, TifRational* dst) {
         return kTifErrRead;
     }
     uint32_t w[2];
-    int32_t rc = TifReadLongs(r->fd, w, f->value, 2);
+    int32_t rc = TifReadAt(r, w, f->value, 8);
     if (rc != 0) {
         return rc;
     }
@@ -211,31 +197,29 @@ int32_t TifScanDecodeTag(ScanBuffer* b, uint32_t tag, TifReader* r, const TifFie
     }
 }
 
-int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages) {
+int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages, TifFileStamp* stamp) {
     if (pages == nullptr) {
         return kBufcErrNotInit;
     }
     TifReader r;
-    int32_t rc = TifOpen(&r, path);
+    ScanContext ctx{b, path, pages};
+    int32_t rc = TifOpenChain(&r, path, ScanIfd, &ctx);
+    if (stamp != nullptr) {
+        *stamp = r.stamp;  // kept by a close; not known when the open failed
+    }
+    if (rc == kTifErrNoIfd) {
+        // A file whose chain is empty from the start (first offset 0) has no page and is
+        // no failure; a damaged first IFD gives the code that IFD's read gave.
+        return r.chainError;
+    }
     if (rc != 0) {
         return rc;
     }
-    bool listFailed = false;
-    int32_t chainRc = 0;
-    try {
-        chainRc = ScanChain(b, &r, path, pages, &listFailed);
-    } catch (const std::bad_alloc&) {
-        chainRc = kBufcErrNoMemory;
-        listFailed = true;
-    }
     TifClose(&r);
-    if (listFailed) {
-        return chainRc;
-    }
     BufcHeader* h = pages->Header();
     const int32_t n = BufcCount(h);
     if (n <= 0) {
-        return n < 0 ? n : chainRc;
+        return n;
     }
     BufcRewind(h);
     while (BufcNext(h) == 0) {

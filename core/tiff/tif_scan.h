@@ -31,8 +31,9 @@ int32_t ScanBufferReserve(ScanBuffer* b, int32_t kind, int32_t size, void** out)
 // Read every page of `path` into `pages` (pass an empty list). Pages before a damaged IFD
 // are kept (result 0). 0 when at least one page was read or the first IFD offset is 0;
 // else the first failure's reader code; or a chunk-list code. On success the list's first
-// record is current (pages->pItem). Record paths are the caller's pointer.
-int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages);
+// record is current (pages->pItem). Record paths are the caller's pointer. `stamp` (may be
+// null) receives what the open found of the file (not known when it could not be opened).
+int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages, TifFileStamp* stamp = nullptr);
 
 // The scanner's dispatcher: the twelve tags it reads; every other tag returns 0.
 int32_t TifScanDecodeTag(ScanBuffer* b, uint32_t tag, TifReader* r, const TifField* f);
