@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/file_replace.h"
 #include "platform/paths.h"
@@ -315,8 +316,11 @@ std::vector<std::string> IniGetKeys(std::string_view section, const std::string&
     std::vector<std::string> out;
     const IniSection* s = FindSection(*doc, section);
     if (s == nullptr) return out;
+    std::unordered_set<std::string> seen;  // linear in the keys: [USERFORM] may hold thousands
     for (const auto& k : s->keys) {
-        if (FindKey(*s, k.name) == &k) out.push_back(k.name);
+        std::string lower = k.name;
+        for (char& c : lower) c = Lower(c);
+        if (seen.insert(std::move(lower)).second) out.push_back(k.name);
     }
     return out;
 }
@@ -331,17 +335,39 @@ std::vector<std::string> IniGetSections(const std::string& path) {
     return out;
 }
 
+namespace {
+
+// Normalised like the reads: a caller that edits these lines by key name finds
+// "fx = 1000" (written by hand) under "fx" and writes no second, hidden "fx".
+std::vector<std::string> SectionLines(const IniDoc& doc, const IniSection& s) {
+    std::vector<std::string> out;
+    out.reserve(s.keys.size());
+    for (const auto& k : s.keys) {
+        const bool hasEquals = Trim(doc.lines[k.line]).find('=') != std::string_view::npos;
+        out.push_back(hasEquals ? k.name + "=" + k.value : k.name);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> IniGetSectionLines(std::string_view section, const std::string& path) {
     std::lock_guard lock(g_mutex);
     const auto doc = Load(path);
-    std::vector<std::string> out;
     const IniSection* s = FindSection(*doc, section);
-    if (s == nullptr) return out;
-    // Normalised like the reads: a caller that edits these lines by key name finds
-    // "fx = 1000" (written by hand) under "fx" and writes no second, hidden "fx".
-    for (const auto& k : s->keys) {
-        const bool hasEquals = Trim(doc->lines[k.line]).find('=') != std::string_view::npos;
-        out.push_back(hasEquals ? k.name + "=" + k.value : k.name);
+    return s == nullptr ? std::vector<std::string>() : SectionLines(*doc, *s);
+}
+
+std::vector<IniSectionText> IniGetAllSections(const std::string& path) {
+    std::lock_guard lock(g_mutex);
+    const auto doc = Load(path);
+    std::vector<IniSectionText> out;
+    std::unordered_set<std::string> seen;
+    for (const auto& s : doc->sections) {
+        std::string lower = s.name;
+        for (char& c : lower) c = Lower(c);
+        if (!seen.insert(std::move(lower)).second) continue;  // a later section of that name is never read
+        out.push_back({s.name, SectionLines(*doc, s)});
     }
     return out;
 }

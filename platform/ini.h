@@ -44,6 +44,15 @@ std::vector<std::string> IniGetSections(const std::string& path);
 // without '=' alone), comments and blank lines left out.
 std::vector<std::string> IniGetSectionLines(std::string_view section, const std::string& path);
 
+// Every section of a file in file order, each once (first spelling; the first of sections
+// of the same name), with its lines as IniGetSectionLines gives them: one read and one pass
+// over the file, however many sections it holds.
+struct IniSectionText {
+    std::string name;
+    std::vector<std::string> lines;
+};
+std::vector<IniSectionText> IniGetAllSections(const std::string& path);
+
 // Replaces the contents of a section with the given lines, written as they are
 // (";" alone makes a section that holds only a comment); appends the section when
 // it is missing.

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <string_view>
 #include <utility>
 
+#include "core/forms/forms_file.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -15,56 +15,8 @@ namespace {
 
 constexpr const char* kUserFormSection = "USERFORM";
 constexpr const char* kFormsFileName = "velForm.ini";
-constexpr int kDefaultTolerance10 = 100;  // 10.0 mm on every side
-
-float TenthsToMm(int tenths) {
-    return static_cast<float>(tenths / 10.0);
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 }  // namespace
-
-// The keys of one section, read with one pass over the file: a forms file holds some thirty
-// sections of ten keys, and a table is loaded for every listed folder and every file a
-// library client asks about. Same rules as the single-key reads: names without ASCII case,
-// the first of duplicate keys wins, one pair of quotes stripped, an empty value is missing.
-class FormSectionValues {
-public:
-    FormSectionValues(const std::string& section, const std::string& path) {
-        for (const std::string& line : IniGetSectionLines(section, path)) {
-            const size_t eq = line.find('=');
-            std::string_view value;
-            if (eq != std::string::npos) {
-                value = std::string_view(line).substr(eq + 1);
-            }
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                value.back() == value.front()) {
-                value = value.substr(1, value.size() - 2);
-            }
-            m_values.emplace(LowerAscii(std::string_view(line).substr(0, eq)), std::string(value));
-        }
-    }
-    std::string String(const char* key) const {
-        const auto it = m_values.find(LowerAscii(key));
-        return (it == m_values.end()) ? std::string() : it->second;
-    }
-    int Int(const char* key, int def) const {
-        const std::string value = String(key);
-        return value.empty() ? def : ParseIntPrefix(value);
-    }
-
-private:
-    std::map<std::string, std::string> m_values;
-};
 
 CFormTable::CFormTable() {
     m_programFolder = ::ProgramFolder();
@@ -99,66 +51,12 @@ int32_t CFormTable::GetBuiltinForms(const BuiltinFormRow** out) {
 
 int32_t CFormTable::LoadForms(const char* path) {
     m_formsPath = (path != nullptr) ? std::string(path) : m_defaultFormsPath;
-    m_forms.clear();
     m_strings.clear();
-    // The summary keeps copies of forms that point into m_strings: they go with them.
+    // The summary keeps copies of forms that point into the texts: they go with them.
     SumReset();
-    m_forms.reserve(kBuiltinFormCount + 8);
-    LoadBuiltinForms();
-    ReadUserForms();
-    for (size_t i = 0; i < m_forms.size(); ++i) {
-        m_forms[i].ordinal = static_cast<int32_t>(i);
-    }
+    m_file = FormsFileLoad(m_formsPath);
+    m_forms = m_file->forms;
     return 0;
-}
-
-void CFormTable::LoadBuiltinForms() {
-    for (const BuiltinFormRow& row : kBuiltinForms) {
-        PaperForm form;
-        form.id = row.id;
-        form.name = row.name;
-        form.widthMm = TenthsToMm(row.width10);
-        form.heightMm = TenthsToMm(row.height10);
-        ReadFormSection(form, FormSectionValues(row.name, m_formsPath));
-    }
-}
-
-void CFormTable::ReadUserForms() {
-    // The key names of [USERFORM] come back whole, however many there are, so a long list
-    // can never produce a cut-off name.
-    const std::vector<std::string> names = IniGetKeys(kUserFormSection, m_formsPath);
-    m_forms.reserve(m_forms.size() + names.size());
-    int32_t position = 0;
-    for (const std::string& key : names) {
-        if (key.empty()) {
-            continue;  // a line "=" names no form and no section
-        }
-        PaperForm form;
-        form.userForm = 1;
-        form.id = kUserFormFirstId + position++;
-        form.name = StoreText(key);
-        const FormSectionValues values(key, m_formsPath);
-        form.widthMm = TenthsToMm(values.Int("fx", 0));
-        form.heightMm = TenthsToMm(values.Int("fy", 0));
-        form.nLonger = values.Int("nLonger", 0);
-        ReadFormSection(form, values);
-    }
-}
-
-void CFormTable::ReadFormSection(PaperForm form, const FormSectionValues& values) {
-    const std::string printer = values.String("szPrinter");
-    form.noPrinter = printer.empty() ? 1 : 0;
-    form.printer = printer.empty() ? nullptr : StoreText(printer);
-    const std::string layout = values.String("szLayout");
-    form.noLayout = layout.empty() ? 1 : 0;
-    form.layout = layout.empty() ? nullptr : StoreText(layout);
-    form.nCheck = values.Int("nCheck", 1);
-    form.nSum = values.Int("nSum", 1);
-    form.fx1 = TenthsToMm(values.Int("fx1", kDefaultTolerance10));
-    form.fy1 = TenthsToMm(values.Int("fy1", kDefaultTolerance10));
-    form.fx2 = TenthsToMm(values.Int("fx2", kDefaultTolerance10));
-    form.fy2 = TenthsToMm(values.Int("fy2", kDefaultTolerance10));
-    m_forms.push_back(form);
 }
 
 int32_t CFormTable::FindForm(const char* name, PaperForm** out) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "core/tiff/tif_reader.h"
 
 class CItemList;
-class FormSectionValues;  // one section of the forms file, read at once
+struct FormsFileData;  // the forms of one forms file as read
 struct PageRecord;
 
 // Result codes of the form table.
@@ -169,9 +170,6 @@ public:
 
 private:
     const char* StoreText(const std::string& text);
-    void LoadBuiltinForms();
-    void ReadUserForms();
-    void ReadFormSection(PaperForm form, const FormSectionValues& values);
     bool FormMatchesPage(const PaperForm& form, float x, float y, bool portrait) const;
     int32_t MatchWith(PageRecord* page, std::string* name, bool portrait);
     void SumReset();
@@ -183,7 +181,10 @@ private:
     std::string m_defaultFormsPath;
     std::string m_formsPath;
     std::vector<PaperForm> m_forms;
-    // Texts the PaperForm records point to; a deque keeps their addresses on growth.
+    // The file's forms as read (shared with other tables of the same file): the texts the
+    // loaded PaperForm records point to.
+    std::shared_ptr<const FormsFileData> m_file;
+    // Texts set on forms since (layouts); a deque keeps their addresses on growth.
     std::deque<std::string> m_strings;
 
     int32_t m_sumF = 0;
