@@ -266,7 +266,7 @@ int CAppUtil::ColorToText(std::string& out, std::uint32_t color) {
     return 0;
 }
 
-int CAppUtil::FormatThousands(int value, std::string_view unit, std::string& out) {
+int CAppUtil::FormatThousands(std::int64_t value, std::string_view unit, std::string& out) {
     const std::string text = FormatInt(value);
     // Group the digits only: a minus sign is no digit and takes no comma after it.
     const std::size_t first = (!text.empty() && text[0] == '-') ? 1 : 0;

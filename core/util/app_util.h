@@ -63,7 +63,7 @@ public:
     static int ColorToText(std::string& out, std::uint32_t color);
 
     // "1,000 KB": the number grouped by threes, a blank, the unit; 0.
-    static int FormatThousands(int value, std::string_view unit, std::string& out);
+    static int FormatThousands(std::int64_t value, std::string_view unit, std::string& out);
 
     // 0 the folder exists; -1 it does not; -2 empty, one character other than "/", or too long.
     static int FolderExists(std::string_view path);

@@ -162,12 +162,14 @@ TEST(AppUtilNumbers, IntTextBothWays) {
 
 TEST(FormatThousands, Table) {
     struct Case {
-        int value;
+        int64_t value;
         const char* expected;
     };
     const Case cases[] = {
         {1000, "1,000 KB"},        {999, "999 KB"},   {0, "0 KB"},          {123456, "123,456 KB"},
         {1000000, "1,000,000 KB"}, {-100, "-100 KB"}, {-1000, "-1,000 KB"}, {INT_MIN, "-2,147,483,648 KB"},
+        // 8 TiB in KB: past what 32 bits hold, as a file list shows a very large file.
+        {int64_t{8} << 30, "8,589,934,592 KB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -1,0 +1,342 @@
+#include "shell/lists/file_list_model.h"
+
+#include "core/tiff/tif_reader.h"
+#include "tests/shell/lists/file_list_test_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using Pages = std::vector<TiffBuilder::Page>;
+
+constexpr long kMarch5 = 1709600550;   // 2024-03-05 01:02:30 UTC: 10:02 in Tokyo
+constexpr long kNewYear = 1704036600;  // 2023-12-31 15:30 UTC: 2024-01-01 00:30 in Tokyo
+
+TiffBuilder::Page A4(bool colour = false) { return PaperPage(210, 297, colour); }
+TiffBuilder::Page A5(bool colour = false) { return PaperPage(148, 210, colour); }
+TiffBuilder::Page B5(bool colour = false) { return PaperPage(182, 257, colour); }
+TiffBuilder::Page Square() { return PaperPage(100, 100); }  // no form is 100 mm square
+
+class FileListModelTest : public FileListFixture {
+protected:
+    // Five files: whole pages of summed forms; pages of a form without a column, of no form
+    // and in colour; a TIFF without pages; a damaged file; an empty file.
+    void WriteMixedFolder() {
+        WriteFile("a4x2.tif", Pages{A4(), A4()}, 20 * 1024, kMarch5);
+        WriteFile("mixed.tif", Pages{A4(), A5(true), Square(), B5(true)}, 40 * 1024, kNewYear);
+        WriteFile("empty.tif", Pages{}, 1024, kMarch5);
+        const std::string damaged = folder.Write("damaged.tif", std::string("II*\0\xF0\xFF\xFF\x0F", 8));
+        ASSERT_EQ(truncate(damaged.c_str(), 1025), 0);
+        SetModified(damaged, kMarch5);
+        SetModified(folder.Write("zero.tif", ""), kMarch5);
+        folder.Write("notes.txt", "not a TIFF");
+    }
+};
+
+TEST_F(FileListModelTest, RowsCountsAndTotalsOfAMixedFolder) {
+    WriteMixedFolder();
+    ASSERT_EQ(List(), 0);
+    ASSERT_EQ(model.GetFileCount(), 5);
+    EXPECT_EQ(model.RowCount(), 6) << "five files and the totals row";
+    EXPECT_EQ(model.TotalsRow(), 5);
+    EXPECT_EQ(model.IsListed(), 1);
+    struct Case {
+        Texts texts;
+        const char* why;
+    };
+    // Columns: 名前, サイズ, 更新日付, 頁数, A4, B5, その他.
+    const Case cases[] = {
+        {{"a4x2.tif", "20 KB", "2024/03/05 10:02", "2", "2", "", ""}, "two A4 pages"},
+        {{"damaged.tif", "2 KB", "2024/03/05 10:02", "*", "", "", ""}, "a damaged file keeps its row; 1025 bytes are 2 KB"},
+        {{"empty.tif", "1 KB", "2024/03/05 10:02", "*", "", "", ""}, "a TIFF without pages keeps its row"},
+        {{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "1", "1", "2"},
+         "A5 has no column and the square page no form: both count in その他; local time"},
+        {{"zero.tif", "0 KB", "2024/03/05 10:02", "*", "", "", ""}, "an empty file"},
+        {{"合計", "", "", "6", "3", "1", "2"}, "the totals row"},
+    };
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(cases[row].why);
+        EXPECT_EQ(RowTexts(row), cases[row].texts);
+    }
+    EXPECT_EQ(RowTexts(6), Texts(7, "")) << "past the totals row";
+    EXPECT_EQ(RowTexts(-1), Texts(7, ""));
+}
+
+TEST_F(FileListModelTest, CountBlocksPerFormAndColour) {
+    WriteMixedFolder();
+    ASSERT_EQ(List(), 0);
+    // 28 built-in forms: a group is 31 cells; A4 is ordinal 4, A5 5, B5 16; other 28,
+    // unmatched 29, total 30; groups all, mono, colour.
+    const int n = 31;
+    const FileRow* mixed = model.RowAt(3);
+    ASSERT_NE(mixed, nullptr);
+    ASSERT_EQ(mixed->path, canonical + "/mixed.tif");
+    struct Cell {
+        int group;
+        int cell;
+        int expected;
+        const char* why;
+    };
+    const Cell cells[] = {
+        {0, 4, 1, "A4"},        {0, 5, 1, "A5 is counted on its own form"},
+        {0, 16, 1, "B5"},       {0, 28, 2, "other: A5 and the square page"},
+        {0, 29, 1, "unmatched: the square page"}, {0, 30, 4, "all pages"},
+        {1, 4, 1, "mono A4"},   {1, 30, 2, "mono pages"},
+        {2, 5, 1, "colour A5"}, {2, 16, 1, "colour B5"},
+        {2, 28, 1, "colour other: A5"}, {2, 30, 2, "colour pages"},
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(mixed->counts[c.group * n + c.cell], c.expected);
+    }
+    const std::vector<int32_t>& totals = model.Totals();
+    ASSERT_EQ(totals.size(), static_cast<size_t>(3 * n));
+    EXPECT_EQ(totals[4], 3);
+    EXPECT_EQ(totals[30], 6);
+    EXPECT_EQ(totals[n + 30], 4) << "mono pages of all files";
+    EXPECT_EQ(totals[2 * n + 30], 2);
+    // Every row has a block, failed reads included, and it is all zeros there.
+    const FileRow* damaged = model.RowAt(1);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_LT(damaged->pages, 0);
+    EXPECT_EQ(damaged->firstPage.squareFlagOrReadCode, damaged->pages);
+    ASSERT_NE(damaged->counts, nullptr);
+    for (int i = 0; i < 3 * n; ++i) {
+        EXPECT_EQ(damaged->counts[i], 0);
+    }
+    EXPECT_EQ(model.RowAt(4)->pages, kTifErrRead) << "an empty file reads short";
+    EXPECT_EQ(model.RowAt(2)->pages, 0);
+}
+
+TEST_F(FileListModelTest, CountLayoutShowsKindsAndTheReadMark) {
+    WriteMixedFolder();
+    model.SetCountFormat(7);
+    model.SetupColumns();
+    ASSERT_EQ(List(), 0);
+    // 名前 サイズ 更新日付 頁数(総数) 頁数(ﾓﾉｸﾛ) 頁数(ｶﾗｰ) A4×3 B5×3 その他×3
+    EXPECT_EQ(RowTexts(3), (Texts{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "2", "2", "1", "1", "", "1", "",
+                                  "1", "2", "1", "1"}));
+    EXPECT_EQ(RowTexts(1), (Texts{"damaged.tif", "2 KB", "2024/03/05 10:02", "*", "", "", "", "", "", "", "", "", "",
+                                  "", ""}))
+        << "only the first kind's page-count column shows the mark";
+    EXPECT_EQ(RowTexts(5), (Texts{"合計", "", "", "6", "4", "2", "3", "3", "", "1", "", "1", "2", "1", "1"}));
+    model.SetColourSplit(1);
+    model.SetupColumns();
+    // After the page counts: A4(ﾓﾉｸﾛ) B5(ﾓﾉｸﾛ) その他(ﾓﾉｸﾛ) A4(ｶﾗｰ) B5(ｶﾗｰ) その他(ｶﾗｰ).
+    EXPECT_EQ(RowTexts(3), (Texts{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "2", "2", "1", "", "1", "", "1",
+                                  "1"}));
+}
+
+TEST_F(FileListModelTest, MessagesComeInTheirOrder) {
+    WriteFile("b.tif", Pages{A4()}, 0, kMarch5);
+    WriteFile("a.tif", Pages{A4()}, 0, kMarch5);
+    ASSERT_EQ(List(), 0);
+    const Texts expected = {"status 12",
+                            "begin 2",
+                            "step 1 " + canonical + "/a.tif",
+                            "step 2 " + canonical + "/b.tif",
+                            "end 2",
+                            "sorted 0 1"};
+    EXPECT_EQ(frame.ListEvents(), expected);
+    // Every scanner step comes before the scan's end is announced.
+    size_t lastScan = 0;
+    size_t status = 0;
+    for (size_t i = 0; i < frame.events.size(); ++i) {
+        if (frame.events[i].rfind("scan ", 0) == 0) {
+            lastScan = i;
+        }
+        if (frame.events[i] == "status 12") {
+            status = i;
+        }
+    }
+    EXPECT_GT(status, lastScan);
+    EXPECT_EQ(display.rows, 3);
+    EXPECT_EQ(display.counts.front(), 0) << "the control forgets its rows first";
+}
+
+TEST_F(FileListModelTest, AFolderWithoutTiffFilesHasNoRowsAtAll) {
+    folder.Write("readme.txt", "x");
+    ASSERT_EQ(List(), 0);
+    EXPECT_EQ(frame.ListEvents(), (Texts{"status 12", "begin 0", "end 0"}));
+    EXPECT_EQ(model.RowCount(), 0) << "not even the totals row";
+    EXPECT_EQ(display.rows, 0);
+    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_EQ(RowTexts(0), Texts(7, ""));
+}
+
+TEST_F(FileListModelTest, CancelAfterFileKListsTheFilesReadSoFar) {
+    for (int i = 1; i <= 5; ++i) {
+        WriteFile("f" + std::to_string(i) + ".tif", Pages(static_cast<size_t>(i), A4()), 0, kMarch5);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        frame.events.clear();
+        frame.cancelLoadingAt = k;
+        ASSERT_EQ(List(), 0);
+        EXPECT_EQ(model.GetFileCount(), k);
+        EXPECT_EQ(model.GetBuiltRowCount(), k);
+        EXPECT_EQ(model.TotalPages(), k * (k + 1) / 2);
+        EXPECT_EQ(RowTexts(k)[3], std::to_string(k * (k + 1) / 2)) << "totals of the files read";
+        EXPECT_EQ(frame.ListEvents()[static_cast<size_t>(k) + 2], "end 5") << "the end still names every file";
+        EXPECT_EQ(display.rows, k + 1);
+    }
+}
+
+TEST_F(FileListModelTest, CancelledScanListsNothing) {
+    WriteFile("a.tif", Pages{A4()}, 0, kMarch5);
+    frame.cancelScan = true;
+    ASSERT_EQ(List(), 0);
+    EXPECT_EQ(model.GetFileCount(), 0);
+    EXPECT_EQ(model.RowCount(), 0);
+    EXPECT_EQ(frame.ListEvents(), Texts{}) << "no status, no progress";
+    EXPECT_EQ(model.IsListed(), 1);
+}
+
+TEST_F(FileListModelTest, RefillNeverLeavesTheControlWithFreedRows) {
+    // The display reads every cell whenever it is told a count and at each step of the
+    // loading (as paints would); under the address sanitizer a freed row would be caught.
+    for (int i = 0; i < 4; ++i) {
+        WriteFile("f" + std::to_string(i) + ".tif", Pages{A4(), B5()}, 0, kMarch5);
+    }
+    ASSERT_EQ(List(), 0);
+    ASSERT_EQ(display.rows, 5);
+    frame.cancelLoadingAt = 2;
+    display.counts.clear();
+    ASSERT_EQ(List(), 0);
+    EXPECT_EQ(display.counts, (std::vector<int>{0, 3})) << "told 0 before the old rows went";
+    frame.cancelLoadingAt = -1;
+    display.counts.clear();
+    FolderRecord none;
+    EXPECT_EQ(model.SetFolder(&none), 0);
+    EXPECT_EQ(display.counts, (std::vector<int>{0}));
+    EXPECT_EQ(model.GetFileCount(), 0);
+}
+
+TEST_F(FileListModelTest, RootAsksFirstAndABadPathIsRefused) {
+    prompts.QueueAnswer(kAnswerNo);
+    EXPECT_EQ(List("/"), kFileListRefused);
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, "/ を展開しますか？");
+    EXPECT_EQ(prompts.Calls()[0].flags & kPromptButtonMask, kPromptYesNo);
+    EXPECT_EQ(model.FolderPath(), "");
+    EXPECT_EQ(model.GetFileCount(), 0);
+
+    prompts.Clear();
+    EXPECT_EQ(List("/" + std::string(5000, 'x')), kFileListBadPath);
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, "パス名が長すぎるか、パス名の取得がエラーです。");
+    EXPECT_EQ(prompts.Calls()[0].flags & kPromptIconMask, kPromptIconStop);
+}
+
+TEST_F(FileListModelTest, AFileWhosePathIsTooLongIsNeverCut) {
+    // A folder path near the limit with a long file name: the joined path does not fit.
+    std::string deep = canonical;
+    while (deep.size() < 3900) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    const std::string name = std::string(250, 'n') + ".tif";
+    // Written through a relative path, as no absolute one fits.
+    ASSERT_EQ(chdir(deep.c_str()), 0);
+    ASSERT_TRUE(WriteTiffPages(name, Pages{A4()}));
+    ASSERT_TRUE(WriteTiffPages("short.tif", Pages{A4()}));
+    ASSERT_EQ(chdir("/"), 0);
+    ASSERT_EQ(List(deep), 0);
+    // The directory listing cannot describe the long one; the other is listed whole.
+    ASSERT_EQ(model.GetFileCount(), 1);
+    EXPECT_EQ(model.RowAt(0)->path, deep + "/short.tif");
+    EXPECT_EQ(RowTexts(0)[3], "1");
+}
+
+TEST_F(FileListModelTest, LargeFilesKeepTheirWholeSize) {
+    // A sparse file of 4 GiB + 10 bytes: its low 32 bits say 10.
+    const std::string big = WriteFile("big.tif", Pages{A4()}, 0, kMarch5);
+    ASSERT_EQ(truncate(big.c_str(), (int64_t{1} << 32) + 10), 0);
+    WriteFile("small.tif", Pages{A4()}, 100, kMarch5);
+    ASSERT_EQ(List(), 0);
+    EXPECT_EQ(RowTexts(0)[1], "4,194,305 KB");
+    model.SetSortState(1, 1);
+    model.Resort(2);
+    EXPECT_EQ(Names(), (Texts{"small.tif", "big.tif"}));
+    model.SetSortState(1, -1);
+    model.Resort(2);
+    EXPECT_EQ(Names(), (Texts{"big.tif", "small.tif"}));
+}
+
+TEST_F(FileListModelTest, FolderColumnShowsTheSubfolder) {
+    folder.MakeFolder("sub/deeper");
+    WriteFile("top.tif", Pages{A4()}, 0, kMarch5);
+    WriteFile("sub/in.tif", Pages{B5()}, 0, kMarch5);
+    WriteFile("sub/deeper/low.tif", Pages{A4(), A4()}, 0, kMarch5);
+    model.ApplySubfolderOptions(SubDirOptions{1, 0, 0, 1});
+    ASSERT_EQ(List(), 0);
+    ASSERT_EQ(model.GetFileCount(), 3);
+    // Folder first, whichever of the two columns sorts.
+    EXPECT_EQ(RowTexts(0)[0], "[.]");
+    EXPECT_EQ(RowTexts(0)[1], "top.tif");
+    EXPECT_EQ(RowTexts(1)[0], "sub");
+    EXPECT_EQ(RowTexts(2)[0], "sub/deeper");
+    EXPECT_EQ(RowTexts(3)[0], "合計");
+    EXPECT_EQ(RowTexts(3)[1], "") << "the name column of the totals row stays empty";
+    EXPECT_EQ(RowTexts(3)[4], "4");
+    CItemList* all = nullptr;
+    ASSERT_EQ(model.GetAllPagesList(&all), 0);
+    EXPECT_EQ(all->Count(), 4);
+    EXPECT_EQ(model.AllPageTotal(), 4);
+}
+
+TEST_F(FileListModelTest, SelectionQueriesAndMoves) {
+    WriteFile("a.tif", Pages{A4()}, 0, kMarch5);
+    WriteFile("b.tif", Pages{A4(), B5()}, 0, kMarch5);
+    WriteFile("c.tif", Pages{A4()}, 0, kMarch5);
+    ASSERT_EQ(List(), 0);
+    struct Case {
+        int kind;
+        int selected;
+        int expected;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 2, 1}, {1, 1, 1}, {1, 2, 0}, {2, 0, 0}, {2, 1, 1},
+                          {3, 0, 1}, {9, 0, 1}, {9, -9, 0}, {5, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.selected));
+        EXPECT_EQ(model.CanMoveSelection(c.kind, c.selected), c.expected);
+    }
+    EXPECT_EQ(model.MoveTarget(1, 1), 2);
+    EXPECT_EQ(model.MoveTarget(1, 2), -1) << "the totals row is no file";
+    EXPECT_EQ(model.MoveToEndTarget(-1, 2), 0);
+    EXPECT_EQ(model.MoveToEndTarget(1, 0), 2);
+    EXPECT_EQ(model.MoveToEndTarget(1, -9), -1) << "nothing selected";
+
+    PtrArray* firstPages = nullptr;
+    EXPECT_EQ(model.GetSelectedFirstPages({3}, &firstPages), 1) << "the totals row alone";
+    ASSERT_EQ(model.GetSelectedFirstPages({0, 2, 3}, &firstPages), 0);
+    ASSERT_EQ(firstPages->count, 2);
+    EXPECT_STREQ(static_cast<PageRecord*>(firstPages->items[1])->path, (canonical + "/c.tif").c_str());
+    EXPECT_EQ(model.AllCollectedFilesExist(), 0);
+    PtrArray* pages = nullptr;
+    ASSERT_EQ(model.GetSelectedPages({1}, &pages, &model.Forms()), 0);
+    ASSERT_EQ(pages->count, 2);
+    ASSERT_NE(static_cast<PageRecord*>(pages->items[1])->paperForm, nullptr);
+    EXPECT_STREQ(static_cast<PageRecord*>(pages->items[1])->paperForm->name, "B5");
+}
+
+TEST_F(FileListModelTest, DragOutReportsEachFileThatIsGone) {
+    WriteFile("a.tif", Pages{A4()}, 0, kMarch5);
+    WriteFile("b.tif", Pages{A4()}, 0, kMarch5);
+    WriteFile("c.tif", Pages{A4()}, 0, kMarch5);
+    ASSERT_EQ(List(), 0);
+    PtrArray* dragged = nullptr;
+    ASSERT_EQ(model.GetSelectedFirstPages({0, 1, 2}, &dragged), 0);
+    frame.events.clear();
+    // Moved elsewhere by the drop target: two of the three are gone.
+    ASSERT_EQ(unlink(folder.File("a.tif").c_str()), 0);
+    ASSERT_EQ(unlink(folder.File("c.tif").c_str()), 0);
+    EXPECT_EQ(model.AfterDragOut(kDropCopy), 0) << "a copy leaves the files";
+    EXPECT_EQ(model.AfterDragOut(kDropMove), 2);
+    EXPECT_EQ(frame.events, (Texts{"files changed", "files changed"}));
+    EXPECT_EQ(model.AllCollectedFilesExist(), -1);
+}
+
+}  // namespace
