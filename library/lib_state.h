@@ -6,6 +6,7 @@
 
 #include "core/forms/form_table.h"
 #include "core/util/item_list.h"
+#include "library/dialogs/dialog_texts.h"
 
 struct LibState {
     int ready = 0;         // 1 once vTif10Init was called
@@ -18,6 +19,4 @@ struct LibState {
 // Made on first use, so that loading the library does no work.
 LibState& Lib();
 
-// Caption of the library's message boxes: the name its application object was given.
-inline constexpr const char* kLibCaption = "trace.dll";
 inline constexpr const char* kMsgUnsupported = "ｻﾎﾟｰﾄしていないﾄﾞｷｭﾒﾝﾄです。";

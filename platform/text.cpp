@@ -156,6 +156,15 @@ bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxByte
     return true;
 }
 
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 int ParseIntPrefix(std::string_view s) {
     s = SkipBlanks(s);
     const bool negative = TakeSign(s);
@@ -182,13 +191,15 @@ bool ParseInt(std::string_view s, int& out) {
     return true;
 }
 
-double ParseDoublePrefix(std::string_view s) {
+double ParseDoublePrefix(std::string_view s, bool* outOfRange) {
+    if (outOfRange != nullptr) *outOfRange = false;
     s = SkipBlanks(s);
     const bool negative = TakeSign(s);
     if (s.empty() || s[0] == '-' || s[0] == '+') return 0.0;
     double value = 0.0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     (void)p;
+    if (ec == std::errc::result_out_of_range && outOfRange != nullptr) *outOfRange = true;
     if (ec != std::errc()) return 0.0;
     return negative ? -value : value;
 }

@@ -20,6 +20,10 @@ bool Utf8IsValid(std::string_view s);
 // boundary (for fixed-size fields that must never end inside a character).
 std::string_view Utf8Truncate(std::string_view s, std::size_t maxBytes);
 
+// True when a and b are equal but for the case of ASCII letters (as Windows compares
+// profile names and combo entries); other bytes must match exactly.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // CP932 (Shift-JIS as Windows writes it) to UTF-8 through iconv. Returns false when a
 // byte sequence is not CP932; out then holds the text with each bad byte as U+FFFD.
 bool Cp932ToUtf8(std::string_view in, std::string& out);
@@ -46,8 +50,9 @@ bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxByte
 int ParseIntPrefix(std::string_view s);
 // The whole text (no blanks, optional '-' or '+') must be an int; false otherwise.
 bool ParseInt(std::string_view s, int& out);
-// atof-like: leading blanks, optional sign, the longest decimal number; 0.0 when none.
-double ParseDoublePrefix(std::string_view s);
+// atof-like: leading blanks, optional sign, the longest decimal number; 0.0 when none,
+// and 0.0 with *outOfRange true (when given) for a number beyond what a double holds.
+double ParseDoublePrefix(std::string_view s, bool* outOfRange = nullptr);
 // The whole text must be a decimal number (optional sign); false otherwise.
 bool ParseDouble(std::string_view s, double& out);
 

@@ -210,7 +210,9 @@ int32_t CFormTable::WriteUserFormList(const std::vector<PaperForm>& forms) {
     std::vector<std::string> lines;
     bool allNamed = true;
     for (const PaperForm& form : forms) {
-        if (form.userForm == 0) {
+        // Built-in forms (0) have no key, and a user form deleted in the paper-size dialog
+        // (-1) loses its key, so that it is gone after the next load.
+        if (form.userForm <= 0) {
             continue;
         }
         if (!FormNameStorable(form.name)) {

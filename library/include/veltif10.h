@@ -106,6 +106,21 @@ VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPat
 VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
                             int bOnlySumSizes);
 
+/* ---- dialogs ----
+ * The two dialog functions need no vTif10Init. They show modal dialogs: a program that runs
+ * wxWidgets passes one of its windows (a wxWindow*) as the owner, and its event loop is used;
+ * any other program passes VTIF10_DESKTOP_WINDOW, and the library starts wxWidgets for the
+ * dialog and ends it again afterwards (a display is needed). A null handle, or one that is
+ * no window of the process, is refused with a message. */
+#define VTIF10_DESKTOP_WINDOW ((void*)-1)
+
+/* The paper-size settings for the forms file pszFormsIni (NULL or "": "velForm.ini" in the
+ * program's folder). nMode: odd shows each form's printer; above 0 offers the choice of the
+ * summed forms. 0 after OK (the forms file was written); -1 after Cancel, when the dialog
+ * cannot be shown, or when the forms file could not be written and the user cancelled;
+ * VTIF10_ERR_BAD_PATH for a path too long. */
+VTIF10_API int vTif10DlgForm(void* hParent, const char* pszFormsIni, int nMode);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/imagpng.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -71,6 +80,99 @@ bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {
         Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return true;
+}
+
+namespace {
+
+// Polls ready() from a timer, which fires in any running loop, nested modal ones included.
+class ReadyTimer : public wxTimer {
+public:
+    ReadyTimer(std::function<bool()> ready, std::function<void()> action, int timeoutMs)
+        : m_ready(std::move(ready)),
+          m_action(std::move(action)),
+          m_end(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {}
+    void Notify() override {
+        if (m_running) return;
+        if (m_ready()) {
+            m_running = true;
+            Stop();
+            m_action();
+            delete this;
+            return;
+        }
+        if (std::chrono::steady_clock::now() > m_end) {
+            Stop();
+            ADD_FAILURE() << "the awaited window did not appear";
+            delete this;
+        }
+    }
+
+private:
+    std::function<bool()> m_ready;
+    std::function<void()> m_action;
+    std::chrono::steady_clock::time_point m_end;
+    bool m_running = false;
+};
+
+}  // namespace
+
+void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs) {
+    auto* timer = new ReadyTimer(std::move(ready), std::move(action), timeoutMs);
+    timer->Start(20);
+}
+
+wxDialog* TopModalDialog() {
+    // The last modal dialog opened is the one on top (a window manager may not be running,
+    // so activation says nothing).
+    wxDialog* last = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal()) last = dialog;
+    }
+    return last;
+}
+
+void EndIfStillModal(wxDialog* dialog) {
+    if (dialog != nullptr && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+}
+
+int RunModal(wxDialog* dialog, std::function<void()> steps) {
+    WhenReady([dialog] { return dialog->IsModal() && dialog->IsShownOnScreen(); },
+              [dialog, steps] {
+                  Pump();
+                  steps();
+                  EndIfStillModal(dialog);
+              });
+    return dialog->ShowModal();
+}
+
+wxImage ScreenImage(wxWindow* window) {
+    const wxRect rect = std::getenv("SHOT_ALL") ? wxRect(0, 0, 1280, 1024) : window->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+void SaveShot(wxWindow* window, const char* name) {
+    const char* folder = std::getenv("FOLVIO_TEST_SHOTS");
+    if (folder == nullptr || folder[0] == '\0') return;
+    // Give the X server time to map and paint a window that has just been shown.
+    window->Update();
+    PumpUntil([] { return false; }, 2000);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler());
+    ScreenImage(window).SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+bool Click(wxWindow* window, int id) {
+    auto* button = dynamic_cast<wxButton*>(window->FindWindow(id));
+    if (button == nullptr || !button->IsEnabled() || !button->IsShown()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
     return true;
 }
 

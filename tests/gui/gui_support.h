@@ -5,6 +5,11 @@
 
 #include <functional>
 
+#include <wx/image.h>
+
+class wxDialog;
+class wxWindow;
+
 namespace guitest {
 
 // Starts wx once for the test program and installs the failing assert handler. Call from
@@ -16,5 +21,46 @@ void InstallFailingAssertHandler();
 void Pump();
 // Pumps until pred() is true or timeoutMs passed; returns pred().
 bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 20000);
+
+// Modal dialogs run their own event loop; a test acts inside it. Once ready() holds, inside
+// whatever loop runs then (a nested modal loop too), action() runs once. Records a test
+// failure when ready() does not hold within timeoutMs.
+void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs = 20000);
+// The modal dialog shown on top (the active modal one), or null.
+wxDialog* TopModalDialog();
+// Runs dialog->ShowModal() and, once the dialog is on screen, steps() inside its loop; a
+// dialog that steps() left open is ended with Cancel (so a failed step never hangs).
+// Returns ShowModal's result.
+int RunModal(wxDialog* dialog, std::function<void()> steps);
+// Once a modal dialog of type T is on top, calls steps(dialog) inside its loop; a dialog left
+// open is ended with Cancel.
+template <class T>
+void WhenModal(std::function<void(T*)> steps, int timeoutMs = 20000);
+// Clicks the button `id` of `window` (or of one of its children) as a person would: the
+// button's click event, which a disabled or hidden button does not send. False when there is
+// no such button or it cannot be clicked.
+bool Click(wxWindow* window, int id);
+
+// What the screen shows of a window (its outer rectangle, read back from the X server).
+wxImage ScreenImage(wxWindow* window);
+// Saves ScreenImage(window) as name.png into the folder named by FOLVIO_TEST_SHOTS, when that
+// is set, for a person to look at; does nothing otherwise.
+void SaveShot(wxWindow* window, const char* name);
+
+}  // namespace guitest
+
+// ---- template definitions ----
+namespace guitest {
+void EndIfStillModal(wxDialog* dialog);
+template <class T>
+void WhenModal(std::function<void(T*)> steps, int timeoutMs) {
+    WhenReady([] { return dynamic_cast<T*>(TopModalDialog()) != nullptr; },
+              [steps] {
+                  T* dialog = dynamic_cast<T*>(TopModalDialog());
+                  steps(dialog);
+                  EndIfStillModal(dialog);
+              },
+              timeoutMs);
+}
 
 }  // namespace guitest

@@ -1,0 +1,45 @@
+// What the library's dialog functions need around a dialog: wx running (started for a
+// caller that has none, and ended again afterwards), the library's message boxes shown
+// with wx, and the owner window the caller named.
+#pragma once
+
+class wxDialog;
+class wxWindow;
+
+// Makes sure wx runs: a caller that runs wx already is used as it is; for a caller without
+// wx the library starts it once and keeps it until it is unloaded. While the object lives,
+// the library's message boxes are wx message boxes.
+class CWxSession {
+public:
+    CWxSession();
+    ~CWxSession();
+    CWxSession(const CWxSession&) = delete;
+    CWxSession& operator=(const CWxSession&) = delete;
+
+    // False when wx could not be started (no display).
+    bool Ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+    bool m_promptInstalled = false;
+};
+
+// The owner window for a caller's handle: the handle must be one of the process's wx windows
+// (a top-level window or a child of one), or the desktop handle, which gives no owner.
+// False for a null handle or one that is no window of this process.
+bool ResolveOwner(void* handle, void* desktopHandle, wxWindow** owner);
+
+// For automated runs: when VTIF10_DIALOG_AUTOCLOSE is "ok" or "cancel" (optionally followed
+// by ":" and a delay in milliseconds, 500 by default), presses that button of the dialog
+// once after the delay. Unset or anything else: nothing happens.
+class CAutoClose {
+public:
+    explicit CAutoClose(wxDialog* dialog);
+    ~CAutoClose();
+    CAutoClose(const CAutoClose&) = delete;
+    CAutoClose& operator=(const CAutoClose&) = delete;
+
+private:
+    class Timer;
+    Timer* m_timer = nullptr;
+};
