@@ -11,10 +11,15 @@ struct PageRecord;
 // One block of the item list: the count, a pointer to the first item (just behind this
 // header, inside the same block), then `count` pointers. The array lives as long as the
 // item list that holds it; nobody frees one array alone.
+// The library's public header (veltif10.h) declares the same record for its C clients;
+// whichever header comes first defines it.
+#ifndef FOLVIO_PTR_ARRAY_DEFINED
+#define FOLVIO_PTR_ARRAY_DEFINED
 struct PtrArray {
     int32_t count;
     void** items;
 };
+#endif
 using PageSet = PtrArray;
 
 // Append to `list` one zero-filled block holding the header and `count` item pointers, set

@@ -53,8 +53,8 @@ bool IsWindowOrChild(const wxWindow* window, const void* handle) {
 
 }  // namespace
 
-CWxSession::CWxSession() {
-    if (wxTheApp == nullptr && !StartOwnWx()) {
+CWxSession::CWxSession(bool start) {
+    if (wxTheApp == nullptr && (!start || !StartOwnWx())) {
         return;
     }
     m_ok = true;

@@ -6,17 +6,19 @@
 class wxDialog;
 class wxWindow;
 
-// Makes sure wx runs: a caller that runs wx already is used as it is; for a caller without
-// wx the library starts it once and keeps it until it is unloaded. While the object lives,
-// the library's message boxes are wx message boxes.
+// Message boxes with wx around a dialog function: while the object lives and wx runs, the
+// library's message boxes are wx message boxes (else they go to standard error). With
+// `start`, wx is made to run first: a caller that runs wx already is used as it is; for a
+// caller without wx the library starts it once and keeps it until it is unloaded.
 class CWxSession {
 public:
-    CWxSession();
+    explicit CWxSession(bool start);
     ~CWxSession();
     CWxSession(const CWxSession&) = delete;
     CWxSession& operator=(const CWxSession&) = delete;
 
-    // False when wx could not be started (no display).
+    // True when wx runs (false: it was not asked to start, or it could not, as without a
+    // display).
     bool Ok() const { return m_ok; }
 
 private:

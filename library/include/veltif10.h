@@ -121,6 +121,74 @@ VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const
  * VTIF10_ERR_BAD_PATH for a path too long. */
 VTIF10_API int vTif10DlgForm(void* hParent, const char* pszFormsIni, int nMode);
 
+/* ---- page sets, as vTif10DlgTagDump reads them ----
+ * A PageSet is a counted array of pointers to page records (the program hands over the pages
+ * its page list shows). The records have the layout of the program's page record,
+ * VTif10PageRecord below; the tag dump reads only path, pageIndex (the page's IFD in its
+ * file, from 0) and pageNumber (shown plus 1). A client of its own zero-fills the rest. */
+#ifndef FOLVIO_PTR_ARRAY_DEFINED
+#define FOLVIO_PTR_ARRAY_DEFINED
+struct PtrArray {
+    int32_t count;
+    void** items;
+};
+#endif
+typedef struct PtrArray PageSet;
+
+typedef struct VTif10PageRecord {
+    uint32_t tag;
+    void* hdcOwner;
+    void* fileStream;
+    int32_t squareFlagOrReadCode;
+    const char* path; /* the page's file */
+    int32_t fileType;
+    int32_t width;
+    int32_t height;
+    int32_t rowBytes;
+    int32_t bitsPerPixel;
+    int32_t compression;
+    uint32_t dataBytes;
+    uint32_t storedSize;
+    int32_t resUnit;
+    double xRes;
+    double yRes;
+    int32_t rawResUnit;
+    int32_t rawCompression;
+    int32_t photometric;
+    int32_t paletteEntries;
+    int32_t paletteBytes;
+    int32_t colorCount;
+    int32_t bitsPerPixelBeforeReduction;
+    int32_t colorCountBeforeReduction;
+    int16_t bitsOwner;
+    uint8_t* bits;
+    int32_t* counterRow;
+    void* ownerRow;
+    int32_t pageIndex; /* the page's IFD in its file, from 0 */
+    int32_t pagesInFile;
+    int32_t pageNumber; /* from 0 */
+    int32_t formMatched;
+    int32_t landscape;
+    int32_t stripCount;
+    int32_t rotation;
+    int32_t thumbPos;
+    void* paperForm;
+    int16_t paletteMatched;
+    int32_t infoSize;
+    void* info;
+    void* palette;
+    void* dibSection;
+    void* paletteHandle;
+    int32_t widthBeforeCorrection;
+    int32_t heightBeforeCorrection;
+    int32_t tiled;
+} VTif10PageRecord;
+
+/* The tag dump of the pages of pPages (owned by the caller; at least one page), written page
+ * by page to the work file pszWorkFile and shown as a table or as text. Always 0; a null or
+ * empty page set, an unusable work file path or owner window are refused with a message. */
+VTIF10_API int vTif10DlgTagDump(void* hParent, const char* pszWorkFile, const PageSet* pPages);
+
 #ifdef __cplusplus
 }
 #endif

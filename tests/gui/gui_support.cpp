@@ -4,7 +4,6 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/imagpng.h>
 #include <wx/dialog.h>
@@ -13,6 +12,9 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -147,24 +149,36 @@ int RunModal(wxDialog* dialog, std::function<void()> steps) {
     return dialog->ShowModal();
 }
 
-wxImage ScreenImage(wxWindow* window) {
-    const wxRect rect = std::getenv("SHOT_ALL") ? wxRect(0, 0, 1280, 1024) : window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+wxImage ScreenImage(const wxRect& rect) {
+    // Read from the X server itself: wx's screen DC hands back an old copy of the screen
+    // once it has been read.
+    wxImage image(rect.width, rect.height);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return image;
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, unsigned(rect.width),
+                             unsigned(rect.height), AllPlanes, ZPixmap);
+    if (shot != nullptr) {
+        for (int y = 0; y < rect.height; ++y) {
+            for (int x = 0; x < rect.width; ++x) {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+            }
+        }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
-void SaveShot(wxWindow* window, const char* name) {
+void SaveShot(const char* name) {
     const char* folder = std::getenv("FOLVIO_TEST_SHOTS");
     if (folder == nullptr || folder[0] == '\0') return;
-    // Give the X server time to map and paint a window that has just been shown.
-    window->Update();
-    PumpUntil([] { return false; }, 2000);
+    // Give the X server time to map and paint what has just been shown.
+    PumpUntil([] { return false; }, 1000);
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler());
-    ScreenImage(window).SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    wxScreenDC screen;
+    const wxString path = wxString::FromUTF8(std::string(folder) + "/" + name + ".png");
+    ScreenImage(wxRect(screen.GetSize())).SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 bool Click(wxWindow* window, int id) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 
 class wxDialog;
@@ -41,11 +42,11 @@ void WhenModal(std::function<void(T*)> steps, int timeoutMs = 20000);
 // no such button or it cannot be clicked.
 bool Click(wxWindow* window, int id);
 
-// What the screen shows of a window (its outer rectangle, read back from the X server).
-wxImage ScreenImage(wxWindow* window);
-// Saves ScreenImage(window) as name.png into the folder named by FOLVIO_TEST_SHOTS, when that
-// is set, for a person to look at; does nothing otherwise.
-void SaveShot(wxWindow* window, const char* name);
+// What the screen shows in a rectangle (screen coordinates), read back from the X server.
+wxImage ScreenImage(const wxRect& rect);
+// Saves the whole screen as name.png into the folder named by FOLVIO_TEST_SHOTS, when that is
+// set, for a person to look at; does nothing otherwise.
+void SaveShot(const char* name);
 
 }  // namespace guitest
 

@@ -107,7 +107,7 @@ TEST_F(PaperSizeDlgTest, ModesDecideThePrinterColumnAndTheSummaryButton) {
             if (c.columns == 8) {
                 EXPECT_EQ(dialog->List()->GetItemText(0, 7).utf8_string(), "(通常使うプリンタ)");
             }
-            guitest::SaveShot(dialog.get(), ("paper-size-mode-" + std::to_string(c.mode)).c_str());
+            guitest::SaveShot(("paper-size-mode-" + std::to_string(c.mode)).c_str());
             guitest::Click(dialog.get(), wxID_CANCEL);
         });
     }
@@ -277,7 +277,7 @@ TEST_F(PaperSizeDlgTest, ABuiltInFormTakesOnlyOtherTolerancesAndAnotherPrinter) 
             EXPECT_EQ(detail->ValueEdit(CPaperDetailDlg::kIdWidth)->GetValue().utf8_string(), "182.0");
             detail->ValueEdit(CPaperDetailDlg::kIdMinusY)->SetValue("0.7");
             detail->PrinterChoice()->SetStringSelection("Office");
-            guitest::SaveShot(detail, "paper-detail-b5");
+            guitest::SaveShot("paper-detail-b5");
             EXPECT_TRUE(guitest::Click(detail, wxID_OK));
         });
         EXPECT_TRUE(guitest::Click(dialog.get(), CPaperSizeDlg::kIdDetail));

@@ -1,5 +1,7 @@
 /* A plain C program that uses libVELTIF10 as any client would: it writes a small TIFF file
  * of two pages, then calls every export before and after vTif10Init and checks the answers.
+ * With the argument "dialogs" (under a display) it shows both dialogs instead, which the
+ * library's automation variable closes, and checks what they wrote.
  * Exit code 0 when every check holds. */
 #define _POSIX_C_SOURCE 200809L
 
@@ -117,7 +119,69 @@ static void AllAnswerNotReady(const char* tif, const char* csv, const char* fold
     CHECK_EQ(access(csv, F_OK), -1); /* nothing written */
 }
 
-int main(void) {
+/* 1 when the file holds the text. */
+static int FileHas(const char* path, const char* text) {
+    static char bytes[1 << 16];
+    size_t n;
+    FILE* f = fopen(path, "rb");
+    if (f == NULL) {
+        return 0;
+    }
+    n = fread(bytes, 1, sizeof bytes - 1, f);
+    fclose(f);
+    bytes[n] = '\0';
+    return strstr(bytes, text) != NULL;
+}
+
+/* Both dialogs in a program without wx: the library starts wx for the first and uses it
+ * again for the others. */
+static void Dialogs(const char* folder, const char* tif) {
+    char forms[256], work[256];
+    VTif10PageRecord pages[2];
+    void* items[2];
+    PageSet set;
+    snprintf(forms, sizeof forms, "%s/velForm.ini", folder);
+    snprintf(work, sizeof work, "%s/vTifDump.txt", folder);
+
+    setenv("VTIF10_DIALOG_AUTOCLOSE", "ok", 1);
+    CHECK_EQ(vTif10DlgForm(VTIF10_DESKTOP_WINDOW, forms, 1), 0);
+    CHECK_EQ(FileHas(forms, "[USERFORM]\n;\n"), 1); /* OK wrote the forms file */
+    CHECK_EQ(FileHas(forms, "[A4]\n"), 1);
+    setenv("VTIF10_DIALOG_AUTOCLOSE", "cancel", 1);
+    CHECK_EQ(vTif10DlgForm(VTIF10_DESKTOP_WINDOW, forms, 2), -1);
+
+    memset(pages, 0, sizeof pages);
+    pages[0].path = tif;
+    pages[1].path = tif;
+    pages[1].pageIndex = 1;
+    pages[1].pageNumber = 1;
+    items[0] = &pages[0];
+    items[1] = &pages[1];
+    set.count = 2;
+    set.items = items;
+    CHECK_EQ(vTif10DlgTagDump(VTIF10_DESKTOP_WINDOW, work, &set), 0);
+    /* The first page's table: ImageWidth 827 first. */
+    CHECK_EQ(FileHas(work, "256, 4,LONG     ,1,827,x方向のピクセル数,\r\n"), 1);
+    unlink(forms);
+    unlink(work);
+}
+
+/* The dialogs refuse a null owner window without showing anything. */
+static void DialogsWithoutOwner(const char* tif) {
+    VTif10PageRecord page;
+    void* items[1];
+    PageSet set;
+    memset(&page, 0, sizeof page);
+    page.path = tif;
+    items[0] = &page;
+    set.count = 1;
+    set.items = items;
+    CHECK_EQ(vTif10DlgForm(NULL, NULL, 2), -1);
+    CHECK_EQ(vTif10DlgTagDump(NULL, "/tmp/never-written.txt", &set), 0);
+    CHECK_EQ(access("/tmp/never-written.txt", F_OK), -1);
+}
+
+int main(int argc, char** argv) {
     char folder[] = "/tmp/veltif10-c-XXXXXX";
     char tif[256], csv[256], sum[256];
     PageInfo info;
@@ -135,7 +199,18 @@ int main(void) {
         return 2;
     }
 
+    if (argc > 1 && strcmp(argv[1], "dialogs") == 0) {
+        /* A home of its own for the desktop libraries that wx starts. */
+        setenv("HOME", folder, 1);
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+        Dialogs(folder, tif);
+        unlink(tif);
+        rmdir(folder);
+        return g_failures == 0 ? 0 : 1;
+    }
+
     AllAnswerNotReady(tif, csv, folder);
+    DialogsWithoutOwner(tif);
     CHECK_EQ(vTif10Init(), 0);
     CHECK_EQ(vTif10Init(), 0);
 

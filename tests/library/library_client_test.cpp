@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,12 +104,57 @@ protected:
     Api api{};
 };
 
-TEST_F(LibraryClientTest, ExportsTheDataFunctionsAndNothingOfTheCore) {
-    for (const char* name :
-         {"vTif10DlgForm", "vTif10DlgTagDump", "TifReadPages", "BufcAdd", "PromptShow", "IniGetInt", "Lib"}) {
+TEST_F(LibraryClientTest, ExportsItsSixteenFunctionsAndNothingOfTheCore) {
+    for (const char* name : {"vTif10DlgForm", "vTif10DlgTagDump"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(dlsym(handle, name), nullptr);
+    }
+    for (const char* name : {"TifReadPages", "BufcAdd", "PromptShow", "IniGetInt", "Lib", "TifDumpIfd",
+                             "_ZN17wxCriticalSection5EnterEv"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(dlsym(handle, name), nullptr);
     }
+}
+
+TEST_F(LibraryClientTest, DialogsRefuseWhatTheyCannotShowWithoutStartingWx) {
+    // Without wx in the caller the messages go to standard error: no display is needed.
+    auto dlgForm = reinterpret_cast<int (*)(void*, const char*, int)>(dlsym(handle, "vTif10DlgForm"));
+    auto dlgTagDump = reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
+    ASSERT_NE(dlgForm, nullptr);
+    ASSERT_NE(dlgTagDump, nullptr);
+    const std::string work = home.File("vTifDump.txt");
+    VTif10PageRecord page{};
+    page.path = "/no/such.tif";
+    void* items[1] = {&page};
+    const PageSet one{1, items};
+    const PageSet none{0, items};
+    struct Case {
+        std::function<int()> call;
+        int result;
+        const char* message;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[&] { return dlgForm(nullptr, nullptr, 2); }, -1, "veltif10: ダイアログ作成失敗", "no owner window"},
+        {[&] { return dlgTagDump(nullptr, work.c_str(), &one); }, 0, "veltif10: ダイアログを表示できません。",
+         "no owner window"},
+        {[&] { return dlgTagDump(VTIF10_DESKTOP_WINDOW, work.c_str(), nullptr); }, 0,
+         "veltif10: 表示するページがありません。", "no page set"},
+        {[&] { return dlgTagDump(VTIF10_DESKTOP_WINDOW, work.c_str(), &none); }, 0,
+         "veltif10: 表示するページがありません。", "an empty page set"},
+        {[&] { return dlgTagDump(VTIF10_DESKTOP_WINDOW, nullptr, &one); }, 0, "veltif10: 作業ファイルが開けません",
+         "no work file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.call(), c.result);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, std::string(c.message) + "\n");
+    }
+    const std::string tooLong(5000, 'a');
+    EXPECT_EQ(dlgForm(VTIF10_DESKTOP_WINDOW, tooLong.c_str(), 2), VTIF10_ERR_BAD_PATH);
+    EXPECT_FALSE(std::filesystem::exists(work));
 }
 
 TEST_F(LibraryClientTest, EveryExportAnswersNotReadyBeforeInitAndTouchesNothing) {
