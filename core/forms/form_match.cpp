@@ -176,13 +176,6 @@ int32_t CFormTable::MatchForm(PageRecord* page, std::string* name) {
     return MatchWith(page, name, portrait);
 }
 
-int32_t CFormTable::MatchFormByPixels(PageRecord* page, std::string* name) {
-    if (page == nullptr) {
-        return kFormNoSize;
-    }
-    return MatchWith(page, name, page->width <= page->height);
-}
-
 int32_t CFormTable::MatchPages(PageRecord* pages, int32_t count) {
     for (int32_t i = 0; pages != nullptr && i < count; ++i) {
         ForgetMatch(&pages[i]);
@@ -197,8 +190,11 @@ int32_t CFormTable::MatchPages(CItemList* pages) {
 }
 
 int32_t CFormTable::MatchPagesByPixels(CItemList* pages) {
+    // The form by the size in mm, as everywhere: deciding the orientation by pixels fails every
+    // page whose pixels are not square (a fax page of 1728 x 1100 at 204 x 98 dpi is a
+    // portrait letter page). Only the landscape flag that the library reports is by pixels.
     RematchEach(pages, [this](PageRecord* page) {
-        MatchFormByPixels(page, nullptr);
+        MatchForm(page, nullptr);
         page->landscape = (page->height < page->width) ? 1 : 0;
     });
     return 0;

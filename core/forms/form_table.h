@@ -110,11 +110,9 @@ public:
     // For every page of the list: clear paper form and form-matched, then MatchForm. 0.
     int32_t MatchPages(CItemList* pages);
     int32_t MatchPages(PageRecord* pages, int32_t count);
-    // The library's matching: the page's orientation comes from its pixels, and its landscape
-    // flag is left alone. Same results as MatchForm.
-    int32_t MatchFormByPixels(PageRecord* page, std::string* name);
-    // For every page: clear paper form and form-matched, MatchFormByPixels, then landscape =
-    // 1 when the page is wider than high in pixels. 0.
+    // The library's matching: for every page, clear paper form and form-matched, MatchForm,
+    // then landscape = 1 when the page is wider than high in pixels (the library's
+    // bLandscape). 0.
     int32_t MatchPagesByPixels(CItemList* pages);
     // A copy of the page's geometry corrected to square pixels; dst is cleared first.
     // No correction when a size in mm is unknown or 0, or the resolutions differ by less

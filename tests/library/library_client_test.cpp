@@ -214,8 +214,8 @@ TEST_F(LibraryClientTest, PageInfosOfEveryPage) {
     };
     const Expected pages[] = {
         {1, 1, 104 * 1169, 827, 1169, 2, 100, 100, 210.058F, 296.926F, "A4", 0, "A4 at 100 dpi"},
-        {4, 1, 216 * 1100, 1728, 1100, 2, 204, 98, 215.153F, 285.102F, "", 1,
-         "fax page: landscape by pixels, so its 285 mm height is taken as a width"},
+        {4, 1, 216 * 1100, 1728, 1100, 2, 204, 98, 215.153F, 285.102F, "レター", 1,
+         "fax page: a letter page by its size, wider than high in pixels"},
         {1, 8, 5000, 100, 50, 1, 1, 1, 10.638F, 10.638F, "", 1, "no unit: 10/94 and 20/94 mm"},
     };
     for (int i = 0; i < 3; ++i) {
@@ -398,7 +398,7 @@ TEST_F(LibraryClientTest, BasicInfoCsvBytes) {
     const std::string expected =
         "頁番号,圧縮ﾀｲﾌﾟ,色数,ｻｲｽﾞ,X,Y,xUnit,yUnit,xRes,yRes,幅(mm),高さ(mm),用紙ｻｲｽﾞ,長尺,向き\r\n"
         "1,圧縮なし,2,119 KB,827,1169,dpi,dpi,100.0,100.0,210.1,296.9,A4,0,縦\r\n"
-        "2,CCITT G4,2,233 KB,1728,1100,dpi,dpi,204.0,98.0,215.2,285.1,,,横\r\n"
+        "2,CCITT G4,2,233 KB,1728,1100,dpi,dpi,204.0,98.0,215.2,285.1,レター,0,横\r\n"
         "3,圧縮なし,256,5 KB,100,50,,,,,10.6,10.6,,,横\r\n";
     EXPECT_EQ(ReadFileBytes(csv), expected);
 }

@@ -84,13 +84,13 @@ struct MatchCase {
     const char* why;
 };
 
-void ExpectMatches(CFormTable& table, const MatchCase* cases, size_t n, bool byPixels) {
+void ExpectMatches(CFormTable& table, const MatchCase* cases, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const MatchCase& c = cases[i];
         SCOPED_TRACE(c.why);
         PageRecord page = c.page;
         std::string name = "stale";
-        const int32_t rc = byPixels ? table.MatchFormByPixels(&page, &name) : table.MatchForm(&page, &name);
+        const int32_t rc = table.MatchForm(&page, &name);
         EXPECT_EQ(rc, c.rc);
         EXPECT_EQ(name, c.form);
         if (c.form[0] == '\0') {
@@ -99,9 +99,7 @@ void ExpectMatches(CFormTable& table, const MatchCase* cases, size_t n, bool byP
             ASSERT_NE(page.paperForm, nullptr);
             EXPECT_STREQ(page.paperForm->name, c.form);
         }
-        if (!byPixels) {
-            EXPECT_EQ(page.landscape, c.landscape);
-        }
+        EXPECT_EQ(page.landscape, c.landscape);
     }
 }
 
@@ -121,9 +119,7 @@ TEST_F(FormMatchTest, BuiltinFormsByPageSize) {
         {Page(1000, 1000, 2, 0.5, 0.5), "", 1, 0, "resolution below 1: 0 x 0 mm"},
         {Page(2100, 2970, 1, 0, 0), "", 1, 0, "no unit: 223.4 x 631.9 mm"},
     };
-    ExpectMatches(table, cases, std::size(cases), false);
-    // With square pixels the library's matching agrees.
-    ExpectMatches(table, cases, std::size(cases), true);
+    ExpectMatches(table, cases, std::size(cases));
 }
 
 TEST_F(FormMatchTest, RealPaperAtCommonResolutions) {
@@ -148,8 +144,7 @@ TEST_F(FormMatchTest, RealPaperAtCommonResolutions) {
         {Page(1680, 2376, 4, 8, 8), "A4", 0, 0, "8 pixels per mm"},
         {Page(1680, 2376, 5, 8000, 8000), "A4", 0, 0, "8000 pixels per metre"},
     };
-    ExpectMatches(table, cases, std::size(cases), false);
-    ExpectMatches(table, cases, std::size(cases), true);
+    ExpectMatches(table, cases, std::size(cases));
 }
 
 TEST_F(FormMatchTest, ToleranceLimitsBelongToTheForm) {
@@ -162,7 +157,7 @@ TEST_F(FormMatchTest, ToleranceLimitsBelongToTheForm) {
         {Page(2000, 2869, 2, 254, 254), "", 1, 0, "286.9 mm high"},
         {Page(2201, 3070, 2, 254, 254), "", 1, 0, "220.1 mm wide"},
     };
-    ExpectMatches(table, cases, std::size(cases), false);
+    ExpectMatches(table, cases, std::size(cases));
     // Tolerances of their own: fx1=5 and fy2=0 (0.5 mm and none) for A4.
     Load("[A4]\nfx1=5\nfy2=0\n");
     const MatchCase own[] = {
@@ -171,7 +166,7 @@ TEST_F(FormMatchTest, ToleranceLimitsBelongToTheForm) {
         {Page(2100, 2971, 2, 254, 254), "", 1, 0, "297.1 mm: nothing above"},
         {Page(2100, 2870, 2, 254, 254), "A4", 0, 0, "287.0 mm: 10 mm below still"},
     };
-    ExpectMatches(table, own, std::size(own), false);
+    ExpectMatches(table, own, std::size(own));
 }
 
 TEST_F(FormMatchTest, FirstFormOfTheListWinsBetweenOverlappingForms) {
@@ -182,7 +177,7 @@ TEST_F(FormMatchTest, FirstFormOfTheListWinsBetweenOverlappingForms) {
         {Page(1020, 1480, 2, 254, 254), "A6", 0, 0, "A6 comes before the post card"},
         {Page(920, 1480, 2, 254, 254), "官製はがき", 0, 0, "92 mm is below A6's 95 mm"},
     };
-    ExpectMatches(table, cases, std::size(cases), false);
+    ExpectMatches(table, cases, std::size(cases));
 }
 
 TEST_F(FormMatchTest, UnitZeroKeepsThePreviousFormAndLandscapeComesFromPixels) {
@@ -215,9 +210,7 @@ TEST_F(FormMatchTest, UserFormsAndMatchingVariants) {
         {Page(3000, 500, 2, 254, 254), "Tall2", 0, 1, "nLonger 2 turned"},
         {Page(6000, 6000, 2, 254, 254), "", 1, 0, "nLonger 3 never matches"},
     };
-    ExpectMatches(table, cases, std::size(cases), false);
-    // With square pixels the library's matching agrees.
-    ExpectMatches(table, cases, std::size(cases), true);
+    ExpectMatches(table, cases, std::size(cases));
 }
 
 TEST_F(FormMatchTest, LongerZeroDoesNotStretch) {
@@ -226,9 +219,7 @@ TEST_F(FormMatchTest, LongerZeroDoesNotStretch) {
         {Page(4000, 1000, 2, 254, 254), "", 1, 1, "400 x 100 mm is not a 100 mm square"},
         {Page(1050, 950, 2, 254, 254), "Sq0", 0, 1, "within 10 mm on both sides"},
     };
-    ExpectMatches(table, cases, std::size(cases), false);
-    // With square pixels the library's matching agrees.
-    ExpectMatches(table, cases, std::size(cases), true);
+    ExpectMatches(table, cases, std::size(cases));
 }
 
 TEST_F(FormMatchTest, ZeroSizedPageNeverMatchesAZeroSizedUserForm) {
@@ -240,8 +231,7 @@ TEST_F(FormMatchTest, ZeroSizedPageNeverMatchesAZeroSizedUserForm) {
         {Page(0, 0, 2, 254, 254), "", 1, 0, "no pixels"},
         {Page(50, 50, 2, 254, 254), "Empty", 0, 0, "5 x 5 mm is within 10 mm of 0 x 0"},
     };
-    ExpectMatches(table, cases, std::size(cases), false);
-    ExpectMatches(table, cases, std::size(cases), true);
+    ExpectMatches(table, cases, std::size(cases));
 }
 
 TEST_F(FormMatchTest, UncheckedFormsTakeNoPages) {
@@ -250,46 +240,44 @@ TEST_F(FormMatchTest, UncheckedFormsTakeNoPages) {
         {Page(2100, 2970, 2, 254, 254), "", 1, 0, "A4 switched off"},
         {Page(2159, 2794, 2, 254, 254), "レター", 0, 0, "letter still matches"},
     };
-    ExpectMatches(table, cases, std::size(cases), false);
+    ExpectMatches(table, cases, std::size(cases));
 }
 
-TEST_F(FormMatchTest, LibraryMatchingTakesOrientationFromPixels) {
+TEST_F(FormMatchTest, LibraryMatchesBySizeAndReportsLandscapeByPixels) {
     Load();
-    // A fax page of 1728 x 1100 pixels at 204 x 98 dpi is 215.2 x 285.1 mm: portrait by
-    // size (the program matches letter) but landscape by pixels, so the library tries the
-    // 285.1 mm height against the forms' widths and finds none.
-    const PageRecord fax = Page(1728, 1100, 2, 204, 98);
-    const MatchCase program[] = {{fax, "レター", 0, 0, "fax page by size"}};
-    ExpectMatches(table, program, 1, false);
-    const MatchCase library[] = {
-        {fax, "", 1, 0, "fax page by pixels"},
-        {Page(2480, 3508, 2, 300, 300), "A4", 0, 0, "A4 portrait"},
-        {Page(3508, 2480, 2, 300, 300), "A4", 0, 0, "A4 landscape"},
-        {Page(2540, 794, 2, 254, 254), "10インチ", 0, 0, "continuous paper: both agree"},
-    };
-    ExpectMatches(table, library, std::size(library), true);
-}
-
-TEST_F(FormMatchTest, MatchPagesByPixelsSetsLandscapeFromPixels) {
-    Load();
+    // A fax page of 1728 x 1100 pixels at 204 x 98 dpi is 215.2 x 285.1 mm: a portrait
+    // letter page, though wider than high in pixels.
     CItemList pages;
     PageRecord fax = Page(1728, 1100, 2, 204, 98);
     PaperForm* a4 = nullptr;
     ASSERT_EQ(table.FindForm("A4", &a4), 0);
-    fax.paperForm = a4;
+    fax.paperForm = a4;  // an earlier match is forgotten
     fax.formMatched = 1;
     PageRecord a4page = Page(2480, 3508, 2, 300, 300);
     a4page.landscape = 1;
+    PageRecord turned = Page(3508, 2480, 2, 300, 300);
     pages.Add(&fax, sizeof fax);
     pages.Add(&a4page, sizeof a4page);
+    pages.Add(&turned, sizeof turned);
     ASSERT_EQ(table.MatchPagesByPixels(&pages), 0);
-    ASSERT_EQ(pages.Seek(0), 0);
-    EXPECT_EQ(pages.ItemAs<PageRecord>()->paperForm, nullptr);
-    EXPECT_EQ(pages.ItemAs<PageRecord>()->formMatched, 0);
-    EXPECT_EQ(pages.ItemAs<PageRecord>()->landscape, 1);
-    ASSERT_EQ(pages.Seek(1), 0);
-    EXPECT_EQ(pages.ItemAs<PageRecord>()->paperForm, a4);
-    EXPECT_EQ(pages.ItemAs<PageRecord>()->landscape, 0);
+    struct Expected {
+        const char* form;
+        int32_t landscape;
+        const char* why;
+    };
+    const Expected expected[] = {
+        {"レター", 1, "fax page: letter by size, landscape by pixels"},
+        {"A4", 0, "A4 portrait"},
+        {"A4", 1, "A4 on its side"},
+    };
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].why);
+        ASSERT_EQ(pages.Seek(i), 0);
+        const PageRecord& page = *pages.ItemAs<PageRecord>();
+        ASSERT_NE(page.paperForm, nullptr);
+        EXPECT_STREQ(page.paperForm->name, expected[i].form);
+        EXPECT_EQ(page.landscape, expected[i].landscape);
+    }
 }
 
 TEST_F(FormMatchTest, MatchPagesClearsTheOldResultFirst) {
