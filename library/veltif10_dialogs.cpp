@@ -100,13 +100,9 @@ int DlgFormBody(void* hParent, const char* pszFormsIni, int nMode) {
         return -1;
     }
     CFormTable table;
-    const bool useDefault = (pszFormsIni == nullptr || pszFormsIni[0] == '\0');
-    table.LoadForms(useDefault ? nullptr : pszFormsIni);
     PaperFormsSession session;
-    session.table = &table;
-    session.mode = nMode;
-    session.formsPath = table.FormsPath();
-    PaperSessionCopyForms(session);
+    const bool useDefault = (pszFormsIni == nullptr || pszFormsIni[0] == '\0');
+    PaperSessionOpen(session, table, useDefault ? nullptr : pszFormsIni, nMode);
     CPaperSizeDlg dialog(owner, &session);
     CAutoClose autoClose(&dialog);
     return dialog.ShowModal() == wxID_OK ? 0 : -1;

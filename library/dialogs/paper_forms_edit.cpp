@@ -4,6 +4,7 @@
 
 #include "core/forms/form_table.h"
 #include "platform/paths.h"
+#include "platform/printers.h"
 #include "platform/text.h"
 
 std::vector<PaperColumn> PaperListColumns(int mode) {
@@ -36,6 +37,19 @@ std::string PaperCellText(const PaperForm& form, int column) {
             return form.printer;
         default: return "";
     }
+}
+
+int PaperSessionOpen(PaperFormsSession& session, CFormTable& table, const char* formsPath, int mode) {
+    table.LoadForms(formsPath);
+    session.table = &table;
+    session.mode = mode;
+    session.formsPath = table.FormsPath();
+    session.printers.clear();
+    std::vector<std::string> printers;
+    if (PrnEnumNames(printers) == 0) {
+        session.printers.assign(printers.begin(), printers.end());
+    }
+    return PaperSessionCopyForms(session);
 }
 
 int PaperSessionCopyForms(PaperFormsSession& session) {

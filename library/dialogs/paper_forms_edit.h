@@ -38,6 +38,10 @@ std::vector<PaperColumn> PaperListColumns(int mode);
 // Text of a cell: name, width, height, "-fx1", "+fx2", "-fy1", "+fy2" (one decimal), printer.
 std::string PaperCellText(const PaperForm& form, int column);
 
+// Sets up a session over `table`: the forms of formsPath (null: the default forms file),
+// the installed printers (none when the spooler cannot be asked), the mode, the working copy.
+// 0.
+int PaperSessionOpen(PaperFormsSession& session, CFormTable& table, const char* formsPath, int mode);
 // Fills the session's working copy from its table. 0.
 int PaperSessionCopyForms(PaperFormsSession& session);
 // True when the working copy differs from the table's forms: another count, or any field

@@ -10,6 +10,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+
 #include "core/forms/form_table.h"
 #include "library/dialogs/paper_detail_dlg.h"
 #include "platform/ini.h"
@@ -17,6 +19,7 @@
 #include "platform/wx/summary_sizes_dlg.h"
 #include "platform/wx/value_edit.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/print_queue.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,13 +35,11 @@ protected:
         forms = home.File("velForm.ini");
     }
 
+    // The dialog as vTif10DlgForm opens it, with the given printers in place of the
+    // spooler's.
     void Open(int mode, std::deque<std::string> printers = {}) {
-        table.LoadForms(forms.c_str());
-        session.table = &table;
-        session.mode = mode;
-        session.formsPath = forms;
+        PaperSessionOpen(session, table, forms.c_str(), mode);
         session.printers = std::move(printers);
-        PaperSessionCopyForms(session);
         dialog = std::make_unique<CPaperSizeDlg>(nullptr, &session);
     }
 
@@ -371,6 +372,25 @@ TEST_F(PaperSizeDlgTest, SummarySizesChoseTheSummedForms) {
     EXPECT_EQ(Key("A4", "nSum"), "1");
     EXPECT_EQ(Key("A5", "nSum"), "0");
     EXPECT_EQ(Key("A4", "nCheck"), "1");
+}
+
+TEST_F(PaperSizeDlgTest, ThePrinterChoiceOffersTheInstalledPrinters) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    PaperSessionOpen(session, table, forms.c_str(), 1);
+    ASSERT_NE(std::find(session.printers.begin(), session.printers.end(), kTestQueue), session.printers.end());
+    dialog = std::make_unique<CPaperSizeDlg>(nullptr, &session);
+    guitest::RunModal(dialog.get(), [&] {
+        Select(RowOf("A4"));
+        guitest::WhenModal<CPaperDetailDlg>([](CPaperDetailDlg* detail) {
+            EXPECT_EQ(detail->PrinterChoice()->GetString(0).utf8_string(), "(通常使うプリンタ)");
+            EXPECT_EQ(detail->PrinterChoice()->GetSelection(), 0);
+            EXPECT_TRUE(detail->PrinterChoice()->SetStringSelection(kTestQueue));
+            EXPECT_TRUE(guitest::Click(detail, wxID_OK));
+        });
+        EXPECT_TRUE(guitest::Click(dialog.get(), CPaperSizeDlg::kIdDetail));
+        EXPECT_TRUE(guitest::Click(dialog.get(), wxID_OK));
+    });
+    EXPECT_EQ(Key("A4", "szPrinter"), kTestQueue);
 }
 
 }  // namespace
