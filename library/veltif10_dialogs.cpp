@@ -1,11 +1,11 @@
 // The exported dialog functions: a wx session around each dialog, the caller's window
 // checked before use, and no exception across the C boundary.
+#include <wx/dialog.h>
+
 #include <cstddef>
 #include <cstring>
 #include <exception>
 #include <string>
-
-#include <wx/dialog.h>
 
 #include "core/forms/form_table.h"
 #include "core/tiff/page_record.h"
@@ -113,7 +113,8 @@ const char* TagDumpRefusal(void* hParent, const char* pszWorkFile, const PageSet
     if (hParent == nullptr) return kMsgNoDialog;
     // Without pages there is nothing to show; a null set would be read through.
     if (pPages == nullptr || pPages->count < 1 || pPages->items == nullptr) return kMsgNoPages;
-    if (pszWorkFile == nullptr || pszWorkFile[0] == '\0' || !OptionalPathUsable(pszWorkFile)) return kMsgNoWorkFile;
+    if (pszWorkFile == nullptr || pszWorkFile[0] == '\0' || !OptionalPathUsable(pszWorkFile))
+        return kMsgNoWorkFile;
     return nullptr;
 }
 

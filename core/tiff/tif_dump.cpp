@@ -8,7 +8,7 @@
 namespace {
 
 constexpr const char* kTypeNames[13] = {
-    "???????",  "BYTE     ", "ASCII    ", "SHORT    ", "LONG     ", "RATIONAL ", "BYTE     ",
+    "???????",   "BYTE     ", "ASCII    ", "SHORT    ", "LONG     ", "RATIONAL ", "BYTE     ",
     "UnDef    ", "SSHORT   ", "SLONG    ", "SRATIONAL", "FLOAT    ", "DOUBLE   ",
 };
 
@@ -41,7 +41,8 @@ void WriteHeader(const TifReader* r, const TifIfd* ifd, std::FILE* out) {
 // One entry of the text form; the tag's decoder then adds its value lines.
 void WriteEntry(const TifEntry& e, std::FILE* out) {
     std::fprintf(out, "%5u(%4Xh ) %2u:%s %8" PRIu32 " %8" PRIu32 "( %4" PRIX32 " ) %s\n", unsigned(e.tag),
-                 unsigned(e.tag), unsigned(e.type), TifTypeName(e.type), e.count, e.value, e.value, NameOf(e.tag));
+                 unsigned(e.tag), unsigned(e.type), TifTypeName(e.type), e.count, e.value, e.value,
+                 NameOf(e.tag));
 }
 
 void WriteCsvEntry(const TifReader* r, const TifEntry& e, std::FILE* out) {
@@ -90,20 +91,28 @@ std::string TifDumpCsvValue(const TifReader* r, uint32_t tag) {
     const TifDir& d = r->dir;
     const auto orEmpty = [](const char* name) { return std::string(name != nullptr ? name : ""); };
     switch (tag) {
-        case kTagBitsPerSample: return BitsList(d);
-        case kTagCompression: return orEmpty(TifCompressionText(d.compression));
-        case kTagPhotometric: return PhotometricName(d.photometric);
-        case kTagResolutionUnit: return orEmpty(TifResUnitText(d.resolutionUnit));
+        case kTagBitsPerSample:
+            return BitsList(d);
+        case kTagCompression:
+            return orEmpty(TifCompressionText(d.compression));
+        case kTagPhotometric:
+            return PhotometricName(d.photometric);
+        case kTagResolutionUnit:
+            return orEmpty(TifResUnitText(d.resolutionUnit));
         case kTagPageNumber: {
             uint16_t first = 0;
             uint16_t second = 0;
             TifPageNumberValues(r, &first, &second);
             return FormatInt(int(first) + 1) + " / " + FormatInt(second);
         }
-        case kTagYCbCrSubSampling: return "Horiz:" + FormatInt(d.ycbcrSubH) + " Vert:" + FormatInt(d.ycbcrSubV);
-        case kTagXResolution: return Resolution(d.xResolution);
-        case kTagYResolution: return Resolution(d.yResolution);
-        default: break;
+        case kTagYCbCrSubSampling:
+            return "Horiz:" + FormatInt(d.ycbcrSubH) + " Vert:" + FormatInt(d.ycbcrSubV);
+        case kTagXResolution:
+            return Resolution(d.xResolution);
+        case kTagYResolution:
+            return Resolution(d.yResolution);
+        default:
+            break;
     }
     const int32_t text = TifTextIndex(tag);
     return text >= 0 ? OneLine(d.texts[text]) : std::string();

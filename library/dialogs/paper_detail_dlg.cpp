@@ -1,12 +1,12 @@
 #include "library/dialogs/paper_detail_dlg.h"
 
-#include <cmath>
-
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <cmath>
 
 #include "platform/prompt.h"
 #include "platform/wx/ctrl_ops.h"
@@ -14,8 +14,9 @@
 
 namespace {
 
-constexpr int kValueIds[6] = {CPaperDetailDlg::kIdWidth,  CPaperDetailDlg::kIdHeight, CPaperDetailDlg::kIdMinusX,
-                              CPaperDetailDlg::kIdPlusX,  CPaperDetailDlg::kIdMinusY, CPaperDetailDlg::kIdPlusY};
+constexpr int kValueIds[6] = {CPaperDetailDlg::kIdWidth,  CPaperDetailDlg::kIdHeight,
+                              CPaperDetailDlg::kIdMinusX, CPaperDetailDlg::kIdPlusX,
+                              CPaperDetailDlg::kIdMinusY, CPaperDetailDlg::kIdPlusY};
 constexpr const char* kValueLabels[6] = {"X(mm)：", "Y(mm)：", "-X：", "+X：", "-Y：", "+Y："};
 constexpr const char* kCaptionNew = "新規";
 

@@ -3,9 +3,9 @@
 // its printer. OK checks the printer and a new form's name and takes the values.
 #pragma once
 
-#include <string>
-
 #include <wx/dialog.h>
+
+#include <string>
 
 #include "library/dialogs/paper_forms_edit.h"
 

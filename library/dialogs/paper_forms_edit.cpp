@@ -23,19 +23,27 @@ std::vector<PaperColumn> PaperListColumns(int mode) {
 
 std::string PaperCellText(const PaperForm& form, int column) {
     switch (column) {
-        case 0: return form.name != nullptr ? form.name : "";
-        case 1: return FormatFixed(form.widthMm, 1);
-        case 2: return FormatFixed(form.heightMm, 1);
-        case 3: return "-" + FormatFixed(form.fx1, 1);
-        case 4: return "+" + FormatFixed(form.fx2, 1);
-        case 5: return "-" + FormatFixed(form.fy1, 1);
-        case 6: return "+" + FormatFixed(form.fy2, 1);
+        case 0:
+            return form.name != nullptr ? form.name : "";
+        case 1:
+            return FormatFixed(form.widthMm, 1);
+        case 2:
+            return FormatFixed(form.heightMm, 1);
+        case 3:
+            return "-" + FormatFixed(form.fx1, 1);
+        case 4:
+            return "+" + FormatFixed(form.fx2, 1);
+        case 5:
+            return "-" + FormatFixed(form.fy1, 1);
+        case 6:
+            return "+" + FormatFixed(form.fy2, 1);
         case 7:
             if (form.printer == nullptr || form.printer[0] == '\0' || form.noPrinter != 0) {
                 return kDefaultPrinterText;
             }
             return form.printer;
-        default: return "";
+        default:
+            return "";
     }
 }
 
@@ -61,9 +69,10 @@ namespace {
 
 bool SameForm(const PaperForm& a, const PaperForm& b) {
     return a.ordinal == b.ordinal && a.nCheck == b.nCheck && a.userForm == b.userForm && a.id == b.id &&
-           a.nLonger == b.nLonger && a.nSum == b.nSum && a.noPrinter == b.noPrinter && a.noLayout == b.noLayout &&
-           a.name == b.name && a.printer == b.printer && a.layout == b.layout && a.widthMm == b.widthMm &&
-           a.heightMm == b.heightMm && a.fx1 == b.fx1 && a.fx2 == b.fx2 && a.fy1 == b.fy1 && a.fy2 == b.fy2;
+           a.nLonger == b.nLonger && a.nSum == b.nSum && a.noPrinter == b.noPrinter &&
+           a.noLayout == b.noLayout && a.name == b.name && a.printer == b.printer && a.layout == b.layout &&
+           a.widthMm == b.widthMm && a.heightMm == b.heightMm && a.fx1 == b.fx1 && a.fx2 == b.fx2 &&
+           a.fy1 == b.fy1 && a.fy2 == b.fy2;
 }
 
 }  // namespace
@@ -106,11 +115,14 @@ NewNameVerdict CheckNewFormName(std::string_view name, const std::vector<PaperFo
 
 std::string NewNameMessage(NewNameVerdict verdict, std::string_view name) {
     switch (verdict) {
-        case NewNameVerdict::kEmpty: return "用紙サイズ名を入力してください。";
-        case NewNameVerdict::kTaken: return std::string(name) + " は登録済みです";
+        case NewNameVerdict::kEmpty:
+            return "用紙サイズ名を入力してください。";
+        case NewNameVerdict::kTaken:
+            return std::string(name) + " は登録済みです";
         case NewNameVerdict::kBadCharacter:
             return "用紙サイズ名に , \" [ ] = は使えません。また、先頭の ; と前後の空白も使えません。";
-        case NewNameVerdict::kNameOk: break;
+        case NewNameVerdict::kNameOk:
+            break;
     }
     return "";
 }
@@ -151,7 +163,8 @@ int ApplyPrinterChoice(PaperFormsSession& session, PaperForm& form, int choice, 
     return 0;
 }
 
-std::vector<std::string> PrinterChoices(const PaperFormsSession& session, const PaperForm& form, int* select) {
+std::vector<std::string> PrinterChoices(const PaperFormsSession& session, const PaperForm& form,
+                                        int* select) {
     std::vector<std::string> choices = {kDefaultPrinterText};
     choices.insert(choices.end(), session.printers.begin(), session.printers.end());
     int at = 0;

@@ -16,13 +16,13 @@ class CFormTable;
 // What the list dialog edits, owned by vTif10DlgForm for one run. Forms point at texts
 // held by `table` (loaded forms), `newNames` (forms created in the dialog) or `printers`.
 struct PaperFormsSession {
-    CFormTable* table = nullptr;        // the forms as loaded: the reference for "changed"
-    std::vector<PaperForm> work;        // the working copy, saved only by OK
-    std::deque<std::string> newNames;   // names of forms created in the dialog
-    std::deque<std::string> printers;   // installed printers
-    int mode = 0;                       // odd: printer column and row; > 0: "集計設定"
-    std::string formsPath;              // the caller's forms file
-    int loaded = 0;                     // 1 after "外部から読込み"
+    CFormTable* table = nullptr;       // the forms as loaded: the reference for "changed"
+    std::vector<PaperForm> work;       // the working copy, saved only by OK
+    std::deque<std::string> newNames;  // names of forms created in the dialog
+    std::deque<std::string> printers;  // installed printers
+    int mode = 0;                      // odd: printer column and row; > 0: "集計設定"
+    std::string formsPath;             // the caller's forms file
+    int loaded = 0;                    // 1 after "外部から読込み"
 };
 
 inline constexpr const char* kDefaultPrinterText = "(通常使うプリンタ)";

@@ -1,11 +1,10 @@
 #include "library/dialogs/paper_size_dlg.h"
 
-#include <algorithm>
-
-#include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 #include "core/forms/form_table.h"
 #include "library/dialogs/dialog_texts.h"
@@ -48,19 +47,16 @@ void CPaperSizeDlg::BuildControls() {
     const long grid = (m_session->mode % 2) != 0 ? 0 : (wxLC_HRULES | wxLC_VRULES);
     m_list = new wxListCtrl(this, kIdList, wxDefaultPosition, wxSize(-1, 320), wxLC_REPORT | grid);
     m_list->EnableCheckBoxes(true);
-    auto* buttons = new wxBoxSizer(wxVERTICAL);
-    const auto add = [&](int id, const char* label) {
-        buttons->Add(new wxButton(this, id, wxString::FromUTF8(label)), 0, wxEXPAND | wxBOTTOM, 4);
-    };
-    add(kIdNew, "新規");
-    add(kIdDetail, "詳細/更新");
-    add(kIdDelete, "削除");
-    add(kIdSumSizes, "集計設定");
-    add(kIdSaveAs, "外部へ保存");
-    add(kIdLoad, "外部から読込み");
-    buttons->AddStretchSpacer();
-    add(wxID_OK, "OK");
-    add(wxID_CANCEL, "ｷｬﾝｾﾙ");
+    wxBoxSizer* buttons = ButtonBar(this, wxVERTICAL,
+                                    {{kIdNew, "新規"},
+                                     {kIdDetail, "詳細/更新"},
+                                     {kIdDelete, "削除"},
+                                     {kIdSumSizes, "集計設定"},
+                                     {kIdSaveAs, "外部へ保存"},
+                                     {kIdLoad, "外部から読込み"},
+                                     {0, nullptr},
+                                     {wxID_OK, "OK"},
+                                     {wxID_CANCEL, "ｷｬﾝｾﾙ"}});
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(m_list, 1, wxEXPAND | wxALL, 8);
     top->Add(buttons, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
@@ -87,7 +83,8 @@ void CPaperSizeDlg::SetColumns() {
     int width = 0;
     for (const PaperColumn& c : PaperListColumns(m_session->mode)) {
         const int w = c.right ? std::max(FromDIP(c.width), measure) : FromDIP(c.width);
-        m_list->AppendColumn(wxString::FromUTF8(c.title), c.right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, w);
+        m_list->AppendColumn(wxString::FromUTF8(c.title), c.right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                             w);
         width += w;
     }
     m_list->SetMinSize(wxSize(width + FromDIP(40), FromDIP(400)));
@@ -133,7 +130,8 @@ void CPaperSizeDlg::OnSelectionChanged(wxListEvent&) {
     if (m_ready) EnableButtons();
 }
 
-int CPaperSizeDlg::RunDetailDlg(bool bNew, const std::string& caption, PaperForm* form, std::string* newName) {
+int CPaperSizeDlg::RunDetailDlg(bool bNew, const std::string& caption, PaperForm* form,
+                                std::string* newName) {
     CPaperDetailDlg detail(this, m_session, form, bNew, caption);
     if (detail.ShowModal() != wxID_OK) return 2;
     if (newName != nullptr) *newName = detail.NewName();
@@ -213,7 +211,8 @@ void CPaperSizeDlg::OnSaveAs(wxCommandEvent&) {
 }
 
 void CPaperSizeDlg::OnLoad(wxCommandEvent&) {
-    if (PaperFormsModified(*m_session) && !Ask("変更されています。この内容を破棄して外部から読み込みますか？")) {
+    if (PaperFormsModified(*m_session) &&
+        !Ask("変更されています。この内容を破棄して外部から読み込みますか？")) {
         return;
     }
     const std::string path = AskPath(false);

@@ -3,11 +3,11 @@
 // session's working copy; OK writes it to the caller's forms file, Cancel writes nothing.
 #pragma once
 
+#include <wx/dialog.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <wx/dialog.h>
 
 #include "library/dialogs/paper_forms_edit.h"
 
@@ -18,7 +18,15 @@ class wxListEvent;
 class CPaperSizeDlg : public wxDialog {
 public:
     // Control ids as the dialog resource numbers them.
-    enum : int { kIdNew = 3, kIdDetail = 4, kIdDelete = 5, kIdSumSizes = 6, kIdSaveAs = 7, kIdLoad = 8, kIdList = 1001 };
+    enum : int {
+        kIdNew = 3,
+        kIdDetail = 4,
+        kIdDelete = 5,
+        kIdSumSizes = 6,
+        kIdSaveAs = 7,
+        kIdLoad = 8,
+        kIdList = 1001
+    };
 
     // Asks for a forms file to save to (save) or to load; "" when the user cancelled.
     using PathAsker = std::function<std::string(bool save)>;

@@ -1,15 +1,14 @@
 #include "library/dialogs/tag_dump_dlg.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-
-#include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_dump.h"
@@ -17,6 +16,7 @@
 #include "platform/file_replace.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
+#include "platform/wx/ctrl_ops.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ struct TableColumn {
     const char* sample;
 };
 constexpr TableColumn kTableColumns[6] = {
-    {"タグ番号", 56, true, "タグ番号"},   {"タグ名称", 132, false, "サンプル当りのビット数"},
-    {"型", 72, false, "SRATIONAL"},       {"数", 48, true, "99999"},
-    {"値", 48, true, "99999999"},         {"説明", 256, false, ""},
+    {"タグ番号", 56, true, "タグ番号"}, {"タグ名称", 132, false, "サンプル当りのビット数"},
+    {"型", 72, false, "SRATIONAL"},     {"数", 48, true, "99999"},
+    {"値", 48, true, "99999999"},       {"説明", 256, false, ""},
 };
 
 }  // namespace
@@ -83,30 +83,30 @@ void CTagDumpDlg::BuildControls() {
     info->AddGrowableCol(1);
 
     auto* modes = new wxBoxSizer(wxHORIZONTAL);
-    modes->Add(new wxRadioButton(this, kIdTableMode, wxString::FromUTF8("表形式"), wxDefaultPosition, wxDefaultSize,
-                                 wxRB_GROUP));
+    modes->Add(new wxRadioButton(this, kIdTableMode, wxString::FromUTF8("表形式"), wxDefaultPosition,
+                                 wxDefaultSize, wxRB_GROUP));
     modes->Add(new wxRadioButton(this, kIdTextMode, wxString::FromUTF8("帳票形式")), 0, wxLEFT, 12);
 
-    m_table = new wxListCtrl(this, kIdTable, wxDefaultPosition, wxSize(FromDIP(640), FromDIP(380)), wxLC_REPORT);
+    m_table =
+        new wxListCtrl(this, kIdTable, wxDefaultPosition, wxSize(FromDIP(640), FromDIP(380)), wxLC_REPORT);
     for (const TableColumn& c : kTableColumns) {
-        const int width = std::max(FromDIP(c.width), m_table->GetTextExtent(wxString::FromUTF8(c.sample)).x + FromDIP(16));
-        m_table->AppendColumn(wxString::FromUTF8(c.title), c.right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, width);
+        const int width =
+            std::max(FromDIP(c.width), m_table->GetTextExtent(wxString::FromUTF8(c.sample)).x + FromDIP(16));
+        m_table->AppendColumn(wxString::FromUTF8(c.title), c.right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                              width);
     }
     // The text form lines its columns up with blanks: a fixed-pitch font keeps them aligned.
     m_text = new wxListBox(this, kIdText, wxDefaultPosition, wxSize(FromDIP(640), FromDIP(380)));
     m_text->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    const auto add = [&](int id, const char* label) {
-        buttons->Add(new wxButton(this, id, wxString::FromUTF8(label)), 0, wxRIGHT, 4);
-    };
-    add(kIdFirst, "先頭");
-    add(kIdPrev, "前");
-    add(kIdNext, "次");
-    add(kIdLast, "最終");
-    buttons->AddStretchSpacer();
-    add(wxID_OK, "OK");
-    add(wxID_CANCEL, "終了");
+    wxBoxSizer* buttons = ButtonBar(this, wxHORIZONTAL,
+                                    {{kIdFirst, "先頭"},
+                                     {kIdPrev, "前"},
+                                     {kIdNext, "次"},
+                                     {kIdLast, "最終"},
+                                     {0, nullptr},
+                                     {wxID_OK, "OK"},
+                                     {wxID_CANCEL, "終了"}});
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(info, 0, wxEXPAND | wxALL, 8);

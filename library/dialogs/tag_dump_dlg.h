@@ -3,9 +3,9 @@
 // The file of the shown page stays open between pages of the same file.
 #pragma once
 
-#include <string>
-
 #include <wx/dialog.h>
+
+#include <string>
 
 #include "core/tiff/tif_reader.h"
 #include "core/util/page_set.h"

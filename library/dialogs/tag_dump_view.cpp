@@ -35,12 +35,14 @@ std::vector<TagDumpRow> TagDumpTableRows(std::string_view csv) {
     for (const std::string& line : TagDumpLines(csv)) {
         int starts[kCsvFields];
         int lengths[kCsvFields];
-        CAppUtil::SplitFields(line.data(), static_cast<int>(line.size()), starts, lengths, kCsvFields, 2, nullptr);
+        CAppUtil::SplitFields(line.data(), static_cast<int>(line.size()), starts, lengths, kCsvFields, 2,
+                              nullptr);
         TagDumpRow row;
         for (int column = 0; column < 6; ++column) {
             const int field = kColumnField[column];
             if (starts[field] < 0) continue;
-            const std::string_view text = std::string_view(line).substr(size_t(starts[field]), size_t(lengths[field]));
+            const std::string_view text =
+                std::string_view(line).substr(size_t(starts[field]), size_t(lengths[field]));
             row[size_t(column)] = std::string(Utf8Truncate(text, kCellMaxBytes));
         }
         rows.push_back(std::move(row));

@@ -1,14 +1,14 @@
 #include "library/dialogs/wx_session.h"
 
-#include <cstdlib>
-#include <string_view>
-
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/prompt.h"
 #include "platform/text.h"

@@ -2,10 +2,10 @@
 // shows beside its colour button and repaints when the user picks another colour.
 #pragma once
 
-#include <cstdint>
-
 #include <wx/colour.h>
 #include <wx/window.h>
+
+#include <cstdint>
 
 class CColorSwatch : public wxWindow {
 public:

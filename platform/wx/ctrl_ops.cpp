@@ -1,8 +1,10 @@
 #include "platform/wx/ctrl_ops.h"
 
+#include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/ctrlsub.h>
 #include <wx/listctrl.h>
+#include <wx/sizer.h>
 
 #include "platform/text.h"
 
@@ -35,4 +37,18 @@ int CheckAllItems(wxCheckListBox* list, int state) {
     if (list == nullptr) return -1;
     for (unsigned i = 0; i < list->GetCount(); ++i) list->Check(i, state != 0);
     return 0;
+}
+
+wxBoxSizer* ButtonBar(wxWindow* parent, int orient, std::initializer_list<BarButton> buttons) {
+    auto* bar = new wxBoxSizer(orient);
+    const bool row = (orient == wxHORIZONTAL);
+    for (const BarButton& b : buttons) {
+        if (b.label == nullptr) {
+            bar->AddStretchSpacer();
+            continue;
+        }
+        auto* button = new wxButton(parent, b.id, wxString::FromUTF8(b.label));
+        bar->Add(button, 0, row ? wxRIGHT : (wxEXPAND | wxBOTTOM), 4);
+    }
+    return bar;
 }

@@ -3,11 +3,14 @@
 // int code; a null control gives -1.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class wxBoxSizer;
 class wxCheckListBox;
+class wxWindow;
 class wxItemContainer;
 class wxListCtrl;
 
@@ -20,3 +23,11 @@ int SelectComboString(wxItemContainer* combo, std::string_view text);
 int FirstSelectedRow(wxListCtrl* list);
 // Checks (state != 0) or clears every item. 0.
 int CheckAllItems(wxCheckListBox* list, int state);
+
+// One button of a bar: its id and label (UTF-8); a null label puts the stretching space there.
+struct BarButton {
+    int id;
+    const char* label;
+};
+// A row (wxHORIZONTAL) or column (wxVERTICAL) of buttons of `parent`, in the order given.
+wxBoxSizer* ButtonBar(wxWindow* parent, int orient, std::initializer_list<BarButton> buttons);

@@ -1,6 +1,5 @@
 #include "platform/wx/summary_sizes_dlg.h"
 
-#include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -19,22 +18,20 @@ std::vector<size_t> SummarySizeRows(const std::vector<PaperForm>& forms) {
 CSummarySizesDlg::CSummarySizesDlg(wxWindow* parent, std::vector<PaperForm>* forms)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("集計表の設定")), m_forms(forms) {
     auto* defined = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8("用紙サイズの定義"));
-    m_formList = new wxCheckListBox(defined->GetStaticBox(), kIdFormList, wxDefaultPosition, wxSize(180, 260));
+    m_formList =
+        new wxCheckListBox(defined->GetStaticBox(), kIdFormList, wxDefaultPosition, wxSize(180, 260));
     defined->Add(m_formList, 1, wxEXPAND | wxALL, 4);
     auto* chosen = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8("集計する用紙サイズ"));
     m_chosen = new wxListBox(chosen->GetStaticBox(), kIdChosenList, wxDefaultPosition, wxSize(180, 260));
     chosen->Add(m_chosen, 1, wxEXPAND | wxALL, 4);
 
-    auto* buttons = new wxBoxSizer(wxVERTICAL);
-    const auto addButton = [&](int id, const char* label) {
-        buttons->Add(new wxButton(this, id, wxString::FromUTF8(label)), 0, wxEXPAND | wxBOTTOM, 4);
-    };
-    addButton(kIdAllOn, "全てON");
-    addButton(kIdAllOff, "全てOFF");
-    addButton(kIdTransfer, "集計ﾘｽﾄへ転送");
-    buttons->AddStretchSpacer();
-    addButton(wxID_OK, "OK");
-    addButton(wxID_CANCEL, "ｷｬﾝｾﾙ");
+    wxBoxSizer* buttons = ButtonBar(this, wxVERTICAL,
+                                    {{kIdAllOn, "全てON"},
+                                     {kIdAllOff, "全てOFF"},
+                                     {kIdTransfer, "集計ﾘｽﾄへ転送"},
+                                     {0, nullptr},
+                                     {wxID_OK, "OK"},
+                                     {wxID_CANCEL, "ｷｬﾝｾﾙ"}});
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(defined, 1, wxEXPAND | wxALL, 6);

@@ -4,10 +4,10 @@
 // their nSum. Cancel changes nothing.
 #pragma once
 
+#include <wx/dialog.h>
+
 #include <cstddef>
 #include <vector>
-
-#include <wx/dialog.h>
 
 #include "core/forms/paper_form.h"
 

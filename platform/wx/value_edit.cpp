@@ -1,10 +1,10 @@
 #include "platform/wx/value_edit.h"
 
+#include <wx/utils.h>
+
 #include <cfloat>
 #include <cmath>
 #include <string>
-
-#include <wx/utils.h>
 
 #include "platform/text.h"
 
@@ -60,7 +60,8 @@ int CValueEdit::SetFloat(float value, int decimals, int signFlag) {
 void CValueEdit::OnChar(wxKeyEvent& event) {
     const wxChar ch = event.GetUnicodeKey();
     const int key = (ch == WXK_NONE) ? -1 : static_cast<int>(ch);
-    if (event.ControlDown() || event.AltDown() || ValueEditKeyAccepted(GetValue().utf8_string(), key, m_signFlag)) {
+    if (event.ControlDown() || event.AltDown() ||
+        ValueEditKeyAccepted(GetValue().utf8_string(), key, m_signFlag)) {
         event.Skip();
         return;
     }

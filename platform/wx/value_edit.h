@@ -4,9 +4,9 @@
 // its dialog closes. Numbers are read and shown with '.' whatever the locale.
 #pragma once
 
-#include <string_view>
-
 #include <wx/textctrl.h>
+
+#include <string_view>
 
 // Characters the box takes at most.
 inline constexpr int kValueEditTextLimit = 16;

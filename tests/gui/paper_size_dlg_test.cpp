@@ -3,7 +3,6 @@
 #include "library/dialogs/paper_size_dlg.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -68,13 +67,16 @@ protected:
         guitest::PumpUntil([&] { return false; }, 200);
     }
     // Fills the detail dialog of a new form and presses OK.
-    static void TypeNewForm(CPaperDetailDlg* detail, const char* name, const char* width, const char* height) {
+    static void TypeNewForm(CPaperDetailDlg* detail, const char* name, const char* width,
+                            const char* height) {
         detail->NameEdit()->SetValue(wxString::FromUTF8(name));
         detail->ValueEdit(CPaperDetailDlg::kIdWidth)->SetValue(width);
         detail->ValueEdit(CPaperDetailDlg::kIdHeight)->SetValue(height);
         EXPECT_TRUE(guitest::Click(detail, wxID_OK));
     }
-    std::string Key(const char* section, const char* key) const { return IniGetString(section, key, "(none)", forms); }
+    std::string Key(const char* section, const char* key) const {
+        return IniGetString(section, key, "(none)", forms);
+    }
 
     CScopedPromptRecorder prompts;
     std::string forms;
@@ -116,7 +118,8 @@ TEST_F(PaperSizeDlgTest, ModesDecideThePrinterColumnAndTheSummaryButton) {
 
 TEST_F(PaperSizeDlgTest, CancelRightAfterOpeningAsksNothingAndWritesNothing) {
     Open(2);
-    const int rc = guitest::RunModal(dialog.get(), [&] { EXPECT_TRUE(guitest::Click(dialog.get(), wxID_CANCEL)); });
+    const int rc =
+        guitest::RunModal(dialog.get(), [&] { EXPECT_TRUE(guitest::Click(dialog.get(), wxID_CANCEL)); });
     EXPECT_EQ(rc, wxID_CANCEL);
     EXPECT_TRUE(prompts.Calls().empty());
     EXPECT_FALSE(PathExists(forms));
@@ -170,7 +173,8 @@ TEST_F(PaperSizeDlgTest, NewFormNamesThatWouldCollideOrBreakAFileAreRefused) {
         const char* message;
         const char* why;
     };
-    const std::string bad = "用紙サイズ名に , \" [ ] = は使えません。また、先頭の ; と前後の空白も使えません。";
+    const std::string bad =
+        "用紙サイズ名に , \" [ ] = は使えません。また、先頭の ; と前後の空白も使えません。";
     const Case cases[] = {
         {"", "用紙サイズ名を入力してください。", "nothing typed"},
         {"A4", "A4 は登録済みです", "a built-in name"},
@@ -230,7 +234,8 @@ TEST_F(PaperSizeDlgTest, AUserFormDeletedAndCreatedAgainUnderItsNameIsAccepted) 
         prompts.QueueAnswer(kAnswerYes);
         EXPECT_TRUE(guitest::Click(dialog.get(), CPaperSizeDlg::kIdDelete));
         EXPECT_EQ(RowOf("X"), -1) << "a deleted user form loses its row";
-        guitest::WhenModal<CPaperDetailDlg>([](CPaperDetailDlg* detail) { TypeNewForm(detail, "X", "120", "80"); });
+        guitest::WhenModal<CPaperDetailDlg>(
+            [](CPaperDetailDlg* detail) { TypeNewForm(detail, "X", "120", "80"); });
         EXPECT_TRUE(guitest::Click(dialog.get(), CPaperSizeDlg::kIdNew));
         EXPECT_NE(RowOf("X"), -1);
         EXPECT_TRUE(guitest::Click(dialog.get(), wxID_OK));
@@ -293,7 +298,8 @@ TEST_F(PaperSizeDlgTest, ABuiltInFormTakesOnlyOtherTolerancesAndAnotherPrinter) 
 TEST_F(PaperSizeDlgTest, AFailedSaveOnOkIsReportedAndTheOldFileStaysWhole) {
     // The INI layer reads and writes no file over 1 MB: such a forms file cannot be replaced.
     std::string big = "[A4]\nnCheck=1\n";
-    while (big.size() <= (1U << 20)) big += "; padding line to make the file larger than the INI layer takes\n";
+    while (big.size() <= (1U << 20))
+        big += "; padding line to make the file larger than the INI layer takes\n";
     home.Write("velForm.ini", big);
     Open(2);
     const int rc = guitest::RunModal(dialog.get(), [&] {
@@ -377,7 +383,8 @@ TEST_F(PaperSizeDlgTest, SummarySizesChoseTheSummedForms) {
 TEST_F(PaperSizeDlgTest, ThePrinterChoiceOffersTheInstalledPrinters) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     PaperSessionOpen(session, table, forms.c_str(), 1);
-    ASSERT_NE(std::find(session.printers.begin(), session.printers.end(), kTestQueue), session.printers.end());
+    ASSERT_NE(std::find(session.printers.begin(), session.printers.end(), kTestQueue),
+              session.printers.end());
     dialog = std::make_unique<CPaperSizeDlg>(nullptr, &session);
     guitest::RunModal(dialog.get(), [&] {
         Select(RowOf("A4"));

@@ -2,7 +2,6 @@
 #include "platform/wx/summary_sizes_dlg.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/checklst.h>
 #include <wx/listbox.h>
 

@@ -3,7 +3,6 @@
 #include "library/dialogs/tag_dump_dlg.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -56,7 +55,9 @@ protected:
     }
     std::string Label(int id) const { return dialog->FindWindow(id)->GetLabel().utf8_string(); }
     bool On(int id) const { return dialog->FindWindow(id)->IsEnabled(); }
-    std::string Cell(long row, int column) const { return dialog->Table()->GetItemText(row, column).utf8_string(); }
+    std::string Cell(long row, int column) const {
+        return dialog->Table()->GetItemText(row, column).utf8_string();
+    }
 
     TempDir dir{"folvio-tagdump-"};
     std::string work;
@@ -70,7 +71,8 @@ protected:
 TEST_F(TagDumpDlgTest, ASetOfOnePageHasNoNavigationAndShowsItsTable) {
     dialog = std::make_unique<CTagDumpDlg>(nullptr, work, Set({{"a.tif", 0}}));
     guitest::RunModal(dialog.get(), [&] {
-        for (int id : {CTagDumpDlg::kIdNext, CTagDumpDlg::kIdPrev, CTagDumpDlg::kIdFirst, CTagDumpDlg::kIdLast}) {
+        for (int id :
+             {CTagDumpDlg::kIdNext, CTagDumpDlg::kIdPrev, CTagDumpDlg::kIdFirst, CTagDumpDlg::kIdLast}) {
             EXPECT_FALSE(On(id)) << id;
         }
         EXPECT_TRUE(dialog->Table()->IsShown());
@@ -141,7 +143,8 @@ TEST_F(TagDumpDlgTest, NavigationWalksTheSetAndTheTextViewShowsTheTextForm) {
 }
 
 TEST_F(TagDumpDlgTest, AfterAFileThatCannotBeOpenedThePreviousFileIsOpenedAgain) {
-    dialog = std::make_unique<CTagDumpDlg>(nullptr, work, Set({{"a.tif", 0}, {"missing.tif", 0}, {"a.tif", 1}}));
+    dialog =
+        std::make_unique<CTagDumpDlg>(nullptr, work, Set({{"a.tif", 0}, {"missing.tif", 0}, {"a.tif", 1}}));
     guitest::RunModal(dialog.get(), [&] {
         EXPECT_TRUE(guitest::Click(dialog.get(), CTagDumpDlg::kIdNext));
         ASSERT_EQ(prompts.Calls().size(), 1U);

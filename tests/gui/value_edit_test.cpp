@@ -3,7 +3,6 @@
 #include "platform/wx/value_edit.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>

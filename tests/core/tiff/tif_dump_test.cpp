@@ -134,31 +134,50 @@ TEST_F(TifDumpIfdTest, CsvDescriptions) {
         const char* why;
     };
     const Case cases[] = {
-        {[](TiffBuilder& b, int i) { b.Short(i, 258, {16, 16, 16}); }, "258, 3,SHORT    ,3,26,サンプル当りのビット数,16 16 16 \n",
-         "each depth followed by one blank"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 258, {1, 2, 3, 4, 5, 6, 7, 8, 9}); },
+        {[](TiffBuilder& b, int i) {
+             b.Short(i, 258, {16, 16, 16});
+         },
+         "258, 3,SHORT    ,3,26,サンプル当りのビット数,16 16 16 \n", "each depth followed by one blank"},
+        {[](TiffBuilder& b, int i) {
+             b.Short(i, 258, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+         },
          "258, 3,SHORT    ,9,26,サンプル当りのビット数,1 2 3 4 5 6 7 8 \n", "at most eight depths"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 262, {32844}); }, "262, 3,SHORT    ,1,32844,白/黒/rgbの別,CIE Log2(L)\n",
+        {[](TiffBuilder& b, int i) { b.Short(i, 262, {32844}); },
+         "262, 3,SHORT    ,1,32844,白/黒/rgbの別,CIE Log2(L)\n",
          "a photometric value only the CSV form names"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 262, {7}); }, "262, 3,SHORT    ,1,7,白/黒/rgbの別,\n", "no name"},
+        {[](TiffBuilder& b, int i) { b.Short(i, 262, {7}); }, "262, 3,SHORT    ,1,7,白/黒/rgbの別,\n",
+         "no name"},
         {[](TiffBuilder& b, int i) { b.Short(i, 259, {34712}); }, "259, 3,SHORT    ,1,34712,圧縮方式,\n",
          "an unknown compression"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 530, {2, 1}); }, "530, 3,SHORT    ,2,65538,YCbCrSubSampling,Horiz:2 Vert:1\n",
-         "subsampling"},
-        {[](TiffBuilder& b, int i) { b.Rational(i, 283, {{1, 3}}); }, "283, 5,RATIONAL ,1,26,y方向解像度,0.3\n",
-         "one decimal"},
-        {[](TiffBuilder& b, int i) { b.Rational(i, 283, {{300, 0}}); }, "283, 5,RATIONAL ,1,26,y方向解像度,0.0\n",
-         "a zero denominator"},
-        {[](TiffBuilder& b, int i) { b.Ascii(i, 270, "two\nlines"); }, "270, 2,ASCII    ,10,26,画像説明,two lines\n",
-         "a line break would start another row"},
-        {[](TiffBuilder& b, int i) { b.Bytes(i, 305, TiffBuilder::kAscii, 4, {'a', 'b', 'c', 'd'}); },
-         "305, 2,ASCII    ,4,1684234849,作成ソフト名,abcd\n", "four bytes without a NUL: still one terminated text"},
-        {[](TiffBuilder& b, int i) { b.Bytes(i, 305, TiffBuilder::kAscii, 5, {0x8A, 0xBF, 0x8E, 0x9A, 0}); },
+        {[](TiffBuilder& b, int i) {
+             b.Short(i, 530, {2, 1});
+         },
+         "530, 3,SHORT    ,2,65538,YCbCrSubSampling,Horiz:2 Vert:1\n", "subsampling"},
+        {[](TiffBuilder& b, int i) {
+             b.Rational(i, 283, {{1, 3}});
+         },
+         "283, 5,RATIONAL ,1,26,y方向解像度,0.3\n", "one decimal"},
+        {[](TiffBuilder& b, int i) {
+             b.Rational(i, 283, {{300, 0}});
+         },
+         "283, 5,RATIONAL ,1,26,y方向解像度,0.0\n", "a zero denominator"},
+        {[](TiffBuilder& b, int i) { b.Ascii(i, 270, "two\nlines"); },
+         "270, 2,ASCII    ,10,26,画像説明,two lines\n", "a line break would start another row"},
+        {[](TiffBuilder& b, int i) {
+             b.Bytes(i, 305, TiffBuilder::kAscii, 4, {'a', 'b', 'c', 'd'});
+         },
+         "305, 2,ASCII    ,4,1684234849,作成ソフト名,abcd\n",
+         "four bytes without a NUL: still one terminated text"},
+        {[](TiffBuilder& b, int i) {
+             b.Bytes(i, 305, TiffBuilder::kAscii, 5, {0x8A, 0xBF, 0x8E, 0x9A, 0});
+         },
          "305, 2,ASCII    ,5,26,作成ソフト名,漢字\n", "a CP932 text from a Windows scanner"},
         {[](TiffBuilder& b, int i) { b.Raw(i, 305, TiffBuilder::kAscii, 40, 0x7FFFFF00); },
          "305, 2,ASCII    ,40,2147483392,作成ソフト名,\n", "a text that cannot be read"},
-        {[](TiffBuilder& b, int i) { b.Rational(i, 286, {{5, 1}}); }, "286, 5,RATIONAL ,1,26,読込範囲の左角の位置,\n",
-         "a position is not decoded, so nothing is claimed"},
+        {[](TiffBuilder& b, int i) {
+             b.Rational(i, 286, {{5, 1}});
+         },
+         "286, 5,RATIONAL ,1,26,読込範囲の左角の位置,\n", "a position is not decoded, so nothing is claimed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -174,7 +193,7 @@ TEST_F(TifDumpIfdTest, CsvDescriptions) {
 TEST_F(TifDumpIfdTest, TextValuesAreTerminatedAndTheWorkTextIsUtf8) {
     TiffBuilder b;
     const int i = b.AddIfd();
-    b.Bytes(i, 271, TiffBuilder::kAscii, 4, {'S', 'c', 'a', 'n'});   // inline, no NUL
+    b.Bytes(i, 271, TiffBuilder::kAscii, 4, {'S', 'c', 'a', 'n'});         // inline, no NUL
     b.Bytes(i, 305, TiffBuilder::kAscii, 5, {0x8A, 0xBF, 0x8E, 0x9A, 0});  // CP932 "漢字"
     tiftest::OpenFile f(dir, b.Build());
     ASSERT_EQ(TifReadIfdChain(&f.reader), 0);

@@ -74,7 +74,10 @@ TEST_F(PaperFormsEditTest, PrinterChoicesAndWhatOkTakes) {
     const Case cases[] = {
         {"A4", {"(通常使うプリンタ)", "Office", "Lab"}, 0, "no printer of its own: the default"},
         {"Here", {"(通常使うプリンタ)", "Office", "Lab"}, 2, "found but for case"},
-        {"Gone", {"(通常使うプリンタ)", "Office", "Lab", "Plotter"}, 3, "not installed now: offered as it is"},
+        {"Gone",
+         {"(通常使うプリンタ)", "Office", "Lab", "Plotter"},
+         3,
+         "not installed now: offered as it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -162,7 +165,8 @@ TEST_F(PaperFormsEditTest, CellTextsAndColumns) {
     // fx1=5 is the -X tolerance of 0.5 mm, fy2=25 the +Y one of 2.5 mm.
     std::vector<std::string> got;
     for (int column = 0; column < 8; ++column) got.push_back(PaperCellText(x, column));
-    EXPECT_EQ(got, (std::vector<std::string>{"X", "215.9", "279.4", "-0.5", "+10.0", "-10.0", "+2.5", "Lab"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"X", "215.9", "279.4", "-0.5", "+10.0", "-10.0", "+2.5", "Lab"}));
     EXPECT_EQ(PaperCellText(Work("A4"), 7), "(通常使うプリンタ)");
     EXPECT_EQ(PaperListColumns(1).size(), 8U);
     EXPECT_EQ(PaperListColumns(2).size(), 7U);
