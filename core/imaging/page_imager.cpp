@@ -86,18 +86,11 @@ int CPageImager::LoadPage(DcHandle hdc, const char* path, PageRecord* page, Page
     if (!toSize) {
         r = LoadPageData(path, page, out);
         // The page buffer is overwritten by the next load, and the page window and printing
-        // share an engine: what is handed out owns its pixels.
-        if (r == 0 && out->bitsOwner == 0 && out->dibSection == nullptr && out->bits != nullptr) {
-            const int64_t bytes = int64_t{out->rowBytes} * out->height;
-            auto* own = static_cast<uint8_t*>(std::malloc(size_t(bytes)));
-            if (own == nullptr) {
-                r = kDibErrBitsMemory;
-            } else {
-                std::memcpy(own, out->bits, size_t(bytes));
-                out->bits = own;
-                out->bitsOwner = kBitsOwned;
-            }
-        }
+        // share an engine: what is handed out owns its pixels. The decoded buffer itself goes
+        // with the record (no copy); the next load takes a new one.
+        if (r == 0 && out->bitsOwner == 0 && out->dibSection == nullptr && out->bits == m_pageBuffer &&
+            m_pageBuffer != nullptr)
+            HandOverPageBuffer(out);
     } else {
         r = LoadPageData(path, page, &temp);
         if (r == 0) {
@@ -108,6 +101,19 @@ int CPageImager::LoadPage(DcHandle hdc, const char* path, PageRecord* page, Page
     DibFree(&temp);
     if (r != 0) DibFree(out);
     return r;
+}
+
+void CPageImager::HandOverPageBuffer(PageRecord* out) {
+    const int64_t bytes = int64_t{out->rowBytes} * out->height;
+    uint8_t* bits = m_pageBuffer;
+    // A buffer grown for a larger page earlier keeps only what this page needs.
+    if (bytes > 0 && bytes < m_pageCapacity) {
+        if (auto* fitted = static_cast<uint8_t*>(std::realloc(bits, size_t(bytes)))) bits = fitted;
+    }
+    out->bits = bits;
+    out->bitsOwner = kBitsOwned;
+    m_pageBuffer = nullptr;
+    m_pageCapacity = 0;
 }
 
 int CPageImager::LoadPageData(const char* path, PageRecord* page, PageRecord* target) {

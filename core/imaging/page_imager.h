@@ -61,6 +61,8 @@ public:
 
 private:
     int GrowPageBuffer(int64_t bytes);
+    // Gives the page buffer, which `out` borrows, to `out` to own.
+    void HandOverPageBuffer(PageRecord* out);
     // Replaces a decoded 32-bit page by a 24-bit record with its own section; the code of a
     // failed conversion, with the target released.
     int ConvertTo24(PageRecord* target);

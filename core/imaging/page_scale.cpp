@@ -1,9 +1,14 @@
 #include "core/imaging/page_scale.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "core/imaging/dib.h"
 #include "platform/gdi.h"
@@ -33,6 +38,67 @@ void PutPaletteColor(const ScaleSource& s, unsigned index, uint8_t* out) {
     } else {
         out[0] = out[1] = out[2] = 0;  // an index beyond the palette shows black
     }
+}
+
+// Each byte value of a bilevel row as its eight pixels: 0 or 255 (bytes), and 0 or all ones
+// (16-bit masks, for adding a row's weight to the pixels whose bit is set).
+struct BitTables {
+    uint64_t bytes[256];
+    alignas(16) uint16_t masks[256][8];
+    BitTables() : bytes(), masks() {
+        for (int v = 0; v < 256; ++v) {
+            uint8_t b[8];
+            for (int j = 0; j < 8; ++j) {
+                const bool set = ((v >> (7 - j)) & 1) != 0;
+                b[j] = set ? 255 : 0;
+                masks[v][j] = set ? 0xFFFF : 0;
+            }
+            std::memcpy(&bytes[v], b, 8);
+        }
+    }
+};
+const BitTables kBitBytes;
+
+// Adds `weight` to the sums of the pixels of a bilevel row whose bit is set.
+void AddBitRow(const uint8_t* row, size_t bytes, uint16_t weight, uint16_t* sums) {
+#ifdef __SSE2__
+    const __m128i w = _mm_set1_epi16(int16_t(weight));
+    for (size_t j = 0; j < bytes; ++j) {
+        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(kBitBytes.masks[row[j]]));
+        auto* sum = reinterpret_cast<__m128i*>(sums + 8 * j);
+        _mm_storeu_si128(sum, _mm_add_epi16(_mm_loadu_si128(sum), _mm_and_si128(mask, w)));
+    }
+#else
+    for (size_t j = 0; j < bytes; ++j)
+        for (int k = 0; k < 8; ++k) sums[8 * j + k] = uint16_t(sums[8 * j + k] + (kBitBytes.masks[row[j]][k] & weight));
+#endif
+}
+
+// Finishes an output row of a bilevel source: with the current row's weight added, a pixel
+// is Average(2048 + 255 x its sum), the sum being at most 4096; the sums start again at 0.
+void FinishBitRow(const uint8_t* row, size_t bytes, uint16_t weight, uint16_t* sums, uint8_t* out) {
+#ifdef __SSE2__
+    const __m128i w = _mm_set1_epi16(int16_t(weight));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i factors = _mm_set1_epi32(255 | (kHalf << 16));  // (sum, 1) . (255, 2048)
+    for (size_t j = 0; j < bytes; ++j) {
+        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(kBitBytes.masks[row[j]]));
+        auto* sum = reinterpret_cast<__m128i*>(sums + 8 * j);
+        const __m128i set = _mm_add_epi16(_mm_loadu_si128(sum), _mm_and_si128(mask, w));
+        const __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(set, one), factors), 12);
+        const __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(set, one), factors), 12);
+        const __m128i grey = _mm_packs_epi32(lo, hi);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8 * j), _mm_packus_epi16(grey, grey));
+        _mm_storeu_si128(sum, _mm_setzero_si128());
+    }
+#else
+    for (size_t j = 0; j < bytes; ++j)
+        for (int k = 0; k < 8; ++k) {
+            uint16_t& sum = sums[8 * j + k];
+            out[8 * j + k] = Average(kHalf + 255 * (sum + (kBitBytes.masks[row[j]][k] & weight)));
+            sum = 0;
+        }
+#endif
 }
 
 // A double to int, truncated, held inside [1, INT_MAX]: a box of billions of pixels must
@@ -96,7 +162,9 @@ void CPageScaler::ExpandRow(const ScaleSource& s, const uint8_t* row, uint8_t* o
     const size_t w = size_t(s.width);  // indexes in size_t: 3 x a billion-pixel row passes INT_MAX
     switch (s.bitsPerPixel) {
         case 1:
-            for (size_t x = 0; x < w; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            // Eight pixels a byte through the table; the last byte's spare pixels land in the
+            // row buffer's slack.
+            for (size_t j = 0; j < (w + 7) / 8; ++j) std::memcpy(out + 8 * j, &kBitBytes.bytes[row[j]], 8);
             break;
         case 2:
             for (size_t x = 0; x < w; ++x)
@@ -137,56 +205,136 @@ void CPageScaler::ExpandRow(const ScaleSource& s, const uint8_t* row, uint8_t* o
     }
 }
 
-// Area-averages one row of sw pixels into g.width pixels. Each source pixel covers stepX
-// parts of an output pixel; an output pixel is written once its 4096 parts are covered.
-void CPageScaler::HorizontalPass(const uint8_t* in, uint8_t* out, int ch, const ScaleGeometry& g) const {
+// Which source pixels, with which weights, make each output pixel of a row: the same for
+// every row of a call, so it is worked out once. Each source pixel covers stepX parts of an
+// output pixel; an output pixel is complete once its 4096 parts are covered.
+int CPageScaler::BuildPlan(const ScaleGeometry& g) {
     const int sw = g.srcWidth;
     const int tw = g.width;
-    if (tw == sw) {
-        std::memcpy(out, in, size_t(sw) * ch);
-        return;
+    HorizontalPlan& p = m_plan;
+    p.identity = tw == sw;
+    if (p.identity) return 0;
+    try {
+        p.colStart.assign(size_t(tw) + 1, 0);
+        p.srcX.clear();
+        p.weight.clear();
+        p.srcX.reserve(size_t(sw) + size_t(tw) * 2);
+        p.weight.reserve(size_t(sw) + size_t(tw) * 2);
+    } catch (const std::bad_alloc&) {
+        return kScaleFailed;
     }
-    int acc[3] = {kHalf, kHalf, kHalf};
+    auto add = [&p](int x, int w) {
+        p.srcX.push_back(x);
+        p.weight.push_back(w);
+    };
     int room = kOne;
     int col = 0;
-    bool done = false;
-    int x = 0;
-    for (; x < sw; ++x) {
-        const uint8_t* s = in + size_t(x) * ch;
+    bool done = false;  // the current column is complete
+    // Starts the next column; false past the last (the truncated factor can leave coverage
+    // for one column more than the target has: that rounding overrun is dropped).
+    auto next = [&]() {
+        if (++col >= tw) return false;
+        p.colStart[size_t(col)] = int32_t(p.srcX.size());
+        return true;
+    };
+    for (int x = 0; x < sw; ++x) {
         int c = g.stepX;
         while (c >= room) {
-            if (done) {
-                // The truncated factor can leave coverage for one output column more than
-                // the target has: that rounding overrun is dropped, not an error.
-                if (++col >= tw) goto finished;
-                acc[0] = acc[1] = acc[2] = kHalf;
-            }
-            for (int k = 0; k < ch; ++k) out[size_t(col) * ch + k] = Average(acc[k] + s[k] * room);
+            if (done && !next()) goto finished;
+            add(x, room);
             c -= room;
             done = true;
             room = kOne;
         }
         if (c > 0) {
             if (done) {
-                if (++col >= tw) goto finished;
-                acc[0] = acc[1] = acc[2] = kHalf;
+                if (!next()) goto finished;
                 done = false;
             }
-            for (int k = 0; k < ch; ++k) acc[k] += s[k] * c;
+            add(x, c);
             room -= c;
         }
     }
-    if (!done) {
-        // The last source pixel fills what is left of the last output pixel.
-        const uint8_t* s = in + size_t(sw - 1) * ch;
-        for (int k = 0; k < ch; ++k) out[size_t(col) * ch + k] = Average(acc[k] + s[k] * room);
-    }
+    if (!done) add(sw - 1, room);  // the last source pixel fills what is left
 finished:
     // The truncated factor can also leave the last columns uncovered: like the last source
     // row at the bottom, the last source pixel stands in for them.
-    const uint8_t* last = in + size_t(sw - 1) * ch;
-    for (int c = std::min(col, tw - 1) + 1; c < tw; ++c)
-        for (int k = 0; k < ch; ++k) out[size_t(c) * ch + k] = last[k];
+    for (int c = std::min(col, tw - 1) + 1; c < tw; ++c) {
+        p.colStart[size_t(c)] = int32_t(p.srcX.size());
+        add(sw - 1, kOne);
+    }
+    p.colStart[size_t(tw)] = int32_t(p.srcX.size());
+    return MakeTaps(sw, tw);
+}
+
+// The plan as a fixed number of taps a column over consecutive source pixels (the pixels of
+// a column are consecutive; the last one may come twice, its weights then add up), so that
+// each column is the same short loop. Columns with fewer pixels get weights of 0, their
+// window moved left where it would pass the row's end.
+int CPageScaler::MakeTaps(int sw, int tw) {
+    HorizontalPlan& p = m_plan;
+    int taps = 1;
+    for (int c = 0; c < tw; ++c) {
+        const int32_t a = p.colStart[size_t(c)], b = p.colStart[size_t(c) + 1];
+        if (b > a) taps = std::max(taps, p.srcX[size_t(b) - 1] - p.srcX[size_t(a)] + 1);
+    }
+    taps = std::min(taps, sw);
+    try {
+        p.taps = taps;
+        p.first.assign(size_t(tw), 0);
+        p.tapWeight.assign(size_t(tw) * size_t(taps), 0);
+    } catch (const std::bad_alloc&) {
+        return kScaleFailed;
+    }
+    for (int c = 0; c < tw; ++c) {
+        const int32_t a = p.colStart[size_t(c)], b = p.colStart[size_t(c) + 1];
+        const int32_t x0 = b > a ? std::min(p.srcX[size_t(a)], sw - taps) : sw - taps;
+        p.first[size_t(c)] = x0;
+        for (int32_t k = a; k < b; ++k) p.tapWeight[size_t(c) * taps + size_t(p.srcX[size_t(k)] - x0)] += p.weight[size_t(k)];
+    }
+    return 0;
+}
+
+namespace {
+
+// One output row by the taps: TAPS fixed where the plan's count is small, so that the loop
+// over a column's pixels unrolls.
+template <int kChannels, int kTaps>
+void ApplyTaps(const uint8_t* in, uint8_t* out, int width, int taps, const int32_t* first, const int32_t* weight) {
+    const int n = kTaps > 0 ? kTaps : taps;
+    for (int c = 0; c < width; ++c, weight += n) {
+        const uint8_t* px = in + size_t(first[c]) * kChannels;
+        int acc[kChannels];
+        for (int ch = 0; ch < kChannels; ++ch) acc[ch] = kHalf;
+        for (int k = 0; k < n; ++k)
+            for (int ch = 0; ch < kChannels; ++ch) acc[ch] += px[k * kChannels + ch] * weight[k];
+        for (int ch = 0; ch < kChannels; ++ch) out[size_t(c) * kChannels + ch] = Average(acc[ch]);
+    }
+}
+
+template <int kChannels>
+void ApplyPlan(const uint8_t* in, uint8_t* out, int width, int taps, const int32_t* first, const int32_t* weight) {
+    switch (taps) {
+        case 1: return ApplyTaps<kChannels, 1>(in, out, width, taps, first, weight);
+        case 2: return ApplyTaps<kChannels, 2>(in, out, width, taps, first, weight);
+        case 3: return ApplyTaps<kChannels, 3>(in, out, width, taps, first, weight);
+        case 4: return ApplyTaps<kChannels, 4>(in, out, width, taps, first, weight);
+        default: return ApplyTaps<kChannels, 0>(in, out, width, taps, first, weight);
+    }
+}
+
+}  // namespace
+
+// Area-averages one row of srcWidth samples per channel into g.width by the plan.
+void CPageScaler::HorizontalPass(const uint8_t* in, uint8_t* out, int ch, const ScaleGeometry& g) const {
+    if (m_plan.identity) {
+        std::memcpy(out, in, size_t(g.srcWidth) * ch);
+        return;
+    }
+    if (ch == 1)
+        ApplyPlan<1>(in, out, g.width, m_plan.taps, m_plan.first.data(), m_plan.tapWeight.data());
+    else
+        ApplyPlan<3>(in, out, g.width, m_plan.taps, m_plan.first.data(), m_plan.tapWeight.data());
 }
 
 int CPageScaler::ScaleRows(const ScaleSource& s, const ScaleGeometry& g, uint8_t* out, int64_t outRowBytes) {
@@ -203,15 +351,22 @@ int CPageScaler::ScaleRows(const ScaleSource& s, const ScaleGeometry& g, uint8_t
     // claims a row of hundreds of millions of pixels is refused, not served gigabytes.
     if (int64_t(srcSamples) > kDibMaxImageBytes / int64_t(sizeof(int))) return kScaleTooLarge;
     if (Reserve(kExpanded, srcSamples + 64) != 0 || Reserve(kAveraged, srcSamples + 64) != 0 ||
-        Reserve(kOutput, outSamples + 64) != 0 || Reserve(kAccum, srcSamples * sizeof(int)) != 0)
+        Reserve(kOutput, outSamples + 64) != 0 || Reserve(kAccum, (srcSamples + 64) * sizeof(int)) != 0 ||
+        BuildPlan(g) != 0)
         return kScaleFailed;
-    int* acc = reinterpret_cast<int*>(m_slots[kAccum].data);
-    std::fill(acc, acc + srcSamples, kHalf);
+    if (ch == 1) {
+        std::memset(m_slots[kAccum].data, 0, (srcSamples + 64) * sizeof(int));
+    } else {
+        int* acc = reinterpret_cast<int*>(m_slots[kAccum].data);
+        std::fill(acc, acc + srcSamples, kHalf);
+    }
 
+    m_bitRow = nullptr;
     VerticalState v;
     v.rem = g.stepY;
     for (int oy = 0; oy < g.height; ++oy) {
-        const uint8_t* avgRow = NextAveragedRow(s, g, srcSamples, &v);
+        const uint8_t* avgRow =
+            ch == 1 && g.height != s.height ? NextAveragedBitRow(s, g, &v) : NextAveragedRow(s, g, srcSamples, &v);
         HorizontalPass(avgRow, m_slots[kOutput].data, ch, g);
         std::memcpy(out + int64_t(oy) * outRowBytes, m_slots[kOutput].data, outSamples);
     }
@@ -224,8 +379,38 @@ void CPageScaler::ReadRow(const ScaleSource& s, VerticalState* v) {
         ExpandRow(s, s.bits + int64_t(v->rowsRead++) * s.rowBytes, m_slots[kExpanded].data);
 }
 
-// Area-averages the source rows that one output row covers. Each source row covers stepY
-// parts of an output row; rem is what the current source row has not yet given.
+// The vertical pass's order of rows and weights, whatever the depth. Each source row covers
+// stepY parts of an output row; rem is what the current source row has not yet given. Calls
+// read() to step to the next source row and add(weight) to add the current row with that
+// weight; returns the weight the current row takes in the finished output row.
+template <typename Read, typename Add>
+int CPageScaler::VerticalWeights(const ScaleGeometry& g, VerticalState* v, Read read, Add add) {
+    int w = kOne;
+    if (v->rem >= kOne) {
+        if (v->need) read();
+    } else {
+        int room = kOne;
+        do {
+            const int weight = v->rem;
+            if (v->need) read();
+            add(weight);
+            v->need = true;
+            room -= weight;
+            v->rem = g.stepY;
+        } while (v->rem < room);  // ends: stepY is at least 1, so room shrinks every turn
+        read();
+        w = room;
+    }
+    v->need = false;
+    v->rem -= w;
+    if (v->rem == 0) {
+        v->rem = g.stepY;
+        v->need = true;
+    }
+    return w;
+}
+
+// Area-averages the source rows that one output row covers, one byte a sample.
 const uint8_t* CPageScaler::NextAveragedRow(const ScaleSource& s, const ScaleGeometry& g, size_t samples,
                                             VerticalState* v) {
     const uint8_t* expanded = m_slots[kExpanded].data;
@@ -234,33 +419,35 @@ const uint8_t* CPageScaler::NextAveragedRow(const ScaleSource& s, const ScaleGeo
         return expanded;
     }
     int* acc = reinterpret_cast<int*>(m_slots[kAccum].data);
-    int w = kOne;
-    if (v->rem >= kOne) {
-        if (v->need) ReadRow(s, v);
-    } else {
-        int room = kOne;
-        do {
-            const int weight = v->rem;
-            if (v->need) ReadRow(s, v);
+    const int w = VerticalWeights(
+        g, v, [&] { ReadRow(s, v); },
+        [&](int weight) {
             for (size_t i = 0; i < samples; ++i) acc[i] += expanded[i] * weight;
-            v->need = true;
-            room -= weight;
-            v->rem = g.stepY;
-        } while (v->rem < room);  // ends: stepY is at least 1, so room shrinks every turn
-        ReadRow(s, v);
-        w = room;
-    }
-    v->need = false;
+        });
     uint8_t* averaged = m_slots[kAveraged].data;
     for (size_t i = 0; i < samples; ++i) {
         averaged[i] = Average(acc[i] + expanded[i] * w);
         acc[i] = kHalf;
     }
-    v->rem -= w;
-    if (v->rem == 0) {
-        v->rem = g.stepY;
-        v->need = true;
-    }
+    return averaged;
+}
+
+// The same for a bilevel source, whole bytes at a time: a pixel is 0 or 255, so what it adds
+// up to is 255 times the weights of the rows where its bit is set, and those weights (4096 an
+// output row at most) are summed in 16 bits through the byte table's masks.
+const uint8_t* CPageScaler::NextAveragedBitRow(const ScaleSource& s, const ScaleGeometry& g, VerticalState* v) {
+    auto* weights = reinterpret_cast<uint16_t*>(m_slots[kAccum].data);
+    const size_t bytes = (size_t(s.width) + 7) / 8;
+    const uint8_t* row = m_bitRow;
+    const int w = VerticalWeights(
+        g, v,
+        [&] {
+            // When the source rows are used up, the last row read keeps standing in.
+            if (v->rowsRead < s.height) row = m_bitRow = s.bits + int64_t(v->rowsRead++) * s.rowBytes;
+        },
+        [&](int weight) { AddBitRow(row, bytes, uint16_t(weight), weights); });
+    uint8_t* averaged = m_slots[kAveraged].data;
+    FinishBitRow(row, bytes, uint16_t(w), weights, averaged);
     return averaged;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/imaging/dib.h"
 #include "core/tiff/page_record.h"
@@ -74,12 +75,32 @@ private:
         bool need = true;  // the next use must read a new source row
     };
 
+    // Source pixels and weights of each output column: column c takes srcX[k] with
+    // weight[k] for k in colStart[c] .. colStart[c + 1] - 1; as taps, the pixels first[c]
+    // onwards with tapWeight[c x taps + i].
+    struct HorizontalPlan {
+        bool identity = false;  // as many output columns as source columns
+        std::vector<int32_t> colStart;
+        std::vector<int32_t> srcX;
+        std::vector<int32_t> weight;
+        int taps = 0;
+        std::vector<int32_t> first;
+        std::vector<int32_t> tapWeight;
+    };
+
     int Reserve(int slot, size_t bytes);
+    int BuildPlan(const ScaleGeometry& g);
+    int MakeTaps(int srcWidth, int width);
     void ReadRow(const ScaleSource& src, VerticalState* v);
+    template <typename Read, typename Add>
+    static int VerticalWeights(const ScaleGeometry& g, VerticalState* v, Read read, Add add);
     const uint8_t* NextAveragedRow(const ScaleSource& src, const ScaleGeometry& g, size_t samples,
                                    VerticalState* v);
+    const uint8_t* NextAveragedBitRow(const ScaleSource& src, const ScaleGeometry& g, VerticalState* v);
     void ExpandRow(const ScaleSource& src, const uint8_t* row, uint8_t* out) const;
     void HorizontalPass(const uint8_t* in, uint8_t* out, int channels, const ScaleGeometry& g) const;
 
     Slot m_slots[kSlotCount];  // grow only; reused between calls
+    HorizontalPlan m_plan;
+    const uint8_t* m_bitRow = nullptr;  // the bilevel source row the vertical pass stands on
 };

@@ -1,6 +1,7 @@
 #include "core/imaging/tif_load.h"
 
 #include <tiffio.h>
+#include <tmmintrin.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,10 @@
 #include "platform/gdi.h"
 
 namespace {
+
+// ReadDirectory's word that the scanline decode of a YCbCr JPEG page failed and the RGBA
+// reader is to try the page again (never returned to a caller).
+constexpr int kRetryThroughRgba = 1;
 
 // A single libtiff allocation larger than this is refused: a damaged file must not make the
 // library reserve gigabytes for one strip.
@@ -111,6 +116,13 @@ bool ScanlineReadable(const DirFields& f) {
         default:
             return false;
     }
+}
+
+// YCbCr pages in JPEG: libjpeg converts them to RGB as it decodes (JPEGCOLORMODE_RGB), the
+// fastest decode libtiff offers, so their scanlines or tiles are read as they come.
+bool YcbcrJpeg(const DirFields& f) {
+    return f.compression == COMPRESSION_JPEG && f.photometric == PHOTOMETRIC_YCBCR && f.samples == 3 &&
+           f.bitsPerSample == 8 && f.planar == PLANARCONFIG_CONTIG;
 }
 
 bool IsCcitt(int compression) {
@@ -279,6 +291,7 @@ int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirField
                   std::vector<uint8_t>& raw) {
     if (f.width < 1 || f.height < 1) return kDibErrSizeEmpty;
     if (f.width > uint32_t(INT32_MAX) || f.height > uint32_t(INT32_MAX)) return kDibErrTooLarge;
+    const bool rgbJpeg = YcbcrJpeg(f);
     const bool scanline = ScanlineReadable(f);
     const int bpp = scanline ? f.bitsPerSample * f.samples : 24;
     int r = TifSetupRecord(rec, int(f.width), int(f.height), bpp);
@@ -287,8 +300,44 @@ int ReadDirectory(PageRecord* rec, PageBuffer& buffer, TIFF* tif, const DirField
     if (r != 0) return r;
     // The real output size, known only now: the buffer grows or the page is refused.
     if (!PageBufferReserve(buffer, int64_t{rec->rowBytes} * rec->height)) return kDibErrNoRoom;
+    if (rgbJpeg && TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB)) {
+        const int r = f.tiled ? ReadTiles(rec, buffer.data, tif) : ReadScanlines(rec, buffer.data, tif);
+        return r == 0 || r == kDibErrNoRoom ? r : kRetryThroughRgba;
+    }
     if (!scanline) return ReadRgba(rec, buffer.data, tif, raw);
     return f.tiled ? ReadTiles(rec, buffer.data, tif) : ReadScanlines(rec, buffer.data, tif);
+}
+
+// The file opened at the directory of `pageIndex`, or null with the code in *code.
+TIFF* OpenPage(const char* path, int pageIndex, TiffMessages* messages, int* code) {
+    TIFF* tif = OpenTiff(path, messages);
+    if (tif == nullptr) {
+        *code = kTifLoadErrOpen;
+        return nullptr;
+    }
+    for (int i = 0; i < pageIndex; ++i) {
+        if (TIFFReadDirectory(tif) == 0) {
+            TIFFClose(tif);
+            *code = kTifLoadErrNoPage;
+            return nullptr;
+        }
+    }
+    return tif;
+}
+
+// The RGBA reader over a fresh handle of the record's page, for a page whose scanline
+// decode failed part way (the handle it failed on is in no state to start again). The
+// record is described as 24-bit rows already, as the RGBA reader writes them.
+int ReadRgbaAgain(PageRecord* rec, PageBuffer& buffer) {
+    if (rec->path == nullptr) return -2;
+    TiffMessages messages;
+    int r = 0;
+    TIFF* tif = OpenPage(rec->path, rec->pageIndex, &messages, &r);
+    if (tif == nullptr) return r;
+    std::vector<uint8_t> raw;  // libtiff may hold it as its raw buffer until TIFFClose
+    r = ReadRgba(rec, buffer.data, tif, raw);
+    TIFFClose(tif);
+    return r;
 }
 
 std::string TempFolder() {
@@ -304,11 +353,41 @@ int TifColormapBits(int entries, const uint16_t* red, const uint16_t* green, con
     return 8;
 }
 
+namespace {
+
+// Five pixels a step with one byte shuffle (SSSE3, on every x86-64 processor of the last
+// fifteen years): every 24-bit page passes through here row by row, 8.7 million pixels for
+// a colour A4 scan. The sixteenth byte of each step is written back as it was.
+__attribute__((target("ssse3"))) int SwapRgbFiveAtATime(uint8_t* row, int pixels) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    if (3 * pixels < 16) return 0;
+    // Each step loads the next five pixels before it stores its own: the store's last byte is
+    // the next load's first, and a load that overlaps a store just made waits for it.
+    int x = 0;
+    __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    for (;;) {
+        const int next = x + 5;
+        const bool more = 3 * (pixels - next) >= 16;
+        __m128i ahead = current;
+        if (more) ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * next));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * x), _mm_shuffle_epi8(current, order));
+        x = next;
+        if (!more) return x;
+        current = ahead;
+    }
+}
+
+const bool kHaveSsse3 = __builtin_cpu_supports("ssse3");
+
+}  // namespace
+
 void TifSwapRgbRow(uint8_t* row, int pixels) {
-    for (int x = 0; x < pixels; ++x, row += 3) {
-        const uint8_t t = row[0];
-        row[0] = row[2];
-        row[2] = t;
+    int x = kHaveSsse3 ? SwapRgbFiveAtATime(row, pixels) : 0;
+    for (; x < pixels; ++x) {
+        uint8_t* p = row + 3 * x;
+        const uint8_t t = p[0];
+        p[0] = p[2];
+        p[2] = t;
     }
 }
 
@@ -358,8 +437,9 @@ int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif) {
     rec->rawCompression = f.compression;
     rec->photometric = f.photometric;
     std::vector<uint8_t> raw;  // libtiff may hold it as its raw buffer until TIFFClose
-    const int r = ReadDirectory(rec, buffer, tif, f, raw);
+    int r = ReadDirectory(rec, buffer, tif, f, raw);
     TIFFClose(tif);
+    if (r == kRetryThroughRgba) r = ReadRgbaAgain(rec, buffer);
     rec->compression = TifMapCompression(f.compression);
     // A JPEG page that libtiff could not decode gets a second chance through libjpeg; a
     // page that was refused for its size does not.
@@ -375,20 +455,14 @@ int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer) {
         return kTifLoadErrNoPage;
     }
     TiffMessages messages;
-    TIFF* tif = OpenTiff(path, &messages);
+    int r = 0;
+    TIFF* tif = OpenPage(path, rec->pageIndex, &messages, &r);
     if (tif == nullptr) {
         DibFree(rec);
-        return kTifLoadErrOpen;
-    }
-    for (int i = 0; i < rec->pageIndex; ++i) {
-        if (TIFFReadDirectory(tif) == 0) {
-            TIFFClose(tif);
-            DibFree(rec);
-            return kTifLoadErrNoPage;
-        }
+        return r;
     }
     rec->path = path;
-    const int r = TifReadPageImage(rec, buffer, tif);
+    r = TifReadPageImage(rec, buffer, tif);
     if (r != 0) DibFree(rec);
     return r;
 }

@@ -34,6 +34,7 @@ struct TiffPage {
     uint16_t planar = PLANARCONFIG_CONTIG;
     uint32_t tile = 0;                       // tile width and length (multiple of 16); 0: strips
     uint32_t rowsPerStrip = 0;               // 0: libtiff's default
+    uint16_t ycbcrH = 0, ycbcrV = 0;         // YCbCr subsampling; 0: libtiff's default (2 x 2)
     bool resolution = true;                  // 300 x 300 dpi when true
     std::vector<uint16_t> red, green, blue;  // ColorMap when not empty
     std::vector<uint8_t> pixels;
@@ -74,6 +75,7 @@ inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& page
         // YCbCr JPEG pages take RGB rows; libtiff converts them while it compresses.
         if (p.compression == COMPRESSION_JPEG && p.photometric == PHOTOMETRIC_YCBCR)
             TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        if (p.ycbcrH != 0) TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, p.ycbcrH, p.ycbcrV);
         if (p.extraSamples != 0) {
             uint16_t kind = EXTRASAMPLE_UNASSALPHA;
             TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind);

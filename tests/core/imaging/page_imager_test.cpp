@@ -247,7 +247,7 @@ TEST_F(PageImagerTest, ReplacedFileLargerThanItsListRecordDoesNotOverflow) {
     ASSERT_EQ(engine.LoadPage(GdiScreenDevice(), path.c_str(), &page, out.get(), -1, -1, 0), 0);
     EXPECT_EQ(out->width, 200);
     EXPECT_EQ(out->height, 150);
-    EXPECT_GE(engine.PageBufferCapacity(), 200 * 150);
+    EXPECT_EQ(out->bitsOwner, kBitsOwned) << "the buffer grown for the page goes with it";
     EXPECT_EQ(IndexAt(out.rec, 199, 149), (29999 * 7 + 3) % 256);
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "tests/core/imaging/xform_test_support.h"
 
@@ -363,6 +366,151 @@ TEST_F(PageScaleTest, BuffersAreReusedAcrossCalls) {
     DibFree(&out);
     ASSERT_EQ(scaler.Scale(&small.rec, &out, 8, 8, 0), 0);
     EXPECT_EQ(GetPixel(out, 7, 7), 255u) << "stale accumulators of the larger call must not leak in";
+}
+
+}  // namespace
+
+namespace {
+
+// Area averaging written out pixel by pixel, every sample in 32 bits: what the scaler's
+// byte tables, 16-bit bilevel sums and per-call column plans must reproduce byte for byte.
+struct PlainScaler {
+    const ScaleSource& s;
+    const ScaleGeometry& g;
+    int ch;
+    std::vector<uint8_t> expanded, averaged;
+    std::vector<int> acc;
+    int rowsRead = 0, rem = 0;
+    bool need = true;
+
+    PlainScaler(const ScaleSource& src, const ScaleGeometry& geo)
+        : s(src), g(geo), ch(src.bitsPerPixel == 1 ? 1 : 3), expanded(size_t(src.width) * ch),
+          averaged(expanded.size()), acc(expanded.size(), 2048), rem(geo.stepY) {}
+
+    static uint8_t Avg(int a) { return uint8_t(std::min(255, a >> 12)); }
+
+    void ReadRow() {
+        if (rowsRead >= s.height) return;
+        const uint8_t* row = s.bits + int64_t(rowsRead++) * s.rowBytes;
+        for (int x = 0; x < s.width; ++x) {
+            if (ch == 1) {
+                expanded[size_t(x)] = (row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0;
+            } else if (s.bitsPerPixel == 8) {
+                expanded[size_t(x) * 3] = expanded[size_t(x) * 3 + 1] = expanded[size_t(x) * 3 + 2] = row[x];
+            } else {
+                std::memcpy(&expanded[size_t(x) * 3], row + x * 3, 3);
+            }
+        }
+    }
+
+    const std::vector<uint8_t>& NextRow() {
+        if (g.height == s.height) {
+            ReadRow();
+            return expanded;
+        }
+        int w = 4096;
+        if (rem >= 4096) {
+            if (need) ReadRow();
+        } else {
+            int room = 4096;
+            do {
+                if (need) ReadRow();
+                for (size_t i = 0; i < acc.size(); ++i) acc[i] += expanded[i] * rem;
+                need = true;
+                room -= rem;
+                rem = g.stepY;
+            } while (rem < room);
+            ReadRow();
+            w = room;
+        }
+        need = false;
+        for (size_t i = 0; i < acc.size(); ++i) {
+            averaged[i] = Avg(acc[i] + expanded[i] * w);
+            acc[i] = 2048;
+        }
+        rem -= w;
+        if (rem == 0) {
+            rem = g.stepY;
+            need = true;
+        }
+        return averaged;
+    }
+
+    void Horizontal(const std::vector<uint8_t>& in, uint8_t* out) const {
+        const int sw = g.srcWidth, tw = g.width;
+        if (tw == sw) {
+            std::memcpy(out, in.data(), in.size());
+            return;
+        }
+        int a[3] = {2048, 2048, 2048}, room = 4096, col = 0;
+        bool done = false;
+        for (int x = 0; x < sw; ++x) {
+            const uint8_t* p = &in[size_t(x) * ch];
+            int c = g.stepX;
+            while (c >= room) {
+                if (done) {
+                    if (++col >= tw) goto tail;
+                    a[0] = a[1] = a[2] = 2048;
+                }
+                for (int k = 0; k < ch; ++k) out[col * ch + k] = Avg(a[k] + p[k] * room);
+                c -= room;
+                done = true;
+                room = 4096;
+            }
+            if (c > 0) {
+                if (done) {
+                    if (++col >= tw) goto tail;
+                    a[0] = a[1] = a[2] = 2048;
+                    done = false;
+                }
+                for (int k = 0; k < ch; ++k) a[k] += p[k] * c;
+                room -= c;
+            }
+        }
+        if (!done)
+            for (int k = 0; k < ch; ++k) out[col * ch + k] = Avg(a[k] + in[size_t(sw - 1) * ch + k] * room);
+    tail:
+        for (int c = std::min(col, tw - 1) + 1; c < tw; ++c)
+            for (int k = 0; k < ch; ++k) out[c * ch + k] = in[size_t(sw - 1) * ch + k];
+    }
+
+    std::vector<uint8_t> Run() {
+        std::vector<uint8_t> out(size_t(g.width) * ch * g.height);
+        for (int y = 0; y < g.height; ++y) Horizontal(NextRow(), &out[size_t(y) * g.width * ch]);
+        return out;
+    }
+};
+
+TEST(PageScaleRows, SameBytesAsPlainAreaAveraging) {
+    std::mt19937 random(4096);
+    struct Source {
+        int bpp, width, height;
+    };
+    const Source sources[] = {{1, 2480, 97}, {1, 61, 53}, {1, 8, 300}, {8, 333, 71}, {24, 97, 61}, {1, 1, 1}};
+    const std::pair<int, int> boxes[] = {{1000, 1400}, {100, 100}, {7, 500}, {500, 7}, {37, 23},
+                                         {1, 1},       {3000, 40}, {61, 53}, {123, 45}};
+    for (const Source& src : sources) {
+        const int rowBytes = int(DibRowBytes(src.bpp, src.width));
+        std::vector<uint8_t> bits(size_t(rowBytes) * src.height);
+        for (uint8_t& b : bits) b = uint8_t(random() % 3 == 0 ? 0xFF : random());  // runs of ink and noise
+        ScaleSource s;
+        s.bits = bits.data();
+        s.width = src.width;
+        s.height = src.height;
+        s.rowBytes = rowBytes;
+        s.bitsPerPixel = src.bpp;
+        for (auto [tw, th] : boxes) {
+            SCOPED_TRACE(::testing::Message() << src.bpp << " bits " << src.width << "x" << src.height << " into "
+                                              << tw << "x" << th);
+            ScaleGeometry g;
+            ASSERT_EQ(ScaleFitBox(src.width, src.height, tw, th, &g), 0);
+            const int ch = src.bpp == 1 ? 1 : 3;
+            std::vector<uint8_t> out(size_t(g.width) * ch * g.height);
+            CPageScaler scaler;
+            ASSERT_EQ(scaler.ScaleRows(s, g, out.data(), int64_t(g.width) * ch), 0);
+            EXPECT_EQ(out, PlainScaler(s, g).Run());
+        }
+    }
 }
 
 }  // namespace

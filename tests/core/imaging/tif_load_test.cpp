@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -549,16 +550,22 @@ TEST(TifMapCompression, KnownValuesStayJbigMovesOthersAreZero) {
 
 namespace {
 
-// Pages read band by band (RGBA reader) or tile by tile must equal libtiff's own whole-page raster.
-TEST_F(TifLoad, BandedRgbaReadEqualsLibtiffsWholeRaster) {
+// Pages read band by band (RGBA reader), tile by tile, or as RGB scanlines that libjpeg
+// converts from YCbCr must equal libtiff's own whole-page raster, within the one step of
+// rounding by which two YCbCr-to-RGB conversions may differ.
+TEST_F(TifLoad, PixelsEqualLibtiffsWholeRgbaRaster) {
     struct Case {
         const char* why;
         uint16_t photometric, compression;
         uint32_t rowsPerStrip, tile;
+        uint16_t subH, subV;
     } cases[] = {
-        {"YCbCr JPEG in strips of 16 rows", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 16, 0},
-        {"YCbCr JPEG in one strip", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 48, 0},
-        {"RGB LZW in 32 x 32 tiles", PHOTOMETRIC_RGB, COMPRESSION_LZW, 0, 32},
+        {"YCbCr JPEG in strips of 16 rows", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 16, 0, 0, 0},
+        {"YCbCr JPEG in one strip", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 48, 0, 0, 0},
+        {"YCbCr JPEG without subsampling, strips of 8", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 8, 0, 1, 1},
+        {"YCbCr JPEG subsampled 2 x 1", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 24, 0, 2, 1},
+        {"YCbCr JPEG in 32 x 32 tiles", PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, 0, 32, 0, 0},
+        {"RGB LZW in 32 x 32 tiles", PHOTOMETRIC_RGB, COMPRESSION_LZW, 0, 32, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -571,6 +578,8 @@ TEST_F(TifLoad, BandedRgbaReadEqualsLibtiffsWholeRaster) {
         p.compression = c.compression;
         p.rowsPerStrip = c.rowsPerStrip;
         p.tile = c.tile;
+        p.ycbcrH = c.subH;
+        p.ycbcrV = c.subV;
         p.pixels = Pack(70, 45, 24, [](int x, int y) {
             return unsigned(x * 3) << 16 | unsigned(y * 5) << 8 | unsigned((x * y) % 256);
         });
@@ -588,11 +597,12 @@ TEST_F(TifLoad, BandedRgbaReadEqualsLibtiffsWholeRaster) {
         ASSERT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())), 0);
         ASSERT_EQ(rec->bitsPerPixel, 24);
         int wrong = 0;
+        const auto off = [](int a, uint32_t b) { return std::abs(a - int(b)) > 1; };
         for (int y = 0; y < 45; ++y)  // both bottom-up
             for (int x = 0; x < 70; ++x) {
                 const uint32_t w = raster[size_t(y) * 70 + x];
                 const uint8_t* px = buffer.data() + y * rec->rowBytes + x * 3;
-                if (px[0] != TIFFGetB(w) || px[1] != TIFFGetG(w) || px[2] != TIFFGetR(w)) ++wrong;
+                if (off(px[0], TIFFGetB(w)) || off(px[1], TIFFGetG(w)) || off(px[2], TIFFGetR(w))) ++wrong;
             }
         EXPECT_EQ(wrong, 0);
     }
