@@ -1,7 +1,10 @@
 #include "core/imaging/tif_load.h"
 
 #include <tiffio.h>
+#if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
+#define FOLVIO_SWAP_SSSE3 1
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -353,6 +356,7 @@ int TifColormapBits(int entries, const uint16_t* red, const uint16_t* green, con
     return 8;
 }
 
+#ifdef FOLVIO_SWAP_SSSE3
 namespace {
 
 // Five pixels a step with one byte shuffle (SSSE3, on every x86-64 processor of the last
@@ -380,9 +384,14 @@ __attribute__((target("ssse3"))) int SwapRgbFiveAtATime(uint8_t* row, int pixels
 const bool kHaveSsse3 = __builtin_cpu_supports("ssse3");
 
 }  // namespace
+#endif
 
 void TifSwapRgbRow(uint8_t* row, int pixels) {
+#ifdef FOLVIO_SWAP_SSSE3
     int x = kHaveSsse3 ? SwapRgbFiveAtATime(row, pixels) : 0;
+#else
+    int x = 0;
+#endif
     for (; x < pixels; ++x) {
         uint8_t* p = row + 3 * x;
         const uint8_t t = p[0];
