@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -535,6 +536,24 @@ TEST_F(TifLoad, TruncatedStripGivesTheScanlineCode) {
     DibInit(nullptr, rec.get());
     EXPECT_EQ(TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size())),
               kTifLoadErrScanline);
+}
+
+// Rows of every width from none to a few steps of five pixels: red and blue change places,
+// green and the bytes after the row stay.
+TEST(TifSwapRgbRow, EveryWidthSwapsRedAndBlueOnly) {
+    for (int pixels = 0; pixels <= 40; ++pixels) {
+        SCOPED_TRACE(pixels);
+        std::vector<uint8_t> row(size_t(pixels) * 3 + 16);
+        for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7 + 1);
+        const std::vector<uint8_t> before = row;
+        TifSwapRgbRow(row.data(), pixels);
+        for (int x = 0; x < pixels; ++x) {
+            ASSERT_EQ(row[size_t(x) * 3], before[size_t(x) * 3 + 2]);
+            ASSERT_EQ(row[size_t(x) * 3 + 1], before[size_t(x) * 3 + 1]);
+            ASSERT_EQ(row[size_t(x) * 3 + 2], before[size_t(x) * 3]);
+        }
+        EXPECT_TRUE(std::equal(row.begin() + pixels * 3, row.end(), before.begin() + pixels * 3));
+    }
 }
 
 TEST(TifMapCompression, KnownValuesStayJbigMovesOthersAreZero) {
