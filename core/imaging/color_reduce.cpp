@@ -65,5 +65,5 @@ int DibReduceDepth(ReduceJob* job) {
 
 int DibQuantize24To8(ReduceJob* job) {
     if (job == nullptr) return -1;
-    return job->method == 1 ? QuantizeOnePass(job) : QuantizeTwoPass(job);
+    return job->method == kReduceOnePass ? QuantizeOnePass(job) : QuantizeTwoPass(job);
 }

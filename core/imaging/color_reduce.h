@@ -15,6 +15,9 @@ struct ReduceJob {
 };
 
 inline constexpr int kReduceKindInMemory = 2;
+// Methods: the fixed colour cube (fast, for thumbnails) or the median cut (for printing).
+inline constexpr int kReduceOnePass = 1;
+inline constexpr int kReduceTwoPass = 2;
 
 // Nothing is done (0) for a compressed or bitless record, method below 1, a device of 1, 2,
 // 4 or 16 bits, or a record that is not 24-bit. Otherwise the record's 24-bit bitmap is

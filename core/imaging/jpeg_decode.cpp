@@ -15,6 +15,7 @@
 #include "core/imaging/dib_palette.h"
 #include "core/imaging/image_file.h"
 #include "core/tiff/page_record.h"
+#include "core/tiff/tif_tags.h"
 
 namespace {
 
@@ -50,13 +51,14 @@ struct JpegJob {
 void SetupRecord(jpeg_decompress_struct* cinfo, PageRecord* rec) {
     rec->width = int(cinfo->image_width);
     rec->height = int(cinfo->image_height);
+    // JFIF density units: 1 dots per inch, 2 dots per centimetre, 0 an aspect ratio only.
     switch (cinfo->density_unit) {
         case 1:
-            rec->resUnit = 2;
-            break;  // dots per inch
+            rec->resUnit = kTifResUnitInch;
+            break;
         case 2:
-            rec->resUnit = 3;
-            break;  // dots per centimetre
+            rec->resUnit = kTifResUnitCentimeter;
+            break;
         default:
             rec->resUnit = 0;
             break;

@@ -192,7 +192,7 @@ int CPageImager::ConvertTo24(PageRecord* target) {
 int CPageImager::LoadTiffPage(PageRecord* page, PageRecord* target, const char* path, uint8_t* buffer) {
     if (page == nullptr || target == nullptr || buffer != m_pageBuffer) return -1;
     int r;
-    if (page->compression == 6) {
+    if (page->compression == kTifCompressionOldJpeg) {
         r = LoadOldJpegPage(page, target, path, buffer);
     } else {
         ::PageBuffer pb;
@@ -214,8 +214,8 @@ int CPageImager::InvertG34(PageRecord* rec, uint8_t* bits) {
     if (rec == nullptr || bits == nullptr) return -1;
     // Fax pages get the palette white-black whatever their photometric (many fax programs
     // write BlackIsZero by mistake); the option shows those marked BlackIsZero as such.
-    if (rec->photometric != 1 || m_g34BlackIs0 < 1 || (rec->compression != 3 && rec->compression != 4) ||
-        rec->bitsPerPixel != 1)
+    const bool fax = rec->compression == kTifCompressionG3 || rec->compression == kTifCompressionG4;
+    if (rec->photometric != kTifPhotometricBlackIsZero || m_g34BlackIs0 < 1 || !fax || rec->bitsPerPixel != 1)
         return 0;
     const int64_t bytes = int64_t{rec->rowBytes} * rec->height;
     for (int64_t i = 0; i < bytes; ++i) bits[i] = uint8_t(~bits[i]);
@@ -233,7 +233,7 @@ int CPageImager::MakeWorkFolder() {
 
 int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const char* path, uint8_t* buffer) {
     if (page == nullptr || target == nullptr || buffer != m_pageBuffer) return -1;
-    if (page->compression != 6) return kTifLoadErrNotJpeg;
+    if (page->compression != kTifCompressionOldJpeg) return kTifLoadErrNotJpeg;
     const DcHandle hdc = target->hdcOwner;
     // The target takes the page's description but none of what a loaded record would own.
     *target = *page;

@@ -22,6 +22,7 @@
 #include "core/imaging/jpeg_decode.h"
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_extract.h"
+#include "core/tiff/tif_tags.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -286,7 +287,7 @@ int ReadRgba(PageRecord* rec, uint8_t* buffer, TIFF* tif, std::vector<uint8_t>& 
 }
 
 int MapResUnit(uint16_t unit) {
-    return unit >= 1 && unit <= 3 ? unit : 0;
+    return unit >= kTifResUnitNone && unit <= kTifResUnitCentimeter ? unit : 0;
 }
 
 // Describes rec from the directory and reads its pixels. The file stays open.
@@ -402,21 +403,21 @@ void TifSwapRgbRow(uint8_t* row, int pixels) {
 
 int TifMapCompression(int raw) {
     switch (raw) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 32766:
-        case 32771:
-        case 32773:
-        case 32809:
-        case 32946:
+        case kTifCompressionNone:
+        case kTifCompressionCcittRle:
+        case kTifCompressionG3:
+        case kTifCompressionG4:
+        case kTifCompressionLzw:
+        case kTifCompressionOldJpeg:
+        case kTifCompressionJpeg:
+        case kTifCompressionNext:
+        case kTifCompressionCcittRleW:
+        case kTifCompressionPackBits:
+        case kTifCompressionThunderScan:
+        case kTifCompressionDeflate:
             return raw;
-        case 34661:
-            return 32661;  // JBIG, under the code the lists know it by
+        case COMPRESSION_JBIG:
+            return kTifCompressionJbig;  // under the code the lists know it by
         default:
             return 0;
     }
@@ -452,7 +453,8 @@ int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif) {
     rec->compression = TifMapCompression(f.compression);
     // A JPEG page that libtiff could not decode gets a second chance through libjpeg; a
     // page that was refused for its size does not.
-    if (r != 0 && rec->compression == 7 && rec->info != nullptr && r != kDibErrNoRoom && r != kDibErrTooLarge)
+    if (r != 0 && rec->compression == kTifCompressionJpeg && rec->info != nullptr && r != kDibErrNoRoom &&
+        r != kDibErrTooLarge)
         return TifLoadJpegPage(rec, buffer);
     return r;
 }
@@ -485,7 +487,8 @@ int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capa
 
 int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer) {
     if (rec == nullptr) return -1;
-    if (rec->compression != 6 && rec->compression != 7) return kTifLoadErrNotJpeg;
+    if (rec->compression != kTifCompressionOldJpeg && rec->compression != kTifCompressionJpeg)
+        return kTifLoadErrNotJpeg;
     // A folder of our own (mode 0700) for the work file: in a shared temporary folder another
     // user could swap the name for a link between its removal and its creation by extraction.
     std::string folder = TempFolder() + "/folvio-jpeg-XXXXXX";

@@ -76,7 +76,7 @@ int32_t ScanBufferFree(ScanBuffer* b) {
 
 int32_t ScanBufferReserve(ScanBuffer* b, int32_t kind, int32_t size, void** out) {
     *out = nullptr;
-    if (kind != 1 || b == nullptr) {
+    if (kind != kScanBufferBytes || b == nullptr) {
         return -1;
     }
     if (size < b->capacity && b->data != nullptr) {
@@ -109,7 +109,7 @@ int32_t TifScanStripBytes(ScanBuffer* b, TifReader* r, const TifField* f) {
         return kTifErrValueBlock;
     }
     void* block = nullptr;
-    if (ScanBufferReserve(b, 1, int32_t(count * 4), &block) != 0) {
+    if (ScanBufferReserve(b, kScanBufferBytes, int32_t(count * 4), &block) != 0) {
         return kTifErrValueBlock;
     }
     auto* values = static_cast<uint32_t*>(block);

@@ -18,12 +18,14 @@ struct ScanBuffer {
 };
 
 inline constexpr int32_t kScanBufferInitial = 1024;
+// The one kind of block ScanBufferReserve hands out: plain bytes.
+inline constexpr int32_t kScanBufferBytes = 1;
 
 // Capacity 1024 and a block of that size; 0, or -2 when it cannot be allocated.
 int32_t ScanBufferInit(ScanBuffer* b);
 // Release the block (null afterwards, capacity 0). Always 0.
 int32_t ScanBufferFree(ScanBuffer* b);
-// kind must be 1 (else -1, *out = null). A size below the capacity reuses the block;
+// kind must be kScanBufferBytes (else -1, *out = null). A size below the capacity reuses the block;
 // otherwise a new block of `size` bytes replaces it (-2, capacity 0, data and *out null
 // when that fails).
 int32_t ScanBufferReserve(ScanBuffer* b, int32_t kind, int32_t size, void** out);

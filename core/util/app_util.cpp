@@ -164,9 +164,9 @@ int CAppUtil::SplitFields(const char* text, int len, int* starts, int* lengths, 
     }
     static constexpr char kSeparators[] = {'\t', ';', ',', ' ', '\\'};
     char separator = 0;
-    if (kind >= 0 && kind <= 4) {
+    if (kind >= kSplitTab && kind <= kSplitBackslash) {
         separator = kSeparators[kind];
-    } else if (kind == 5) {
+    } else if (kind == kSplitGiven) {
         if (sep == nullptr) return -3;
         separator = *sep;
     } else {
@@ -243,7 +243,8 @@ int CAppUtil::GetProfileFloat(std::string_view section, std::string_view key, fl
 
 std::uint32_t CAppUtil::ColorFromText(std::string_view text) {
     int starts[3], lengths[3];
-    const int n = SplitFields(text.data(), static_cast<int>(text.size()), starts, lengths, 3, 2, nullptr);
+    const int n =
+        SplitFields(text.data(), static_cast<int>(text.size()), starts, lengths, 3, kSplitComma, nullptr);
     std::uint32_t channel[3] = {0, 0, 0};
     for (int i = 0; i < n && i < 3; ++i) {
         if (lengths[i] < 1 || lengths[i] > 3) continue;

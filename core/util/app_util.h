@@ -17,6 +17,14 @@ struct NavKeyInfo {
     std::int32_t nFlags;   // key flags
 };
 
+// Separator kinds of CAppUtil::SplitFields.
+inline constexpr int kSplitTab = 0;
+inline constexpr int kSplitSemicolon = 1;
+inline constexpr int kSplitComma = 2;
+inline constexpr int kSplitSpace = 3;
+inline constexpr int kSplitBackslash = 4;
+inline constexpr int kSplitGiven = 5;  // the first character of the caller's text
+
 class CAppUtil {
 public:
     CAppUtil();  // fills every path
@@ -35,9 +43,9 @@ public:
     // returns its index, else returns the length ("/" becomes "").
     static int CutAtLastBackslash(std::string& text, bool toFolder);
 
-    // Splits text[0..len) at the separator of kind (0 tab, 1 ';', 2 ',', 3 ' ', 4 '\\',
-    // 5 *sep) into at most maxCount fields; starts/lengths get -1/0 first. A multibyte
-    // character is never split. Returns the count, -2 bad kind, -3 kind 5 without sep.
+    // Splits text[0..len) at the separator of kind (kSplitTab .. kSplitGiven) into at most
+    // maxCount fields; starts/lengths get -1/0 first. A multibyte character is never split.
+    // Returns the count, -2 bad kind, -3 kSplitGiven without sep.
     static int SplitFields(const char* text, int len, int* starts, int* lengths, int maxCount, int kind,
                            const char* sep);
 

@@ -163,21 +163,21 @@ int CFolderScanner::ListFiles(char* folder, int depth, int no) {
 
 // Modes 0 and 1: collect every folder first, then list the chosen ones in that order.
 int CFolderScanner::ScanCollected(int level) {
-    Report(-1, m_root, false);
+    Report(kScanReportStart, m_root, false);
     char* rootPath = nullptr;
     int rc = StorePath(m_root, &rootPath);
     if (rc != 0) return rc;
     std::vector<Folder> collected;
     collected.push_back({rootPath, 0, 0});
-    Report(1, "", false);
+    Report(1, "", false);  // the root, folder 1 of the collection
     rc = CollectFolders(m_root, 0, collected);
     if (rc != 0) return rc;
-    Report(-2, m_root, false);
+    Report(kScanReportListing, m_root, false);
     for (size_t i = 0; i < collected.size(); ++i) {
         const Folder& f = collected[i];
         Report(static_cast<int>(i) + 1, f.path, true);
         if (Cancelled()) return kScanCancelled;
-        const bool chosen = f.depth == 0 ? m_topFiles != 0 : (m_mode == 0 || f.depth == level);
+        const bool chosen = f.depth == 0 ? m_topFiles != 0 : (m_mode == kScanAllLevels || f.depth == level);
         if (!chosen) continue;
         rc = ListFiles(f.path, f.depth, f.no);
         if (rc != 0) return rc;
@@ -204,7 +204,7 @@ int CFolderScanner::LeafWalk(const std::string& folder, int depth, bool skipRoot
     // folder already, listing them again would show every file twice.
     if (depth == 0 && skipRootLeaf) return 0;
     if (Cancelled()) return kScanCancelled;
-    Report(1, folder, true);
+    Report(kScanReportLeaf, folder, true);
     if (Cancelled()) return kScanCancelled;
     if (!counting) return ListFiles(stored, depth, kScanNextNumber);
     ScanFolderRecord* rec = nullptr;
@@ -218,16 +218,16 @@ int CFolderScanner::ScanFiles(const ScanCallback& callback, const std::string& r
     m_pattern = pattern;
     int rc = Start(root, mode, level, topFiles, folders, files, paths);
     if (rc != 0) return rc;
-    if (mode == 0 || mode == 1) return ScanCollected(level);
-    if (mode != 2) return kScanBadMode;
+    if (mode == kScanAllLevels || mode == kScanOneLevel) return ScanCollected(level);
+    if (mode != kScanLeafFolders) return kScanBadMode;
 
-    Report(-1, m_root, false);
+    Report(kScanReportStart, m_root, false);
     if (topFiles != 0) {
         // Level 0 chooses no subfolder: this lists the root's own files only.
         rc = ScanCollected(0);
         if (rc != 0) return rc;
-        Report(-1, m_root, false);
-        m_nextNo = 1;
+        Report(kScanReportStart, m_root, false);
+        m_nextNo = 1;  // after the root's own folder 0
     }
     return LeafWalk(m_root, 0, topFiles != 0, false);
 }
@@ -264,7 +264,7 @@ int CFolderScanner::CountFiles(char* folder, ScanFolderRecord** rec, bool sizes,
 }
 
 int CFolderScanner::StatsRoot() {
-    Report(1, m_root, false);
+    Report(1, m_root, false);  // before the root's own files
     // The root's own record comes from the folder itself, not from a "." entry: a listing
     // gives its entries in no fixed order.
     char* path = nullptr;
@@ -340,9 +340,9 @@ int CFolderScanner::ScanFolderStats(const ScanCallback& callback, const std::str
 
     if (topFiles != 0) rc = StatsRoot();
     if (rc == 0) {
-        if (mode == 0) {
+        if (mode == kScanAllLevels) {
             rc = StatsWalk(m_root, 0, folders);
-        } else if (mode == 1) {
+        } else if (mode == kScanOneLevel) {
             CItemList all;
             rc = StatsWalk(m_root, 0, &all);
             all.Rewind();
@@ -358,7 +358,7 @@ int CFolderScanner::ScanFolderStats(const ScanCallback& callback, const std::str
                     break;
                 }
             }
-        } else if (mode == 2) {
+        } else if (mode == kScanLeafFolders) {
             rc = LeafWalk(m_root, 0, topFiles != 0, true);
         } else {
             rc = kScanBadMode;

@@ -23,6 +23,16 @@ inline constexpr int kScanCancelled = 8;
 inline constexpr int kScanBadPath = -1;  // root (or its pattern) does not fit a path
 inline constexpr int kScanBadMode = -9;
 
+// Scan modes: which folders a scan lists.
+inline constexpr int kScanAllLevels = 0;    // every folder below the root
+inline constexpr int kScanOneLevel = 1;     // the folders at one depth (the level, 1 or more)
+inline constexpr int kScanLeafFolders = 2;  // the folders without subfolders
+
+// Progress codes besides the running folder numbers.
+inline constexpr int kScanReportStart = -1;    // (root) as a scan, or its leaf walk, starts
+inline constexpr int kScanReportListing = -2;  // (root) before the collected folders are listed
+inline constexpr int kScanReportLeaf = 1;      // (leaf path) before a leaf is listed or counted
+
 // Progress: (-1, root) at the start, (-2, root) before the listing phase, (n, path) for the
 // n-th folder, (1, leaf path) before each leaf in leaf mode; statistics also (1, root) before
 // the root's own files and (records so far, folder) after each folder. Returning 0 from any

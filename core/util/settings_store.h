@@ -26,9 +26,9 @@ inline constexpr int kListColumns = 100;
 
 // One list's section ([LvFile], [LvPage], ...).
 struct ListViewSettings {
-    int nAutoSort = 0;
-    int nAutoFil = 0;
-    int nClearFil = 0;
+    int nAutoSort = 0;                  // above 0: the list opens in its stored sort order, else by column 0
+    int nAutoFil = 0;                   // kept for the settings file; nothing reads it
+    int nClearFil = 0;                  // kept for the settings file; handed to the frame with the list flags
     int nSortNo = 0;                    // sort column
     int nSortDir = 0;                   // sort direction
     int nCols = 0;                      // width entries filled by a load (100)
@@ -45,31 +45,31 @@ struct ZoomSettings {
 
 // [SubDirFile] and [SubDirDirs].
 struct SubDirOptions {
-    int nShow = 0;
-    int nProc = 0;
-    int nLevel = 0;
-    int nZeros = 0;
+    int nShow = 0;   // above 0: the lists cover the whole subfolder tree (folder column shown)
+    int nProc = 0;   // scan mode of the folder scanner: kScanAllLevels, kScanOneLevel, kScanLeafFolders
+    int nLevel = 0;  // the depth listed in kScanOneLevel
+    int nZeros = 0;  // non-zero: the chosen folder's own files count as a folder too
 };
 
 struct SettingsBlock {
     int nMode = 0;      // [COMMON] 0 file mode, 1 folder mode
     int nRightWho = 0;  // [COMMON] display mode of the right pane
     ThumbSettings thumbnails;
-    std::string szLayout;  // [COMMON] name of the chosen print layout
-    int nZoom = 0;         // [sets] ...
-    int nFListDbk = 0;
-    std::string szPathViewer;  // [sets] path of the external viewer program
-    int nAutoFil = 0;
-    int nAutoPageFilEx = 0;
-    int nNameSort = 0;
-    int nDibViewEx = 0;
-    int nDibViewMRU = 0;
-    int nColFormat = 0;
-    int nColPlanar = 0;
-    int nG34BlackIs0 = 0;
-    int nWhatsMono = 0;
-    ListViewSettings fileList;          // list 0 [LvFile]
-    ListViewSettings pageList;          // list 1 [LvPage]
+    std::string szLayout;       // [COMMON] name of the chosen print layout
+    int nZoom = 0;              // [sets] fit of a shown page: 0 height, 1 width, 2 window, 3 actual size
+    int nFListDbk = 0;          // [sets] 0 "open" uses the associated viewer, 1 the program in szPathViewer
+    std::string szPathViewer;   // [sets] path of the external viewer program
+    int nAutoFil = 0;           // [sets] kept for the settings file; nothing reads it
+    int nAutoPageFilEx = 0;     // [sets] kept for the settings file; nothing reads it
+    int nNameSort = 0;          // [sets] non-zero: file and page names sort in natural order
+    int nDibViewEx = 0;         // [sets] non-zero: each file's view state (zoom, scroll, turn) is kept
+    int nDibViewMRU = 0;        // [sets] how many files' view states are kept (5..1000)
+    int nColFormat = 0;         // [sets] layout of the file list's page-count columns, 0..8
+    int nColPlanar = 0;         // [sets] non-zero: the page counts split colour from mono
+    int nG34BlackIs0 = 0;       // [sets] non-zero: G3/G4 pages marked BlackIsZero show that way
+    int nWhatsMono = 0;         // [sets] how the file list judges a page mono or colour, 0..3
+    ListViewSettings fileList;  // list 0 [LvFile]
+    ListViewSettings pageList;  // list 1 [LvPage]
     ListViewSettings subfolderList;     // list 2 [LvDir1]
     ListViewSettings subFileList;       // list 4 [LvSubDirFile]
     ListViewSettings subPageList;       // list 5 [LvSubDirPage]

@@ -73,7 +73,7 @@ public:
         CListProgressDlg* dlg = m_frame.ProgressDialog();
         dlg->Show();
         dlg->ResetProgress();
-        dlg->SetKind(1, folder);
+        dlg->SetKind(kProgressKindFiles, folder);
         dlg->SetLine1(folder);
         dlg->SetLine2(kListProgressGathering);
         dlg->EnableCancel(false);
@@ -329,7 +329,7 @@ void CMainFrame::BeginFileListProgress() {
     if (m_progressDlg == nullptr) {
         m_progressDlg = new CListProgressDlg(this);
     }
-    m_progressDlg->SetKind(0, kListProgressCaption);
+    m_progressDlg->SetKind(kProgressKindNone, kListProgressCaption);
     m_progressDlg->SetLine1("");
     m_progressDlg->SetLine2(kListProgressPreparing);
     m_progressDlg->Hide();

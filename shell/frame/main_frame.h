@@ -10,6 +10,7 @@
 #include "shell/status/frame_progress.h"
 #include "shell/frame/lumetra_doc.h"
 #include "shell/frame/window_settings.h"
+#include "shell/window_messages.h"
 
 #include <wx/frame.h>
 
@@ -154,8 +155,8 @@ private:
     CListProgressDlg* m_progressDlg = nullptr;
 
     std::string m_currentFolder;
-    int m_leftMode = 10;
-    int m_rightMode = 7;
+    int m_leftMode = DISPLAY_FOLDERS;
+    int m_rightMode = DISPLAY_FILELIST;
     int m_fileRow = -1;
     int m_pageRow = -1;
     int m_listSelected = 0;

@@ -1,5 +1,6 @@
 #include "shell/status/frame_progress.h"
 
+#include "core/util/folder_scanner.h"
 #include "shell/status/list_progress.h"
 #include "shell/window_messages.h"
 
@@ -14,7 +15,7 @@ bool ListingFiles(int leftMode, int rightMode) {
 }  // namespace
 
 void CFrameProgress::Begin() {
-    m_kind = 0;
+    m_kind = kProgressKindNone;
     m_count = 0;
     m_total = 0;
     m_phase = 0;
@@ -43,16 +44,16 @@ bool CFrameProgress::OnScanProgress(int step, const std::string& path, IProgress
         sink.DialogShowCount(step, path);
         return sink.DialogCancelled();
     }
-    if (m_kind != 0) {
+    if (m_kind != kProgressKindNone) {
         return false;
     }
-    if (step == -2) {
-        m_phase = -2;
+    if (step == kScanReportListing) {
+        m_phase = kScanReportListing;
         m_total = std::max(m_count, 1);
-    } else if (step == -1) {
-        m_phase = -1;
+    } else if (step == kScanReportStart) {
+        m_phase = kScanReportStart;
         m_count = 0;
-    } else if (m_phase == -1) {
+    } else if (m_phase == kScanReportStart) {
         ++m_count;
         sink.SetPane(0, path);
         sink.SetPane(1, std::to_string(m_count));
@@ -64,7 +65,7 @@ void CFrameProgress::OnProgressBegin(int total, int leftMode, int rightMode, IPr
     if (!ListingFiles(leftMode, rightMode)) {
         return;
     }
-    m_kind = 1;
+    m_kind = kProgressKindFiles;
     m_total = total;
     if (sink.DialogVisible()) {
         sink.DialogStart(total);

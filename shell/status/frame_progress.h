@@ -50,8 +50,8 @@ public:
     int Phase() const { return m_phase; }
 
 private:
-    int m_kind = 0;
+    int m_kind = 0;  // kProgressKindNone, or kProgressKindFiles while a file list loads
     int m_count = 0;
     int m_total = 0;
-    int m_phase = 0;  // -1 while the scanner collects folders, -2 once it lists them
+    int m_phase = 0;  // kScanReportStart while the scanner collects folders, then kScanReportListing
 };

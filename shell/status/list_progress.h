@@ -6,6 +6,10 @@
 #include <string>
 
 inline constexpr int kProgressDialogThreshold = 1000;
+
+// What the progress counts: nothing yet (the dialog is made hidden), or the files of a list.
+inline constexpr int kProgressKindNone = 0;
+inline constexpr int kProgressKindFiles = 1;
 inline constexpr const char* kListProgressCaption = "ﾌｧｲﾙﾘｽﾄの作成";
 inline constexpr const char* kListProgressPreparing = "準備中...";
 inline constexpr const char* kListProgressGathering = "ﾌｧｲﾙ取得中";

@@ -5,6 +5,7 @@
 #include "shell/child_event.h"
 #include "shell/tree/folder_record.h"
 #include "shell/frame/lumetra_doc.h"
+#include "shell/window_messages.h"
 
 #include <wx/panel.h>
 
@@ -37,5 +38,5 @@ private:
     CPaneCaptionWnd* m_caption = nullptr;
     CFolderTreeCtrl* m_tree = nullptr;
     FolderRecord m_record;
-    int m_leftMode = 10;
+    int m_leftMode = DISPLAY_FOLDERS;
 };
