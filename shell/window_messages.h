@@ -10,6 +10,27 @@
 // Base of the private window messages (WM_USER on Windows).
 inline constexpr int32_t kWmUser = 0x400;
 
+// A window that takes private messages as synchronous calls, the way a child sends UM_
+// messages to its parent or to the frame. A pointer in lParam stays the sender's: the
+// receiver reads it during the call only.
+class IMessageSink {
+public:
+    virtual ~IMessageSink() = default;
+    virtual intptr_t SendMessage(int32_t msg, intptr_t wParam, intptr_t lParam) = 0;
+};
+
+// A point in screen coordinates, as the context-menu messages pass it (lParam points at one).
+struct ScreenPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// Key flags of a mouse message (wParam of UM_IMAGE_CONTEXTMENU).
+inline constexpr int32_t MK_LBUTTON = 0x1;
+inline constexpr int32_t MK_RBUTTON = 0x2;
+inline constexpr int32_t MK_SHIFT = 0x4;
+inline constexpr int32_t MK_CONTROL = 0x8;
+
 // Display modes of the two panes.
 inline constexpr int32_t DISPLAY_WHOLEPAGE = 2;       // right: page image window, one page
 inline constexpr int32_t DISPLAY_PAGETHUMBS = 3;      // right or left: thumbnails of the file's pages

@@ -144,6 +144,19 @@ int ScaleFitBox(int sw, int sh, int tw, int th, ScaleGeometry* g) {
     return 0;
 }
 
+int ScaleExactBox(int sw, int sh, int tw, int th, ScaleGeometry* g) {
+    if (g == nullptr || sw < 1 || sh < 1 || tw < 1 || th < 1) return kDibErrSizeEmpty;
+    g->srcWidth = sw;
+    g->srcHeight = sh;
+    g->width = tw;
+    g->height = th;
+    g->fx = float(double(tw) / double(sw));
+    g->fy = float(double(th) / double(sh));
+    g->stepX = TruncToInt(double(g->fx) * kOne);
+    g->stepY = TruncToInt(double(g->fy) * kOne);
+    return 0;
+}
+
 CPageScaler::~CPageScaler() {
     for (Slot& s : m_slots) std::free(s.data);
 }
@@ -465,13 +478,14 @@ void WriteGreyRamp(const PageRecord* src, PageRecord* dst) {
 
 }  // namespace
 
-int CPageScaler::Scale(PageRecord* src, PageRecord* dst, int width, int height, int /*flags*/) {
+int CPageScaler::Scale(PageRecord* src, PageRecord* dst, int width, int height, int flags) {
     if (src == nullptr || dst == nullptr || src == dst) return kScaleFailed;
     const int bpp = src->bitsPerPixel == 0 ? 8 : src->bitsPerPixel;
     if (src->bits == nullptr || !GdiValidBitCount(bpp)) return kScaleFailed;
     if (src->width >= 1 && int64_t(src->rowBytes) < DibRowBytes(bpp, src->width)) return kScaleFailed;
     ScaleGeometry g;
-    int rc = ScaleFitBox(src->width, src->height, width, height, &g);
+    int rc = (flags & kScaleExactBox) != 0 ? ScaleExactBox(src->width, src->height, width, height, &g)
+                                           : ScaleFitBox(src->width, src->height, width, height, &g);
     if (rc != 0) return rc;
     const int outBpp = bpp < 2 ? 8 : 24;
     if (!FitsSizeLimit(outBpp, g.width, g.height)) return kScaleTooLarge;

@@ -25,6 +25,12 @@ struct ScaleGeometry {
 
 // Fits sw x sh into tw x th keeping proportions. 0, or -121 when a side is below 1.
 int ScaleFitBox(int sw, int sh, int tw, int th, ScaleGeometry* geometry);
+// Scales sw x sh to exactly tw x th, each axis by its own factor (a page whose pixels are
+// not square, shown square). 0, or -121 when a side is below 1.
+int ScaleExactBox(int sw, int sh, int tw, int th, ScaleGeometry* geometry);
+
+// Scale flag: the output is exactly the box asked for (ScaleExactBox), not fitted into it.
+inline constexpr int kScaleExactBox = 1;
 
 // A source image as plain memory: rows bottom-up, rowBytes apart; palette as B, G, R, 0
 // quads (may be null for 8-bit grey and for depths above 8).
@@ -53,7 +59,7 @@ public:
 
     // dst is initialised (DibInit with src's device context) and receives a new image in a
     // DIB section of g.width x g.height: 8-bit grey for a 1-bit source, else 24-bit.
-    // src is not changed; flags are ignored. 0 or a negative code; on failure dst may be
+    // src is not changed; flags: kScaleExactBox or 0. 0 or a negative code; on failure dst may be
     // partly made and the caller releases it with DibFree.
     int Scale(PageRecord* src, PageRecord* dst, int width, int height, int flags);
 

@@ -1,0 +1,187 @@
+#include "display/page/page_show_wnd.h"
+
+#include <wx/scrolbar.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace {
+
+int BarThickness(wxSystemMetric metric, const wxWindow* win, int fallback) {
+    const int m = wxSystemSettings::GetMetric(metric, win);
+    return m > 0 ? m : fallback;
+}
+
+}  // namespace
+
+CPageShowWnd::CPageShowWnd(wxWindow* parent, wxWindowID id, const wxString& name) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name);
+    m_hbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    m_vbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    m_hbar->Hide();
+    m_vbar->Hide();
+    Bind(wxEVT_PAINT, &CPageShowWnd::OnPaint, this);
+    Bind(wxEVT_SIZE, &CPageShowWnd::OnSize, this);
+    // The bars' scroll events come up to this window.
+    Bind(wxEVT_SCROLL_LINEUP, &CPageShowWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_LINEDOWN, &CPageShowWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_PAGEUP, &CPageShowWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_PAGEDOWN, &CPageShowWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_THUMBTRACK, &CPageShowWnd::OnScroll, this);
+    Bind(wxEVT_SCROLL_THUMBRELEASE, &CPageShowWnd::OnScroll, this);
+    Bind(wxEVT_LEFT_DOWN, &CPageShowWnd::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CPageShowWnd::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CPageShowWnd::OnMouseMove, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CPageShowWnd::OnCaptureLost, this);
+    Bind(wxEVT_SET_CURSOR, &CPageShowWnd::OnSetCursor, this);
+    Bind(wxEVT_KEY_DOWN, &CPageShowWnd::OnKeyDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &CPageShowWnd::OnRightDown, this);
+    Bind(wxEVT_MOUSEWHEEL, &CPageShowWnd::OnWheel, this);
+}
+
+CPageShowWnd::~CPageShowWnd() {
+    if (HasCapture()) ReleaseMouse();
+    m_model.SetSink(nullptr);  // the frame may already be going
+}
+
+void CPageShowWnd::SetMessageSink(IMessageSink* sink) {
+    m_sink = sink;
+    m_model.SetSink(sink);
+}
+
+void CPageShowWnd::UpdateGeometry() {
+    PageShowGeometry g;
+    const wxSize size = GetClientSize();
+    g.width = size.x;
+    g.height = size.y;
+    g.vbarWidth = BarThickness(wxSYS_VSCROLL_X, this, m_vbar->GetBestSize().x);
+    g.hbarHeight = BarThickness(wxSYS_HSCROLL_Y, this, m_hbar->GetBestSize().y);
+    const wxSize dpi = GetDPI();
+    g.screenDpi = dpi.x > 0 ? dpi.x : 96;
+    m_model.SetGeometry(g);
+}
+
+wxRect CPageShowWnd::ImageArea() const {
+    const PageShowLayout& l = m_model.Layout();
+    const PageShowGeometry& g = m_model.Geometry();
+    const wxSize size = GetClientSize();
+    return wxRect(0, 0, std::max(0, size.x - (l.vbarShown ? g.vbarWidth : 0)),
+                  std::max(0, size.y - (l.hbarShown ? g.hbarHeight : 0)));
+}
+
+void CPageShowWnd::PlaceBars() {
+    const PageShowLayout& l = m_model.Layout();
+    const PageShowGeometry& g = m_model.Geometry();
+    const wxRect area = ImageArea();
+    if (l.hbarShown) {
+        m_hbar->SetSize(0, area.height, area.width, g.hbarHeight);
+        m_hbar->SetScrollbar(l.hPos, l.clientWidth, l.displayWidth, l.clientWidth);
+    }
+    if (l.vbarShown) {
+        m_vbar->SetSize(area.width, 0, g.vbarWidth, area.height);
+        m_vbar->SetScrollbar(l.vPos, l.clientHeight, l.displayHeight, l.clientHeight);
+    }
+    m_hbar->Show(l.hbarShown);
+    m_vbar->Show(l.vbarShown);
+}
+
+void CPageShowWnd::SyncView() {
+    PlaceBars();
+    Refresh(false);
+}
+
+int CPageShowWnd::OpenFile(const char* path, int count, PageRecord** pages) {
+    const int r = m_model.OpenFile(path, count, pages);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::CloseFile() {
+    const int r = m_model.CloseFile();
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::GoToPage(int n) {
+    wxBusyCursor wait;
+    UpdateGeometry();
+    const int r = m_model.GoToPage(n);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::StepPage(int delta) {
+    UpdateGeometry();
+    const int r = m_model.StepPage(delta);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::GoToEndPage(int dir) {
+    UpdateGeometry();
+    const int r = m_model.GoToEndPage(dir);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::SelectPage(int n) {
+    UpdateGeometry();
+    const int r = m_model.SelectPage(n);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::ReloadPage(int n) {
+    UpdateGeometry();
+    const int r = m_model.ReloadPage(n);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::Rotate(int degrees) {
+    wxBusyCursor wait;
+    UpdateGeometry();
+    const int r = m_model.Rotate(degrees);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::SetZoom(int code, float factor) {
+    wxBusyCursor wait;
+    UpdateGeometry();
+    const int r = m_model.SetZoom(code, factor);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::NextZoomStop(int direction, float* factor) {
+    UpdateGeometry();
+    return m_model.NextZoomStop(direction, factor);
+}
+
+int CPageShowWnd::SetScrollAlign(int hMode, int vMode) {
+    UpdateGeometry();
+    const int r = m_model.SetScrollAlign(hMode, vMode);
+    SyncView();
+    return r;
+}
+
+void CPageShowWnd::SetShowEnabled(int on) {
+    m_model.SetShowEnabled(on);
+    Refresh(false);
+}
+
+int CPageShowWnd::ScrollByWheel(int delta) {
+    const int r = m_model.ScrollByWheel(delta);
+    SyncView();
+    return r;
+}
+
+int CPageShowWnd::ApplyG34BlackIs0(int option) {
+    UpdateGeometry();
+    const int r = m_model.ApplyG34BlackIs0(option);
+    SyncView();
+    return r;
+}
