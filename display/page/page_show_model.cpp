@@ -99,8 +99,9 @@ int CPageShowModel::ComparePath(const char* path) const {
 int CPageShowModel::OpenFile(const char* path, int count, PageRecord** pages) {
     if (path == nullptr || count < 0 || (pages == nullptr && count > 0)) return -1;
     if (m_pages != nullptr && ComparePath(path) == 0) {
-        // The list may have been read again: the shown page is looked up in the new records.
-        const int shownIfd = m_current >= 0 ? m_pages[m_current]->pageIndex : -1;
+        // The list may have been read again, its old records freed: the shown page is looked up
+        // in the new records by what the window noted of it, never through the old ones.
+        const int shownIfd = m_current >= 0 ? m_shownPageIndex : -1;
         m_pages = pages;
         m_count = count;
         m_current = -1;
@@ -307,6 +308,7 @@ int CPageShowModel::LoadPage(int n) {
     PageRecord* page = m_pages[n];
     if (m_store.Active()) m_store.Select(*page, m_rotating, &m_state);
     m_current = n;
+    m_shownPageIndex = page->pageIndex;
     int angle = Quarter(page->rotation) ? page->rotation : 0;
     const PageViewRecord* remembered = m_store.Current();
     if (m_store.Active() && !m_rotating && remembered != nullptr)

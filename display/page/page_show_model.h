@@ -171,6 +171,7 @@ private:
     int m_count = 0;
     PageRecord** m_pages = nullptr;
     int m_current = -1;
+    int m_shownPageIndex = -1;  // the IFD position of page m_current
     bool m_showEnabled = false;
     bool m_rotating = false;
     bool m_magnified = false;

@@ -162,6 +162,26 @@ TEST_F(PageScaleTest, EnlargingRepeatsSamplesWithoutBlending) {
         }
 }
 
+// A fax page of 2 x 1 pixels at 200 x 100 dpi is square when each row shows twice.
+TEST_F(PageScaleTest, ExactBoxScalesEachAxisByItsOwnFactor) {
+    TestImage src(24, 2, 1);
+    SetPixel(src.rec, 0, 0, Bgr(10, 20, 30));
+    SetPixel(src.rec, 1, 0, Bgr(40, 50, 60));
+    ASSERT_EQ(scaler.Scale(&src.rec, &out, 2, 2, kScaleExactBox), 0);
+    ASSERT_EQ(out.width, 2) << "fitted into 2 x 2 it would stay 2 x 1";
+    ASSERT_EQ(out.height, 2);
+    for (int y = 0; y < 2; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(GetPixel(out, 0, y), Bgr(10, 20, 30));
+        EXPECT_EQ(GetPixel(out, 1, y), Bgr(40, 50, 60));
+    }
+    ScaleGeometry g;
+    ASSERT_EQ(ScaleExactBox(1728, 1100, 864, 1100, &g), 0);
+    EXPECT_EQ(g.stepX, 2048) << "halved across";
+    EXPECT_EQ(g.stepY, 4096) << "rows kept";
+    EXPECT_EQ(ScaleExactBox(10, 10, 0, 10, &g), kDibErrSizeEmpty);
+}
+
 TEST_F(PageScaleTest, ReducingAveragesEachBlockRoundingHalfUp) {
     TestImage src(8, 4, 4);
     SetGreyRamp(src.rec);
