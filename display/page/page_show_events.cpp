@@ -5,13 +5,11 @@
 #include <wx/settings.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "core/util/app_util.h"
-#include "display/page/page_paint.h"
 #include "display/page/page_show_wnd.h"
+#include "display/page/page_view_image.h"
 #include "display/page/scroll_math.h"
-#include "platform/wx/bitmap_image.h"
 #include "shell/window_messages.h"
 
 namespace {
@@ -50,22 +48,6 @@ int KeyFlagsOf(const wxMouseEvent& e) {
     return flags;
 }
 
-// The part `view` (display coordinates) of an enlarged page: each view pixel takes the page
-// pixel under it, read from the few page pixels that the view covers.
-wxImage EnlargedPart(const PageRecord& page, const PageShowLayout& l, const wxRect& view) {
-    const std::vector<int> xs = NearestSourceIndexes(view.x, view.width, l.displayWidth, page.width);
-    const std::vector<int> ys = NearestSourceIndexes(view.y, view.height, l.displayHeight, page.height);
-    if (xs.empty() || ys.empty()) return wxImage();
-    const wxRect source(xs.front(), ys.front(), xs.back() - xs.front() + 1, ys.back() - ys.front() + 1);
-    if (source.width == view.width && source.height == view.height) return BitmapRecordToImage(page, source);
-    const wxImage part = BitmapRecordToImage(page, source);
-    if (!part.IsOk()) return wxImage();
-    wxImage out(view.width, view.height, false);
-    if (!out.IsOk()) return wxImage();
-    ExpandNearest(part.GetData(), int64_t{source.width} * 3, xs, ys, out.GetData(), int64_t{view.width} * 3);
-    return out;
-}
-
 }  // namespace
 
 void CPageShowWnd::PaintImage(wxDC& dc, const wxRect& update) {
@@ -85,7 +67,7 @@ void CPageShowWnd::PaintImage(wxDC& dc, const wxRect& update) {
     dc.DrawRectangle(shown.GetRight() + 1, shown.y, area.width - shown.GetRight() - 1, shown.height);
     if (page == nullptr || part.IsEmpty()) return;
     const wxRect view(part.x - l.originX + l.hPos, part.y - l.originY + l.vPos, part.width, part.height);
-    const wxImage image = m_model.Magnified() ? EnlargedPart(*page, l, view) : BitmapRecordToImage(*page, view);
+    const wxImage image = PageViewImage(*page, m_model.Magnified(), l.displayWidth, l.displayHeight, view);
     if (!image.IsOk()) {
         dc.DrawRectangle(part);
         return;
