@@ -11,7 +11,7 @@
 #include "display/page/page_rules.h"
 #include "shell/window_messages.h"
 #include "tests/core/imaging/imaging_fixtures.h"
-#include "tests/display/page/scanned_file.h"
+#include "tests/display/page/page_fixtures.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -29,20 +29,9 @@ public:
     std::vector<int> pages;
 };
 
-// A bilevel page, white, with a black block over the quarter given by (qx, qy) of 0 or 1:
-// (0, 0) top left, (1, 1) bottom right.
+// A bilevel page with a black block over the quarter (qx, qy) of 0 or 1: (0, 0) top left.
 TiffPage Page(int w, int h, int qx, int qy) {
-    TiffPage p;
-    p.width = uint32_t(w);
-    p.height = uint32_t(h);
-    p.photometric = PHOTOMETRIC_MINISWHITE;
-    p.compression = COMPRESSION_CCITTFAX4;
-    const int rowBytes = (w + 7) / 8;
-    p.pixels.assign(size_t(rowBytes) * h, 0);
-    for (int y = qy * h / 2; y < (qy + 1) * h / 2; ++y)
-        for (int x = qx * w / 2; x < (qx + 1) * w / 2; ++x)
-            p.pixels[size_t(y) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
-    return p;
+    return BlockPage(w, h, qx * w / 2, qy * h / 2, (qx + 1) * w / 2, (qy + 1) * h / 2);
 }
 
 class PageShowWndTest : public ProgramFolderTest {

@@ -10,7 +10,7 @@
 #include "display/page/scroll_math.h"
 #include "shell/window_messages.h"
 #include "tests/core/imaging/imaging_fixtures.h"
-#include "tests/display/page/scanned_file.h"
+#include "tests/display/page/page_fixtures.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_builder.h"
@@ -33,19 +33,9 @@ public:
     std::vector<Message> messages;
 };
 
-// A bilevel page, white with a black block over its top-left quarter (so turns show), at
-// 300 dpi.
+// A bilevel page with a black block over its top-left quarter (so turns show).
 TiffPage MarkedPage(int w, int h, uint16_t compression = COMPRESSION_CCITTFAX4) {
-    TiffPage p;
-    p.width = uint32_t(w);
-    p.height = uint32_t(h);
-    p.photometric = PHOTOMETRIC_MINISWHITE;
-    p.compression = compression;
-    const int rowBytes = (w + 7) / 8;
-    p.pixels.assign(size_t(rowBytes) * h, 0);
-    for (int y = 0; y < h / 4; ++y)
-        for (int x = 0; x < w / 4; ++x) p.pixels[size_t(y) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
-    return p;
+    return BlockPage(w, h, 0, 0, w / 4, h / 4, compression);
 }
 
 bool Dark(const PageRecord& r, int x, int y) {
