@@ -1,6 +1,6 @@
 // The page window's first picture of an A4 page at 300 dpi, fitted into a 1000 x 1400
 // window, beside libtiff's decode of the same page alone: both are timed in every
-// repetition, and "x_libtiff" is the window's time in multiples of libtiff's. And a scroll
+// iteration, and "x_libtiff" is the window's time in multiples of libtiff's. And a scroll
 // step at 400 %: one wheel notch and the repaint of a 1280 x 1024 view.
 #include <benchmark/benchmark.h>
 
@@ -17,10 +17,6 @@
 using namespace bench_a4;
 
 namespace {
-
-double Seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // The page's records as the page list reads them.
 struct Listed {
@@ -58,18 +54,7 @@ void BM_FirstDisplayAtFit(benchmark::State& state) {
     Listed listed(page.path);
     CPageShowModel model;
     model.SetGeometry(Window(1000, 1400));
-    double ours = 0, libtiff = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!ShowFirstPage(model, page.path, listed)) state.SkipWithError("the page was not shown");
-        const double t = Seconds(t0);
-        ours += t;
-        t0 = std::chrono::steady_clock::now();
-        if (!LibtiffDecode(page.path, kind)) state.SkipWithError("libtiff failed");
-        libtiff += Seconds(t0);
-        state.SetIterationTime(t);
-    }
-    if (libtiff > 0) state.counters["x_libtiff"] = ours / libtiff;
+    TimeAgainstLibtiff(state, kind, [&] { return ShowFirstPage(model, page.path, listed); });
 }
 
 // One wheel notch down at 400 % and the whole 1280 x 1024 view made again, as the paint
@@ -86,15 +71,17 @@ void BM_ScrollStepAt400(benchmark::State& state) {
     }
     const PageShowLayout& l = model.Layout();
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         if (l.vPos >= l.displayHeight - l.clientHeight) model.SetScrollAlign(0, 0);
         model.ScrollByWheel(-120);
         const wxRect view(l.hPos, l.vPos, l.clientWidth, l.clientHeight);
         wxImage image = PageViewImage(*model.PaintSource(), model.Magnified(), l.displayWidth, l.displayHeight, view);
         benchmark::DoNotOptimize(image.GetData());
+        state.SetIterationTime(SecondsSince(t0));
     }
 }
 
 }  // namespace
 
-BENCHMARK(BM_FirstDisplayAtFit)->Apply(Kinds)->UseManualTime();
+BENCHMARK(BM_FirstDisplayAtFit)->Apply(Kinds);
 BENCHMARK(BM_ScrollStepAt400)->Apply(Kinds);
