@@ -8,10 +8,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND FOLVIO_WARNINGS -Wno-error=restrict)
 endif()
 
+include(FolvioLayers)
+
 # SUBFOLDERS: the target also takes every source one folder down (a target whose parts refer
 # to each other, grouped by concept). EXCLUDE names files (relative to the folder) left out.
+# PRIVATE_LINK: libraries whose headers stay inside the target (their include folders do not
+# reach the layers above; a static target still passes them on to the link).
 function(folvio_module name)
-  cmake_parse_arguments(M "STRICT;WX;SUBFOLDERS" "" "LINK;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "STRICT;WX;SUBFOLDERS" "" "LINK;PRIVATE_LINK;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(M_SUBFOLDERS)
     file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.c)
@@ -20,10 +24,13 @@ function(folvio_module name)
   foreach(ex IN LISTS M_EXCLUDE)
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
+  # The include root holds only the layers this folder may use (cmake/FolvioLayers.cmake).
+  folvio_layer_of(${CMAKE_CURRENT_SOURCE_DIR} layer)
+  folvio_layer_root(${layer} include_root)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${M_LINK})
+    target_include_directories(${name} PUBLIC ${include_root})
+    target_link_libraries(${name} PUBLIC ${M_LINK} PRIVATE ${M_PRIVATE_LINK})
     target_compile_options(${name} PRIVATE ${FOLVIO_WARNINGS})
     if(M_STRICT)
       target_compile_options(${name} PRIVATE -Werror)
@@ -32,12 +39,12 @@ function(folvio_module name)
       target_include_directories(${name} SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
       target_compile_definitions(${name} PUBLIC ${wxWidgets_DEFINITIONS})
       target_compile_options(${name} PUBLIC ${wxWidgets_CXX_FLAGS})
-      target_link_libraries(${name} PUBLIC ${wxWidgets_LIBRARIES})
+      target_link_libraries(${name} PUBLIC ${wxWidgets_LIBRARIES} PkgConfig::GLIB)
     endif()
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${M_LINK})
+    target_include_directories(${name} INTERFACE ${include_root})
+    target_link_libraries(${name} INTERFACE ${M_LINK} ${M_PRIVATE_LINK})
   endif()
 endfunction()
 

@@ -7,6 +7,9 @@ build="${FOLVIO_TEST_BUILD:-$root/build/asan}"
 
 bash "$root/scripts/deps.sh"
 
+# No include may reach up a layer (the build refuses one too, with a less direct message).
+bash "$root/scripts/check_layers.sh" "$root"
+
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DFOLVIO_SANITIZE=ON -DFOLVIO_BUILD_TESTS=ON
 cmake --build "$build" -j "${FOLVIO_JOBS:-$(nproc)}"
