@@ -59,9 +59,7 @@ uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-void FreeWindow(TifReader* r) {
-    std::free(r->window);
-    r->window = nullptr;
+void EmptyWindow(TifReader* r) {
     r->windowCapacity = 0;
     r->windowLength = 0;
 }
@@ -69,7 +67,7 @@ void FreeWindow(TifReader* r) {
 int32_t FailOpen(TifReader* r, int32_t code) {
     close(r->fd);
     r->fd = -1;
-    FreeWindow(r);
+    EmptyWindow(r);
     return code;
 }
 
@@ -160,13 +158,13 @@ int32_t TifReadAt(TifReader* r, void* dst, uint64_t offset, uint64_t count) {
     }
     if (offset >= r->windowOffset && count <= r->windowLength &&
         offset - r->windowOffset <= r->windowLength - count) {
-        std::memcpy(dst, r->window + (offset - r->windowOffset), size_t(count));
+        std::memcpy(dst, r->window.bytes + (offset - r->windowOffset), size_t(count));
         return 0;
     }
     if (!TifInFile(r, offset, count)) {
         return kTifErrRead;  // beyond the end: nothing to read there
     }
-    if (r->window == nullptr || count > r->windowCapacity) {
+    if (count > r->windowCapacity) {
         return ReadExact(r->fd, dst, offset, count);
     }
     // Refill from the place asked for (writers put an IFD's arrays and texts after it) to the
@@ -180,7 +178,7 @@ int32_t TifReadAt(TifReader* r, void* dst, uint64_t offset, uint64_t count) {
     }
     len = std::min<uint64_t>(len, r->fileSize - offset);
     r->windowLength = 0;
-    const int64_t got = ReadAt(r->fd, r->window, offset, len);
+    const int64_t got = ReadAt(r->fd, r->window.bytes, offset, len);
     if (got < 0) {
         return kTifErrSeek;
     }
@@ -189,7 +187,7 @@ int32_t TifReadAt(TifReader* r, void* dst, uint64_t offset, uint64_t count) {
     if (uint64_t(got) < count) {
         return kTifErrRead;  // the file was cut short since it was opened
     }
-    std::memcpy(dst, r->window, size_t(count));
+    std::memcpy(dst, r->window.bytes, size_t(count));
     return 0;
 }
 
@@ -230,10 +228,6 @@ int32_t TifOpen(TifReader* r, const char* path) {
                             r->fileSize,   int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
     r->windowCapacity = r->fileSize <= kTifWholeFileBytes ? uint32_t(std::max<uint64_t>(r->fileSize, 8))
                                                            : kTifWindowBytes;
-    r->window = static_cast<uint8_t*>(std::malloc(r->windowCapacity));
-    if (r->window == nullptr) {
-        r->windowCapacity = 0;  // reads go straight to the file
-    }
     uint8_t head[8];
     if (TifReadAt(r, head, 0, 8) != 0) {
         return FailOpen(r, kTifErrRead);
@@ -272,7 +266,7 @@ int32_t TifClose(TifReader* r) {
         close(r->fd);
     }
     r->fd = -1;
-    FreeWindow(r);
+    EmptyWindow(r);
     if (BufcCheck(&r->ifdPool) == 0) {
         BufcFree(&r->ifdPool);
     }

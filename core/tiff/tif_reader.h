@@ -163,6 +163,16 @@ struct TifDir {
     int32_t stripByteCountsMadeUp;  // 1 when TifFinishDir supplied the counts (no tag in the IFD)
 };
 
+// Storage of the read window, inside the reader so that reading a file allocates nothing
+// for it. Never cleared and never copied (a reader reset by assignment keeps the bytes it
+// had): only bytes that a read fetched are ever used.
+struct TifWindowBytes {
+    TifWindowBytes() {}  // NOLINT: left uninitialised on purpose
+    TifWindowBytes(const TifWindowBytes&) {}
+    TifWindowBytes& operator=(const TifWindowBytes&) { return *this; }
+    uint8_t bytes[kTifWholeFileBytes];
+};
+
 // Which file TifOpen opened, its size and last modification (known: it was opened).
 struct TifFileStamp {
     bool known = false;
@@ -192,8 +202,8 @@ struct TifReader {
     uint64_t copiedBytes = 0;  // strip bytes copied by extraction (bounded, see tif_extract.cpp)
     TifFileStamp stamp;        // size and modification time at TifOpen
     int32_t chainError = 0;    // what ended TifReadIfdChain: 0 (a 0 offset or a repeat) or a read code
-    uint8_t* window = nullptr;  // the read window (heap, freed by TifClose)
-    uint32_t windowCapacity = 0;
+    TifWindowBytes window;      // the read window
+    uint32_t windowCapacity = 0;  // bytes of the window in use for this file
     uint32_t windowLength = 0;  // bytes of the file held, from windowOffset
     uint64_t windowOffset = 0;
 };
