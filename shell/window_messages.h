@@ -103,3 +103,6 @@ inline constexpr int32_t kSubdirRowNotSelected = -9;
 // UM_SCAN_STATUS steps: subfolder scan callback, file-list scan end.
 inline constexpr int32_t kScanStatusSubfolder = 11;
 inline constexpr int32_t kScanStatusFileScanEnd = 12;
+// What a UM_PROGRESS_STEP receiver returns to stop the sender's loop (the user cancelled);
+// 0 lets it go on.
+inline constexpr intptr_t kProgressStepCancel = 8;
