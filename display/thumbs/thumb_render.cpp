@@ -1,6 +1,8 @@
 // Making one thumbnail: the page loaded through the window's page engine, turned by the
 // item's display rotation, reduced into the thumbnail box, brought to 24 bits (a 1-bit page
 // that fits the box stays 1-bit) and matched to the display's palette.
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "core/forms/form_table.h"
@@ -33,6 +35,27 @@ int ConvertForThumbnail(DcHandle hdc, PageRecord* from, PageRecord* to) {
     }
     DibFree(from);
     return rc;
+}
+
+// The page decoded into the engine's buffer, which `loaded` borrows until the next load:
+// reducing it needs no copy of the whole page.
+int LoadIntoBuffer(CPageImager* engine, DcHandle hdc, PageRecord* w, PageRecord* loaded) {
+    DibInit(hdc, loaded);
+    const int rc = engine->LoadPageData(w->path, w, loaded);
+    if (rc == 0) loaded->hdcOwner = hdc;
+    return rc;
+}
+
+// A thumbnail keeps its own pixels: a borrowed buffer is copied.
+int OwnBits(PageRecord* rec) {
+    if (rec->bitsOwner != 0 || rec->dibSection != nullptr || rec->bits == nullptr) return 0;
+    const int64_t bytes = int64_t{rec->rowBytes} * rec->height;
+    auto* own = static_cast<uint8_t*>(std::malloc(size_t(bytes)));
+    if (own == nullptr) return kDibErrBitsMemory;
+    std::memcpy(own, rec->bits, size_t(bytes));
+    rec->bits = own;
+    rec->bitsOwner = kBitsOwned;
+    return 0;
 }
 
 }  // namespace
@@ -114,6 +137,8 @@ int CThumbnailDb::FitToBox(PageRecord* loaded, PageRecord* scaled, int pageWidth
     const int boxW = m_db->thumbWidth;
     const int boxH = m_db->thumbHeight;
     if (boxW >= pageWidth && boxH >= pageHeight) {
+        const int rc = OwnBits(loaded);
+        if (rc != 0) return rc;
         DibMove(loaded->hdcOwner, loaded, scaled);
         return 0;
     }
@@ -135,7 +160,7 @@ int CThumbnailDb::RenderPlain(DcHandle hdc, ThumbRecord* rec, PageRecord* w, Pag
     const int pageW = square.width;
     const int pageH = square.height;
     PageRecord loaded;
-    int rc = m_engine->LoadPage(hdc, w->path, w, &loaded, -1, -1, 0);
+    int rc = LoadIntoBuffer(m_engine, hdc, w, &loaded);
     PageRecord fitted;
     if (rc == 0) {
         rc = FitToBox(&loaded, &fitted, pageW, pageH);
@@ -156,7 +181,7 @@ int CThumbnailDb::RenderRotated(DcHandle hdc, ThumbRecord* rec, PageRecord* w, P
     PageRecord loaded;
     PageRecord turned;
     PageRecord fitted;
-    int rc = m_engine->LoadPage(hdc, w->path, w, &loaded, -1, -1, 0);
+    int rc = LoadIntoBuffer(m_engine, hdc, w, &loaded);
     if (rc == 0) rc = m_engine->Rotate(&loaded, &turned, rec->rotation);
     if (rc == 0) {
         rc = FitToBox(&turned, &fitted, turned.width, turned.height);

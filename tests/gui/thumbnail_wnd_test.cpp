@@ -15,34 +15,10 @@
 #include "tests/gui/gui_support.h"
 #include "tests/support/temp_dir.h"
 
-// Last: Xlib's macros (None, Bool, Status) must not reach the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 using namespace thumb_test;
 using imaging_test::WriteTiff;
 
 namespace {
-
-// What the X server shows in `r` (screen coordinates), read over a connection of our own so
-// that nothing GTK keeps in its buffers stands in for it.
-wxImage GrabScreen(const wxRect& r) {
-    wxImage out(r.width, r.height);
-    Display* d = XOpenDisplay(nullptr);
-    if (d == nullptr) return out;
-    XImage* xi = XGetImage(d, DefaultRootWindow(d), r.x, r.y, unsigned(r.width), unsigned(r.height), AllPlanes,
-                           ZPixmap);
-    if (xi != nullptr) {
-        for (int y = 0; y < r.height; ++y)
-            for (int x = 0; x < r.width; ++x) {
-                const unsigned long p = XGetPixel(xi, x, y);
-                out.SetRGB(x, y, (p & xi->red_mask) >> 16, (p & xi->green_mask) >> 8, p & xi->blue_mask);
-            }
-        XDestroyImage(xi);
-    }
-    XCloseDisplay(d);
-    return out;
-}
 
 struct Report {
     int32_t msg;
@@ -74,7 +50,7 @@ protected:
 
     void SetUp() override {
         guitest::InstallFailingAssertHandler();
-        wxInitAllImageHandlers();
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler());
         frame = new wxFrame(nullptr, wxID_ANY, "thumbnails", wxPoint(0, 0), wxSize(700, 500));
         wnd = new CThumbnailWnd(frame, 5, "TnlHdr");
         wnd->SetMessageSink(&sink);
@@ -93,7 +69,7 @@ protected:
     }
 
     // What the screen shows of the window; saved beside the test's files (and where
-    // FOLVIO_SCREENSHOTS points, for a person to look at).
+    // FOLVIO_TEST_SHOTS points, for a person to look at).
     wxImage Screenshot(const char* name) {
         // GTK draws on its frame clock: wait for the paint to happen, then for it to land.
         const int before = paints;
@@ -103,9 +79,9 @@ protected:
             wxMilliSleep(20);
             guitest::Pump();
         }
-        const wxImage image = GrabScreen(wnd->GetScreenRect());
+        const wxImage image = guitest::ScreenImage(wnd->GetScreenRect());
         image.SaveFile(dir.File(name), wxBITMAP_TYPE_PNG);
-        if (const char* out = std::getenv("FOLVIO_SCREENSHOTS"))
+        if (const char* out = std::getenv("FOLVIO_TEST_SHOTS"))
             image.SaveFile(std::string(out) + "/" + name, wxBITMAP_TYPE_PNG);
         return image;
     }
