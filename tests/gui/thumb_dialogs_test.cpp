@@ -1,6 +1,6 @@
 // The thumbnail settings dialog and the zoom dialog driven as a person would: choosing the
 // user's own size shows its edits, a size out of range keeps the dialog open with its message,
-// and a zoom rate outside the page window's range is refused.
+// and a zoom rate outside the page window's range (its zoom stops) is refused.
 #include "display/dialogs/thumb_settings_dlg.h"
 #include "display/dialogs/zoom_dlg.h"
 
@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "display/dialogs/thumb_dialog_rules.h"
+#include "display/page/zoom_math.h"
 #include "platform/wx/value_edit.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/prompt_recorder.h"
@@ -91,7 +92,7 @@ TEST_F(ThumbDialogsTest, PresetKeepsTheCallersSize) {
 }
 
 TEST_F(ThumbDialogsTest, ZoomRateInsideTheRangeOnly) {
-    CZoomDlg dlg(frame, 0.05f, 64.0f);
+    CZoomDlg dlg(frame, kZoomFactorMin, kZoomFactorMax);
     dlg.m_rate = 1.25f;
     const int result = guitest::RunModal(&dlg, [&] {
         auto* edit = Child<CValueEdit>(&dlg, CZoomDlg::kIdRate);
@@ -113,7 +114,7 @@ TEST_F(ThumbDialogsTest, ZoomRateInsideTheRangeOnly) {
 }
 
 TEST_F(ThumbDialogsTest, ZoomCancelKeepsTheRate) {
-    CZoomDlg dlg(frame, 0.05f, 64.0f);
+    CZoomDlg dlg(frame, kZoomFactorMin, kZoomFactorMax);
     dlg.m_rate = 2.0f;
     const int result = guitest::RunModal(&dlg, [&] {
         Child<CValueEdit>(&dlg, CZoomDlg::kIdRate)->SetValue("300");
