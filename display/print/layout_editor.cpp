@@ -3,22 +3,7 @@
 #include <cstring>
 
 #include "platform/prompt.h"
-
-namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameWithoutCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "platform/text.h"
 
 CLayoutEditor::CLayoutEditor(std::string iniPath) : m_iniPath(std::move(iniPath)) {}
 
@@ -43,7 +28,7 @@ void CLayoutEditor::FillCombo(const std::string& select) {
     const std::vector<std::string> names = ListNames();
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
         bool seen = false;
-        for (const std::string& n : m_comboNames) seen = seen || SameWithoutCase(n, names[i]);
+        for (const std::string& n : m_comboNames) seen = seen || EqualIgnoringAsciiCase(n, names[i]);
         if (seen) continue;
         if (m_comboSel < 0 && names[i] == select) m_comboSel = static_cast<int>(m_comboNames.size());
         m_comboNames.push_back(names[i]);

@@ -9,19 +9,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The layout file compares section and key names without ASCII case.
-bool SameWithoutCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool HasBadChar(std::string_view name) {
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
@@ -49,8 +36,9 @@ LayoutNameCheck CheckLayoutName(std::string_view name, const std::vector<std::st
     if (HasBadChar(name)) return LayoutNameCheck::kBadChars;
     if (name.size() > kLayoutNameMaxBytes) return LayoutNameCheck::kTooLong;
     for (const std::string& other : names) {
+        // The file knows one section for names that differ only in ASCII case.
         const bool self = !renaming.empty() && other == renaming && name != renaming;
-        if (!self && SameWithoutCase(other, name)) return LayoutNameCheck::kDuplicate;
+        if (!self && EqualIgnoringAsciiCase(other, name)) return LayoutNameCheck::kDuplicate;
     }
     return LayoutNameCheck::kOk;
 }
