@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "core/forms/form_table.h"
 #include "library/dialogs/dialog_texts.h"
 #include "library/dialogs/paper_detail_dlg.h"
 #include "platform/paths.h"
@@ -185,9 +184,8 @@ void CPaperSizeDlg::OnSumSizes(wxCommandEvent&) {
 
 std::string CPaperSizeDlg::AskPath(bool save) {
     if (m_askPath) return m_askPath(save);
-    CFormTable where;
     const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    wxFileDialog dialog(this, wxEmptyString, wxString::FromUTF8(where.ProgramFolder()), kFormsFileName,
+    wxFileDialog dialog(this, wxEmptyString, wxString::FromUTF8(ProgramFolder()), kFormsFileName,
                         wxString::FromUTF8(kFormsFilter), style);
     if (dialog.ShowModal() != wxID_OK) return "";
     return dialog.GetPath().utf8_string();

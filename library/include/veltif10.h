@@ -109,9 +109,11 @@ VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const
 /* ---- dialogs ----
  * The two dialog functions need no vTif10Init. They show modal dialogs: a program that runs
  * wxWidgets passes one of its windows (a wxWindow*) as the owner, and its event loop is used;
- * any other program passes VTIF10_DESKTOP_WINDOW, and the library starts wxWidgets for the
- * dialog and ends it again afterwards (a display is needed). A null handle, or one that is
- * no window of the process, is refused with a message. */
+ * any other program passes VTIF10_DESKTOP_WINDOW, and the library starts wxWidgets at the
+ * first dialog (a display is needed) and ends it when the library is unloaded (wxWidgets
+ * cannot be started twice in one process). A null handle, or one that is no window of the
+ * process, is refused with a message: a message box where wxWidgets runs, else a line on
+ * standard error. */
 #define VTIF10_DESKTOP_WINDOW ((void*)-1)
 
 /* The paper-size settings for the forms file pszFormsIni (NULL or "": "velForm.ini" in the

@@ -42,7 +42,7 @@ int SheetMruCount(int typed) {
 
 CPgZoom::CPgZoom(wxWindow* parent, const SettingsBlock& block) : wxPanel(parent, wxID_ANY), m_block(block) {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    // The start-up zoom is not offered any more: its controls stay, hidden, and keep the value.
+    // The start-up zoom is not offered: its controls exist hidden and keep the block's value.
     auto* zoomLabel = new wxStaticText(this, wxID_ANY, Text("起動時のズーム："));
     auto* zoom = new wxChoice(this, kIdZoom);
     for (const char* item : kZoomChoices) zoom->Append(Text(item));
