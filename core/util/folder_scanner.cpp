@@ -28,6 +28,12 @@ bool IsListableFile(const std::string& folder, const FindData& fd) {
     return std::filesystem::is_regular_file(PathJoin(folder, fd.cFileName), ec);
 }
 
+// A link whose target is a folder.
+bool IsFolderLink(const std::string& folder, const FindData& fd) {
+    std::error_code ec;
+    return fd.IsLink() && std::filesystem::is_directory(PathJoin(folder, fd.cFileName), ec);
+}
+
 ScanFolderRecord NewFolderRecord(int no, int depth, char* path) {
     ScanFolderRecord rec;
     std::memset(&rec, 0, sizeof rec);
@@ -99,16 +105,17 @@ int CFolderScanner::StoreFolder(CItemList* list, const ScanFolderRecord& rec, Sc
 }
 
 // The subfolders of a folder that a walk may enter: real folders (never links), not hidden,
-// whose full path fits. -1 when the folder's own pattern does not fit (it is not read).
-int CFolderScanner::ListSubfolders(const std::string& folder, std::vector<FindData>* dirs) {
+// whose full path fits; with folderLinks also the links that lead to a folder (callers list
+// those without entering them). -1 when the folder's own pattern does not fit (it is not read).
+int CFolderScanner::ListSubfolders(const std::string& folder, std::vector<FindData>* dirs, bool folderLinks) {
     dirs->clear();
     const std::string pattern = PathJoin(folder, kAllFiles);
     if (!PathFits(pattern)) return -1;
     CFileFind find;
     FindData fd;
     for (bool ok = find.First(pattern, fd); ok; ok = find.Next(fd)) {
-        if (!fd.IsDirectory() || fd.IsLink() || IsHiddenName(fd.cFileName)) continue;
-        if (!PathFits(PathJoin(folder, fd.cFileName))) continue;
+        if (IsHiddenName(fd.cFileName) || !PathFits(PathJoin(folder, fd.cFileName))) continue;
+        if (fd.IsLink() ? !(folderLinks && IsFolderLink(folder, fd)) : !fd.IsDirectory()) continue;
         dirs->push_back(fd);
     }
     return 0;
@@ -295,7 +302,7 @@ int CFolderScanner::StatsWalk(const std::string& folder, int depth, CItemList* i
         if (rc != 0) return rc;
     }
     std::vector<FindData> dirs;
-    if (ListSubfolders(folder, &dirs) != 0) return depth == 0 ? kScanBadPath : 0;
+    if (ListSubfolders(folder, &dirs, true) != 0) return depth == 0 ? kScanBadPath : 0;
     for (const FindData& fd : dirs) {
         if (Cancelled()) return kScanCancelled;
         const std::string sub = PathJoin(folder, fd.cFileName);
@@ -307,10 +314,15 @@ int CFolderScanner::StatsWalk(const std::string& folder, int depth, CItemList* i
         ScanFolderRecord* stored = nullptr;
         rc = StoreFolder(into, rec, &stored);
         if (rc != 0) return rc;
-        rc = CountFiles(path, &stored, true, depth + 1);
-        if (rc != 0) return rc;
-        rc = StatsWalk(sub, depth + 1, into);
-        if (rc != 0) return rc;
+        // A link to a folder is a folder of this tree as the user sees it, but what it leads
+        // to is counted where it really lies (or not at all): entering it could loop or
+        // count a folder twice.
+        if (!fd.IsLink()) {
+            rc = CountFiles(path, &stored, true, depth + 1);
+            if (rc != 0) return rc;
+            rc = StatsWalk(sub, depth + 1, into);
+            if (rc != 0) return rc;
+        }
         Report(m_nextNo, sub, true);
     }
     return Cancelled() ? kScanCancelled : 0;

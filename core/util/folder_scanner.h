@@ -7,7 +7,7 @@
 // chosen by mode: 0 all levels, 1 one level, 2 leaf folders. Progress goes to a callback that can cancel;
 // before each numbered callback one pending window event is let through (core/util/dispatch_hook.h). Folders
 // whose names begin with '.' are never entered, and a symbolic link to a folder is never followed (no cycles,
-// no walking out of the tree).
+// no walking out of the tree); the statistics list such a link as a folder of its own, with nothing counted.
 
 #include <cstdint>
 #include <functional>
@@ -103,7 +103,7 @@ private:
     bool Cancelled() const { return m_cancel != 0; }
     int StorePath(const std::string& path, char** out);
     int StoreFolder(CItemList* list, const ScanFolderRecord& rec, ScanFolderRecord** out);
-    int ListSubfolders(const std::string& folder, std::vector<FindData>* dirs);
+    int ListSubfolders(const std::string& folder, std::vector<FindData>* dirs, bool folderLinks = false);
     int CollectFolders(const std::string& folder, int depth, std::vector<Folder>& out);
     int ScanCollected(int level);
     // Folder-record number meaning "the scan's next number, taken when the record is made".

@@ -240,8 +240,17 @@ TEST(FolderScanner, NeverFollowsALinkToAFolder) {
     const int types[] = {kTif};
     ASSERT_EQ(scanner.ScanFolderStats(nullptr, dir.path(), 1, types, 0, 0, 0, &s.folders, &s.files, &s.paths),
               0);
-    ASSERT_EQ(s.folders.Count(), 1) << "only the real folder a";
-    EXPECT_EQ(s.Folders()[0].nFiles, 2);
+    // The links to folders are folders of their own, listed and never entered: nothing
+    // below them, nothing counted in them, and the loop ends at once.
+    std::vector<std::string> listed;
+    for (const ScanFolderRecord& rec : s.Folders()) {
+        listed.push_back(std::string(rec.pszPath).substr(dir.path().size()) + " " +
+                         std::to_string(rec.nLevel) + " " + std::to_string(rec.nFiles) +
+                         ((rec.dwFileAttributes & kFileAttrLink) ? " link" : ""));
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"/a 1 2", "/a/folder.tif 2 0 link", "/a/loop 2 0 link",
+                                                "/a/out 2 0 link"}));
 }
 
 TEST(FolderScanner, ReportsProgressInOrder) {

@@ -1,0 +1,58 @@
+#pragma once
+// What the three report lists (files, pages, subfolders) share about their columns: a column
+// is a caption, an alignment and a width; its width comes from the list's stored settings by
+// position, or from the column's default, which is then stored; the header shows one sort
+// arrow. The list controls only show what these build.
+
+#include <string>
+#include <vector>
+
+struct ListViewSettings;
+
+inline constexpr int kColumnLeft = 0;
+inline constexpr int kColumnRight = 1;
+
+struct ListColumn {
+    std::string caption;
+    int format = kColumnLeft;  // kColumnLeft or kColumnRight
+    int width = 60;            // pixels
+};
+
+// Appends columns in position order, taking each width from the settings copy: a stored
+// width of at least 1 wins; otherwise the default is used and stored. Positions from 100 on
+// (beyond what the settings hold) take the fallback width and store nothing. The settings'
+// column count becomes the number of columns below position 100.
+class ListColumnBuilder {
+public:
+    ListColumnBuilder(std::vector<ListColumn>& columns, ListViewSettings& lv, int fallbackWidth = 60);
+    void Add(std::string caption, int format, int defaultWidth);
+    int Next() const { return static_cast<int>(m_columns.size()); }
+
+private:
+    std::vector<ListColumn>& m_columns;
+    ListViewSettings& m_lv;
+    int m_fallback;
+};
+
+// A column the user dragged to a new width: stored by position in the settings copy (within
+// the positions it holds) and in the column. False when the column does not exist.
+bool StoreColumnWidth(std::vector<ListColumn>& columns, ListViewSettings& lv, int column, int width);
+
+// The window that shows a list: told the row count before any row it could ask for goes,
+// and the columns and the sort arrow whenever they change.
+class IListDisplay {
+public:
+    virtual ~IListDisplay() = default;
+    virtual void SetRowCount(int rows) = 0;
+    virtual void SetColumns(const std::vector<ListColumn>& columns) = 0;
+    // The header's sort arrow: direction 1 ascending, -1 descending; column -1 shows none.
+    virtual void SetSortArrow(int column, int direction) = 0;
+};
+
+// The arrow a header shows for a sort: the sort column when it exists and the direction is
+// 1 or -1, else none (column -1, direction 0).
+struct SortArrow {
+    int column = -1;
+    int direction = 0;
+};
+SortArrow SortArrowOf(int sortColumn, int direction, int columnCount);
