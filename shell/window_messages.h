@@ -47,6 +47,7 @@ inline constexpr int32_t HINT_RELOAD = 1;
 inline constexpr int32_t HINT_SETTINGS = 5;
 inline constexpr int32_t HINT_FOLDERSELECTED = -128;  // object: FolderRecord*
 inline constexpr int32_t HINT_SETRIGHTMODE = 210;     // object: the new right mode
+inline constexpr int32_t HINT_FILEMOVED = 211;        // object: the right mode after a file step
 inline constexpr int32_t HINT_LEFT_FOLDERS = 220;  // +0 (10), +1 (9: right to file list), +2 (3: page list)
 inline constexpr int32_t HINT_LEFT_SWITCH = 223;   // +0 tree, +1 file thumbnails, +2 page thumbnails
 inline constexpr int32_t HINT_GOTOFOLDER = 230;    // object: folder path text

@@ -1,5 +1,7 @@
 #include "shell/controls/pane_caption_wnd.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -22,6 +24,9 @@ wxArtID ArtFor(int bitmapId) {
     }
 }
 
+// The smallest width and height a pane's child is laid out at.
+constexpr int kPaneChildMin = 120;
+
 }  // namespace
 
 wxBitmap CPaneCaptionWnd::BitmapFor(int bitmapId) {
@@ -41,6 +46,25 @@ CPaneCaptionWnd::CPaneCaptionWnd(wxWindow* parent, wxWindowID id)
     }
     SetMinSize(wxSize(-1, m_height));
     Bind(wxEVT_PAINT, &CPaneCaptionWnd::OnPaint, this);
+}
+
+CPaneCaptionWnd* CPaneCaptionWnd::CreateForPane(wxWindow* pane, wxWindowID id, int bitmapId, const char* text) {
+    auto* caption = new CPaneCaptionWnd(pane, id);
+    caption->SetStyle(10);
+    caption->SetBitmap(bitmapId);
+    caption->SetText(wxString::FromUTF8(text));
+    return caption;
+}
+
+void CPaneCaptionWnd::LayoutPane(const wxSize& client, const std::vector<wxWindow*>& children) {
+    SetSize(0, 0, client.x, m_height);
+    // A list or tree needs room for its header and both scroll bars, or GTK lays the bars out
+    // at negative sizes; in a smaller pane the child keeps that room and is clipped.
+    const int width = std::max(client.x, kPaneChildMin);
+    const int height = std::max(client.y - m_height, kPaneChildMin);
+    for (wxWindow* child : children) {
+        child->SetSize(0, m_height, width, height);
+    }
 }
 
 void CPaneCaptionWnd::SetBitmap(int bitmapId) {

@@ -6,9 +6,17 @@
 #include <wx/font.h>
 #include <wx/window.h>
 
+#include <vector>
+
 class CPaneCaptionWnd : public wxWindow {
 public:
     CPaneCaptionWnd(wxWindow* parent, wxWindowID id);
+    // The caption of a pane as both views make it: drawing style 10, a picture (0: none) and
+    // a text.
+    static CPaneCaptionWnd* CreateForPane(wxWindow* pane, wxWindowID id, int bitmapId, const char* text);
+    // Lays out a pane of the given client size: this bar across the top, each child below it
+    // over the rest.
+    void LayoutPane(const wxSize& client, const std::vector<wxWindow*>& children);
 
     void SetStyle(int style) { m_style = style; }
     // A picture id of the panes (182 folders, 178 file thumbnails, 181 page thumbnails, 177

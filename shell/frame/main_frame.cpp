@@ -5,6 +5,7 @@
 #include "shell/address/address_rules.h"
 #include "shell/frame/command_rules.h"
 #include "shell/controls/ctrl_helper.h"
+#include "shell/lists/file_list_ctrl.h"
 #include "shell/views/left_view.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/controls/lock_splitter_wnd.h"
@@ -57,40 +58,16 @@ constexpr int kRightModeOfCommand[][2] = {
     {ID_VIEW_PAGETHUMBS, DISPLAY_PAGETHUMBS}, {ID_VIEW_WHOLEPAGE, DISPLAY_WHOLEPAGE},
 };
 
-// The frame's status bar and progress dialog as the progress decisions see them.
-class FrameProgressSink : public IProgressSink {
-public:
-    explicit FrameProgressSink(CMainFrame& frame) : m_frame(frame) {}
-    void SetPane(int pane, const std::string& text) override { m_frame.SetPaneText(pane, text); }
-    void BarBegin(int total) override { m_frame.BeginProgress(total); }
-    void BarStep() override { m_frame.StepProgress(); }
-    void BarEnd() override { m_frame.EndProgress(); }
-    bool DialogExists() const override { return m_frame.ProgressDialog() != nullptr; }
-    bool DialogVisible() const override {
-        return m_frame.ProgressDialog() != nullptr && m_frame.ProgressDialog()->IsShown();
+// The right-pane mode of a view command, or 0. These commands are check tools: their
+// buttons show which mode is on.
+int RightModeOfCommand(int id) {
+    for (const auto& pair : kRightModeOfCommand) {
+        if (pair[0] == id) {
+            return pair[1];
+        }
     }
-    void DialogShowGathering(const std::string& folder) override {
-        CListProgressDlg* dlg = m_frame.ProgressDialog();
-        dlg->Show();
-        dlg->ResetProgress();
-        dlg->SetKind(kProgressKindFiles, folder);
-        dlg->SetLine1(folder);
-        dlg->SetLine2(kListProgressGathering);
-        dlg->EnableCancel(false);
-    }
-    void DialogShowCount(int count, const std::string& path) override {
-        m_frame.ProgressDialog()->ShowCount(count, path);
-    }
-    bool DialogCancelled() const override { return m_frame.ProgressDialog()->Cancelled(); }
-    void DialogStart(int total) override {
-        m_frame.ProgressDialog()->StartProgress(total);
-        m_frame.ProgressDialog()->EnableCancel(true);
-    }
-    int DialogStep(const std::string& path) override { return m_frame.ProgressDialog()->Step(path); }
-
-private:
-    CMainFrame& m_frame;
-};
+    return 0;
+}
 
 }  // namespace
 
@@ -130,6 +107,8 @@ CMainFrame::CMainFrame(bool maximised)
     m_normalRect = wxRect(wxPoint(m_window.nLeft, m_window.nTop), wxPoint(m_window.nRight - 1, m_window.nBottom - 1));
     // Maximised or not, the stored rectangle is the one a restore returns to.
     SetSize(m_normalRect);
+    // Every bar and pane gets its real size before GTK first allocates the window.
+    Layout();
     m_splitter->SetSashPosition(m_window.nPaneLeft);
 
     CCtrlHelper().LoadComboHistory(m_address, HistoryPath());
@@ -141,6 +120,7 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(ID_APP_EXIT));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, WxCommandId(ID_APP_ABOUT));
     Bind(wxEVT_MENU, &CMainFrame::OnClearHistoryCommand, this, WxCommandId(ID_CLEAR_ADDRESS_HISTORY));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveFileList(); }, WxCommandId(ID_FILE_SAVE_FILELIST));
     for (const ToolDef& tool : kTools) {
         if (tool.id != 0) {
             Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(tool.id));
@@ -192,7 +172,8 @@ void CMainFrame::CreateBars() {
         if (tool.id == 0) {
             m_toolBar->AddSeparator();
         } else {
-            m_toolBar->AddTool(WxCommandId(tool.id), wxString(), ToolBitmapFor(tool.id), wxString::FromUTF8(tool.tip));
+            m_toolBar->AddTool(WxCommandId(tool.id), wxString(), ToolBitmapFor(tool.id), wxNullBitmap,
+                               RightModeOfCommand(tool.id) != 0 ? wxITEM_CHECK : wxITEM_NORMAL, wxString::FromUTF8(tool.tip));
         }
     }
     m_toolBar->Realize();
@@ -286,66 +267,6 @@ void CMainFrame::BeginProgress(int total) { m_statusBar->ShowProgress(total); }
 void CMainFrame::StepProgress() { m_statusBar->StepProgress(); }
 void CMainFrame::EndProgress() { m_statusBar->HideProgress(); }
 
-void CMainFrame::BeginFolderListProgress() {
-    BeginBusy();
-    m_progress.Begin();
-}
-
-void CMainFrame::EndFolderListProgress() {
-    SetPaneText(0, "");
-    SetPaneText(1, "");
-    EndBusy();
-}
-
-void CMainFrame::OnScanStatus(int code, const std::string& path, const std::string& root, int scanned,
-                              const std::string& folder) {
-    FrameProgressSink sink(*this);
-    m_progress.OnScanStatus(code, path, root, scanned, folder, sink);
-}
-
-bool CMainFrame::OnScanProgress(int step, const std::string& path) {
-    FrameProgressSink sink(*this);
-    return m_progress.OnScanProgress(step, path, sink);
-}
-
-void CMainFrame::OnProgressBegin(int total) {
-    FrameProgressSink sink(*this);
-    m_progress.OnProgressBegin(total, m_leftMode, m_rightMode, sink);
-}
-
-bool CMainFrame::OnProgressStep(int index, const std::string& path, const std::string& folder) {
-    FrameProgressSink sink(*this);
-    return m_progress.OnProgressStep(index, path, folder, m_leftMode, m_rightMode, sink);
-}
-
-void CMainFrame::OnProgressEnd() {
-    FrameProgressSink sink(*this);
-    m_progress.OnProgressEnd(m_leftMode, m_rightMode, sink);
-}
-
-void CMainFrame::BeginFileListProgress() {
-    BeginBusy();
-    m_progress.Begin();
-    if (m_progressDlg == nullptr) {
-        m_progressDlg = new CListProgressDlg(this);
-    }
-    m_progressDlg->SetKind(kProgressKindNone, kListProgressCaption);
-    m_progressDlg->SetLine1("");
-    m_progressDlg->SetLine2(kListProgressPreparing);
-    m_progressDlg->Hide();
-    Update();
-}
-
-void CMainFrame::EndFileListProgress() {
-    if (m_progressDlg != nullptr) {
-        m_progressDlg->Destroy();
-        m_progressDlg = nullptr;
-    }
-    SetPaneText(0, "");
-    SetPaneText(1, "");
-    EndBusy();
-}
-
 int CMainFrame::GetAddressText(std::string& out) const {
     out = ToUtf8(m_address->GetValue());
     return out.empty() ? -1 : 0;
@@ -386,11 +307,7 @@ int CMainFrame::GoToAddress(int show) {
             m_address->SetSelection(index);
         }
         m_address->Dismiss();
-        if (m_leftMode != DISPLAY_FOLDERS) {
-            m_leftMode = DISPLAY_FOLDERS;
-            NotifyViews(HINT_LEFT_FOLDERS, HintArg::Number(DISPLAY_FOLDERS));
-            NotifyViews(HINT_LEFT_SWITCH, HintArg::Number(DISPLAY_FOLDERS));
-        }
+        ShowFolderTree();
         NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(text.c_str()));
         return 0;
     }
@@ -413,6 +330,14 @@ int CMainFrame::GoToAddress(int show) {
         m_address->SetValue(ToWx(m_currentFolder));
     }
     return -1;
+}
+
+void CMainFrame::ShowFolderTree() {
+    if (m_leftMode != DISPLAY_FOLDERS) {
+        m_leftMode = DISPLAY_FOLDERS;
+        NotifyViews(HINT_LEFT_FOLDERS, HintArg::Number(DISPLAY_FOLDERS));
+        NotifyViews(HINT_LEFT_SWITCH, HintArg::Number(DISPLAY_FOLDERS));
+    }
 }
 
 void CMainFrame::OnClearAddressHistory() {
@@ -480,6 +405,13 @@ void CMainFrame::RememberNormalRect() {
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event) {
+    // While a window manager maps the window, wx passes it through a few pixels; laid out at
+    // that size the toolbar and the lists' scroll bars would get negative sizes. The bars
+    // keep their real sizes until the window has a real size again.
+    const wxSize client = GetClientSize();
+    if (IsShown() && (client.x < kFrameMinWidth / 2 || client.y < kFrameMinHeight / 4)) {
+        return;
+    }
     event.Skip();
     RememberNormalRect();
 }
@@ -542,23 +474,30 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     Destroy();
 }
 
-void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
+FrameCommandState CMainFrame::CommandState() const {
     FrameCommandState s;
     s.leftMode = m_leftMode;
     s.rightMode = m_rightMode;
     s.nMode = m_settings.nMode;
     s.fileRow = m_fileRow;
     s.pageRow = m_pageRow;
+    if (m_fileList != nullptr) {
+        s.fileListHasRows = m_fileList->GetItemCount() > 0;
+        const int first = m_fileList->FirstSelected();
+        s.fileSelected = first >= 0 && first < m_fileList->Model().GetFileCount();
+    }
+    return s;
+}
+
+void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
+    const FrameCommandState s = CommandState();
     CommandUi ui;
     const int id = CommandOfWxId(event.GetId());
-    bool isView = false;
-    for (const auto& pair : kRightModeOfCommand) {
-        if (pair[0] == id) {
-            ui = RightViewCommandUi(s, pair[1]);
-            isView = true;
-        }
-    }
-    if (!isView) {
+    const int mode = RightModeOfCommand(id);
+    if (mode != 0) {
+        ui = RightViewCommandUi(s, mode);
+        event.Check(ui.checked);
+    } else {
         switch (id) {
         case ID_FILE_SAVE_FILELIST: ui = SaveFileListUi(s); break;
         case ID_FILE_SAVE_PAGELIST: ui = SavePageListUi(s); break;

@@ -16,13 +16,17 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 class wxComboBox;
 class wxSplitterWindow;
 class wxToolBar;
+class CFileListCtrl;
 class CLeftView;
 class CLumetraView;
+class IFileListFrame;
+struct FrameCommandState;
 class CListProgressDlg;
 class CProgressStatusBar;
 
@@ -50,6 +54,23 @@ public:
     const std::string& CurrentFolder() const { return m_currentFolder; }
     int LeftMode() const { return m_leftMode; }
     int RightMode() const { return m_rightMode; }
+    // The main view's lists, registered at its first update.
+    void SetChildViews(CFileListCtrl* fileList);
+    CFileListCtrl* FileList() const { return m_fileList; }
+    // List 0 the file list, any other the page list: that row becomes the current one.
+    void SelectListRow(int list, int row);
+    // A list row became selected (-1: none): the thumbnails of the panes shown follow it.
+    void SyncThumbnails(int row);
+
+    // What the file list reports: the scan messages, sorting, column widths, files gone.
+    IFileListFrame& FileListEvents();
+    void OnFileListSorted(int column, int direction);
+    void OnFileListColumnWidth(const ListViewSettings& lv);
+    void OnFilesChanged();
+    // "ﾌｧｲﾙﾘｽﾄを保存": asks for the file and writes the list; SaveFileListTo tells the user
+    // "保存が失敗しました。" when the file could not be written. 0 or the list's code.
+    void OnSaveFileList();
+    int SaveFileListTo(const std::string& path);
 
     // Status bar.
     void SetStatusPath(const char* text, bool clear);
@@ -135,6 +156,10 @@ private:
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
     void RememberNormalRect();
     void MoveToStoredPlacement();
+    void ShowFolderTree();
+    FrameCommandState CommandState() const;
+
+    class FileListRelay;
 
     CAppUtil m_util;
     CSettingsStore m_store;
@@ -153,6 +178,8 @@ private:
     CLumetraView* m_mainView = nullptr;
     CProgressStatusBar* m_statusBar = nullptr;
     CListProgressDlg* m_progressDlg = nullptr;
+    CFileListCtrl* m_fileList = nullptr;
+    std::unique_ptr<IFileListFrame> m_fileListRelay;
 
     std::string m_currentFolder;
     int m_leftMode = DISPLAY_FOLDERS;

@@ -45,9 +45,7 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
     m_listed = 0;
     m_totalsRow = 0;
     // The control forgets its rows before any record they point to goes.
-    TellRowCount(0);
-    m_shownCount = 0;
-    m_shownRows = nullptr;
+    ClearShownRows();
     m_allRows = nullptr;
     m_folder = folder != nullptr ? *folder : FolderRecord{};
     if (m_folder.valid <= 0) {
@@ -101,6 +99,9 @@ int CFileListModel::GetAllPagesList(CItemList** out) {
 }
 
 void CFileListModel::ClearRows() {
+    // Collected pages point at the rows' paths.
+    m_collected.Clear();
+    m_collectedArrays.Clear();
     m_shownRows = nullptr;
     m_allRows = nullptr;
     m_arrays.Clear();

@@ -49,10 +49,14 @@ void CFileListModel::ResetColumns() {
 }
 
 void CFileListModel::ResetColumnsAndRows() {
+    ClearShownRows();
+    ResetColumns();
+}
+
+void CFileListModel::ClearShownRows() {
     TellRowCount(0);
     m_shownCount = 0;
     m_shownRows = nullptr;
-    ResetColumns();
 }
 
 void CFileListModel::ApplySubfolderOptions(const SubDirOptions& opts) {
@@ -146,6 +150,20 @@ int CFileListModel::MoveToEndTarget(int direction, int firstSelected) const {
     return direction < 0 ? 0 : m_shownCount - 1;
 }
 
+int CFileListModel::CollectedArray(PtrArray** out) {
+    PtrArray* array = nullptr;
+    const int rc = PtrArrayAlloc(m_collected.Count(), &m_collectedArrays, &array);
+    if (rc != 0) {
+        return rc;
+    }
+    m_collected.Rewind();
+    for (int i = 0; m_collected.Next() == 0; ++i) {
+        array->items[i] = m_collected.pItem;
+    }
+    *out = array;
+    return 0;
+}
+
 int CFileListModel::GetSelectedFirstPages(const std::vector<int>& selected, PtrArray** out) {
     m_collected.Clear();
     m_collectedArrays.Clear();
@@ -162,17 +180,7 @@ int CFileListModel::GetSelectedFirstPages(const std::vector<int>& selected, PtrA
     if (m_collected.Count() == 0) {
         return 1;
     }
-    PtrArray* array = nullptr;
-    const int rc = PtrArrayAlloc(m_collected.Count(), &m_collectedArrays, &array);
-    if (rc != 0) {
-        return rc;
-    }
-    m_collected.Rewind();
-    for (int i = 0; m_collected.Next() == 0; ++i) {
-        array->items[i] = m_collected.pItem;
-    }
-    *out = array;
-    return 0;
+    return CollectedArray(out);
 }
 
 int CFileListModel::GetSelectedPages(const std::vector<int>& selected, PtrArray** out, CFormTable* forms) {
@@ -204,17 +212,7 @@ int CFileListModel::GetSelectedPages(const std::vector<int>& selected, PtrArray*
     if (forms != nullptr) {
         forms->MatchPages(&m_collected);
     }
-    PtrArray* array = nullptr;
-    const int rc = PtrArrayAlloc(m_collected.Count(), &m_collectedArrays, &array);
-    if (rc != 0) {
-        return rc;
-    }
-    m_collected.Rewind();
-    for (int i = 0; m_collected.Next() == 0; ++i) {
-        array->items[i] = m_collected.pItem;
-    }
-    *out = array;
-    return 0;
+    return CollectedArray(out);
 }
 
 int CFileListModel::AllCollectedFilesExist() {
@@ -231,16 +229,15 @@ int CFileListModel::AfterDragOut(int effect) {
     if (effect == kDropCopy || effect == kDropLink) {
         return 0;
     }
+    // Counted first: each report may list the folder again, which frees the rows (and with
+    // them the collected pages) under this loop.
     int gone = 0;
     m_collected.Rewind();
     while (m_collected.Next() == 0) {
-        const PageRecord* page = m_collected.ItemAs<PageRecord>();
-        if (!FileStillThere(page)) {
-            ++gone;
-            if (m_frame != nullptr) {
-                m_frame->OnFilesChanged();
-            }
-        }
+        gone += FileStillThere(m_collected.ItemAs<PageRecord>()) ? 0 : 1;
+    }
+    for (int i = 0; i < gone && m_frame != nullptr; ++i) {
+        m_frame->OnFilesChanged();
     }
     return gone;
 }

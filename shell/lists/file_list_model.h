@@ -101,6 +101,8 @@ public:
     // Sort column 0 ascending, columns rebuilt; the second also empties the rows.
     void ResetColumns();
     void ResetColumnsAndRows();
+    // The control shows no rows until the next listing; the records stay until then.
+    void ClearShownRows();
     void SetSubfolderOptions(const SubDirOptions& opts) { m_sub = opts; }
     void ApplySubfolderOptions(const SubDirOptions& opts);
     bool FolderColumnMode() const { return m_sub.nShow > 0; }
@@ -187,6 +189,8 @@ public:
 
 private:
     void ClearRows();
+    // A PtrArray over the collected pages, in the item list of collected arrays.
+    int CollectedArray(PtrArray** out);
     int ScanFolder();
     int LoadFilePages(const char* path, FileRow& row);
     void CountPages(CItemList& pages, int32_t* counts);

@@ -25,7 +25,9 @@ void CProgressStatusBar::PlaceGauge() {
         return;
     }
     wxRect rect;
-    if (GetFieldRect(count - 1, rect)) {
+    // A bar squeezed to a few pixels (while the window is being mapped) has panes of negative
+    // size; the gauge keeps its place until the bar is real again.
+    if (GetFieldRect(count - 1, rect) && rect.width > 0 && rect.height > 0) {
         m_gauge->SetSize(rect);
     }
 }

@@ -16,10 +16,7 @@ constexpr const char* kFolderCaption = " フォルダ";
 
 CLeftView::CLeftView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame)
     : wxPanel(parent, wxID_ANY), m_frame(frame) {
-    m_caption = new CPaneCaptionWnd(this, kCaptionId);
-    m_caption->SetStyle(10);
-    m_caption->SetBitmap(kFolderBitmap);
-    m_caption->SetText(wxString::FromUTF8(kFolderCaption));
+    m_caption = CPaneCaptionWnd::CreateForPane(this, kCaptionId, kFolderBitmap, kFolderCaption);
     m_tree = new CFolderTreeCtrl(this, kTreeId);
     Bind(wxEVT_SIZE, &CLeftView::OnSize, this);
     doc.AddView(this);
@@ -32,14 +29,7 @@ void CLeftView::OnInitialUpdate() {
 
 void CLeftView::OnSize(wxSizeEvent& event) {
     event.Skip();
-    Layout2();
-}
-
-void CLeftView::Layout2() {
-    const wxSize size = GetClientSize();
-    const int h = m_caption->CaptionHeight();
-    m_caption->SetSize(0, 0, size.x, h);
-    m_tree->SetSize(0, h, size.x, std::max(0, size.y - h));
+    m_caption->LayoutPane(GetClientSize(), {m_tree});
 }
 
 int CLeftView::SetLeftPaneMode(int mode) {

@@ -32,7 +32,6 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
-    void Layout2();
 
     CMainFrame* m_frame;
     CPaneCaptionWnd* m_caption = nullptr;

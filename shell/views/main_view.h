@@ -1,40 +1,72 @@
 #pragma once
-// The right pane. For now it holds its caption bar and an empty area; it takes the chosen
-// folder from HINT_FOLDERSELECTED (and the tree's refresh hints) and tells the frame, which
-// records the folder in the address history. The lists join it later.
+// The right pane: a caption bar over one child window per display mode, of which exactly one
+// shows. It acts on the view hints the frame and the left view send through the document
+// (a chosen folder is listed in the file list), passes its children's events up to the frame
+// and keeps the caption's count current.
 
-#include "shell/tree/folder_record.h"
+#include "core/util/settings_store.h"
+#include "shell/child_event.h"
 #include "shell/frame/lumetra_doc.h"
+#include "shell/tree/folder_record.h"
 
 #include <wx/panel.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+class CFileListCtrl;
 class CMainFrame;
 class CPaneCaptionWnd;
+struct PageRecord;
 
-class CLumetraView : public wxPanel, public CViewBase {
+class CLumetraView : public wxPanel, public CViewBase, public IChildEventSink {
 public:
     CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame);
 
     void OnInitialUpdate();
     void OnUpdate(CViewBase* sender, int hint, const HintArg& arg) override;
+    int OnChildEvent(int code, std::intptr_t lParam) override;
+
+    // Switches the right pane to a mode and runs its show step. 0.
+    int SetDisplayMode(int mode);
+    // Shows the one child of a mode and hides the others. 0; -1 for a mode without a child.
+    int ShowPanes(int mode);
+    // The caption's picture and count for the current mode; -1 for a mode without one.
+    int UpdateCaptions();
+    // The list settings that a mode's list takes before it is filled.
+    void ApplyListSettings(int mode);
 
     const FolderRecord& LastRecord() const { return m_record; }
     const std::string& CurrentFolder() const { return m_currentFolder; }
     int FolderLoads() const { return m_folderLoads; }
+    int RightMode() const { return m_rightMode; }
     CPaneCaptionWnd* Caption() const { return m_caption; }
-    wxWindow* Body() const { return m_body; }
+    CFileListCtrl* FileList() const { return m_fileList; }
 
 private:
     void OnSize(wxSizeEvent& event);
+    void CreateFileList();
+    wxWindow* PaneOf(int mode) const;
+    void EmptyLists();
     void LoadFolder(const FolderRecord& record);
+    void ReloadFolder(const FolderRecord& record);
+    // Lists the folder in the right mode, then tells the frame the mode and the pending row.
+    void ListInRightMode(bool ensureVisible);
+    int ShowFileList();
+    const PageRecord* StatusRecord(int mode) const;
 
     CMainFrame* m_frame;
+    CSettingsStore m_store;
+    SettingsBlock m_settings;
     CPaneCaptionWnd* m_caption = nullptr;
-    wxWindow* m_body = nullptr;
+    CFileListCtrl* m_fileList = nullptr;
+    // One child per display mode, in the order they are hidden.
+    std::vector<std::pair<int, wxWindow*>> m_panes;
     FolderRecord m_record;
     std::string m_currentFolder;
+    std::string m_currentFile;
     int m_rightMode = 0;
+    int m_pendingRow = -1;
     int m_folderLoads = 0;
 };

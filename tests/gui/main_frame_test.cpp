@@ -132,7 +132,8 @@ TEST_F(MainFrameTest, WindowComesUpWithItsPanes) {
     EXPECT_NE(menus->FindItem(WxCommandId(ID_APP_ABOUT)), nullptr);
     EXPECT_TRUE(frame->AddressCombo()->IsShown());
     EXPECT_EQ(frame->LeftView()->Caption()->GetText().utf8_string(), " フォルダ");
-    EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), " 0個のｵﾌﾞｼｪｸﾄ");
+    // The first update shows the file list, with nothing listed yet.
+    EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), "0 個のファイル");
     EXPECT_EQ(frame->Splitter()->GetSashPosition(), 160);
 
     // The desktop is the home folder, with "/" as its first child; no folder selected.
@@ -252,7 +253,7 @@ TEST_F(MainFrameTest, RefreshHintsGoThroughTheTreeToTheMainView) {
     EXPECT_EQ(frame->MainView()->CurrentFolder(), Canonical(home.path() + "/scans"));
     EXPECT_TRUE(Tree()->FindChild(Tree()->GetSelection(), Canonical(home.path() + "/scans/new box")).IsOk());
 
-    // A reload hint reports the folder back without a new listing.
+    // A reload hint lists the folder again in place: no new folder choice.
     frame->NotifyViews(HINT_RELOAD);
     EXPECT_EQ(frame->MainView()->FolderLoads(), 2);
     EXPECT_EQ(frame->MainView()->LastRecord().path, Canonical(home.path() + "/scans"));

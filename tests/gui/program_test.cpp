@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -63,7 +64,9 @@ protected:
         return env;
     }
 
-    static pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool searchPath) {
+    // errPath: where the program's standard error goes (empty: this process's).
+    static pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool searchPath,
+                       const std::string& errPath = "") {
         std::vector<char*> argv;
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -74,16 +77,22 @@ protected:
             envp.push_back(const_cast<char*>(e.c_str()));
         }
         envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errPath.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
         pid_t pid = -1;
-        const int rc = searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data())
-                                  : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data());
+        const int rc = searchPath ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data())
+                                  : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
         return rc == 0 ? pid : -1;
     }
 
-    pid_t Start(const std::vector<std::string>& extra = {}) {
+    pid_t Start(const std::vector<std::string>& extra = {}, const std::string& errPath = "") {
         std::vector<std::string> args = {FOLVIO_EXE};
         args.insert(args.end(), extra.begin(), extra.end());
-        const pid_t pid = Spawn(args, Environment(), false);
+        const pid_t pid = Spawn(args, Environment(), false, errPath);
         started.push_back(pid);
         return pid;
     }
@@ -118,6 +127,20 @@ protected:
             waitpid(pid, nullptr, 0);
         }
         return status;
+    }
+
+    // openbox for placement as on a desktop, given a moment to take over; -1 when there is none.
+    pid_t StartWindowManager() {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            env.emplace_back(*e);
+        }
+        const pid_t wm = Spawn({"openbox", "--sm-disable"}, env, true);
+        if (wm >= 0) {
+            started.push_back(wm);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        }
+        return wm;
     }
 
     static bool WindowVisible(pid_t pid) {
@@ -240,18 +263,33 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
     }
 }
 
-TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
-    // Placement by a window manager, as on a desktop.
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    const pid_t wm = Spawn({"openbox", "--sm-disable"}, env, true);
+TEST_F(ProgramTest, StartUnderAWindowManagerLaysNoBarOutAtANegativeSize) {
+    const pid_t wm = StartWindowManager();
     if (wm < 0) {
         GTEST_SKIP() << "no window manager";
     }
-    started.push_back(wm);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::string errors = program.File("stderr.txt");
+    const pid_t pid = Start({}, errors);
+    ASSERT_TRUE(WaitForWindow(pid));
+    ASSERT_EQ(Stop(pid), 0);
+    const std::string text = ReadFileBytes(errors);
+    // The toolbar, the status bar's gauge and the lists' scroll bars while the window manager
+    // maps the window. (wx 3.2.2 itself still passes the window through a few pixels, which
+    // GTK reports once as gtk_distribute_natural_allocation.)
+    for (const char* bad : {"Negative content", "gtk_widget_set_size_request", "GtkScrollbar", "Gtk-WARNING"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(text.find(bad), std::string::npos) << text;
+    }
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
+    // Placement by a window manager, as on a desktop.
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager";
+    }
 
     program.Write("Folvio.ini", "[WINDOW]\nnLeft=150\nnTop=120\nnRight=750\nnBottom=620\n");
     const pid_t first = Start();
@@ -278,16 +316,10 @@ TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
 
 TEST_F(ProgramTest, MaximisedWindowStartsMaximisedAndKeepsItsNormalPlacement) {
     // Maximising is the window manager's work: run one for this test.
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    const pid_t wm = Spawn({"openbox", "--sm-disable"}, env, true);
+    const pid_t wm = StartWindowManager();
     if (wm < 0) {
         GTEST_SKIP() << "no window manager to maximise with";
     }
-    started.push_back(wm);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     program.Write("Folvio.ini", "[WINDOW]\nnShowMax=1\nnLeft=200\nnTop=100\nnRight=800\nnBottom=600\n");
     const pid_t pid = Start();

@@ -337,6 +337,15 @@ TEST_F(FileListModelTest, DragOutReportsEachFileThatIsGone) {
     EXPECT_EQ(model.AfterDragOut(kDropMove), 2);
     EXPECT_EQ(frame.events, (Texts{"files changed", "files changed"}));
     EXPECT_EQ(model.AllCollectedFilesExist(), -1);
+
+    // The frame lists the folder again at each report, which frees the rows the dragged
+    // pages pointed into; the count was taken before.
+    ASSERT_EQ(model.GetSelectedFirstPages({0}, &dragged), 0);
+    ASSERT_EQ(unlink(folder.File("b.tif").c_str()), 0);
+    frame.onFilesChanged = [this] { List(); };
+    EXPECT_EQ(model.AfterDragOut(kDropNone), 1);
+    EXPECT_EQ(model.GetFileCount(), 0);
+    EXPECT_EQ(model.AllCollectedFilesExist(), 0) << "nothing collected survives a new listing";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,12 @@ public:
         events.push_back("sorted " + std::to_string(column) + " " + std::to_string(direction));
     }
     void OnFileListColumnWidth(const ListViewSettings&) override { events.push_back("widths"); }
-    void OnFilesChanged() override { events.push_back("files changed"); }
+    void OnFilesChanged() override {
+        events.push_back("files changed");
+        if (onFilesChanged) {
+            onFilesChanged();
+        }
+    }
 
     // The events without the scanner's own progress steps.
     std::vector<std::string> ListEvents() const;
@@ -55,6 +61,7 @@ public:
     int cancelLoadingAt = -1;  // UM_PROGRESS_STEP number that asks the loading to stop
     bool cancelScan = false;   // the first numbered scan step asks the scan to stop
     const RecordingDisplay* display = nullptr;  // painted at every step while the list loads
+    std::function<void()> onFilesChanged;       // what the frame does then (e.g. list again)
 };
 
 class FileListFixture : public ::testing::Test {

@@ -1,0 +1,195 @@
+// The file list's model against the floor of its work: loading a generated folder of 2,000
+// TIFF files of 8 A4 pages each (16,000 pages) into the list's rows, beside a bare walk of the
+// same files written here (open, header, follow the IFD offsets, close). The counter "ratio"
+// is load time over walk time (target: at most 3). A second benchmark formats the cells of
+// one screen of rows (target: under 1 ms).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/lists/file_list_model.h"
+#include "tests/support/tiff_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 2000;
+constexpr int kPagesPerFile = 8;
+constexpr int kScreenRows = 40;
+
+// Fax-like A4 pages at 200 dpi: 1654 x 2339, G4, in 37 strips, with page numbers and a
+// software text, and a few kilobytes of image data each.
+struct Folder {
+    std::string path;
+    std::string home;
+
+    Folder() {
+        path = MakeTemp("folvio-list-bench-");
+        home = MakeTemp("folvio-list-home-");
+        setenv("FOLVIO_HOME", home.c_str(), 1);
+        std::mt19937 rng(2000);
+        for (int f = 0; f < kFiles; ++f) {
+            TiffBuilder b(f % 4 == 0 ? TiffBuilder::kBigEndian : TiffBuilder::kLittleEndian);
+            for (int p = 0; p < kPagesPerFile; ++p) {
+                b.AddBlob(std::vector<uint8_t>(2048 + rng() % 4096, 0x55));
+                const int i = b.AddIfd();
+                std::vector<uint32_t> offsets;
+                for (uint32_t s = 0; s < 37; ++s) offsets.push_back(8 + 100 * s);
+                b.Short(i, 254, {2}).Long(i, 256, {1654}).Long(i, 257, {2339}).Short(i, 258, {1});
+                b.Short(i, 259, {4}).Short(i, 262, {0}).Long(i, 273, offsets);
+                b.Short(i, 277, {1}).Long(i, 278, {64}).Long(i, 279, std::vector<uint32_t>(37, 100));
+                b.Rational(i, 282, {{200, 1}}).Rational(i, 283, {{200, 1}}).Short(i, 296, {2});
+                b.Short(i, 297, {uint16_t(p), uint16_t(kPagesPerFile)}).Ascii(i, 305, "Folvio bench 1.0");
+            }
+            if (!b.WriteTo(path + "/scan" + std::to_string(f) + ".tif")) std::abort();
+        }
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        fs::remove_all(home, ec);
+    }
+    static std::string MakeTemp(const char* prefix) {
+        std::string tmpl = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+        return tmpl;
+    }
+};
+
+const Folder& TheFolder() {
+    static const Folder folder;
+    return folder;
+}
+
+uint16_t Get16(const uint8_t* p, bool big) { return big ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]); }
+uint32_t Get32(const uint8_t* p, bool big) {
+    return big ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+               : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+// The floor: list the folder, and for each file read the header and every IFD's entries and
+// next offset, from one read of the file's start where the IFDs lie in it (as a tuned reader
+// would), else with a read of their own. Returns the number of IFDs met.
+int BareIfdWalk(const std::string& folder) {
+    constexpr size_t kChunk = 64 * 1024;
+    int ifds = 0;
+    std::vector<uint8_t> chunk(kChunk);
+    std::vector<uint8_t> spill;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        const int fd = open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const ssize_t got = pread(fd, chunk.data(), kChunk, 0);
+        if (got >= 8) {
+            const size_t have = size_t(got);
+            const bool big = chunk[0] == 'M';
+            std::set<uint32_t> seen;
+            for (uint32_t at = Get32(chunk.data() + 4, big); at != 0 && seen.insert(at).second;) {
+                const uint8_t* p = nullptr;
+                size_t bytes = 0;
+                if (size_t(at) + 2 <= have) {
+                    bytes = size_t(Get16(chunk.data() + at, big)) * 12 + 6;
+                    if (size_t(at) + bytes <= have) p = chunk.data() + at;
+                }
+                if (p == nullptr) {
+                    uint8_t count[2];
+                    if (pread(fd, count, 2, at) != 2) break;
+                    bytes = size_t(Get16(count, big)) * 12 + 6;
+                    spill.resize(bytes);
+                    if (pread(fd, spill.data(), bytes, at) != ssize_t(bytes)) break;
+                    p = spill.data();
+                }
+                ++ifds;
+                at = Get32(p + bytes - 4, big);
+            }
+        }
+        close(fd);
+    }
+    return ifds;
+}
+
+// A model as the main view sets it up, and the record of the generated folder.
+FolderRecord Prepare(CFileListModel& model, const Folder& folder) {
+    model.SelectColumnTable();
+    model.SetupColumns();
+    model.SetSortState(0, 1);
+    FolderRecord record;
+    record.valid = 1;
+    record.path = folder.path;
+    return record;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_BareIfdWalk(benchmark::State& state) {
+    const Folder& folder = TheFolder();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BareIfdWalk(folder.path));
+    }
+    state.counters["pages"] = kFiles * kPagesPerFile;
+}
+
+// Each iteration times a bare walk too, so that the ratio compares runs under the same cache
+// and machine load.
+void BM_ListModelLoad(benchmark::State& state) {
+    const Folder& folder = TheFolder();
+    CFileListModel model;
+    const FolderRecord record = Prepare(model, folder);
+    double loads = 0.0;
+    double walks = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(BareIfdWalk(folder.path));
+        const auto t1 = std::chrono::steady_clock::now();
+        model.SetFolder(&record);
+        const auto t2 = std::chrono::steady_clock::now();
+        walks += Seconds(t1 - t0);
+        loads += Seconds(t2 - t1);
+        state.SetIterationTime(Seconds(t2 - t1));
+    }
+    if (model.GetFileCount() != kFiles || model.TotalPages() != kFiles * kPagesPerFile) {
+        state.SkipWithError("the list did not hold every file and page");
+    }
+    state.counters["ratio"] = walks > 0 ? loads / walks : 0.0;
+    state.counters["walk_ms"] = benchmark::Counter(walks * 1000.0 / double(state.iterations()));
+}
+
+void BM_FormatScreen(benchmark::State& state) {
+    const Folder& folder = TheFolder();
+    CFileListModel model;
+    const FolderRecord record = Prepare(model, folder);
+    model.SetFolder(&record);
+    const int columns = static_cast<int>(model.Layout().columns.size());
+    std::string text;
+    size_t bytes = 0;
+    int first = 0;
+    for (auto _ : state) {
+        // A screen further down each time, as a scrolling list asks for it.
+        for (int r = first; r < first + kScreenRows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                model.CellText(r, c, text);
+                bytes += text.size();
+            }
+        }
+        first = (first + kScreenRows) % (kFiles - kScreenRows);
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["cells"] = double(kScreenRows * columns);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareIfdWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListModelLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatScreen)->Unit(benchmark::kMicrosecond);

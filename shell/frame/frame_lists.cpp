@@ -1,0 +1,229 @@
+// The frame's side of the lists: the registry of the main view's lists, the progress of a
+// listing (status bar or progress dialog), the reports a list sends while it is filled and
+// sorted, and saving the file list.
+#include "shell/frame/main_frame.h"
+
+#include "platform/prompt.h"
+#include "shell/frame/list_save.h"
+#include "shell/lists/file_list_ctrl.h"
+#include "shell/status/list_progress_dlg.h"
+#include "shell/window_messages.h"
+
+#include <wx/filedlg.h>
+
+namespace {
+
+constexpr const char* kSaveFailed = "保存が失敗しました。";
+constexpr const char* kFileListCsvName = "fllist_%s.csv";
+constexpr const char* kCsvFilter = "CSVﾌｧｲﾙ (*.csv)|*.csv|All Files (*.*)|*.*";
+// Lists of the settings store: the file list alone and in subfolder display.
+constexpr int kListFile = 0;
+constexpr int kListSubDirFile = 4;
+
+// The frame's status bar and progress dialog as the progress decisions see them.
+class FrameProgressSink : public IProgressSink {
+public:
+    explicit FrameProgressSink(CMainFrame& frame) : m_frame(frame) {}
+    void SetPane(int pane, const std::string& text) override { m_frame.SetPaneText(pane, text); }
+    void BarBegin(int total) override { m_frame.BeginProgress(total); }
+    void BarStep() override { m_frame.StepProgress(); }
+    void BarEnd() override { m_frame.EndProgress(); }
+    bool DialogExists() const override { return m_frame.ProgressDialog() != nullptr; }
+    bool DialogVisible() const override {
+        return m_frame.ProgressDialog() != nullptr && m_frame.ProgressDialog()->IsShown();
+    }
+    void DialogShowGathering(const std::string& folder) override {
+        CListProgressDlg* dlg = m_frame.ProgressDialog();
+        dlg->Show();
+        dlg->ResetProgress();
+        dlg->SetKind(kProgressKindFiles, folder);
+        dlg->SetLine1(folder);
+        dlg->SetLine2(kListProgressGathering);
+        dlg->EnableCancel(false);
+    }
+    void DialogShowCount(int count, const std::string& path) override {
+        m_frame.ProgressDialog()->ShowCount(count, path);
+    }
+    bool DialogCancelled() const override { return m_frame.ProgressDialog()->Cancelled(); }
+    void DialogStart(int total) override {
+        m_frame.ProgressDialog()->StartProgress(total);
+        m_frame.ProgressDialog()->EnableCancel(true);
+    }
+    int DialogStep(const std::string& path) override { return m_frame.ProgressDialog()->Step(path); }
+
+private:
+    CMainFrame& m_frame;
+};
+
+}  // namespace
+
+// What the file list sends the frame, carried out by the frame's handlers with what they
+// need to know of the list.
+class CMainFrame::FileListRelay : public IFileListFrame {
+public:
+    explicit FileListRelay(CMainFrame& frame) : m_frame(frame) {}
+
+    bool OnScanProgress(int step, const char* path) override { return m_frame.OnScanProgress(step, Text(path)); }
+    void OnScanStatus(int code) override {
+        m_frame.OnScanStatus(code, "", "", Model() != nullptr ? Model()->GetScannedFileCount() : 0, Folder());
+    }
+    void OnProgressBegin(int files) override { m_frame.OnProgressBegin(files); }
+    bool OnProgressStep(int index, const char* path) override {
+        return m_frame.OnProgressStep(index, Text(path), Folder());
+    }
+    void OnProgressEnd(int) override { m_frame.OnProgressEnd(); }
+    void OnFileListSorted(int column, int direction) override { m_frame.OnFileListSorted(column, direction); }
+    void OnFileListColumnWidth(const ListViewSettings& lv) override { m_frame.OnFileListColumnWidth(lv); }
+    void OnFilesChanged() override { m_frame.OnFilesChanged(); }
+
+private:
+    static std::string Text(const char* s) { return s != nullptr ? s : ""; }
+    const CFileListModel* Model() const {
+        return m_frame.m_fileList != nullptr ? &m_frame.m_fileList->Model() : nullptr;
+    }
+    std::string Folder() const { return Model() != nullptr ? Model()->FolderPath() : std::string(); }
+
+    CMainFrame& m_frame;
+};
+
+IFileListFrame& CMainFrame::FileListEvents() {
+    if (!m_fileListRelay) {
+        m_fileListRelay = std::make_unique<FileListRelay>(*this);
+    }
+    return *m_fileListRelay;
+}
+
+void CMainFrame::SetChildViews(CFileListCtrl* fileList) {
+    m_fileList = fileList;
+    if (m_fileList != nullptr) {
+        m_fileList->SetDragEnabled(true);
+    }
+}
+
+void CMainFrame::SelectListRow(int list, int row) {
+    if (list == 0) {
+        m_fileRow = row;
+        if (m_fileList != nullptr && row >= 0 && row < m_fileList->GetItemCount()) {
+            m_fileList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+    } else {
+        m_pageRow = row;
+    }
+}
+
+void CMainFrame::SyncThumbnails(int row) {
+    if (m_leftMode == DISPLAY_PAGETHUMBS && m_rightMode == DISPLAY_PAGELIST) {
+        m_pageRow = row;
+    } else if ((m_leftMode == DISPLAY_FILETHUMBS || m_leftMode == DISPLAY_FOLDERS) &&
+               m_rightMode == DISPLAY_FILELIST) {
+        m_fileRow = row;
+    } else if (m_leftMode == DISPLAY_FOLDERS && m_rightMode == DISPLAY_PAGELIST) {
+        m_pageRow = row;
+    }
+}
+
+void CMainFrame::OnFileListSorted(int, int) {
+    if (m_fileList == nullptr) {
+        return;
+    }
+    int column = 0;
+    int direction = 0;
+    m_fileList->Model().GetSortState(&column, &direction);
+    m_store.SaveSortState(kListFile, column, direction, m_settings);
+    // The subfolder display has the folder column first.
+    m_store.SaveSortState(kListSubDirFile, column + 1, direction, m_settings);
+    NotifyViews(HINT_FILELIST_RESORTED, HintArg::Pointer(m_fileList->Model().ShownRows()));
+    m_fileRow = -1;
+}
+
+void CMainFrame::OnFileListColumnWidth(const ListViewSettings& lv) {
+    m_store.SaveColumnWidths(kListFile, lv);
+}
+
+void CMainFrame::OnFilesChanged() {
+    if (m_leftMode == DISPLAY_PAGETHUMBS) {
+        ShowFolderTree();
+    }
+    NotifyViews(HINT_TREE_REFRESH);
+}
+
+void CMainFrame::OnSaveFileList() {
+    if (m_fileList == nullptr) {
+        return;
+    }
+    const std::string name = CsvDefaultName(kFileListCsvName, m_fileList->Model().FolderPath());
+    wxFileDialog dialog(this, wxString(), wxString(), wxString::FromUTF8(name.c_str()),
+                        wxString::FromUTF8(kCsvFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    SaveFileListTo(WithCsvExtension(dialog.GetPath().utf8_string()));
+}
+
+int CMainFrame::SaveFileListTo(const std::string& path) {
+    const int rc = m_fileList != nullptr ? m_fileList->Model().SaveCsv(path.c_str()) : -1;
+    if (rc != 0) {
+        PromptShow(kSaveFailed, "", kPromptOk | kPromptIconStop);
+    }
+    return rc;
+}
+
+void CMainFrame::BeginFolderListProgress() {
+    BeginBusy();
+    m_progress.Begin();
+}
+
+void CMainFrame::EndFolderListProgress() {
+    SetPaneText(0, "");
+    SetPaneText(1, "");
+    EndBusy();
+}
+
+void CMainFrame::OnScanStatus(int code, const std::string& path, const std::string& root, int scanned,
+                              const std::string& folder) {
+    FrameProgressSink sink(*this);
+    m_progress.OnScanStatus(code, path, root, scanned, folder, sink);
+}
+
+bool CMainFrame::OnScanProgress(int step, const std::string& path) {
+    FrameProgressSink sink(*this);
+    return m_progress.OnScanProgress(step, path, sink);
+}
+
+void CMainFrame::OnProgressBegin(int total) {
+    FrameProgressSink sink(*this);
+    m_progress.OnProgressBegin(total, m_leftMode, m_rightMode, sink);
+}
+
+bool CMainFrame::OnProgressStep(int index, const std::string& path, const std::string& folder) {
+    FrameProgressSink sink(*this);
+    return m_progress.OnProgressStep(index, path, folder, m_leftMode, m_rightMode, sink);
+}
+
+void CMainFrame::OnProgressEnd() {
+    FrameProgressSink sink(*this);
+    m_progress.OnProgressEnd(m_leftMode, m_rightMode, sink);
+}
+
+void CMainFrame::BeginFileListProgress() {
+    BeginBusy();
+    m_progress.Begin();
+    if (m_progressDlg == nullptr) {
+        m_progressDlg = new CListProgressDlg(this);
+    }
+    m_progressDlg->SetKind(kProgressKindNone, kListProgressCaption);
+    m_progressDlg->SetLine1("");
+    m_progressDlg->SetLine2(kListProgressPreparing);
+    m_progressDlg->Hide();
+    Update();
+}
+
+void CMainFrame::EndFileListProgress() {
+    if (m_progressDlg != nullptr) {
+        m_progressDlg->Destroy();
+        m_progressDlg = nullptr;
+    }
+    SetPaneText(0, "");
+    SetPaneText(1, "");
+    EndBusy();
+}
