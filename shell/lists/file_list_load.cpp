@@ -93,6 +93,11 @@ void CFileListModel::CancelScan() {
     m_scanner.Cancel();
 }
 
+void CFileListModel::StopListing() {
+    m_scanner.Cancel();
+    m_cancelLoading = true;
+}
+
 int CFileListModel::GetAllPagesList(CItemList** out) {
     *out = &m_allPages;
     return 0;

@@ -116,6 +116,10 @@ public:
     int IsListed() const { return m_listed; }
     void CancelLoading() { m_cancelLoading = true; }
     void CancelScan();
+    // True while SetFolder runs (it lets window events through between its steps).
+    bool IsLoading() const { return m_loading; }
+    // Stops a running listing at its next step: the scan, or the loading after the file in hand.
+    void StopListing();
     int GetScannedFileCount() const { return m_scannedFiles; }
     const std::string& FolderPath() const { return m_folderPath; }
     const std::string& FolderName() const { return m_folderName; }

@@ -191,7 +191,22 @@ void CLumetraView::ListInRightMode(bool ensureVisible) {
     m_pendingRow = -1;
 }
 
+bool CLumetraView::DeferWhileListing(const FolderRecord& record, bool reload) {
+    CFileListModel& list = m_fileList->Model();
+    if (!list.IsLoading()) {
+        return false;
+    }
+    // The tree still takes clicks while a listing lets events through: the running listing
+    // stops, and the new choice is carried out once it has unwound.
+    list.StopListing();
+    CallAfter([this, record, reload] { reload ? ReloadFolder(record) : LoadFolder(record); });
+    return true;
+}
+
 void CLumetraView::LoadFolder(const FolderRecord& record) {
+    if (DeferWhileListing(record, false)) {
+        return;
+    }
     m_record = record;
     m_currentFolder = record.path;
     m_currentFile.clear();
@@ -204,6 +219,9 @@ void CLumetraView::LoadFolder(const FolderRecord& record) {
 }
 
 void CLumetraView::ReloadFolder(const FolderRecord& record) {
+    if (DeferWhileListing(record, true)) {
+        return;
+    }
     m_store.ReadSubfolderMode(m_settings.nMode);
     m_record = record;
     EmptyLists();

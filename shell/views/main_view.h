@@ -49,6 +49,8 @@ private:
     void CreateFileList();
     wxWindow* PaneOf(int mode) const;
     void EmptyLists();
+    // True when a listing is running: it is stopped and the request repeated afterwards.
+    bool DeferWhileListing(const FolderRecord& record, bool reload);
     void LoadFolder(const FolderRecord& record);
     void ReloadFolder(const FolderRecord& record);
     // Lists the folder in the right mode, then tells the frame the mode and the pending row.

@@ -184,6 +184,35 @@ TEST_F(FileListModelTest, CancelAfterFileKListsTheFilesReadSoFar) {
     }
 }
 
+TEST_F(FileListModelTest, AListingStoppedFromOutsideEndsAfterTheFileInHand) {
+    for (int i = 1; i <= 4; ++i) {
+        WriteFile("f" + std::to_string(i) + ".tif", Pages{A4()}, 0, kMarch5);
+    }
+    // What the main view does when a new folder is chosen during a listing.
+    bool loadingSeen = false;
+    frame.display = nullptr;
+    frame.cancelLoadingAt = -1;
+    struct Stop : RecordingFrame {
+        CFileListModel* model = nullptr;
+        bool* seen = nullptr;
+        bool OnProgressStep(int index, const char* path) override {
+            *seen = model->IsLoading();
+            if (index == 2) {
+                model->StopListing();
+                EXPECT_EQ(model->SetFolder(nullptr), kFileListRefused) << "no second listing inside the first";
+            }
+            return RecordingFrame::OnProgressStep(index, path);
+        }
+    } stop;
+    stop.model = &model;
+    stop.seen = &loadingSeen;
+    model.SetFrame(&stop);
+    ASSERT_EQ(List(), 0);
+    EXPECT_TRUE(loadingSeen);
+    EXPECT_FALSE(model.IsLoading());
+    EXPECT_EQ(model.GetFileCount(), 2);
+}
+
 TEST_F(FileListModelTest, CancelledScanListsNothing) {
     WriteFile("a.tif", Pages{A4()}, 0, kMarch5);
     frame.cancelScan = true;
