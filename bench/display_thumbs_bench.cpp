@@ -35,11 +35,12 @@ struct Folder {
     std::vector<PageRecord> rows;
 };
 
-const Folder& ThousandPages() {
+Folder& ThousandPages() {
     static Folder folder;
     if (!folder.files.empty()) return folder;
     std::string tmpl = "/tmp/folvio-thumbs-bench-XXXXXX";
-    folder.path = mkdtemp(tmpl.data()) != nullptr ? tmpl : "/tmp";
+    if (mkdtemp(tmpl.data()) == nullptr) return folder;
+    folder.path = tmpl;
     for (Kind kind : {kG4, kJpegColour}) {
         const Page& page = GetPage(kind);
         for (int i = 0; i < kPagesPerKind; ++i) {
@@ -125,7 +126,11 @@ double VipsThumbnails(const Folder& folder) {
 }
 
 void BM_ThousandThumbnails(benchmark::State& state) {
-    const Folder& folder = ThousandPages();
+    Folder& folder = ThousandPages();
+    if (folder.files.empty()) {
+        state.SkipWithError("no temporary folder for the pages");
+        return;
+    }
     for (auto _ : state) {
         const Run vips = InChild([&] { return VipsThumbnails(folder); });
         const Run ours = InChild([&] { return OurThumbnails(folder); });
@@ -144,6 +149,10 @@ void BM_ThousandThumbnails(benchmark::State& state) {
             state.counters["vips_s"] = -1;  // vipsthumbnail not installed or failed
         }
     }
+    // The thousand pages and vips's output take some hundreds of megabytes.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.path, ignored);
+    folder = Folder{};
 }
 
 }  // namespace
