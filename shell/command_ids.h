@@ -18,6 +18,11 @@ inline constexpr int ID_PAGE_LAST = 32786;
 inline constexpr int ID_ZOOM_IN = 32787;
 inline constexpr int ID_ZOOM_OUT = 32789;
 inline constexpr int ID_CLEAR_ADDRESS_HISTORY = 32874;
+// The left pane: folder tree, file thumbnails, page thumbnails.
+inline constexpr int ID_LEFT_FOLDERS = 32810;
+inline constexpr int ID_LEFT_FILETHUMBS = 32811;
+inline constexpr int ID_LEFT_PAGETHUMBS = 32812;
+inline constexpr int ID_THUMB_SETTINGS = 32804;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_APP_ABOUT = 57664;
 // The address combo's control id (the same as the status bar's in the Windows version).

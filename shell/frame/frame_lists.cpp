@@ -3,6 +3,7 @@
 // sorted, and saving the file list.
 #include "shell/frame/main_frame.h"
 
+#include "display/thumbs/thumbnail_wnd.h"
 #include "platform/prompt.h"
 #include "shell/frame/list_save.h"
 #include "shell/lists/file_list_ctrl.h"
@@ -111,17 +112,6 @@ void CMainFrame::SelectListRow(int list, int row) {
     }
 }
 
-void CMainFrame::SyncThumbnails(int row) {
-    if (m_leftMode == DISPLAY_PAGETHUMBS && m_rightMode == DISPLAY_PAGELIST) {
-        m_pageRow = row;
-    } else if ((m_leftMode == DISPLAY_FILETHUMBS || m_leftMode == DISPLAY_FOLDERS) &&
-               m_rightMode == DISPLAY_FILELIST) {
-        m_fileRow = row;
-    } else if (m_leftMode == DISPLAY_FOLDERS && m_rightMode == DISPLAY_PAGELIST) {
-        m_pageRow = row;
-    }
-}
-
 void CMainFrame::OnFileListSorted(int, int) {
     if (m_fileList == nullptr) {
         return;
@@ -134,6 +124,9 @@ void CMainFrame::OnFileListSorted(int, int) {
     m_store.SaveSortState(kListSubDirFile, column + 1, direction, m_settings);
     NotifyViews(HINT_FILELIST_RESORTED, HintArg::Pointer(m_fileList->Model().ShownRows()));
     m_fileRow = -1;
+    if (m_rightFileThumbs != nullptr) {
+        m_rightFileThumbs->MarkListChanged();
+    }
 }
 
 void CMainFrame::OnFileListColumnWidth(const ListViewSettings& lv) {

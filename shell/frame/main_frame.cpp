@@ -1,5 +1,6 @@
 #include "shell/frame/main_frame.h"
 
+#include "display/thumbs/thumbnail_wnd.h"
 #include "platform/prompt.h"
 #include "shell/dialogs/about_dlg.h"
 #include "shell/address/address_rules.h"
@@ -125,10 +126,21 @@ CMainFrame::CMainFrame(bool maximised)
         if (tool.id != 0) {
             Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(tool.id));
         }
+        if (const int mode = RightModeOfCommand(tool.id); mode != 0) {
+            Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { SetRightView(mode); }, WxCommandId(tool.id));
+        }
     }
+    BindThumbnailCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The windows outlive the frame's members by a moment while wx destroys the children.
+    for (CThumbnailWnd* w : {m_rightFileThumbs, m_rightPageThumbs, m_leftFileThumbs, m_leftPageThumbs}) {
+        if (w != nullptr) {
+            w->SetMessageSink(nullptr);
+        }
+    }
+}
 
 std::string CMainFrame::HistoryPath() const {
     return m_util.m_programFolder + "ComboAddr.txt";
@@ -139,10 +151,18 @@ void CMainFrame::CreateMenu() {
     file->Append(WxCommandId(ID_CLEAR_ADDRESS_HISTORY), wxString::FromUTF8("ｱﾄﾞﾚｽ履歴のｸﾘｱ(&C)"));
     file->AppendSeparator();
     file->Append(WxCommandId(ID_APP_EXIT), wxString::FromUTF8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
+    auto* index = new wxMenu;
+    index->AppendCheckItem(WxCommandId(ID_LEFT_FOLDERS), wxString::FromUTF8("ﾌｫﾙﾀﾞ(&F)"));
+    index->AppendCheckItem(WxCommandId(ID_LEFT_FILETHUMBS), wxString::FromUTF8("ﾌｧｲﾙ縮小(&I)"));
+    index->AppendCheckItem(WxCommandId(ID_LEFT_PAGETHUMBS), wxString::FromUTF8("ﾍﾟｰｼﾞ縮小(&P)"));
+    auto* tools = new wxMenu;
+    tools->Append(WxCommandId(ID_THUMB_SETTINGS), wxString::FromUTF8("縮小設定(&T)..."));
     auto* help = new wxMenu;
     help->Append(WxCommandId(ID_APP_ABOUT), wxString::FromUTF8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     auto* bar = new wxMenuBar;
     bar->Append(file, wxString::FromUTF8("ﾌｧｲﾙ(&F)"));
+    bar->Append(index, wxString::FromUTF8("ｲﾝﾃﾞｯｸｽ(&I)"));
+    bar->Append(tools, wxString::FromUTF8("ﾂｰﾙ(&T)"));
     bar->Append(help, wxString::FromUTF8("ﾍﾙﾌﾟ(&H)"));
     SetMenuBar(bar);
 }
@@ -333,11 +353,7 @@ int CMainFrame::GoToAddress(int show) {
 }
 
 void CMainFrame::ShowFolderTree() {
-    if (m_leftMode != DISPLAY_FOLDERS) {
-        m_leftMode = DISPLAY_FOLDERS;
-        NotifyViews(HINT_LEFT_FOLDERS, HintArg::Number(DISPLAY_FOLDERS));
-        NotifyViews(HINT_LEFT_SWITCH, HintArg::Number(DISPLAY_FOLDERS));
-    }
+    SetLeftView(DISPLAY_FOLDERS);
 }
 
 void CMainFrame::OnClearAddressHistory() {
@@ -361,8 +377,8 @@ void CMainFrame::EndBusy() {
 }
 
 void CMainFrame::Relayout() {
-    // The thumbnail panes and image windows that repaint after a size change join later.
     Layout();
+    RelayoutThumbnails();
 }
 
 void CMainFrame::ApplyPlacementAfterShow() {
@@ -471,6 +487,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     SaveOnClose();
+    ResetThumbnails();
     Destroy();
 }
 

@@ -18,12 +18,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class wxComboBox;
 class wxSplitterWindow;
 class wxToolBar;
 class CFileListCtrl;
 class CLeftView;
+class CPageListModel;
+class CThumbnailWnd;
+class IMessageSink;
+struct ScreenPoint;
+struct ThumbDb;
 class CLumetraView;
 class IFileListFrame;
 struct FrameCommandState;
@@ -61,6 +67,37 @@ public:
     void SelectListRow(int list, int row);
     // A list row became selected (-1: none): the thumbnails of the panes shown follow it.
     void SyncThumbnails(int row);
+
+    // ---- thumbnails (frame_thumbs.cpp) ----
+    // The main view's thumbnail windows (set to multiple selection) and the page list they
+    // show; the left view's two panes (set to single selection).
+    void SetRightThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs, CPageListModel* pages);
+    void SetLeftThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs);
+    struct ModeBlock {
+        int leftMode;
+        int rightMode;
+        CFileListCtrl* fileList;
+        CPageListModel* pageList;
+        CThumbnailWnd* rightFileThumbs;
+        CThumbnailWnd* rightPageThumbs;
+    };
+    ModeBlock GetModeBlock() const;
+    // Where the thumbnail windows send their reports (UM_THUMB_*, UM_CONTEXTMENU, progress).
+    IMessageSink& ThumbnailEvents();
+    // Thumbnails to lists: the clicked or selected items become the list rows. -1 when the
+    // window shows nothing, else 0.
+    int OnThumbClick(int item, const ThumbDb* db);
+    int OnThumbSelect(int item, const ThumbDb* db);
+    int OnThumbCheck(int item, const ThumbDb* db);
+    // A right click on a thumbnail window: the left panes offer the three left-pane modes.
+    void OnThumbContextMenu(int pane, const ScreenPoint& at);
+    // The pane commands: each switches its pane to a display mode. 0; -1 for no such mode.
+    int SetLeftView(int mode);
+    int SetRightView(int mode);
+    // "縮小設定(&T)...": the thumbnail size and colour, saved and given to the four windows.
+    void OnThumbnailSettings();
+    int FileRow() const { return m_fileRow; }
+    int PageRow() const { return m_pageRow; }
 
     // What the file list reports: the scan messages, sorting, column widths, files gone.
     IFileListFrame& FileListEvents();
@@ -158,8 +195,18 @@ private:
     void MoveToStoredPlacement();
     void ShowFolderTree();
     FrameCommandState CommandState() const;
+    void BindThumbnailCommands();
+    void OnUpdateLeftViewCommand(wxUpdateUIEvent& event);
+    CThumbnailWnd* ThumbWindowOf(const ThumbDb* db) const;
+    // The rows of the file or page list that are selected, by row.
+    std::vector<bool> ListSelection(bool pages) const;
+    // The list takes exactly the thumbnails' selection (the row guard is set meanwhile).
+    void CopyThumbSelectionToList(bool pages, const ThumbDb& db);
+    void RelayoutThumbnails();
+    void ResetThumbnails();
 
     class FileListRelay;
+    class ThumbnailRelay;
 
     CAppUtil m_util;
     CSettingsStore m_store;
@@ -180,6 +227,16 @@ private:
     CListProgressDlg* m_progressDlg = nullptr;
     CFileListCtrl* m_fileList = nullptr;
     std::unique_ptr<IFileListFrame> m_fileListRelay;
+    std::unique_ptr<IMessageSink> m_thumbRelay;
+    CPageListModel* m_pageList = nullptr;
+    CThumbnailWnd* m_rightPageThumbs = nullptr;
+    CThumbnailWnd* m_rightFileThumbs = nullptr;
+    CThumbnailWnd* m_leftPageThumbs = nullptr;
+    CThumbnailWnd* m_leftFileThumbs = nullptr;
+    // Set while a thumbnail report changes a list, so that the list's own reports do not
+    // move the thumbnails back.
+    bool m_selectGuard = false;
+    bool m_rowGuard = false;
 
     std::string m_currentFolder;
     int m_leftMode = DISPLAY_FOLDERS;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/lists/list_columns.h"
+
 struct ListViewSettings;
 struct PaperForm;
 
@@ -18,9 +20,6 @@ inline constexpr int kFileColDate = 4;
 inline constexpr int kFileColPages = 6;
 inline constexpr int kFileColForm = 98;
 inline constexpr int kFileColOther = 99;
-
-inline constexpr int kColumnLeft = 0;
-inline constexpr int kColumnRight = 1;
 
 struct FileColumnDef {
     const char* caption;

@@ -1,5 +1,11 @@
 #include "shell/views/left_view.h"
 
+#include "core/util/page_set.h"
+#include "core/util/settings_store.h"
+#include "display/thumbs/thumbnail_wnd.h"
+#include "shell/frame/thumb_sync_rules.h"
+#include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_model.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/frame/main_frame.h"
 #include "shell/controls/pane_caption_wnd.h"
@@ -10,40 +16,141 @@
 namespace {
 constexpr int kCaptionId = 11;
 constexpr int kTreeId = 1;
-constexpr int kFolderBitmap = 182;
-constexpr const char* kFolderCaption = " フォルダ";
+constexpr int kPageThumbsId = 4;
+constexpr int kFileThumbsId = 5;
+// Caption modes of the thumbnails: the file name; the page number.
+constexpr int kFileCaptions = 0;
+constexpr int kPageCaptions = 5;
 }  // namespace
 
 CLeftView::CLeftView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame)
     : wxPanel(parent, wxID_ANY), m_frame(frame) {
-    m_caption = CPaneCaptionWnd::CreateForPane(this, kCaptionId, kFolderBitmap, kFolderCaption);
+    const LeftPaneRow folders = LeftPaneOf(DISPLAY_FOLDERS);
+    m_caption = CPaneCaptionWnd::CreateForPane(this, kCaptionId, folders.captionBitmap, folders.caption);
     m_tree = new CFolderTreeCtrl(this, kTreeId);
+    m_pageThumbs = new CThumbnailWnd(this, kPageThumbsId, "Tnl");
+    m_fileThumbs = new CThumbnailWnd(this, kFileThumbsId, "TnlHdr");
+    m_pageThumbs->SetPaneId(kThumbPaneLeftPages);
+    m_fileThumbs->SetPaneId(kThumbPaneLeftFiles);
+    for (CThumbnailWnd* w : {m_pageThumbs, m_fileThumbs}) {
+        w->Hide();
+        if (m_frame != nullptr) {
+            w->SetMessageSink(&m_frame->ThumbnailEvents());
+        }
+    }
     Bind(wxEVT_SIZE, &CLeftView::OnSize, this);
     doc.AddView(this);
 }
 
 
+CLeftView::~CLeftView() {
+    m_pageThumbs->SetMessageSink(nullptr);
+    m_fileThumbs->SetMessageSink(nullptr);
+}
+
 void CLeftView::OnInitialUpdate() {
     m_tree->Refill(0, 2);
+    if (m_frame != nullptr) {
+        m_frame->SetLeftThumbViews(m_pageThumbs, m_fileThumbs);
+    }
 }
 
 void CLeftView::OnSize(wxSizeEvent& event) {
     event.Skip();
-    m_caption->LayoutPane(GetClientSize(), {m_tree});
+    m_caption->LayoutPane(GetClientSize(), {m_tree, m_pageThumbs, m_fileThumbs});
 }
 
 int CLeftView::SetLeftPaneMode(int mode) {
-    if (mode == DISPLAY_FOLDERS) {
-        m_caption->SetBitmap(kFolderBitmap);
-        m_caption->SetText(wxString::FromUTF8(kFolderCaption));
-        m_tree->Show();
-    } else {
-        m_tree->Hide();
-        m_caption->SetBitmap(kFolderBitmap);
-        m_caption->SetText(wxString());
-    }
+    const LeftPaneRow row = LeftPaneOf(mode);
+    // Hidden first, so that the pane never shows two windows at once.
+    m_tree->Show(row.tree);
+    m_fileThumbs->Show(row.pane == ThumbPane::LeftFile);
+    m_pageThumbs->Show(row.pane == ThumbPane::LeftPage);
+    m_caption->SetBitmap(row.captionBitmap);
+    m_caption->SetText(wxString::FromUTF8(row.caption));
     m_leftMode = mode;
     return 0;
+}
+
+void CLeftView::SetLeftMode(int hint) {
+    wxBusyCursor wait;
+    if (m_frame != nullptr) {
+        m_frame->BeginBusy();
+    }
+    switch (hint - HINT_LEFT_SWITCH) {
+    case 0: SetLeftPaneMode(DISPLAY_FOLDERS); break;
+    case 1: ShowFileThumbnails(); break;
+    case 2: ShowPageThumbnails(); break;
+    default: break;
+    }
+    if (m_frame != nullptr) {
+        m_frame->EndBusy();
+    }
+}
+
+int CLeftView::ShowList(CThumbnailWnd* pane, const std::string& path, int count, PageRecord* const* items,
+                        int pageMode) {
+    wxBusyCursor wait;
+    ThumbSettings ts;
+    CSettingsStore().LoadThumbSettings(ts);
+    pane->SetCellSize(ts.nXdots, ts.nYdots);
+    pane->SetCaptionMode(pageMode != 0 ? kPageCaptions : kFileCaptions);
+    return pane->ShowItems(path, count, items, &ts, pageMode, 0);
+}
+
+int CLeftView::ShowFileThumbnails() {
+    SetLeftPaneMode(DISPLAY_FILETHUMBS);
+    m_thumbFolder = m_record.path;
+    if (m_fileThumbs->HasItems() || m_frame == nullptr) {
+        return 0;
+    }
+    const CMainFrame::ModeBlock block = m_frame->GetModeBlock();
+    const PtrArray* rows = block.fileList != nullptr ? block.fileList->Model().ShownRows() : nullptr;
+    if (rows == nullptr) {
+        return 0;
+    }
+    return ShowList(m_fileThumbs, m_thumbFolder, rows->count, reinterpret_cast<PageRecord* const*>(rows->items), 0);
+}
+
+int CLeftView::ShowPageThumbnails() {
+    SetLeftPaneMode(DISPLAY_PAGETHUMBS);
+    if (m_frame == nullptr) {
+        return -2;
+    }
+    const CMainFrame::ModeBlock block = m_frame->GetModeBlock();
+    if (block.fileList == nullptr || block.pageList == nullptr) {
+        return -2;
+    }
+    const int row = block.fileList->FirstSelected();
+    if (row < 0) {
+        return -2;
+    }
+    std::string path;
+    if (block.fileList->Model().GetItemPath(row, path) != 0) {
+        return -3;
+    }
+    CPageListModel& pages = *block.pageList;
+    if (pages.GetRowCount() == 0 || pages.ComparePath(path.c_str()) != 0) {
+        pages.OpenDocument(path.c_str());
+    }
+    m_pageThumbs->SetListItemCount(pages.GetRowCount());
+    return ShowList(m_pageThumbs, path, pages.GetRowCount(), pages.ShownArray(), 1);
+}
+
+void CLeftView::RefreshThumbnails(int kind, const PtrArray* list) {
+    CThumbnailWnd* pane = kind == 0 ? m_fileThumbs : m_pageThumbs;
+    if (m_leftMode != (kind == 0 ? DISPLAY_FILETHUMBS : DISPLAY_PAGETHUMBS)) {
+        return;
+    }
+    if (list == nullptr || list->count <= 0) {
+        pane->Reset();
+        return;
+    }
+    std::string path = m_record.path;
+    if (kind != 0 && m_frame != nullptr && m_frame->GetModeBlock().pageList != nullptr) {
+        path = m_frame->GetModeBlock().pageList->DocumentPath();
+    }
+    ShowList(pane, path, list->count, reinterpret_cast<PageRecord* const*>(list->items), kind);
 }
 
 int CLeftView::SelectFolder(const std::string& path) {
@@ -64,7 +171,15 @@ void CLeftView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg) {
         m_tree->RefreshSelected(HINT_TREE_RELOADED);
         break;
     case HINT_LEFT_SWITCH:
-        SetLeftPaneMode(DISPLAY_FOLDERS);
+    case HINT_LEFT_SWITCH + 1:
+    case HINT_LEFT_SWITCH + 2:
+        SetLeftMode(hint);
+        break;
+    case HINT_FILELIST_RESORTED:
+        RefreshThumbnails(0, static_cast<const PtrArray*>(arg.ptr));
+        break;
+    case HINT_PAGELIST_RESORTED:
+        RefreshThumbnails(1, static_cast<const PtrArray*>(arg.ptr));
         break;
     case HINT_GOTOFOLDER:
         if (arg.ptr != nullptr) {
@@ -87,6 +202,9 @@ int CLeftView::OnChildEvent(int code, std::intptr_t lParam) {
     switch (code) {
     case CHILDEVENT_FOLDER_SELECTED:
         m_record = *record;
+        // The panes let go of the old lists before the main view frees them.
+        m_pageThumbs->Reset();
+        m_fileThumbs->Reset();
         if (Document() != nullptr) {
             Document()->UpdateAllViews(this, HINT_FOLDERSELECTED, HintArg::Pointer(&m_record));
         }

@@ -1,8 +1,11 @@
 #include "shell/views/main_view.h"
 
+#include "display/thumbs/thumbnail_wnd.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/frame/main_frame.h"
+#include "shell/frame/thumb_sync_rules.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_model.h"
 #include "shell/views/view_modes.h"
 #include "shell/window_messages.h"
 
@@ -12,6 +15,11 @@ namespace {
 
 constexpr int kCaptionId = 10;
 constexpr int kFileListId = 1;
+constexpr int kPageThumbsId = 4;
+constexpr int kFileThumbsId = 5;
+// Caption modes of the thumbnails: the file name; the page number.
+constexpr int kFileCaptions = 0;
+constexpr int kPageCaptions = 5;
 constexpr const char* kEmptyCaption = " 0個のｵﾌﾞｼｪｸﾄ";
 // The tree's relay of a refresh (code 410): the folder is listed as if chosen anew.
 constexpr int kHintTreeRefreshed = HINT_TREE_RELOADED + 1;
@@ -26,9 +34,33 @@ CLumetraView::CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame
     m_store.Load(m_settings);
     m_caption = CPaneCaptionWnd::CreateForPane(this, kCaptionId, 0, kEmptyCaption);
     CreateFileList();
-    m_panes = {{DISPLAY_FILELIST, m_fileList}};
+    CreateThumbnails();
+    m_panes = {{DISPLAY_FILELIST, m_fileList}, {DISPLAY_FILETHUMBS, m_fileThumbs}, {DISPLAY_PAGETHUMBS, m_pageThumbs}};
     Bind(wxEVT_SIZE, &CLumetraView::OnSize, this);
     doc.AddView(this);
+}
+
+CLumetraView::~CLumetraView() {
+    // The thumbnails hold no record of the lists, but their reports must not reach a frame
+    // that is going.
+    m_fileThumbs->SetMessageSink(nullptr);
+    m_pageThumbs->SetMessageSink(nullptr);
+}
+
+void CLumetraView::CreateThumbnails() {
+    m_pageList = std::make_unique<CPageListModel>();
+    m_pageThumbs = new CThumbnailWnd(this, kPageThumbsId, "Tnl");
+    m_fileThumbs = new CThumbnailWnd(this, kFileThumbsId, "TnlHdr");
+    m_fileThumbs->SetPaneId(kThumbPaneRightFiles);
+    m_pageThumbs->SetPaneId(kThumbPaneRightPages);
+    for (CThumbnailWnd* w : {m_pageThumbs, m_fileThumbs}) {
+        w->Hide();
+        w->SetG34BlackIs0(m_settings.nG34BlackIs0);
+        w->SetNotifySelection(true);
+        if (m_frame != nullptr) {
+            w->SetMessageSink(&m_frame->ThumbnailEvents());
+        }
+    }
 }
 
 void CLumetraView::CreateFileList() {
@@ -48,6 +80,7 @@ void CLumetraView::CreateFileList() {
 void CLumetraView::OnInitialUpdate() {
     if (m_frame != nullptr) {
         m_frame->SetChildViews(m_fileList);
+        m_frame->SetRightThumbViews(m_pageThumbs, m_fileThumbs, m_pageList.get());
         m_frame->SetStatusRecordSource([this](int mode, double&) { return StatusRecord(mode); });
     }
     m_store.Load(m_settings);
@@ -101,6 +134,10 @@ int CLumetraView::SetDisplayMode(int mode) {
     m_store.ReadSubfolderMode(m_settings.nMode);
     if (mode == DISPLAY_FILELIST) {
         ShowFileList();
+    } else if (mode == DISPLAY_FILETHUMBS) {
+        ShowFileThumbs();
+    } else if (mode == DISPLAY_PAGETHUMBS) {
+        ShowPageThumbs();
     }
     UpdateCaptions();
     if (m_frame != nullptr) {
@@ -134,6 +171,92 @@ int CLumetraView::ShowFileList() {
     if (m_frame != nullptr) {
         m_frame->UpdateStatus(m_rightMode, 0);
     }
+    // The file thumbnails take the new list's order when they are shown next.
+    m_fileThumbs->SetItemList(list.GetBuiltRowCount());
+    return 0;
+}
+
+std::vector<bool> CLumetraView::FileSelection() const {
+    std::vector<bool> rows(static_cast<size_t>(m_fileList->GetItemCount()), false);
+    for (int row : m_fileList->SelectedRows()) {
+        if (row >= 0 && static_cast<size_t>(row) < rows.size()) {
+            rows[static_cast<size_t>(row)] = true;
+        }
+    }
+    return rows;
+}
+
+int CLumetraView::ShowFileThumbs() {
+    const int rc = ShowPanes(DISPLAY_FILETHUMBS);
+    if (rc != 0) {
+        return rc;
+    }
+    ThumbSettings ts;
+    m_store.LoadThumbSettings(ts);
+    const PtrArray* rows = m_fileList->Model().ShownRows();
+    const int count = rows != nullptr ? rows->count : 0;
+    PageRecord* const* items = rows != nullptr ? reinterpret_cast<PageRecord* const*>(rows->items) : nullptr;
+    if (!m_fileThumbs->HasItems()) {
+        m_fileThumbs->SetCellSize(ts.nXdots, ts.nYdots);
+        m_fileThumbs->SetCaptionMode(kFileCaptions);
+        m_fileThumbs->ShowItems(m_currentFolder, count, items, &ts, 0, 0);
+    } else {
+        m_fileThumbs->ApplyListChange(count, items);
+    }
+    m_fileThumbs->SyncSelectionFromList(FileSelection());
+    m_fileThumbs->Refresh(false);
+    if (m_frame != nullptr) {
+        m_frame->UpdateStatus(m_rightMode, 0);
+    }
+    return 0;
+}
+
+int CLumetraView::LoadSelectedFile(int /*mode*/) {
+    if (m_settings.subDirFile.nShow > 0) {
+        return 0;
+    }
+    const int row = m_fileList->FirstSelected();
+    if (row < 0 || row >= m_fileList->GetItemCount()) {
+        return -1;
+    }
+    std::string path;
+    const int rc = m_fileList->Model().GetItemPath(row, path);
+    if (rc != 0) {
+        return rc;
+    }
+    if (m_pageList->ComparePath(path.c_str()) != 0) {
+        m_currentFile = path;
+        m_pageList->OpenDocument(m_currentFile.c_str());
+        m_pageThumbs->Reset();
+    }
+    return 0;
+}
+
+int CLumetraView::ShowPageThumbs() {
+    int rc = LoadSelectedFile(DISPLAY_PAGETHUMBS);
+    if (rc != 0) {
+        return rc;
+    }
+    rc = ShowPanes(DISPLAY_PAGETHUMBS);
+    if (rc != 0) {
+        return rc;
+    }
+    ThumbSettings ts;
+    m_store.LoadThumbSettings(ts);
+    const int count = m_pageList->GetRowCount();
+    PageRecord* const* items = m_pageList->ShownArray();
+    if (!m_pageThumbs->HasItems()) {
+        m_pageThumbs->SetCellSize(ts.nXdots, ts.nYdots);
+        m_pageThumbs->SetListItemCount(count);
+        m_pageThumbs->SetCaptionMode(kPageCaptions);
+        m_pageThumbs->ShowItems(m_currentFile, count, items, &ts, 1, 0);
+    } else {
+        m_pageThumbs->ApplyListChange(count, items);
+        m_pageThumbs->Refresh(false);
+    }
+    if (m_frame != nullptr) {
+        m_frame->UpdateStatus(m_rightMode, 0);
+    }
     return 0;
 }
 
@@ -157,13 +280,21 @@ int CLumetraView::UpdateCaptions() {
     if (row == nullptr) {
         return -1;
     }
-    const int count = row->source == CountSource::Files ? m_fileList->Model().GetBuiltRowCount() : 0;
+    int count = 0;
+    if (row->source == CountSource::Files) {
+        count = m_fileList->Model().GetBuiltRowCount();
+    } else if (row->source == CountSource::Pages) {
+        count = m_pageList->GetDocumentPageCount();
+    }
     m_caption->SetBitmap(row->captionBitmap);
     m_caption->SetText(wxString::FromUTF8(ViewCaptionText(m_rightMode, count).c_str()));
     return 0;
 }
 
 void CLumetraView::EmptyLists() {
+    // The thumbnails let go of the rows before the lists free them.
+    m_fileThumbs->Reset();
+    m_pageThumbs->Reset();
     m_fileList->Model().ClearShownRows();
     m_fileList->Model().ResetListed();
     m_pendingRow = -1;
@@ -171,11 +302,14 @@ void CLumetraView::EmptyLists() {
 
 void CLumetraView::ListInRightMode(bool ensureVisible) {
     // Subfolder mode needs its list; without one the folder's files are listed.
-    m_rightMode = -1;
     if (m_settings.nMode != 0 && PaneOf(DISPLAY_SUBFOLDERLIST) != nullptr) {
+        m_rightMode = -1;
         SetDisplayMode(DISPLAY_SUBFOLDERLIST);
-    } else {
+    } else if (m_settings.nRightWho != DISPLAY_FILETHUMBS) {
+        m_rightMode = -1;
         SetDisplayMode(DISPLAY_FILELIST);
+    } else {
+        ListBehindFileThumbs();
     }
     if (m_frame == nullptr) {
         return;
@@ -189,6 +323,19 @@ void CLumetraView::ListInRightMode(bool ensureVisible) {
         }
     }
     m_pendingRow = -1;
+}
+
+void CLumetraView::ListBehindFileThumbs() {
+    wxBusyCursor wait;
+    if (m_frame != nullptr) {
+        m_frame->BeginBusy();
+    }
+    ApplyListSettings(DISPLAY_FILELIST);
+    m_fileList->Model().SetFolder(&m_record);
+    if (m_frame != nullptr) {
+        m_frame->EndBusy();
+    }
+    SetDisplayMode(m_rightMode);
 }
 
 bool CLumetraView::DeferWhileListing(const FolderRecord& record, bool reload) {

@@ -11,18 +11,22 @@
 
 #include <wx/panel.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CFileListCtrl;
 class CMainFrame;
+class CPageListModel;
 class CPaneCaptionWnd;
+class CThumbnailWnd;
 struct PageRecord;
 
 class CLumetraView : public wxPanel, public CViewBase, public IChildEventSink {
 public:
     CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame);
+    ~CLumetraView() override;
 
     void OnInitialUpdate();
     void OnUpdate(CViewBase* sender, int hint, const HintArg& arg) override;
@@ -43,6 +47,13 @@ public:
     int RightMode() const { return m_rightMode; }
     CPaneCaptionWnd* Caption() const { return m_caption; }
     CFileListCtrl* FileList() const { return m_fileList; }
+    CThumbnailWnd* FileThumbs() const { return m_fileThumbs; }
+    CThumbnailWnd* PageThumbs() const { return m_pageThumbs; }
+    CPageListModel& PageList() { return *m_pageList; }
+    const std::string& CurrentFile() const { return m_currentFile; }
+    // Opens the selected file's pages in the page list unless it holds them already. 0; -1
+    // without a selected file row.
+    int LoadSelectedFile(int mode);
 
 private:
     void OnSize(wxSizeEvent& event);
@@ -55,7 +66,14 @@ private:
     void ReloadFolder(const FolderRecord& record);
     // Lists the folder in the right mode, then tells the frame the mode and the pending row.
     void ListInRightMode(bool ensureVisible);
+    // The file thumbnails stay in front while the folder is listed behind them.
+    void ListBehindFileThumbs();
     int ShowFileList();
+    void CreateThumbnails();
+    int ShowFileThumbs();
+    int ShowPageThumbs();
+    // Each file row's selected flag, by row.
+    std::vector<bool> FileSelection() const;
     const PageRecord* StatusRecord(int mode) const;
 
     CMainFrame* m_frame;
@@ -63,6 +81,9 @@ private:
     SettingsBlock m_settings;
     CPaneCaptionWnd* m_caption = nullptr;
     CFileListCtrl* m_fileList = nullptr;
+    std::unique_ptr<CPageListModel> m_pageList;
+    CThumbnailWnd* m_fileThumbs = nullptr;
+    CThumbnailWnd* m_pageThumbs = nullptr;
     // One child per display mode, in the order they are hidden.
     std::vector<std::pair<int, wxWindow*>> m_panes;
     FolderRecord m_record;

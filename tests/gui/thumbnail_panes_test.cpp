@@ -1,0 +1,299 @@
+// Thumbnails as a person reaches them from the main window: a listed folder shown as file
+// thumbnails in the right pane and back as a list, with the selection in step both ways; the
+// left pane's file and page thumbnails beside the lists; thumbnails let go of a folder's rows
+// when another folder is chosen.
+#include "shell/frame/main_frame.h"
+
+#include "display/dialogs/thumb_settings_dlg.h"
+#include "display/thumbs/thumbnail_wnd.h"
+#include "platform/ini.h"
+#include "shell/command_ids.h"
+#include "shell/controls/ctrl_helper.h"
+#include "shell/controls/pane_caption_wnd.h"
+#include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_model.h"
+#include "shell/tree/folder_tree_ctrl.h"
+#include "shell/views/left_view.h"
+#include "shell/views/main_view.h"
+#include "shell/window_messages.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiff_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+using Pages = std::vector<TiffBuilder::Page>;
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+class ThumbnailPanesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+        program.Write("velForm.ini", FormsSummingOnly({"A4"}));
+        folder = Canonical(home.MakeFolder("scans/2024"));
+        other = Canonical(home.MakeFolder("scans/2023"));
+        ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297, false, 8)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(210, 297, true, 8), PaperPage(297, 210, true, 8),
+                                                            PaperPage(210, 297, false, 8)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/c.tif", Pages{PaperPage(182, 257, true, 8)}));
+        ASSERT_TRUE(WriteTiffPages(other + "/z.tif", Pages{PaperPage(210, 297, false, 8)}));
+    }
+
+    void TearDown() override {
+        if (frame != nullptr) {
+            frame->Destroy();
+            frame = nullptr;
+        }
+        guitest::Pump();
+    }
+
+    void Open() {
+        frame = new CMainFrame(false);
+        frame->SetSize(0, 0, 1100, 800);
+        frame->InitialUpdate();
+        frame->Show();
+        guitest::PumpUntil([&] { return frame->MainView()->GetClientSize().x > 600; }, 5000);
+    }
+
+    void GoTo(const std::string& path) {
+        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
+        frame->OnAddressEnter();
+        guitest::Pump();
+    }
+
+    // A menu or toolbar command, as the click on it sends it.
+    void Command(int id) {
+        wxCommandEvent click(wxEVT_MENU, WxCommandId(id));
+        click.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(click);
+        guitest::Pump();
+    }
+
+    // A mouse click on item i of a thumbnail window, at the middle of its cell.
+    static void ClickItem(CThumbnailWnd* wnd, int i, bool ctrl = false) {
+        const ThumbCellGeometry& c = wnd->Model().Cell();
+        const int cols = std::max(1, wnd->Model().Grid().columns);
+        const wxPoint at((i % cols) * c.pitchX + c.pitchX / 2 - wnd->Model().ScrollX(),
+                         (i / cols) * c.pitchY + c.pitchY / 2 - wnd->Model().ScrollY());
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent e(type);
+            e.SetPosition(at);
+            e.SetControlDown(ctrl);
+            e.SetEventObject(wnd);
+            wnd->GetEventHandler()->ProcessEvent(e);
+        }
+        guitest::Pump();
+    }
+
+    CFileListCtrl* List() const { return frame->MainView()->FileList(); }
+    CThumbnailWnd* RightFiles() const { return frame->MainView()->FileThumbs(); }
+    CThumbnailWnd* LeftFiles() const { return frame->LeftView()->FileThumbs(); }
+    CThumbnailWnd* LeftPages() const { return frame->LeftView()->PageThumbs(); }
+
+    static std::vector<int> SelectedItems(const CThumbnailWnd* wnd) {
+        std::vector<int> out;
+        for (int i = 0; i < wnd->Model().ItemCount(); ++i) {
+            if (wnd->Model().Selected(i)) {
+                out.push_back(i);
+            }
+        }
+        return out;
+    }
+
+    std::string RightCaption() const { return frame->MainView()->Caption()->GetText().utf8_string(); }
+    std::string LeftCaption() const { return frame->LeftView()->Caption()->GetText().utf8_string(); }
+
+    TempProgramFolder program;
+    TempDir home{"folvio-home-"};
+    std::unique_ptr<ScopedEnv> homeEnv;
+    CScopedPromptRecorder prompts;
+    CMainFrame* frame = nullptr;
+    std::string folder;
+    std::string other;
+};
+
+TEST_F(ThumbnailPanesTest, TheListedFolderAsFileThumbnailsAndBackWithTheSelectionInStep) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(List()->GetItemCount(), 4) << "three files and the totals row";
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+
+    Command(ID_VIEW_FILETHUMBS);
+    EXPECT_EQ(frame->RightMode(), DISPLAY_FILETHUMBS);
+    EXPECT_EQ(frame->MainView()->RightMode(), DISPLAY_FILETHUMBS);
+    ASSERT_TRUE(RightFiles()->IsShown());
+    EXPECT_FALSE(List()->IsShown());
+    EXPECT_EQ(RightFiles()->Model().ItemCount(), 3) << "the files, not the totals row";
+    EXPECT_EQ(SelectedItems(RightFiles()), std::vector<int>{1}) << "the list's selection came along";
+    EXPECT_EQ(RightCaption(), "3 個のファイル");
+    EXPECT_EQ(RightFiles()->Model().Caption(2), "c") << "file thumbnails are captioned with the name";
+    guitest::SaveShot("thumbnail_panes_right_files");
+
+    // A click on the third thumbnail makes it the list's one selected row.
+    ClickItem(RightFiles(), 2);
+    EXPECT_EQ(SelectedItems(RightFiles()), std::vector<int>{2});
+    EXPECT_EQ(List()->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(frame->PaneText(0), "c.tif") << "the status bar follows the thumbnail";
+    // Ctrl-click adds the first one; the list takes both.
+    ClickItem(RightFiles(), 0, true);
+    EXPECT_EQ(SelectedItems(RightFiles()), (std::vector<int>{0, 2}));
+    EXPECT_EQ(List()->SelectedRows(), (std::vector<int>{0, 2}));
+
+    Command(ID_VIEW_FILELIST);
+    EXPECT_EQ(frame->RightMode(), DISPLAY_FILELIST);
+    ASSERT_TRUE(List()->IsShown());
+    EXPECT_FALSE(RightFiles()->IsShown());
+    EXPECT_EQ(List()->SelectedRows(), (std::vector<int>{0, 2})) << "the list shows the thumbnails' selection";
+    EXPECT_EQ(List()->GetItemCount(), 4) << "not listed again";
+
+    // And the other way: a row chosen in the list is the thumbnail selected when they show.
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    Command(ID_VIEW_FILETHUMBS);
+    EXPECT_EQ(SelectedItems(RightFiles()), std::vector<int>{1});
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(ThumbnailPanesTest, ANewFolderChosenWhileFileThumbnailsShowKeepsThemInFront) {
+    Open();
+    GoTo(folder);
+    Command(ID_VIEW_FILETHUMBS);
+    ASSERT_EQ(RightFiles()->Model().ItemCount(), 3);
+    GoTo(other);
+    EXPECT_EQ(frame->RightMode(), DISPLAY_FILETHUMBS) << "the thumbnails stay; the list fills behind them";
+    ASSERT_TRUE(RightFiles()->IsShown());
+    ASSERT_EQ(RightFiles()->Model().ItemCount(), 1);
+    EXPECT_EQ(RightFiles()->Model().Caption(0), "z");
+    EXPECT_EQ(List()->GetItemCount(), 2);
+    EXPECT_EQ(RightCaption(), "1 個のファイル");
+}
+
+TEST_F(ThumbnailPanesTest, TheLeftPaneShowsFileThumbnailsBesideTheListAndFollowsIt) {
+    Open();
+    GoTo(folder);
+    Command(ID_LEFT_FILETHUMBS);
+    EXPECT_EQ(frame->LeftMode(), DISPLAY_FILETHUMBS);
+    EXPECT_EQ(frame->RightMode(), DISPLAY_FILELIST);
+    ASSERT_TRUE(LeftFiles()->IsShown());
+    EXPECT_FALSE(frame->LeftView()->Tree()->IsShown());
+    EXPECT_EQ(LeftCaption(), " ファイル縮小");
+    EXPECT_EQ(LeftFiles()->Model().ItemCount(), 3);
+
+    // A row chosen in the list: the pane selects that one thumbnail.
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 2), 0);
+    guitest::Pump();
+    EXPECT_EQ(SelectedItems(LeftFiles()), std::vector<int>{2});
+    // A click in the pane: the list's one selected row.
+    ClickItem(LeftFiles(), 0);
+    EXPECT_EQ(SelectedItems(LeftFiles()), std::vector<int>{0});
+    EXPECT_EQ(List()->SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(frame->FileRow(), 0);
+    guitest::SaveShot("thumbnail_panes_left_files");
+
+    // Sorting the list by name descending shows the pane in the new order.
+    List()->Model().SetSortState(0, 1);
+    List()->Model().OnColumnClick(0);
+    guitest::Pump();
+    EXPECT_EQ(LeftFiles()->Model().Caption(0), "c");
+
+    Command(ID_LEFT_FOLDERS);
+    EXPECT_EQ(frame->LeftMode(), DISPLAY_FOLDERS);
+    EXPECT_TRUE(frame->LeftView()->Tree()->IsShown());
+    EXPECT_FALSE(LeftFiles()->IsShown());
+    EXPECT_EQ(LeftCaption(), " フォルダ");
+}
+
+TEST_F(ThumbnailPanesTest, TheLeftPageThumbnailsShowTheSelectedFilesPages) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    Command(ID_LEFT_PAGETHUMBS);
+    EXPECT_EQ(frame->LeftMode(), DISPLAY_PAGETHUMBS);
+    ASSERT_TRUE(LeftPages()->IsShown());
+    EXPECT_EQ(LeftCaption(), " ページ縮小");
+    EXPECT_EQ(LeftPages()->Model().ItemCount(), 3) << "the pages of b.tif";
+    EXPECT_EQ(LeftPages()->Model().PageMode(), 1);
+    guitest::SaveShot("thumbnail_panes_left_pages");
+}
+
+TEST_F(ThumbnailPanesTest, PageThumbnailsWithoutASelectedFileShowAnEmptyPane) {
+    Open();
+    GoTo(folder);
+    frame->SetLeftView(DISPLAY_PAGETHUMBS);
+    guitest::Pump();
+    EXPECT_TRUE(LeftPages()->IsShown());
+    EXPECT_EQ(LeftCaption(), " ページ縮小");
+    EXPECT_EQ(LeftPages()->Model().ItemCount(), 0);
+}
+
+TEST_F(ThumbnailPanesTest, RightPageThumbnailsShowTheSelectedFilesPages) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGETHUMBS);
+    EXPECT_EQ(frame->RightMode(), DISPLAY_PAGETHUMBS);
+    CThumbnailWnd* pages = frame->MainView()->PageThumbs();
+    ASSERT_TRUE(pages->IsShown());
+    EXPECT_EQ(pages->Model().ItemCount(), 3);
+    EXPECT_EQ(RightCaption(), "3 個のページ");
+    guitest::SaveShot("thumbnail_panes_right_pages");
+}
+
+TEST_F(ThumbnailPanesTest, AFolderChosenWhileTheLeftPaneShowsFilesRefillsItInTheListsOrder) {
+    Open();
+    GoTo(folder);
+    Command(ID_LEFT_FILETHUMBS);
+    ASSERT_EQ(LeftFiles()->Model().ItemCount(), 3);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 2), 0);
+    guitest::Pump();
+    // The pane lets go of the old rows when the folder is chosen; the new listing's sort
+    // shows the new files.
+    GoTo(other);
+    EXPECT_EQ(frame->LeftMode(), DISPLAY_FILETHUMBS) << "Enter in the address bar keeps the left pane";
+    ASSERT_EQ(LeftFiles()->Model().ItemCount(), 1);
+    EXPECT_EQ(LeftFiles()->Model().Caption(0), "z");
+    EXPECT_TRUE(SelectedItems(LeftFiles()).empty());
+}
+
+TEST_F(ThumbnailPanesTest, TheThumbnailSettingsReachEveryThumbnailWindow) {
+    Open();
+    GoTo(folder);
+    Command(ID_VIEW_FILETHUMBS);
+    const int before = RightFiles()->Model().ThumbWidth();
+    guitest::WhenModal<CThumbSettingsDlg>([](CThumbSettingsDlg* dlg) {
+        auto* sizes = dynamic_cast<wxChoice*>(dlg->FindWindow(CThumbSettingsDlg::kIdSize));
+        ASSERT_NE(sizes, nullptr);
+        sizes->SetSelection(0);
+        EXPECT_TRUE(guitest::Click(dlg, wxID_OK));
+    });
+    Command(ID_THUMB_SETTINGS);
+    const std::string ini = program.File("gui_tests.ini");
+    IniForget(ini);
+    const int width = IniGetInt("TNL", "nXdots", -1, ini);
+    EXPECT_EQ(IniGetInt("TNL", "nSizeNo", -1, ini), 0);
+    EXPECT_LT(width, 160) << "the smallest preset";
+    EXPECT_LT(RightFiles()->Model().ThumbWidth(), before) << "the shown thumbnails took the new size";
+    EXPECT_EQ(RightFiles()->Model().ItemCount(), 3);
+}
+
+}  // namespace
