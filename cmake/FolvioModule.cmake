@@ -69,8 +69,11 @@ function(folvio_test_dir name)
   set(props ENVIRONMENT "FOLVIO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
             ENVIRONMENT_MODIFICATION "TZ=set:Asia/Tokyo")
   if(T_GUI)
-    # One virtual screen is shared: GUI tests must not fight over focus and the window manager.
-    list(APPEND props LABELS gui RUN_SERIAL TRUE)
+    # Each GUI test runs on a virtual screen of its own (listing the tests too), so they
+    # never fight over focus, the window manager or the clipboard and may run side by side.
+    list(APPEND props LABELS gui)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/gui/own_screen.sh")
   endif()
   # Listing happens when ctest runs (under the virtual screen), not at build time:
   # a GUI test program may need a display before main.

@@ -1,11 +1,14 @@
 #include "tests/support/print_queue.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +30,24 @@ bool TestQueueReady(std::string* why) {
                " is not there (no cupsd running, or scripts/test.sh did not create the queue)";
     }
     return false;
+}
+
+TestQueueLock::TestQueueLock() {
+    m_fd = open("/tmp/folvio-test-print-queue.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0) {
+        ADD_FAILURE() << "cannot open the print queue's lock file";
+        return;
+    }
+    while (flock(m_fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ADD_FAILURE() << "cannot take the print queue's lock";
+            break;
+        }
+    }
+}
+
+TestQueueLock::~TestQueueLock() {
+    if (m_fd >= 0) close(m_fd);
 }
 
 bool TestQueueRequired() {

@@ -17,7 +17,22 @@ inline constexpr const char* kTestQueue = "TestPDF";
 bool TestQueueReady(std::string* why);
 bool TestQueueRequired();
 
+// Tests in other processes print to the same queue and find their job as the new PDF in
+// one folder: a test that prints holds this lock (a file lock, so test programs running
+// side by side, also from other checkouts, take turns) from its start to its end.
+class TestQueueLock {
+public:
+    TestQueueLock();
+    ~TestQueueLock();
+    TestQueueLock(const TestQueueLock&) = delete;
+    TestQueueLock& operator=(const TestQueueLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 #define FOLVIO_REQUIRE_TEST_QUEUE()                      \
+    const TestQueueLock folvio_test_queue_lock_;         \
     do {                                                 \
         std::string why_;                                \
         if (!TestQueueReady(&why_)) {                    \
@@ -33,7 +48,7 @@ std::string TestPdfFolder();
 // The PDF files in the output folder now; then the first complete PDF (pdfinfo reads
 // it) that was not there before, waited for up to timeoutMs. Empty when none came.
 // (GTK names its jobs after the program, so a job's file is found as the new one; the
-// print tests run one at a time.)
+// print tests take turns through TestQueueLock.)
 std::set<std::string> PdfFilesNow();
 std::string WaitForNewPdf(const std::set<std::string>& before, int timeoutMs = 60000);
 
