@@ -1,6 +1,6 @@
 # One folder, one target: every .cpp directly in the folder belongs to it, so adding a
-# file needs no build edit. A folder without sources yet is an INTERFACE target, which
-# lets the layers above link to it before it has code.
+# file needs no build edit. A folder without sources is an INTERFACE target, so that the
+# layers above can link to it whatever it holds.
 set(FOLVIO_WARNINGS -Wall -Wextra -Wpedantic)
 # GCC 12 raises -Wrestrict inside std::string at -O3 where nothing overlaps (a known
 # false alarm of that release); keep it a warning so Release builds are not refused.

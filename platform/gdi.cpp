@@ -29,6 +29,15 @@ constexpr PaletteEntry kStaticHigh[10] = {
     {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0}, {255, 255, 255, 0},
 };
 
+// Entries start.. of a palette, at most count of them, into out; how many were copied.
+int CopyEntries(const std::vector<PaletteEntry>& entries, int start, int count, PaletteEntry* out) {
+    if (out == nullptr || start < 0 || count < 1) return 0;
+    const int have = int(entries.size());
+    int copied = 0;
+    for (int i = start; i < have && copied < count; ++i) out[copied++] = entries[size_t(i)];
+    return copied;
+}
+
 }  // namespace
 
 bool GdiValidBitCount(int bitCount) {
@@ -98,11 +107,7 @@ int GdiGetDeviceCaps(DcHandle hdc, int index) {
 }
 
 int GdiGetSystemPaletteEntries(DcHandle hdc, int start, int count, PaletteEntry* out) {
-    if (hdc == nullptr || out == nullptr || start < 0 || count < 1) return 0;
-    const int have = int(hdc->systemPalette.size());
-    int copied = 0;
-    for (int i = start; i < have && copied < count; ++i) out[copied++] = hdc->systemPalette[size_t(i)];
-    return copied;
+    return hdc != nullptr ? CopyEntries(hdc->systemPalette, start, count, out) : 0;
 }
 
 BitmapHandle GdiCreateDibSection(DcHandle hdc, const BitmapInfo* info, uint8_t** bits) {
@@ -160,11 +165,7 @@ int GdiPaletteSize(PaletteHandle palette) {
 }
 
 int GdiGetPaletteEntries(PaletteHandle palette, int start, int count, PaletteEntry* out) {
-    if (palette == nullptr || out == nullptr || start < 0 || count < 1) return 0;
-    const int have = int(palette->entries.size());
-    int copied = 0;
-    for (int i = start; i < have && copied < count; ++i) out[copied++] = palette->entries[size_t(i)];
-    return copied;
+    return palette != nullptr ? CopyEntries(palette->entries, start, count, out) : 0;
 }
 
 int GdiGetNearestPaletteIndex(PaletteHandle palette, uint8_t red, uint8_t green, uint8_t blue) {

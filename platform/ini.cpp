@@ -269,13 +269,41 @@ bool ValidKeyName(std::string_view key) {
            key.find('=') == std::string_view::npos;
 }
 
+// A reader's view of a file: its document as it is now, under the INI lock while in scope.
+class IniView {
+public:
+    explicit IniView(const std::string& path) : m_doc(Load(path)) {}
+    const IniDoc& Doc() const { return *m_doc; }
+    const IniSection* Section(std::string_view name) const { return FindSection(*m_doc, name); }
+
+private:
+    std::lock_guard<std::mutex> m_lock{g_mutex};  // taken before the load
+    std::shared_ptr<const IniDoc> m_doc;
+};
+
+// A writer's copy of a file's document, under the INI lock while in scope; Save stores it.
+class IniEdit {
+public:
+    explicit IniEdit(const std::string& path) : m_path(path), m_doc(*Load(path, m_readable)) {}
+    IniDoc& Doc() { return m_doc; }
+    const IniSection* Section(std::string_view name) const { return FindSection(m_doc, name); }
+    // False when the file exists but cannot be read: it is never rewritten.
+    bool Readable() const { return m_readable; }
+    bool Save() { return Store(m_path, std::move(m_doc), m_readable); }
+
+private:
+    std::lock_guard<std::mutex> m_lock{g_mutex};  // taken before the load
+    const std::string& m_path;
+    bool m_readable = true;
+    IniDoc m_doc;
+};
+
 }  // namespace
 
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
                          const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    const auto doc = Load(path);
-    const IniSection* s = FindSection(*doc, section);
+    const IniView view(path);
+    const IniSection* s = view.Section(section);
     const IniKey* k = s == nullptr ? nullptr : FindKey(*s, key);
     if (k == nullptr) return std::string(def);
     return std::string(StripOneQuotePair(k->value));
@@ -290,11 +318,10 @@ int IniGetInt(std::string_view section, std::string_view key, int def, const std
 bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
                     const std::string& path) {
     if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value)) return false;
-    std::lock_guard lock(g_mutex);
-    bool readable = true;
-    IniDoc doc = *Load(path, readable);
+    IniEdit edit(path);
+    IniDoc& doc = edit.Doc();
     const std::string line = std::string(Trim(key)) + "=" + std::string(value);
-    const IniSection* s = FindSection(doc, section);
+    const IniSection* s = edit.Section(section);
     if (s == nullptr) {
         doc.lines.push_back("[" + std::string(Trim(section)) + "]");
         doc.lines.push_back(line);
@@ -303,7 +330,7 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
     } else {
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(AppendPoint(doc, *s)), line);
     }
-    return Store(path, std::move(doc), readable);
+    return edit.Save();
 }
 
 bool IniWriteInt(std::string_view section, std::string_view key, int value, const std::string& path) {
@@ -311,10 +338,9 @@ bool IniWriteInt(std::string_view section, std::string_view key, int value, cons
 }
 
 std::vector<std::string> IniGetKeys(std::string_view section, const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    const auto doc = Load(path);
+    const IniView view(path);
     std::vector<std::string> out;
-    const IniSection* s = FindSection(*doc, section);
+    const IniSection* s = view.Section(section);
     if (s == nullptr) return out;
     std::unordered_set<std::string> seen;  // linear in the keys: [USERFORM] may hold thousands
     for (const auto& k : s->keys) {
@@ -326,11 +352,10 @@ std::vector<std::string> IniGetKeys(std::string_view section, const std::string&
 }
 
 std::vector<std::string> IniGetSections(const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    const auto doc = Load(path);
+    const IniView view(path);
     std::vector<std::string> out;
-    for (const auto& s : doc->sections) {
-        if (FindSection(*doc, s.name) == &s) out.push_back(s.name);
+    for (const auto& s : view.Doc().sections) {
+        if (view.Section(s.name) == &s) out.push_back(s.name);
     }
     return out;
 }
@@ -352,22 +377,20 @@ std::vector<std::string> SectionLines(const IniDoc& doc, const IniSection& s) {
 }  // namespace
 
 std::vector<std::string> IniGetSectionLines(std::string_view section, const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    const auto doc = Load(path);
-    const IniSection* s = FindSection(*doc, section);
-    return s == nullptr ? std::vector<std::string>() : SectionLines(*doc, *s);
+    const IniView view(path);
+    const IniSection* s = view.Section(section);
+    return s == nullptr ? std::vector<std::string>() : SectionLines(view.Doc(), *s);
 }
 
 std::vector<IniSectionText> IniGetAllSections(const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    const auto doc = Load(path);
+    const IniView view(path);
     std::vector<IniSectionText> out;
     std::unordered_set<std::string> seen;
-    for (const auto& s : doc->sections) {
+    for (const auto& s : view.Doc().sections) {
         std::string lower = s.name;
         for (char& c : lower) c = Lower(c);
         if (!seen.insert(std::move(lower)).second) continue;  // a later section of that name is never read
-        out.push_back({s.name, SectionLines(*doc, s)});
+        out.push_back({s.name, SectionLines(view.Doc(), s)});
     }
     return out;
 }
@@ -378,10 +401,9 @@ bool IniWriteSection(std::string_view section, const std::vector<std::string>& l
     for (const auto& l : lines) {
         if (HasLineBreak(l) || Trim(l).starts_with("[")) return false;
     }
-    std::lock_guard lock(g_mutex);
-    bool readable = true;
-    IniDoc doc = *Load(path, readable);
-    const IniSection* s = FindSection(doc, section);
+    IniEdit edit(path);
+    IniDoc& doc = edit.Doc();
+    const IniSection* s = edit.Section(section);
     if (s == nullptr) {
         doc.lines.push_back("[" + std::string(Trim(section)) + "]");
         doc.lines.insert(doc.lines.end(), lines.begin(), lines.end());
@@ -391,30 +413,28 @@ bool IniWriteSection(std::string_view section, const std::vector<std::string>& l
         const auto at = doc.lines.erase(first, last);
         doc.lines.insert(at, lines.begin(), lines.end());
     }
-    return Store(path, std::move(doc), readable);
+    return edit.Save();
 }
 
 bool IniDeleteKey(std::string_view section, std::string_view key, const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    bool readable = true;
-    IniDoc doc = *Load(path, readable);
-    const IniSection* s = FindSection(doc, section);
-    if (s == nullptr) return readable;
+    IniEdit edit(path);
+    IniDoc& doc = edit.Doc();
+    const IniSection* s = edit.Section(section);
+    if (s == nullptr) return edit.Readable();
     std::vector<std::size_t> drop;
     for (const auto& k : s->keys) {
         if (SameName(k.name, Trim(key))) drop.push_back(k.line);
     }
-    if (drop.empty()) return readable;
+    if (drop.empty()) return edit.Readable();
     for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
         doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*it));
     }
-    return Store(path, std::move(doc), readable);
+    return edit.Save();
 }
 
 bool IniDeleteSection(std::string_view section, const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    bool readable = true;
-    IniDoc doc = *Load(path, readable);
+    IniEdit edit(path);
+    IniDoc& doc = edit.Doc();
     bool changed = false;
     for (auto it = doc.sections.rbegin(); it != doc.sections.rend(); ++it) {
         if (!SameName(it->name, Trim(section))) continue;
@@ -422,8 +442,8 @@ bool IniDeleteSection(std::string_view section, const std::string& path) {
                         doc.lines.begin() + static_cast<std::ptrdiff_t>(it->end));
         changed = true;
     }
-    if (!changed) return readable;
-    return Store(path, std::move(doc), readable);
+    if (!changed) return edit.Readable();
+    return edit.Save();
 }
 
 void IniForget(const std::string& path) {
