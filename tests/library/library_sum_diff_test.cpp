@@ -71,7 +71,7 @@ void AddRandomPage(TiffBuilder& b, std::mt19937& rng, int index, int count) {
     const int ifd = b.AddPage(p);
     if (rng() % 2 == 0) {
         const uint16_t number = uint16_t(rng() % 3 == 0 ? count - 1 - index : index);
-        b.Short(ifd, TiffBuilder::kPageNumber, {number, uint16_t(count)});
+        b.Short(ifd, kTagPageNumber, {number, uint16_t(count)});
     }
     b.Ascii(ifd, 305, "scanner");
 }

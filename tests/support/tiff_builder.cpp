@@ -270,27 +270,27 @@ int TiffBuilder::AddPage(const Page& page) {
     }
 
     int ifd = AddIfd();
-    Long(ifd, kImageWidth, {page.width});
-    Long(ifd, kImageLength, {page.height});
-    Short(ifd, kBitsPerSample,
+    Long(ifd, kTagImageWidth, {page.width});
+    Long(ifd, kTagImageLength, {page.height});
+    Short(ifd, kTagBitsPerSample,
           std::vector<uint16_t>(page.samplesPerPixel == 0 ? 1 : page.samplesPerPixel, page.bitsPerSample));
-    Short(ifd, kCompression, {page.compression});
-    Short(ifd, kPhotometric, {page.photometric});
-    BlobOffsets(ifd, kStripOffsets, strips);
-    Short(ifd, kSamplesPerPixel, {page.samplesPerPixel});
-    Long(ifd, kRowsPerStrip, {rows == 0 ? 1 : rows});
-    Long(ifd, kStripByteCounts, counts);
+    Short(ifd, kTagCompression, {page.compression});
+    Short(ifd, kTagPhotometric, {page.photometric});
+    BlobOffsets(ifd, kTagStripOffsets, strips);
+    Short(ifd, kTagSamplesPerPixel, {page.samplesPerPixel});
+    Long(ifd, kTagRowsPerStrip, {rows == 0 ? 1 : rows});
+    Long(ifd, kTagStripByteCounts, counts);
     if (page.resolutionUnit != 0) {
-        Rational(ifd, kXResolution, {page.xResolution});
-        Rational(ifd, kYResolution, {page.yResolution});
-        Short(ifd, kResolutionUnit, {page.resolutionUnit});
+        Rational(ifd, kTagXResolution, {page.xResolution});
+        Rational(ifd, kTagYResolution, {page.yResolution});
+        Short(ifd, kTagResolutionUnit, {page.resolutionUnit});
     }
     if (page.colorMap && page.photometric == 3 && page.bitsPerSample <= 8) {
         const uint32_t n = 1u << page.bitsPerSample;
         std::vector<uint16_t> map;
         for (int channel = 0; channel < 3; ++channel)
             for (uint32_t i = 0; i < n; ++i) map.push_back(uint16_t(n == 1 ? 0 : i * 65535u / (n - 1)));
-        Short(ifd, kColorMap, map);
+        Short(ifd, kTagColorMap, map);
     }
     return ifd;
 }

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/tiff/tif_tags.h"  // tag numbers by name (kTagImageWidth ...)
+
 class TiffBuilder {
 public:
     enum ByteOrder { kLittleEndian, kBigEndian };
@@ -45,30 +47,6 @@ public:
         kFloat = 11,
         kDouble = 12,
         kIfdType = 13,
-    };
-
-    // Tag numbers the helpers use.
-    enum Tag : uint16_t {
-        kNewSubfileType = 254,
-        kImageWidth = 256,
-        kImageLength = 257,
-        kBitsPerSample = 258,
-        kCompression = 259,
-        kPhotometric = 262,
-        kStripOffsets = 273,
-        kSamplesPerPixel = 277,
-        kRowsPerStrip = 278,
-        kStripByteCounts = 279,
-        kXResolution = 282,
-        kYResolution = 283,
-        kPageName = 285,
-        kResolutionUnit = 296,
-        kPageNumber = 297,
-        kColorMap = 320,
-        kTileWidth = 322,
-        kTileLength = 323,
-        kTileOffsets = 324,
-        kTileByteCounts = 325,
     };
 
     explicit TiffBuilder(ByteOrder order = kLittleEndian);

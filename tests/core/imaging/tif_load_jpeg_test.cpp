@@ -36,15 +36,15 @@ int AddJpegStripPage(TiffBuilder& b, const std::vector<std::vector<uint8_t>>& pa
         blobs->push_back(b.AddBlob(part));
         counts.push_back(uint32_t(part.size()));
     }
-    b.Long(ifd, TiffBuilder::kImageWidth, {24});
-    b.Long(ifd, TiffBuilder::kImageLength, {16});
-    b.Short(ifd, TiffBuilder::kBitsPerSample, {8, 8, 8});
-    b.Short(ifd, TiffBuilder::kCompression, {7});
-    b.Short(ifd, TiffBuilder::kPhotometric, {7});
-    b.BlobOffsets(ifd, TiffBuilder::kStripOffsets, *blobs);
-    b.Short(ifd, TiffBuilder::kSamplesPerPixel, {3});
-    b.Long(ifd, TiffBuilder::kRowsPerStrip, {rowsPerStrip});
-    b.Long(ifd, TiffBuilder::kStripByteCounts, counts);
+    b.Long(ifd, kTagImageWidth, {24});
+    b.Long(ifd, kTagImageLength, {16});
+    b.Short(ifd, kTagBitsPerSample, {8, 8, 8});
+    b.Short(ifd, kTagCompression, {7});
+    b.Short(ifd, kTagPhotometric, {7});
+    b.BlobOffsets(ifd, kTagStripOffsets, *blobs);
+    b.Short(ifd, kTagSamplesPerPixel, {3});
+    b.Long(ifd, kTagRowsPerStrip, {rowsPerStrip});
+    b.Long(ifd, kTagStripByteCounts, counts);
     return ifd;
 }
 

@@ -203,10 +203,10 @@ TEST_F(PageShowModelTest, AnUndecodablePageLeavesTheWindowGreyAndUsable) {
     good.height = 8;
     b.AddPage(good);
     const int bad = b.AddIfd();
-    b.Long(bad, TiffBuilder::kImageWidth, {16}).Long(bad, TiffBuilder::kImageLength, {8});
-    b.Short(bad, TiffBuilder::kBitsPerSample, {1}).Short(bad, TiffBuilder::kCompression, {1});
-    b.Short(bad, TiffBuilder::kPhotometric, {0}).Long(bad, TiffBuilder::kRowsPerStrip, {8});
-    b.Long(bad, TiffBuilder::kStripOffsets, {0x00FFFF00}).Long(bad, TiffBuilder::kStripByteCounts, {16});
+    b.Long(bad, kTagImageWidth, {16}).Long(bad, kTagImageLength, {8});
+    b.Short(bad, kTagBitsPerSample, {1}).Short(bad, kTagCompression, {1});
+    b.Short(bad, kTagPhotometric, {0}).Long(bad, kTagRowsPerStrip, {8});
+    b.Long(bad, kTagStripOffsets, {0x00FFFF00}).Long(bad, kTagStripByteCounts, {16});
     const std::string path = home.File("bad.tif");
     ASSERT_TRUE(b.WriteTo(path));
     ScannedFile f(path);

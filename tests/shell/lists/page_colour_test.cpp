@@ -98,7 +98,7 @@ protected:
         TiffBuilder b;
         const int ifd = b.AddPage(page);
         if (!palette.empty()) {
-            b.Short(ifd, TiffBuilder::kColorMap, palette);
+            b.Short(ifd, kTagColorMap, palette);
         }
         const std::string path = dir.File("page.tif");
         EXPECT_TRUE(b.WriteTo(path));
