@@ -64,18 +64,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
 std::string_view StripOneQuotePair(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         return v.substr(1, v.size() - 2);
@@ -206,7 +194,7 @@ std::shared_ptr<const IniDoc> Load(const std::string& path) {
 const IniSection* FindSection(const IniDoc& doc, std::string_view name) {
     name = Trim(name);
     for (const auto& s : doc.sections) {
-        if (SameName(s.name, name)) return &s;
+        if (EqualIgnoringAsciiCase(s.name, name)) return &s;
     }
     return nullptr;
 }
@@ -214,7 +202,7 @@ const IniSection* FindSection(const IniDoc& doc, std::string_view name) {
 const IniKey* FindKey(const IniSection& s, std::string_view name) {
     name = Trim(name);
     for (const auto& k : s.keys) {
-        if (SameName(k.name, name)) return &k;
+        if (EqualIgnoringAsciiCase(k.name, name)) return &k;
     }
     return nullptr;
 }
@@ -344,9 +332,7 @@ std::vector<std::string> IniGetKeys(std::string_view section, const std::string&
     if (s == nullptr) return out;
     std::unordered_set<std::string> seen;  // linear in the keys: [USERFORM] may hold thousands
     for (const auto& k : s->keys) {
-        std::string lower = k.name;
-        for (char& c : lower) c = Lower(c);
-        if (seen.insert(std::move(lower)).second) out.push_back(k.name);
+        if (seen.insert(AsciiLowered(k.name)).second) out.push_back(k.name);
     }
     return out;
 }
@@ -387,9 +373,7 @@ std::vector<IniSectionText> IniGetAllSections(const std::string& path) {
     std::vector<IniSectionText> out;
     std::unordered_set<std::string> seen;
     for (const auto& s : view.Doc().sections) {
-        std::string lower = s.name;
-        for (char& c : lower) c = Lower(c);
-        if (!seen.insert(std::move(lower)).second) continue;  // a later section of that name is never read
+        if (!seen.insert(AsciiLowered(s.name)).second) continue;  // a later section of that name is never read
         out.push_back({s.name, SectionLines(view.Doc(), s)});
     }
     return out;
@@ -423,7 +407,7 @@ bool IniDeleteKey(std::string_view section, std::string_view key, const std::str
     if (s == nullptr) return edit.Readable();
     std::vector<std::size_t> drop;
     for (const auto& k : s->keys) {
-        if (SameName(k.name, Trim(key))) drop.push_back(k.line);
+        if (EqualIgnoringAsciiCase(k.name, Trim(key))) drop.push_back(k.line);
     }
     if (drop.empty()) return edit.Readable();
     for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
@@ -437,7 +421,7 @@ bool IniDeleteSection(std::string_view section, const std::string& path) {
     IniDoc& doc = edit.Doc();
     bool changed = false;
     for (auto it = doc.sections.rbegin(); it != doc.sections.rend(); ++it) {
-        if (!SameName(it->name, Trim(section))) continue;
+        if (!EqualIgnoringAsciiCase(it->name, Trim(section))) continue;
         doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(it->header),
                         doc.lines.begin() + static_cast<std::ptrdiff_t>(it->end));
         changed = true;

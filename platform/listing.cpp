@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600LL;
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Iterative wildcard match with one backtrack point; '?' takes a whole UTF-8 character.
 bool Match(std::string_view p, std::string_view n) {
     std::size_t pi = 0, ni = 0;
@@ -32,7 +28,7 @@ bool Match(std::string_view p, std::string_view n) {
             ni += Utf8CharLen(n, ni);
             continue;
         }
-        if (pi < p.size() && Lower(p[pi]) == Lower(n[ni])) {
+        if (pi < p.size() && AsciiLower(p[pi]) == AsciiLower(n[ni])) {
             ++pi;
             ++ni;
             continue;

@@ -20,6 +20,12 @@ bool Utf8IsValid(std::string_view s);
 // boundary (for fixed-size fields that must never end inside a character).
 std::string_view Utf8Truncate(std::string_view s, std::size_t maxBytes);
 
+// A to Z as a to z; every other byte as it is, so a UTF-8 sequence never changes.
+inline char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// The text with AsciiLower applied to each byte: a key for maps of names without ASCII case.
+std::string AsciiLowered(std::string_view text);
 // True when a and b are equal but for the case of ASCII letters (as Windows compares
 // profile names and combo entries); other bytes must match exactly.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -139,19 +139,6 @@ int ScaledInt(double value, int32_t factor) {
     return static_cast<int>(scaled);
 }
 
-bool SameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Sets the keys of one section in a single rewrite of the file (a form has ten keys, and
 // the table some thirty forms); keys of the section that are not ours stay.
 bool WriteSectionKeys(const std::string& section,
@@ -162,7 +149,7 @@ bool WriteSectionKeys(const std::string& section,
         bool replaced = false;
         for (std::string& line : lines) {
             const size_t eq = line.find('=');
-            if (SameKey(std::string_view(line).substr(0, eq), key)) {
+            if (EqualIgnoringAsciiCase(std::string_view(line).substr(0, eq), key)) {
                 line = key + "=" + value;
                 replaced = true;
                 break;

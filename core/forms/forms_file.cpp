@@ -22,16 +22,6 @@ float TenthsToMm(int tenths) {
     return static_cast<float>(tenths / 10.0);
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 // The keys of one section. Same rules as the profile reads: names without ASCII case, the
 // first of duplicate keys wins, one pair of quotes stripped, an empty value is missing.
 class FormSectionValues {
@@ -50,11 +40,11 @@ public:
                 value.back() == value.front()) {
                 value = value.substr(1, value.size() - 2);
             }
-            m_values.emplace(LowerAscii(std::string_view(line).substr(0, eq)), std::string(value));
+            m_values.emplace(AsciiLowered(std::string_view(line).substr(0, eq)), std::string(value));
         }
     }
     std::string String(const char* key) const {
-        const auto it = m_values.find(LowerAscii(key));
+        const auto it = m_values.find(AsciiLowered(key));
         return (it == m_values.end()) ? std::string() : it->second;
     }
     int Int(const char* key, int def) const {
@@ -73,12 +63,12 @@ public:
     explicit FormSections(const std::string& path) : m_sections(IniGetAllSections(path)) {
         m_index.reserve(m_sections.size());
         for (size_t i = 0; i < m_sections.size(); ++i) {
-            m_index.emplace(LowerAscii(m_sections[i].name), i);
+            m_index.emplace(AsciiLowered(m_sections[i].name), i);
         }
     }
     // The lines of a section, or null when the file has none of that name.
     const std::vector<std::string>* Lines(std::string_view name) const {
-        const auto it = m_index.find(LowerAscii(name));
+        const auto it = m_index.find(AsciiLowered(name));
         return it == m_index.end() ? nullptr : &m_sections[it->second].lines;
     }
 
@@ -130,7 +120,7 @@ void ReadUserForms(const FormSections& sections, FormsFileData* data) {
     int32_t position = 0;
     for (const std::string& line : *list) {
         const std::string key = line.substr(0, line.find('='));
-        if (key.empty() || !seen.emplace(LowerAscii(key), true).second) {
+        if (key.empty() || !seen.emplace(AsciiLowered(key), true).second) {
             continue;
         }
         PaperForm form;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/text.h"
+
 // The rows, names included, are those the Windows version stored (its misspellings too:
 // other programs and saved settings show these exact texts).
 const FileTypeRow kFileTypeRows[kFileTypeRowCount] = {
@@ -45,17 +47,6 @@ const FileTypeRow kFileTypeRows[kFileTypeRowCount] = {
 
 namespace {
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
 // The extension of the path's last component: from its last dot to the end, or empty.
 std::string_view ExtensionOf(std::string_view path) {
     size_t slash = path.rfind('/');
@@ -71,7 +62,7 @@ int32_t FileTypeFromPath(const char* path) {
     std::string_view ext = ExtensionOf(path);
     if (ext.empty()) return -1;
     for (const FileTypeRow& row : kFileTypeRows)
-        if (EqualNoCase(ext, row.szExt)) return row.nType;
+        if (EqualIgnoringAsciiCase(ext, row.szExt)) return row.nType;
     return -1;
 }
 

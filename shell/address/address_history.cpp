@@ -6,22 +6,6 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
-namespace {
-
-bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries) {
     std::string text;
     if (!ReadTextFile(path, text)) return -1;
@@ -60,7 +44,7 @@ int WriteHistoryLines(const std::string& path, std::string_view editText,
 
 int FindHistoryEntry(const std::vector<std::string>& entries, std::string_view text, int exact) {
     for (size_t i = 0; i < entries.size(); ++i) {
-        const bool equal = exact != 0 ? entries[i] == text : EqualNoCaseAscii(entries[i], text);
+        const bool equal = exact != 0 ? entries[i] == text : EqualIgnoringAsciiCase(entries[i], text);
         if (equal) return static_cast<int>(i);
     }
     return -1;

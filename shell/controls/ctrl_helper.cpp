@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/wx/ctrl_ops.h"
 #include "shell/address/address_history.h"
 
 namespace {
@@ -60,9 +61,7 @@ int CCtrlHelper::MoveComboStringToTop(wxComboBox* combo, const std::string& text
 }
 
 int CCtrlHelper::GetFirstSelected(wxListCtrl* list) {
-    if (list == nullptr) return -1;
-    const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    return row < 0 ? -9 : static_cast<int>(row);
+    return FirstSelectedRow(list);
 }
 
 int CCtrlHelper::DeselectAll(wxListCtrl* list) {
@@ -88,7 +87,5 @@ int CCtrlHelper::SelectRow(wxListCtrl* list, int row) {
 }
 
 int CCtrlHelper::SetAllChecks(wxCheckListBox* list, int state) {
-    if (list == nullptr) return -1;
-    for (unsigned i = 0; i < list->GetCount(); ++i) list->Check(i, state != 0);
-    return 0;
+    return CheckAllItems(list, state);
 }

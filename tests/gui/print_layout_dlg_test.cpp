@@ -1,8 +1,6 @@
 #include "display/print/print_layout_dlg.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
@@ -40,13 +38,9 @@ std::vector<std::string> Entries(wxComboBox* combo) {
     return out;
 }
 
-// What a person does with a mouse click on a button.
+// What a person does with a mouse click on a button that is there to be clicked.
 void Click(wxWindow* dialog, int id) {
-    auto* button = Child<wxButton>(dialog, id);
-    if (button == nullptr) return;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
+    EXPECT_TRUE(guitest::Click(dialog, id)) << "no button " << id << " to click";
 }
 
 // Choosing a list entry.
@@ -62,22 +56,6 @@ void Choose(wxWindow* dialog, int id, int index) {
 
 void Type(wxWindow* dialog, int id, const std::string& text) {
     if (auto* edit = Child<wxTextCtrl>(dialog, id)) edit->SetValue(wxString::FromUTF8(text.c_str()));
-}
-
-// Acts on the modal dialog of type T that the next step opens; whatever the action does,
-// the dialog is closed afterwards so that a failing test cannot hang.
-template <class T>
-void WhenShown(std::function<void(T*)> act) {
-    wxTheApp->CallAfter([act] {
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* dlg = dynamic_cast<T*>(w);
-            if (dlg == nullptr || !dlg->IsModal()) continue;
-            act(dlg);
-            if (dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
-            return;
-        }
-        ADD_FAILURE() << "the dialog did not open";
-    });
 }
 
 const char* kLayouts =
@@ -145,7 +123,7 @@ TEST_F(PrintLayoutDlgTest, ShowsTheChosenLayoutAndSavesWhatIsTyped) {
 
 TEST_F(PrintLayoutDlgTest, NewNamesThatTheFileCannotHoldAreRefused) {
     CPrintLayoutDlg* dlg = Open("");
-    WhenShown<CLayoutNameDlg>([this](CLayoutNameDlg* names) {
+    guitest::WhenModal<CLayoutNameDlg>([this](CLayoutNameDlg* names) {
         const std::vector<std::string> refused = {"ABC", "a[b]", "x=y", std::string(112, 'n'), "共通", ""};
         for (const std::string& bad : refused) {
             Type(names, CLayoutNameDlg::kIdName, bad);
@@ -179,7 +157,7 @@ TEST_F(PrintLayoutDlgTest, RenameAndDeleteAsAPersonDoes) {
     EXPECT_EQ(prompts.Calls()[1].text, "削除できません");
 
     Choose(dlg, CPrintLayoutDlg::kIdNames, 1);
-    WhenShown<CLayoutNameDlg>([](CLayoutNameDlg* names) {
+    guitest::WhenModal<CLayoutNameDlg>([](CLayoutNameDlg* names) {
         EXPECT_EQ(Child<wxStaticText>(names, CLayoutNameDlg::kIdCurrent)->GetLabelText(), "abc");
         Type(names, CLayoutNameDlg::kIdName, "ABC");
         Click(names, wxID_OK);
@@ -269,7 +247,7 @@ TEST_F(PrintLayoutDlgTest, PrinterSetupOffersTheQueuesPapers) {
     PrnDevMode start;
     ASSERT_EQ(PrnGetDevMode(kTestQueue, start), 0);
     CPrintLayoutDlg* layouts = Open("");
-    WhenShown<CPrinterSetupDlg>([](CPrinterSetupDlg* setup) {
+    guitest::WhenModal<CPrinterSetupDlg>([](CPrinterSetupDlg* setup) {
         auto* printers = Child<wxComboBox>(setup, CPrinterSetupDlg::kIdPrinters);
         auto* papers = Child<wxComboBox>(setup, CPrinterSetupDlg::kIdPapers);
         ASSERT_TRUE(printers != nullptr && papers != nullptr);
