@@ -5,6 +5,7 @@
 
 inline constexpr int ID_FILE_SAVE_FILELIST = 32806;
 inline constexpr int ID_FILE_SAVE_PAGELIST = 32807;
+inline constexpr int ID_FILE_SAVE_DIRLIST = 32875;
 inline constexpr int ID_VIEW_FILELIST = 32771;
 inline constexpr int ID_VIEW_FILETHUMBS = 32808;
 inline constexpr int ID_VIEW_WHOLEFILE = 32813;

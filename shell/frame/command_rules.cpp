@@ -63,6 +63,10 @@ CommandUi SavePageListUi(const FrameCommandState& s) {
     return CommandUi{s.pageListHasRows, false};
 }
 
+CommandUi SaveDirListUi(const FrameCommandState& s) {
+    return CommandUi{s.dirListHasRows, false};
+}
+
 CommandUi PageMoveUi(const FrameCommandState& s, bool canMove) {
     return CommandUi{s.rightMode == DISPLAY_WHOLEPAGE && canMove, false};
 }

@@ -11,6 +11,7 @@ struct FrameCommandState {
     bool fileListHasRows = false;
     bool fileSelected = false;  // the file list's first selected row holds a record
     bool pageListHasRows = false;
+    bool dirListHasRows = false;
 };
 
 struct CommandUi {
@@ -24,6 +25,8 @@ CommandUi RightViewCommandUi(const FrameCommandState& s, int mode);
 // "ﾌｧｲﾙﾘｽﾄを保存": enabled when the file list has rows; "ﾍﾟｰｼﾞﾘｽﾄを保存" when the page list has.
 CommandUi SaveFileListUi(const FrameCommandState& s);
 CommandUi SavePageListUi(const FrameCommandState& s);
+// "ｻﾌﾞﾌｫﾙﾀﾞﾘｽﾄを保存する": enabled when the subfolder list has rows.
+CommandUi SaveDirListUi(const FrameCommandState& s);
 // Page moves and zoom steps need an image window (right modes 2 and 11); without one they are
 // disabled. canMove/hasImage come from that window.
 CommandUi PageMoveUi(const FrameCommandState& s, bool canMove);

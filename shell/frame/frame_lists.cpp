@@ -140,25 +140,36 @@ void CMainFrame::OnFilesChanged() {
     NotifyViews(HINT_TREE_REFRESH);
 }
 
-void CMainFrame::OnSaveFileList() {
-    if (m_fileList == nullptr) {
-        return;
-    }
-    const std::string name = CsvDefaultName(kFileListCsvName, m_fileList->Model().FolderPath());
+bool CMainFrame::AskCsvPath(const char* pattern, std::string& path) {
+    // Every list proposes the name of the folder the file list shows; in subfolder mode, where
+    // the file list lists nothing, the chosen folder's.
+    const std::string listed = m_fileList != nullptr ? m_fileList->Model().FolderPath() : std::string();
+    const std::string name = CsvDefaultName(pattern, listed.empty() ? m_currentFolder : listed);
     wxFileDialog dialog(this, wxString(), wxString(), wxString::FromUTF8(name.c_str()),
                         wxString::FromUTF8(kCsvFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
-        return;
+        return false;
     }
-    SaveFileListTo(WithCsvExtension(dialog.GetPath().utf8_string()));
+    path = WithCsvExtension(dialog.GetPath().utf8_string());
+    return true;
 }
 
-int CMainFrame::SaveFileListTo(const std::string& path) {
-    const int rc = m_fileList != nullptr ? m_fileList->Model().SaveCsv(path.c_str()) : -1;
+int CMainFrame::TellSaveResult(int rc) {
     if (rc != 0) {
         PromptShow(kSaveFailed, "", kPromptOk | kPromptIconStop);
     }
     return rc;
+}
+
+void CMainFrame::OnSaveFileList() {
+    std::string path;
+    if (m_fileList != nullptr && AskCsvPath(kFileListCsvName, path)) {
+        SaveFileListTo(path);
+    }
+}
+
+int CMainFrame::SaveFileListTo(const std::string& path) {
+    return TellSaveResult(m_fileList != nullptr ? m_fileList->Model().SaveCsv(path.c_str()) : -1);
 }
 
 void CMainFrame::BeginFolderListProgress() {

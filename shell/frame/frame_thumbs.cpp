@@ -10,7 +10,7 @@
 #include "shell/frame/thumb_sync_rules.h"
 #include "shell/frame/view_command_rules.h"
 #include "shell/lists/file_list_ctrl.h"
-#include "shell/lists/page_list_model.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/window_messages.h"
 
 #include <wx/menu.h>
@@ -114,10 +114,9 @@ IMessageSink& CMainFrame::ThumbnailEvents() {
     return *m_thumbRelay;
 }
 
-void CMainFrame::SetRightThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs, CPageListModel* pages) {
+void CMainFrame::SetRightThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs) {
     m_rightPageThumbs = pageThumbs;
     m_rightFileThumbs = fileThumbs;
-    m_pageList = pages;
     for (CThumbnailWnd* w : {pageThumbs, fileThumbs}) {
         if (w != nullptr) {
             w->SetSelectMode(kThumbSelectDrag);
@@ -136,7 +135,8 @@ void CMainFrame::SetLeftThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fil
 }
 
 CMainFrame::ModeBlock CMainFrame::GetModeBlock() const {
-    return ModeBlock{m_leftMode, m_rightMode, m_fileList, m_pageList, m_rightFileThumbs, m_rightPageThumbs};
+    return ModeBlock{m_leftMode, m_rightMode, m_fileList, m_pageList != nullptr ? &m_pageList->Model() : nullptr,
+                     m_rightFileThumbs, m_rightPageThumbs};
 }
 
 CThumbnailWnd* CMainFrame::ThumbWindowOf(const ThumbDb* db) const {

@@ -6,7 +6,9 @@
 #include "shell/address/address_rules.h"
 #include "shell/frame/command_rules.h"
 #include "shell/controls/ctrl_helper.h"
+#include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/views/left_view.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/controls/lock_splitter_wnd.h"
@@ -122,6 +124,9 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, WxCommandId(ID_APP_ABOUT));
     Bind(wxEVT_MENU, &CMainFrame::OnClearHistoryCommand, this, WxCommandId(ID_CLEAR_ADDRESS_HISTORY));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveFileList(); }, WxCommandId(ID_FILE_SAVE_FILELIST));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSavePageList(); }, WxCommandId(ID_FILE_SAVE_PAGELIST));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveDirList(); }, WxCommandId(ID_FILE_SAVE_DIRLIST));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(ID_FILE_SAVE_DIRLIST));
     for (const ToolDef& tool : kTools) {
         if (tool.id != 0) {
             Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(tool.id));
@@ -149,6 +154,10 @@ std::string CMainFrame::HistoryPath() const {
 void CMainFrame::CreateMenu() {
     auto* file = new wxMenu;
     file->Append(WxCommandId(ID_CLEAR_ADDRESS_HISTORY), wxString::FromUTF8("ｱﾄﾞﾚｽ履歴のｸﾘｱ(&C)"));
+    file->AppendSeparator();
+    file->Append(WxCommandId(ID_FILE_SAVE_FILELIST), wxString::FromUTF8("ﾌｧｲﾙﾘｽﾄを保存(&M)"));
+    file->Append(WxCommandId(ID_FILE_SAVE_PAGELIST), wxString::FromUTF8("ﾍﾟｰｼﾞﾘｽﾄを保存(&G)"));
+    file->Append(WxCommandId(ID_FILE_SAVE_DIRLIST), wxString::FromUTF8("ｻﾌﾞﾌｫﾙﾀﾞﾘｽﾄを保存する"));
     file->AppendSeparator();
     file->Append(WxCommandId(ID_APP_EXIT), wxString::FromUTF8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
     auto* index = new wxMenu;
@@ -483,6 +492,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         if (m_progressDlg != nullptr) {
             m_progressDlg->RequestCancel();
         }
+        if (m_dirList != nullptr) {
+            m_dirList->Model().CancelScan();
+        }
         event.Veto();
         return;
     }
@@ -503,6 +515,8 @@ FrameCommandState CMainFrame::CommandState() const {
         const int first = m_fileList->FirstSelected();
         s.fileSelected = first >= 0 && first < m_fileList->Model().GetFileCount();
     }
+    s.pageListHasRows = m_pageList != nullptr && m_pageList->GetItemCount() > 0;
+    s.dirListHasRows = m_dirList != nullptr && m_dirList->GetItemCount() > 0;
     return s;
 }
 
@@ -518,6 +532,7 @@ void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
         switch (id) {
         case ID_FILE_SAVE_FILELIST: ui = SaveFileListUi(s); break;
         case ID_FILE_SAVE_PAGELIST: ui = SavePageListUi(s); break;
+        case ID_FILE_SAVE_DIRLIST: ui = SaveDirListUi(s); break;
         case ID_PAGE_FIRST:
         case ID_PAGE_PREV:
         case ID_PAGE_NEXT:

@@ -23,6 +23,7 @@
 class wxComboBox;
 class wxSplitterWindow;
 class wxToolBar;
+class CDirListCtrl;
 class CFileListCtrl;
 class CLeftView;
 class CPageListModel;
@@ -31,7 +32,10 @@ class IMessageSink;
 struct ScreenPoint;
 struct ThumbDb;
 class CLumetraView;
+class CPageListCtrl;
+class IDirListFrame;
 class IFileListFrame;
+class IPageListFrame;
 struct FrameCommandState;
 class CListProgressDlg;
 class CProgressStatusBar;
@@ -63,15 +67,18 @@ public:
     // The main view's lists, registered at its first update.
     void SetChildViews(CFileListCtrl* fileList);
     CFileListCtrl* FileList() const { return m_fileList; }
+    void SetPageLists(CPageListCtrl* pageList, CDirListCtrl* dirList);
+    CPageListCtrl* PageList() const { return m_pageList; }
+    CDirListCtrl* DirList() const { return m_dirList; }
     // List 0 the file list, any other the page list: that row becomes the current one.
     void SelectListRow(int list, int row);
     // A list row became selected (-1: none): the thumbnails of the panes shown follow it.
     void SyncThumbnails(int row);
 
     // ---- thumbnails (frame_thumbs.cpp) ----
-    // The main view's thumbnail windows (set to multiple selection) and the page list they
-    // show; the left view's two panes (set to single selection).
-    void SetRightThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs, CPageListModel* pages);
+    // The main view's thumbnail windows (set to multiple selection); the left view's two panes
+    // (set to single selection).
+    void SetRightThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs);
     void SetLeftThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs);
     struct ModeBlock {
         int leftMode;
@@ -108,6 +115,18 @@ public:
     // "保存が失敗しました。" when the file could not be written. 0 or the list's code.
     void OnSaveFileList();
     int SaveFileListTo(const std::string& path);
+
+    // What the page list and the subfolder list report: sorting, column widths; and saving
+    // them ("ﾍﾟｰｼﾞﾘｽﾄを保存", "ｻﾌﾞﾌｫﾙﾀﾞﾘｽﾄを保存する") as the file list is saved.
+    IPageListFrame& PageListEvents();
+    IDirListFrame& DirListEvents();
+    void OnPageListSorted(int column, int direction);
+    void OnPageListColumnWidth(const ListViewSettings& lv);
+    void OnSubfolderListColumnWidth(int kind, const ListViewSettings& lv);
+    void OnSavePageList();
+    int SavePageListTo(const std::string& path);
+    void OnSaveDirList();
+    int SaveDirListTo(const std::string& path);
 
     // Status bar.
     void SetStatusPath(const char* text, bool clear);
@@ -207,6 +226,13 @@ private:
 
     class FileListRelay;
     class ThumbnailRelay;
+    class PageListRelay;
+    class DirListRelay;
+    // The save dialog for a list's CSV, proposing pattern with the listed folder's name. False
+    // when the user cancelled.
+    bool AskCsvPath(const char* pattern, std::string& path);
+    // "保存が失敗しました。" for a failed save; rc passes through.
+    int TellSaveResult(int rc);
 
     CAppUtil m_util;
     CSettingsStore m_store;
@@ -228,7 +254,6 @@ private:
     CFileListCtrl* m_fileList = nullptr;
     std::unique_ptr<IFileListFrame> m_fileListRelay;
     std::unique_ptr<IMessageSink> m_thumbRelay;
-    CPageListModel* m_pageList = nullptr;
     CThumbnailWnd* m_rightPageThumbs = nullptr;
     CThumbnailWnd* m_rightFileThumbs = nullptr;
     CThumbnailWnd* m_leftPageThumbs = nullptr;
@@ -237,6 +262,10 @@ private:
     // move the thumbnails back.
     bool m_selectGuard = false;
     bool m_rowGuard = false;
+    CPageListCtrl* m_pageList = nullptr;
+    CDirListCtrl* m_dirList = nullptr;
+    std::unique_ptr<IPageListFrame> m_pageListRelay;
+    std::unique_ptr<IDirListFrame> m_dirListRelay;
 
     std::string m_currentFolder;
     int m_leftMode = DISPLAY_FOLDERS;

@@ -14,6 +14,7 @@
 #include "core/util/settings_store.h"
 #include "shell/lists/list_columns.h"
 #include "shell/tree/folder_record.h"
+#include "shell/window_messages.h"
 
 // What the list tells the main window. Every call is synchronous.
 class IDirListFrame {
@@ -26,6 +27,10 @@ public:
     virtual void OnScanProgress(int step, const char* path) = 0;
     // UM_SUBDIRLIST_COLWIDTH: kind 26 and the list's copy of its "LvDir2" settings.
     virtual void OnSubfolderListColumnWidth(int kind, const ListViewSettings& lv) = 0;
+    // UM_SUBDIRLIST_SELECT: a row became selected, or kSubdirRowNotSelected.
+    virtual void OnSubfolderListSelect(int row) = 0;
+    // UM_SUBDIRLIST_CONTEXTMENU: a right click on the list, at a point of the screen.
+    virtual void OnSubfolderListContextMenu(const ScreenPoint& at) = 0;
 };
 
 // The settings block the main view hands over: [SubDirDirs] and the sections "LvDir1" (kept)
@@ -82,6 +87,8 @@ public:
     // A scanner error, a cancel or a level below 1 in one-level mode leave an empty list.
     int FillFolder(const FolderRecord* folder);
     int IsListed() const { return m_listed; }
+    // True while a fill runs (its scan lets events through).
+    bool IsFilling() const { return m_filling; }
     void ResetListed();
     void CancelScan() { m_scanner.Cancel(); }
     // 1: the scan reports each path; 0: it reports without one; other values: not at all.

@@ -62,37 +62,14 @@ CountGroup OtherColour(CountGroup g) { return g == CountGroup::Mono ? CountGroup
 
 const char* ColourWord(CountGroup g) { return g == CountGroup::Mono ? "ﾓﾉｸﾛ" : "ｶﾗｰ"; }
 
-class ColumnAdder {
-public:
-    ColumnAdder(FileColumnLayout& layout, ListViewSettings& lv) : m_layout(layout), m_lv(lv) { m_lv.nCols = 0; }
 
-    void Add(std::string caption, int format, int defaultWidth) {
-        const int pos = static_cast<int>(m_layout.columns.size());
-        int width = kCountColumnWidth;
-        if (pos < kListColumns) {
-            int& stored = m_lv.anColWidth[pos];
-            if (stored < 1) {
-                stored = defaultWidth;
-            }
-            width = stored;
-            ++m_lv.nCols;
-        }
-        m_layout.columns.push_back(FileColumn{std::move(caption), format, width});
-    }
-    int Next() const { return static_cast<int>(m_layout.columns.size()); }
-
-private:
-    FileColumnLayout& m_layout;
-    ListViewSettings& m_lv;
-};
-
-void AddFixed(ColumnAdder& add, const FileColumnDef* table, int rows) {
+void AddFixed(ListColumnBuilder& add, const FileColumnDef* table, int rows) {
     for (int i = 0; i < rows; ++i) {
         add.Add(table[i].caption, table[i].format, table[i].width);
     }
 }
 
-void BuildSimple(FileColumnLayout& l, ColumnAdder& add, const std::vector<PaperForm>& forms) {
+void BuildSimple(FileColumnLayout& l, ListColumnBuilder& add, const std::vector<PaperForm>& forms) {
     AddFixed(add, l.table, l.tableRows);
     l.firstCount = l.tableRows - 1;
     l.firstForm = l.tableRows;
@@ -106,7 +83,7 @@ void BuildSimple(FileColumnLayout& l, ColumnAdder& add, const std::vector<PaperF
     add.Add(kOtherCaption, kColumnRight, kCountColumnWidth);
 }
 
-void AddPageCountColumns(FileColumnLayout& l, ColumnAdder& add) {
+void AddPageCountColumns(FileColumnLayout& l, ListColumnBuilder& add) {
     AddFixed(add, l.table, l.tableRows - 1);
     const FileColumnDef& pages = l.table[l.tableRows - 1];
     l.firstCount = add.Next();
@@ -116,7 +93,7 @@ void AddPageCountColumns(FileColumnLayout& l, ColumnAdder& add) {
     l.firstForm = add.Next();
 }
 
-void BuildCounts(FileColumnLayout& l, ColumnAdder& add, const std::vector<PaperForm>& forms) {
+void BuildCounts(FileColumnLayout& l, ListColumnBuilder& add, const std::vector<PaperForm>& forms) {
     AddPageCountColumns(l, add);
     for (const PaperForm& f : forms) {
         if (f.nSum <= 0) {
@@ -135,7 +112,7 @@ void BuildCounts(FileColumnLayout& l, ColumnAdder& add, const std::vector<PaperF
 }
 
 // Adds one colour group's form columns and its other column; the other column's index.
-int AddSplitGroup(FileColumnLayout& l, ColumnAdder& add, const std::vector<PaperForm>& forms, CountGroup g) {
+int AddSplitGroup(FileColumnLayout& l, ListColumnBuilder& add, const std::vector<PaperForm>& forms, CountGroup g) {
     l.formOrdinals.clear();
     for (const PaperForm& f : forms) {
         if (f.nSum > 0) {
@@ -149,7 +126,7 @@ int AddSplitGroup(FileColumnLayout& l, ColumnAdder& add, const std::vector<Paper
     return other;
 }
 
-void BuildSplit(FileColumnLayout& l, ColumnAdder& add, const std::vector<PaperForm>& forms) {
+void BuildSplit(FileColumnLayout& l, ListColumnBuilder& add, const std::vector<PaperForm>& forms) {
     AddPageCountColumns(l, add);
     const CountGroup first = FirstSplitGroup(l.countFormat);
     l.firstOther = AddSplitGroup(l, add, forms, first);
@@ -179,7 +156,7 @@ FileColumnLayout BuildFileColumns(const FileColumnDef* table, int tableRows, int
     l.tableRows = tableRows;
     l.countFormat = countFormat;
     l.kinds = countFormat == 0 ? 1 : CountKindsOf(countFormat);
-    ColumnAdder add(l, lv);
+    ListColumnBuilder add(l.columns, lv, kCountColumnWidth);
     if (countFormat == 0) {
         BuildSimple(l, add, forms);
     } else if (SplitApplies(countFormat, colourSplit)) {

@@ -4,10 +4,10 @@
 // and the "その他" columns; their captions and widths, and which count cell each count
 // column reads. No window code: the list control shows what this builds.
 
+#include "shell/lists/list_columns.h"
+
 #include <string>
 #include <vector>
-
-#include "shell/lists/list_columns.h"
 
 struct ListViewSettings;
 struct PaperForm;
@@ -55,12 +55,6 @@ inline int CountCellUnmatched(int formCount) { return formCount + 1; }
 inline int CountCellTotal(int formCount) { return formCount + 2; }
 inline int CountGroupStart(CountGroup g, int formCount) { return static_cast<int>(g) * (formCount + 3); }
 
-struct FileColumn {
-    std::string caption;
-    int format = kColumnLeft;
-    int width = 60;
-};
-
 // What a count column shows: one cell of one group of a page-count block.
 struct CountColumnCell {
     bool valid = false;      // false: not a count column of this layout
@@ -71,7 +65,7 @@ struct CountColumnCell {
 };
 
 struct FileColumnLayout {
-    std::vector<FileColumn> columns;
+    std::vector<ListColumn> columns;
     const FileColumnDef* table = kFileColumnsPlain;
     int tableRows = 4;
     int countFormat = 0;  // [sets] nColFormat; 0 is the simple layout

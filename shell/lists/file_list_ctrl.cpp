@@ -9,9 +9,6 @@
 
 namespace {
 
-// The list is made with a real size: GTK warns about widgets laid out below their minimum.
-const wxSize kInitialSize(192, 100);
-
 int DropEffectOf(wxDragResult result) {
     switch (result) {
     case wxDragCopy: return kDropCopy;
@@ -24,7 +21,7 @@ int DropEffectOf(wxDragResult result) {
 }  // namespace
 
 CFileListCtrl::CFileListCtrl(wxWindow* parent, wxWindowID id, IChildEventSink* events)
-    : wxListCtrl(parent, id, wxPoint(0, 0), kInitialSize, wxLC_REPORT | wxLC_VIRTUAL), m_events(events) {
+    : CModelListCtrl(parent, id), m_events(events) {
     // One picture for every file row: all of them are TIFF files.
     m_icons = std::make_unique<wxImageList>(16, 16, true, 1);
     wxBitmap icon = wxArtProvider::GetBitmap("image-tiff", wxART_LIST, wxSize(16, 16));
@@ -37,8 +34,6 @@ CFileListCtrl::CFileListCtrl(wxWindow* parent, wxWindowID id, IChildEventSink* e
     Bind(wxEVT_LIST_ITEM_SELECTED, &CFileListCtrl::OnSelectionChanged, this);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CFileListCtrl::OnSelectionChanged, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CFileListCtrl::OnActivated, this);
-    Bind(wxEVT_LIST_COL_CLICK, &CFileListCtrl::OnColumnClick, this);
-    Bind(wxEVT_LIST_COL_END_DRAG, &CFileListCtrl::OnColumnEndDrag, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CFileListCtrl::OnBeginDrag, this);
 }
 
@@ -47,55 +42,6 @@ CFileListCtrl::~CFileListCtrl() {
     m_model.SetDisplay(nullptr);
     m_model.SetFrame(nullptr);
     SetImageList(nullptr, wxIMAGE_LIST_SMALL);
-}
-
-void CFileListCtrl::SetRowCount(int rows) {
-    SetItemCount(rows);
-    Refresh();
-}
-
-void CFileListCtrl::SetColumns(const FileColumnLayout& layout) {
-    DeleteAllColumns();
-    for (size_t i = 0; i < layout.columns.size(); ++i) {
-        const FileColumn& c = layout.columns[i];
-        InsertColumn(static_cast<long>(i), wxString::FromUTF8(c.caption.c_str()),
-                     c.format == kColumnRight ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, c.width);
-    }
-}
-
-void CFileListCtrl::SetSortArrow(int column, int direction) {
-    if (column >= 0 && column < GetColumnCount() && direction != 0) {
-        ShowSortIndicator(column, direction > 0);
-    } else {
-        RemoveSortIndicator();
-    }
-}
-
-wxString CFileListCtrl::OnGetItemText(long item, long column) const {
-    m_model.CellText(static_cast<int>(item), static_cast<int>(column), m_text);
-    return wxString::FromUTF8(m_text.data(), m_text.size());
-}
-
-int CFileListCtrl::OnGetItemImage(long item) const {
-    return m_model.RowIcon(static_cast<int>(item));
-}
-
-int CFileListCtrl::OnGetItemColumnImage(long item, long column) const {
-    return column == 0 ? OnGetItemImage(item) : -1;
-}
-
-std::vector<int> CFileListCtrl::SelectedRows() const {
-    std::vector<int> rows;
-    for (long i = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
-         i = GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-        rows.push_back(static_cast<int>(i));
-    }
-    return rows;
-}
-
-int CFileListCtrl::FirstSelected() const {
-    const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    return first >= 0 ? static_cast<int>(first) : -9;
 }
 
 int CFileListCtrl::GetSelectedCount() const {
@@ -126,22 +72,6 @@ void CFileListCtrl::OnActivated(wxListEvent& event) {
     if (m_events != nullptr) {
         m_events->OnChildEvent(CHILDEVENT_FILE_DBLCLICK, event.GetIndex());
     }
-}
-
-void CFileListCtrl::OnColumnClick(wxListEvent& event) {
-    m_model.OnColumnClick(event.GetColumn());
-}
-
-void CFileListCtrl::OnColumnEndDrag(wxListEvent& event) {
-    event.Skip();
-    const int column = event.GetColumn();
-    // The header has its new width once the drag has been handled.
-    CallAfter([this, column] {
-        if (column >= 0 && column < GetColumnCount()) {
-            m_model.OnColumnResized(column, GetColumnWidth(column));
-            Refresh();
-        }
-    });
 }
 
 void CFileListCtrl::OnBeginDrag(wxListEvent&) {

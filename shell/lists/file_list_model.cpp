@@ -37,7 +37,7 @@ void CFileListModel::SetupColumns() {
     m_forms.LoadForms(nullptr);
     m_layout = BuildFileColumns(m_table, m_tableRows, m_countFormat, m_colourSplit, m_forms.Forms(), m_lv);
     if (m_display != nullptr) {
-        m_display->SetColumns(m_layout);
+        m_display->SetColumns(m_layout.columns);
     }
     RefreshHeaderArrow();
 }
@@ -66,13 +66,7 @@ void CFileListModel::ApplySubfolderOptions(const SubDirOptions& opts) {
 }
 
 void CFileListModel::OnColumnResized(int column, int width) {
-    if (column >= 0 && column < kListColumns) {
-        m_lv.anColWidth[column] = width;
-    }
-    if (column >= 0 && column < static_cast<int>(m_layout.columns.size())) {
-        m_layout.columns[static_cast<size_t>(column)].width = width;
-    }
-    if (m_frame != nullptr) {
+    if (StoreColumnWidth(m_layout.columns, m_lv, column, width) && m_frame != nullptr) {
         m_frame->OnFileListColumnWidth(m_lv);
     }
 }

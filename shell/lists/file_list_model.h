@@ -44,17 +44,6 @@ public:
     virtual void OnFilesChanged() = 0;
 };
 
-// The window that shows the rows: told the row count before any row it could ask for goes,
-// and the columns and the sort arrow whenever they change.
-class IFileListDisplay {
-public:
-    virtual ~IFileListDisplay() = default;
-    virtual void SetRowCount(int rows) = 0;
-    virtual void SetColumns(const FileColumnLayout& layout) = 0;
-    // The header's sort arrow: direction 1 ascending, -1 descending, 0 none (column -1).
-    virtual void SetSortArrow(int column, int direction) = 0;
-};
-
 // One listed file.
 struct FileRow {
     int32_t rowNumber = 0;  // position in scan order
@@ -87,7 +76,7 @@ public:
 
     // Either may be null (nothing is sent / shown).
     void SetFrame(IFileListFrame* frame) { m_frame = frame; }
-    void SetDisplay(IFileListDisplay* display) { m_display = display; }
+    void SetDisplay(IListDisplay* display) { m_display = display; }
 
     // ---- set-up and columns ----
     void SelectColumnTable();
@@ -210,7 +199,7 @@ private:
     void FolderCellText(const FileRow& r, std::string& out) const;
 
     IFileListFrame* m_frame = nullptr;
-    IFileListDisplay* m_display = nullptr;
+    IListDisplay* m_display = nullptr;
 
     const FileColumnDef* m_table = kFileColumnsPlain;
     int m_tableRows = 4;

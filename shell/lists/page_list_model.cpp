@@ -73,16 +73,22 @@ const char* CPageListModel::StorePath(const char* path) {
     return m_recordPaths.back().c_str();
 }
 
+void CPageListModel::ForgetDocument() {
+    BeforeChange();
+    ForgetRows();
+    m_docPath.clear();
+    m_rootFolder.clear();
+    m_records.Clear();
+    m_recordPaths.clear();
+    m_docKind = kPageDocNone;
+}
+
 int CPageListModel::ClearDocument(const char* path) {
     if (path == nullptr || path[0] == '\0') {
         return kPageListNoPath;
     }
-    BeforeChange();
-    ForgetRows();
+    ForgetDocument();
     m_docPath = path;
-    m_records.Clear();
-    m_recordPaths.clear();
-    m_docKind = kPageDocNone;
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "core/util/page_set.h"
 #include "core/util/settings_store.h"
 #include "shell/lists/list_columns.h"
+#include "shell/window_messages.h"
 
 // What the list tells the main window. Every call is synchronous.
 class IPageListFrame {
@@ -28,6 +29,8 @@ public:
     virtual void OnPageListSorted(int column, int direction) = 0;
     // UM_PAGELIST_COLWIDTH with the list's copy of its settings.
     virtual void OnPageListColumnWidth(const ListViewSettings& lv) = 0;
+    // UM_PAGELIST_CONTEXTMENU: a right click on the list, at a point of the screen.
+    virtual void OnPageListContextMenu(const ScreenPoint& at) = 0;
 };
 
 // Item ids of the page columns. In subfolder mode column c shows item c; in single-document
@@ -129,6 +132,8 @@ public:
     int Reload();
     // Empties the list and remembers the path. 0; -1 empty path (nothing changes).
     int ClearDocument(const char* path);
+    // Empties the list and forgets which document it held (a new folder was chosen).
+    void ForgetDocument();
     int GetDocumentPageCount() const { return m_docSet != nullptr ? m_docSet->count : 0; }
     int GetRowCount() const { return m_shownSet != nullptr ? m_shownSet->count : 0; }
     // 0 and the row's record; -1 without rows; -2 row out of range.

@@ -4,12 +4,16 @@
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/frame/main_frame.h"
 #include "shell/frame/thumb_sync_rules.h"
+#include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
-#include "shell/lists/page_list_model.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/views/view_modes.h"
 #include "shell/window_messages.h"
 
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -34,8 +38,15 @@ CLumetraView::CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame
     m_store.Load(m_settings);
     m_caption = CPaneCaptionWnd::CreateForPane(this, kCaptionId, 0, kEmptyCaption);
     CreateFileList();
+    CreatePageList();
+    CreateDirList();
     CreateThumbnails();
-    m_panes = {{DISPLAY_FILELIST, m_fileList}, {DISPLAY_FILETHUMBS, m_fileThumbs}, {DISPLAY_PAGETHUMBS, m_pageThumbs}};
+    // One child per mode, hidden in this order.
+    m_panes = {{DISPLAY_FILELIST, m_fileList},
+               {DISPLAY_PAGELIST, m_pageList},
+               {DISPLAY_FILETHUMBS, m_fileThumbs},
+               {DISPLAY_PAGETHUMBS, m_pageThumbs},
+               {DISPLAY_SUBFOLDERLIST, m_dirList}};
     Bind(wxEVT_SIZE, &CLumetraView::OnSize, this);
     doc.AddView(this);
 }
@@ -48,7 +59,6 @@ CLumetraView::~CLumetraView() {
 }
 
 void CLumetraView::CreateThumbnails() {
-    m_pageList = std::make_unique<CPageListModel>();
     m_pageThumbs = new CThumbnailWnd(this, kPageThumbsId, "Tnl");
     m_fileThumbs = new CThumbnailWnd(this, kFileThumbsId, "TnlHdr");
     m_fileThumbs->SetPaneId(kThumbPaneRightFiles);
@@ -77,14 +87,45 @@ void CLumetraView::CreateFileList() {
     list.SetupColumns();
 }
 
+void CLumetraView::CreatePageList() {
+    m_pageList = new CPageListCtrl(this, kPageListCtrlId);
+    m_pageList->Hide();
+    if (m_frame != nullptr) {
+        m_pageList->SetFrame(&m_frame->PageListEvents());
+    }
+    m_pageList->SetChildSink(this);
+    CPageListModel& list = m_pageList->Model();
+    list.SetListSettings(SubfolderFileMode() ? m_settings.subPageList : m_settings.pageList);
+    list.SetSubfolderMode(m_settings.subDirFile.nShow);
+    m_pageList->InitControl();
+}
+
+void CLumetraView::CreateDirList() {
+    m_dirList = new CDirListCtrl(this, kDirListCtrlId);
+    m_dirList->Hide();
+    if (m_frame != nullptr) {
+        m_dirList->SetFrame(&m_frame->DirListEvents());
+    }
+    DirListSettings block;
+    block.options = m_settings.subDirDirs;
+    block.firstList = m_settings.subfolderList;
+    block.list = m_settings.secondFolderList;
+    m_dirList->Model().ApplySettings(block);
+}
+
 void CLumetraView::OnInitialUpdate() {
     if (m_frame != nullptr) {
         m_frame->SetChildViews(m_fileList);
-        m_frame->SetRightThumbViews(m_pageThumbs, m_fileThumbs, m_pageList.get());
+        m_frame->SetRightThumbViews(m_pageThumbs, m_fileThumbs);
+        m_frame->SetPageLists(m_pageList, m_dirList);
         m_frame->SetStatusRecordSource([this](int mode, double&) { return StatusRecord(mode); });
     }
     m_store.Load(m_settings);
     m_fileList->Model().SetSortState(m_settings.fileList.nSortNo, m_settings.fileList.nSortDir);
+    // A settings file without a page-list sort holds direction 0, which sorts ascending without
+    // showing it; the first header click would then only add the arrow. It counts as ascending.
+    m_pageList->Model().SetSortState(m_settings.pageList.nSortNo, m_settings.pageList.nSortDir == -1 ? -1 : 1);
+    m_pageList->Model().SetNameSortFlag(m_settings.nNameSort);
     ShowPanes(m_settings.nRightWho);
     UpdateCaptions();
 }
@@ -132,12 +173,13 @@ int CLumetraView::SetDisplayMode(int mode) {
         m_frame->BeginBusy();
     }
     m_store.ReadSubfolderMode(m_settings.nMode);
-    if (mode == DISPLAY_FILELIST) {
-        ShowFileList();
-    } else if (mode == DISPLAY_FILETHUMBS) {
-        ShowFileThumbs();
-    } else if (mode == DISPLAY_PAGETHUMBS) {
-        ShowPageThumbs();
+    switch (mode) {
+    case DISPLAY_FILELIST: ShowFileList(); break;
+    case DISPLAY_PAGELIST: ShowPageList(); break;
+    case DISPLAY_FILETHUMBS: ShowFileThumbs(); break;
+    case DISPLAY_PAGETHUMBS: ShowPageThumbs(); break;
+    case DISPLAY_SUBFOLDERLIST: ShowSubfolderList(); break;
+    default: break;
     }
     UpdateCaptions();
     if (m_frame != nullptr) {
@@ -211,27 +253,6 @@ int CLumetraView::ShowFileThumbs() {
     return 0;
 }
 
-int CLumetraView::LoadSelectedFile(int /*mode*/) {
-    if (m_settings.subDirFile.nShow > 0) {
-        return 0;
-    }
-    const int row = m_fileList->FirstSelected();
-    if (row < 0 || row >= m_fileList->GetItemCount()) {
-        return -1;
-    }
-    std::string path;
-    const int rc = m_fileList->Model().GetItemPath(row, path);
-    if (rc != 0) {
-        return rc;
-    }
-    if (m_pageList->ComparePath(path.c_str()) != 0) {
-        m_currentFile = path;
-        m_pageList->OpenDocument(m_currentFile.c_str());
-        m_pageThumbs->Reset();
-    }
-    return 0;
-}
-
 int CLumetraView::ShowPageThumbs() {
     int rc = LoadSelectedFile(DISPLAY_PAGETHUMBS);
     if (rc != 0) {
@@ -243,7 +264,7 @@ int CLumetraView::ShowPageThumbs() {
     }
     ThumbSettings ts;
     m_store.LoadThumbSettings(ts);
-    const int count = m_pageList->GetRowCount();
+    const int count = m_pageList->Model().GetRowCount();
     PageRecord* const* items = m_pageList->ShownArray();
     if (!m_pageThumbs->HasItems()) {
         m_pageThumbs->SetCellSize(ts.nXdots, ts.nYdots);
@@ -260,7 +281,99 @@ int CLumetraView::ShowPageThumbs() {
     return 0;
 }
 
+int CLumetraView::ShowPageList() {
+    if (SubfolderFileMode()) {
+        m_currentFile = m_fileList->Model().FolderPath();
+        bool listed = m_pageList->ComparePath(m_currentFile.c_str()) == 0;
+        CItemList* pages = nullptr;
+        if (!listed && m_fileList->Model().GetAllPagesList(&pages) == 0) {
+            ApplyListSettings(DISPLAY_PAGELIST);
+            listed = m_pageList->Model().SetPagesFromList(m_currentFile.c_str(), pages) == 0;
+        }
+        if (listed) {
+            SelectPagesOfSelectedFile();
+        }
+    } else {
+        // The page list keeps its own order here: only a new file is listed.
+        const int rc = LoadSelectedFile(DISPLAY_PAGETHUMBS);
+        if (rc != 0) {
+            return rc;
+        }
+    }
+    ShowPanes(DISPLAY_PAGELIST);
+    if (m_frame != nullptr) {
+        m_frame->UpdateStatus(m_rightMode, 0);
+    }
+    return 0;
+}
+
+int CLumetraView::ShowSubfolderList() {
+    const int rc = ShowPanes(DISPLAY_SUBFOLDERLIST);
+    if (rc != 0) {
+        return rc;
+    }
+    if (m_dirList->Model().IsListed() == 0) {
+        if (m_frame != nullptr) {
+            m_frame->BeginFolderListProgress();
+        }
+        m_dirList->Model().SetScanReportsPath(1);
+        m_dirList->FillFolder(&m_record);
+        if (m_frame != nullptr) {
+            m_frame->EndFolderListProgress();
+        }
+    }
+    if (m_frame != nullptr) {
+        m_frame->UpdateStatus(m_rightMode, 0);
+    }
+    return 0;
+}
+
+int CLumetraView::LoadSelectedFile(int mode) {
+    if (SubfolderFileMode()) {
+        return 0;
+    }
+    const int row = m_fileList->FirstSelected();
+    std::string path;
+    if (row < 0 || row >= m_fileList->GetItemCount() || m_fileList->Model().GetItemPath(row, path) != 0) {
+        return -1;
+    }
+    if (m_pageList->ComparePath(path.c_str()) != 0) {
+        m_currentFile = path;
+        ApplyListSettings(mode);
+        m_pageList->OpenDocument(m_currentFile.c_str());
+        m_pageThumbs->Reset();
+    }
+    return 0;
+}
+
+int CLumetraView::SelectPagesOfSelectedFile() {
+    PageRecord* file = nullptr;
+    const int rc = m_fileList->Model().GetItemRecord(m_fileList->FirstSelected(), &file);
+    if (rc != 0) {
+        return rc;
+    }
+    const CPageListModel& pages = m_pageList->Model();
+    for (int row = 0; row < pages.GetRowCount(); ++row) {
+        PageRecord* page = nullptr;
+        const bool same = pages.GetItemRecord(row, &page) == 0 && page->path != nullptr && file->path != nullptr &&
+                          std::strcmp(page->path, file->path) == 0;
+        m_pageList->SetItemState(row, same ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    }
+    return 0;
+}
+
 void CLumetraView::ApplyListSettings(int mode) {
+    if (mode == DISPLAY_PAGELIST) {
+        CPageListModel& pages = m_pageList->Model();
+        pages.SetNameSortFlag(m_settings.nNameSort);
+        const ListViewSettings& lv = SubfolderFileMode() ? m_settings.subPageList : m_settings.pageList;
+        if (m_settings.pageList.nAutoSort <= 0) {
+            pages.SetSortState(0, 1);
+        } else {
+            pages.SetSortState(lv.nSortNo, lv.nSortDir);
+        }
+        return;
+    }
     if (mode != DISPLAY_FILELIST) {
         return;
     }
@@ -280,14 +393,18 @@ int CLumetraView::UpdateCaptions() {
     if (row == nullptr) {
         return -1;
     }
-    int count = 0;
-    if (row->source == CountSource::Files) {
-        count = m_fileList->Model().GetBuiltRowCount();
-    } else if (row->source == CountSource::Pages) {
-        count = m_pageList->GetDocumentPageCount();
-    }
     m_caption->SetBitmap(row->captionBitmap);
-    m_caption->SetText(wxString::FromUTF8(ViewCaptionText(m_rightMode, count).c_str()));
+    m_caption->SetText(wxString::FromUTF8(ViewCaptionText(m_rightMode, CaptionCount(row->source)).c_str()));
+    return 0;
+}
+
+int CLumetraView::CaptionCount(CountSource source) const {
+    switch (source) {
+    case CountSource::Files: return m_fileList->Model().GetBuiltRowCount();
+    case CountSource::Pages: return m_pageList->GetDocumentPageCount();
+    // The folders below the chosen one: neither the totals row nor the chosen folder's own row.
+    case CountSource::Subfolders: return std::max(m_dirList->Model().SubfolderCount(), 0);
+    }
     return 0;
 }
 
@@ -297,6 +414,8 @@ void CLumetraView::EmptyLists() {
     m_pageThumbs->Reset();
     m_fileList->Model().ClearShownRows();
     m_fileList->Model().ResetListed();
+    m_pageList->Model().ForgetDocument();
+    m_dirList->Model().ResetListed();
     m_pendingRow = -1;
 }
 
@@ -340,12 +459,14 @@ void CLumetraView::ListBehindFileThumbs() {
 
 bool CLumetraView::DeferWhileListing(const FolderRecord& record, bool reload) {
     CFileListModel& list = m_fileList->Model();
-    if (!list.IsLoading()) {
+    CDirListModel& folders = m_dirList->Model();
+    if (!list.IsLoading() && !folders.IsFilling()) {
         return false;
     }
-    // The tree still takes clicks while a listing lets events through: the running listing
-    // stops, and the new choice is carried out once it has unwound.
+    // The tree still takes clicks while a listing or a subfolder scan lets events through:
+    // the running one stops, and the new choice is carried out once it has unwound.
     list.StopListing();
+    folders.CancelScan();
     CallAfter([this, record, reload] { reload ? ReloadFolder(record) : LoadFolder(record); });
     return true;
 }
@@ -409,16 +530,20 @@ int CLumetraView::OnChildEvent(int code, std::intptr_t lParam) {
     }
     const int row = static_cast<int>(lParam);
     const bool fileRow = row >= 0 && row < m_fileList->Model().GetFileCount();
+    const bool pageRow = row >= 0 && row < m_pageList->GetItemCount();
     switch (code) {
     case CHILDEVENT_FILE_CHANGED:
-        m_frame->SetListSelected(fileRow ? 1 : 0);
-        if (fileRow) {
-            m_frame->UpdateStatus(DISPLAY_FILETHUMBS, row);
+    case CHILDEVENT_PAGE_SELECTED: {
+        const bool listed = code == CHILDEVENT_FILE_CHANGED ? fileRow : pageRow;
+        m_frame->SetListSelected(listed ? 1 : 0);
+        if (listed) {
+            m_frame->UpdateStatus(code == CHILDEVENT_FILE_CHANGED ? DISPLAY_FILETHUMBS : DISPLAY_PAGETHUMBS, row);
         } else {
             m_frame->SetStatusPath("", true);
         }
-        m_frame->SyncThumbnails(fileRow ? row : -1);
+        m_frame->SyncThumbnails(listed ? row : -1);
         break;
+    }
     case CHILDEVENT_FILE_DBLCLICK:
         m_frame->SetListSelected(fileRow ? 1 : 0);
         if (!fileRow) {
@@ -431,10 +556,14 @@ int CLumetraView::OnChildEvent(int code, std::intptr_t lParam) {
 }
 
 const PageRecord* CLumetraView::StatusRecord(int mode) const {
+    PageRecord* record = nullptr;
+    if (mode == DISPLAY_PAGELIST) {
+        m_pageList->Model().GetItemRecord(m_pageList->FirstSelected(), &record);
+        return record;
+    }
     if (mode != DISPLAY_FILELIST && mode != DISPLAY_FILETHUMBS) {
         return nullptr;
     }
-    PageRecord* record = nullptr;
     m_fileList->Model().GetItemRecord(m_fileList->FirstSelected(), &record);
     return record;
 }

@@ -8,6 +8,7 @@
 #include "shell/child_event.h"
 #include "shell/frame/lumetra_doc.h"
 #include "shell/tree/folder_record.h"
+#include "shell/views/view_modes.h"
 
 #include <wx/panel.h>
 
@@ -16,9 +17,10 @@
 #include <utility>
 #include <vector>
 
+class CDirListCtrl;
 class CFileListCtrl;
 class CMainFrame;
-class CPageListModel;
+class CPageListCtrl;
 class CPaneCaptionWnd;
 class CThumbnailWnd;
 struct PageRecord;
@@ -49,15 +51,23 @@ public:
     CFileListCtrl* FileList() const { return m_fileList; }
     CThumbnailWnd* FileThumbs() const { return m_fileThumbs; }
     CThumbnailWnd* PageThumbs() const { return m_pageThumbs; }
-    CPageListModel& PageList() { return *m_pageList; }
+    CPageListCtrl* PageList() const { return m_pageList; }
+    CDirListCtrl* DirList() const { return m_dirList; }
     const std::string& CurrentFile() const { return m_currentFile; }
-    // Opens the selected file's pages in the page list unless it holds them already. 0; -1
-    // without a selected file row.
+
+    // Lists the pages of the file list's first selected file unless the page list holds them
+    // already (no-op in subfolder-file mode). 0; -1 when no file is selected.
     int LoadSelectedFile(int mode);
+    // Selects the page rows of the file list's selected file and no others. 0 or the file
+    // list's code.
+    int SelectPagesOfSelectedFile();
 
 private:
     void OnSize(wxSizeEvent& event);
     void CreateFileList();
+    void CreatePageList();
+    void CreateDirList();
+    bool SubfolderFileMode() const { return m_settings.subDirFile.nShow > 0; }
     wxWindow* PaneOf(int mode) const;
     void EmptyLists();
     // True when a listing is running: it is stopped and the request repeated afterwards.
@@ -74,6 +84,9 @@ private:
     int ShowPageThumbs();
     // Each file row's selected flag, by row.
     std::vector<bool> FileSelection() const;
+    int ShowPageList();
+    int ShowSubfolderList();
+    int CaptionCount(CountSource source) const;
     const PageRecord* StatusRecord(int mode) const;
 
     CMainFrame* m_frame;
@@ -81,7 +94,8 @@ private:
     SettingsBlock m_settings;
     CPaneCaptionWnd* m_caption = nullptr;
     CFileListCtrl* m_fileList = nullptr;
-    std::unique_ptr<CPageListModel> m_pageList;
+    CPageListCtrl* m_pageList = nullptr;
+    CDirListCtrl* m_dirList = nullptr;
     CThumbnailWnd* m_fileThumbs = nullptr;
     CThumbnailWnd* m_pageThumbs = nullptr;
     // One child per display mode, in the order they are hidden.

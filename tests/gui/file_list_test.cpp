@@ -9,64 +9,22 @@
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/views/main_view.h"
 #include "shell/window_messages.h"
-#include "tests/gui/gui_support.h"
-#include "tests/support/prompt_recorder.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/tiff_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <wx/combobox.h>
-#include <wx/toolbar.h>
-
-#include <climits>
-#include <cstdlib>
+#include "tests/gui/main_window_fixture.h"
 
 namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
 
-std::string Canonical(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
-class FileListGuiTest : public ::testing::Test {
+class FileListGuiTest : public MainWindowTest {
 protected:
-    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
-
     void SetUp() override {
-        guitest::InstallFailingAssertHandler();
-        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
-        program.Write("velForm.ini", FormsSummingOnly({"A4", "B5"}));
-        folder = Canonical(home.MakeFolder("scans/2024"));
+        MainWindowTest::SetUp();
+        folder = CanonicalPath(home.MakeFolder("scans/2024"));
         ASSERT_TRUE(WriteTiffPages(folder + "/p10.tif", Pages{PaperPage(210, 297), PaperPage(182, 257, true)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/p2.tif", Pages{PaperPage(210, 297), PaperPage(210, 297),
                                                              PaperPage(100, 100)}));
         home.Write("scans/2024/broken.tif", "II*\0not a TIFF");
         home.Write("scans/2024/notes.txt", "not listed");
-    }
-
-    void TearDown() override {
-        if (frame != nullptr) {
-            frame->Destroy();
-            frame = nullptr;
-        }
-        guitest::Pump();
-    }
-
-    void Open() {
-        frame = new CMainFrame(false);
-        frame->InitialUpdate();
-        frame->Show();
-        guitest::Pump();
-    }
-
-    // Types the folder into the address bar and presses Enter.
-    void GoTo(const std::string& path) {
-        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
-        frame->OnAddressEnter();
-        guitest::Pump();
     }
 
     CFileListCtrl* List() const { return frame->MainView()->FileList(); }
@@ -90,11 +48,6 @@ protected:
         return out;
     }
 
-    TempProgramFolder program;
-    TempDir home{"folvio-home-"};
-    std::unique_ptr<ScopedEnv> homeEnv;
-    CScopedPromptRecorder prompts;
-    CMainFrame* frame = nullptr;
     std::string folder;
 };
 

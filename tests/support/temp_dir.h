@@ -70,3 +70,7 @@ protected:
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+
+// The path with every link resolved (temporary folders may lie behind one); empty when it
+// does not exist.
+std::string CanonicalPath(const std::string& path);

@@ -33,6 +33,10 @@ public:
     void OnSubfolderListColumnWidth(int kind, const ListViewSettings& lv) override {
         events.push_back("widths " + std::to_string(kind) + " " + std::to_string(lv.anColWidth[1]));
     }
+    void OnSubfolderListSelect(int row) override { events.push_back("select " + std::to_string(row)); }
+    void OnSubfolderListContextMenu(const ScreenPoint& at) override {
+        events.push_back("menu " + std::to_string(at.x) + "," + std::to_string(at.y));
+    }
     Texts statuses;
     Texts events;
     int cancelAt = 0;  // the n-th status asks the scan to stop

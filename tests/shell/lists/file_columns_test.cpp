@@ -21,7 +21,7 @@ std::vector<PaperForm> A4B5() { return {Form(4, "A4", 1), Form(5, "A5", 0), Form
 
 std::vector<std::string> Captions(const FileColumnLayout& l) {
     std::vector<std::string> out;
-    for (const FileColumn& c : l.columns) {
+    for (const ListColumn& c : l.columns) {
         out.push_back(c.caption);
     }
     return out;

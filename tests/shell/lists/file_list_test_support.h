@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-class RecordingDisplay : public IFileListDisplay {
+class RecordingDisplay : public IListDisplay {
 public:
     explicit RecordingDisplay(const CFileListModel& model) : m_model(model) {}
     void SetRowCount(int rows) override;
-    void SetColumns(const FileColumnLayout& layout) override { columns = static_cast<int>(layout.columns.size()); }
+    void SetColumns(const std::vector<ListColumn>& c) override { columns = static_cast<int>(c.size()); }
     void SetSortArrow(int column, int direction) override {
         arrowColumn = column;
         arrowDir = direction;

@@ -23,6 +23,9 @@ public:
     void OnPageListColumnWidth(const ListViewSettings& lv) override {
         events.push_back("widths " + std::to_string(lv.anColWidth[0]));
     }
+    void OnPageListContextMenu(const ScreenPoint& at) override {
+        events.push_back("menu " + std::to_string(at.x) + "," + std::to_string(at.y));
+    }
     std::vector<std::string> events;
 };
 

@@ -1,0 +1,102 @@
+#include "shell/lists/report_list_ctrl.h"
+
+#include <wx/utils.h>
+
+#include "shell/window_messages.h"
+
+namespace {
+
+// A list is made with a real size: GTK warns about widgets laid out below their minimum.
+const wxSize kInitialSize(192, 100);
+
+}  // namespace
+
+CReportListCtrl::CReportListCtrl(wxWindow* parent, wxWindowID id)
+    : wxListCtrl(parent, id, wxPoint(0, 0), kInitialSize, wxLC_REPORT | wxLC_VIRTUAL) {
+    Bind(wxEVT_LIST_COL_CLICK, &CReportListCtrl::OnColumnClick, this);
+    Bind(wxEVT_LIST_COL_END_DRAG, &CReportListCtrl::OnColumnEndDrag, this);
+    Bind(wxEVT_CONTEXT_MENU, &CReportListCtrl::OnContextMenu, this);
+}
+
+void CReportListCtrl::SetRowCount(int rows) {
+    SetItemCount(rows);
+    Refresh();
+}
+
+void CReportListCtrl::ResetRows(int rows) {
+    DeleteAllItems();
+    CReportListCtrl::SetRowCount(rows);
+}
+
+void CReportListCtrl::SetColumns(const std::vector<ListColumn>& columns) {
+    DeleteAllColumns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ListColumn& c = columns[i];
+        InsertColumn(static_cast<long>(i), wxString::FromUTF8(c.caption),
+                     c.format == kColumnRight ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, c.width);
+    }
+    m_arrowColumn = -1;
+    m_arrowDir = 0;
+}
+
+void CReportListCtrl::SetSortArrow(int column, int direction) {
+    const bool shown = column >= 0 && column < GetColumnCount() && direction != 0;
+    m_arrowColumn = shown ? column : -1;
+    m_arrowDir = shown ? direction : 0;
+    if (shown) {
+        ShowSortIndicator(column, direction > 0);
+    } else {
+        RemoveSortIndicator();
+    }
+}
+
+std::vector<int> CReportListCtrl::SelectedRows() const {
+    std::vector<int> rows;
+    for (long i = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
+         i = GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        rows.push_back(static_cast<int>(i));
+    }
+    return rows;
+}
+
+int CReportListCtrl::FirstSelected() const {
+    const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return first >= 0 ? static_cast<int>(first) : -9;
+}
+
+wxString CReportListCtrl::OnGetItemText(long item, long column) const {
+    GetCellText(static_cast<int>(item), static_cast<int>(column), m_cell);
+    return wxString::FromUTF8(m_cell.data(), m_cell.size());
+}
+
+int CReportListCtrl::OnGetItemImage(long item) const {
+    return GetRowIcon(static_cast<int>(item));
+}
+
+int CReportListCtrl::OnGetItemColumnImage(long item, long column) const {
+    return column == 0 ? GetRowIcon(static_cast<int>(item)) : -1;
+}
+
+void CReportListCtrl::OnColumnClick(wxListEvent& event) {
+    ColumnClicked(event.GetColumn());
+}
+
+void CReportListCtrl::OnColumnEndDrag(wxListEvent& event) {
+    event.Skip();
+    const int column = event.GetColumn();
+    // The header has its new width once the drag has been handled.
+    CallAfter([this, column] {
+        if (column >= 0 && column < GetColumnCount()) {
+            ColumnResized(column, GetColumnWidth(column));
+            Refresh();
+        }
+    });
+}
+
+void CReportListCtrl::OnContextMenu(wxContextMenuEvent& event) {
+    event.Skip();
+    // Screen coordinates of the pointer: the menu opens where the click was (a menu key gives
+    // the pointer's place too).
+    const wxPoint at = wxGetMousePosition();
+    ContextMenu(ScreenPoint{at.x, at.y});
+}

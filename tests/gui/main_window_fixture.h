@@ -1,0 +1,77 @@
+// A fixture for tests that walk the main window as a person does: a program folder of its
+// own with two summed paper forms, a home folder, the prompt recorder, and the window opened,
+// a folder typed into the address bar and toolbar buttons pressed.
+#pragma once
+
+#include "shell/command_ids.h"
+#include "shell/controls/pane_caption_wnd.h"
+#include "shell/frame/main_frame.h"
+#include "shell/views/main_view.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiff_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/toolbar.h>
+
+#include <memory>
+#include <string>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+        program.Write("velForm.ini", FormsSummingOnly({"A4", "B5"}));
+    }
+
+    void TearDown() override {
+        if (frame != nullptr) {
+            frame->Destroy();
+            frame = nullptr;
+        }
+        guitest::Pump();
+    }
+
+    void Open() {
+        frame = new CMainFrame(false);
+        frame->InitialUpdate();
+        frame->Show();
+        guitest::Pump();
+    }
+
+    // Types the folder into the address bar and presses Enter.
+    void GoTo(const std::string& path) {
+        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
+        frame->OnAddressEnter();
+        guitest::Pump();
+    }
+
+    // Presses a toolbar button: only an enabled one sends its command. False when disabled.
+    bool ClickTool(int command) {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxToolBar* tools = frame->ToolBar();
+        const int id = WxCommandId(command);
+        if (!tools->GetToolEnabled(id)) {
+            return false;
+        }
+        wxCommandEvent click(wxEVT_TOOL, id);
+        click.SetEventObject(tools);
+        tools->ProcessWindowEvent(click);
+        guitest::Pump();
+        return true;
+    }
+
+    std::string Caption() const { return frame->MainView()->Caption()->GetText().utf8_string(); }
+
+    TempProgramFolder program;
+    TempDir home{"folvio-home-"};
+    std::unique_ptr<ScopedEnv> homeEnv;
+    CScopedPromptRecorder prompts;
+    CMainFrame* frame = nullptr;
+};
