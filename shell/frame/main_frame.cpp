@@ -174,6 +174,23 @@ void CMainFrame::CreateMenu() {
     bar->Append(tools, wxString::FromUTF8("ﾂｰﾙ(&T)"));
     bar->Append(help, wxString::FromUTF8("ﾍﾙﾌﾟ(&H)"));
     SetMenuBar(bar);
+    // Under a window manager wx shows a new frame only once the manager has told it the size
+    // of its decorations, and GTK then lays the frame's box out once at the placeholder size
+    // of a few pixels, where the menu titles cannot fit (GTK reports
+    // gtk_distribute_natural_allocation). The menu bar joins once the window is on the screen.
+    bar->Hide();
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleShowMenuBar, this);
+}
+
+void CMainFrame::OnIdleShowMenuBar(wxIdleEvent& event) {
+    event.Skip();
+    // m_deferShow is wxGTK's own mark of a show that waits for the window manager.
+    if (!IsShown() || m_deferShow) {
+        return;
+    }
+    Unbind(wxEVT_IDLE, &CMainFrame::OnIdleShowMenuBar, this);
+    GetMenuBar()->Show();
+    SendSizeEvent();
 }
 
 void CMainFrame::CreateAddressBar(wxWindow* parent) {
@@ -386,8 +403,19 @@ void CMainFrame::EndBusy() {
 }
 
 void CMainFrame::Relayout() {
+    if (AtPassingSize()) {
+        return;
+    }
     Layout();
     RelayoutThumbnails();
+}
+
+bool CMainFrame::AtPassingSize() const {
+    // While a window manager maps the window (also maximised), wx passes it through a few
+    // pixels; laid out at that size the toolbar and the lists' scroll bars would get negative
+    // sizes. The bars keep their real sizes until the window has a real size again.
+    const wxSize client = GetClientSize();
+    return IsShown() && (client.x < kFrameMinWidth / 2 || client.y < kFrameMinHeight / 4);
 }
 
 void CMainFrame::ApplyPlacementAfterShow() {
@@ -430,11 +458,7 @@ void CMainFrame::RememberNormalRect() {
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event) {
-    // While a window manager maps the window, wx passes it through a few pixels; laid out at
-    // that size the toolbar and the lists' scroll bars would get negative sizes. The bars
-    // keep their real sizes until the window has a real size again.
-    const wxSize client = GetClientSize();
-    if (IsShown() && (client.x < kFrameMinWidth / 2 || client.y < kFrameMinHeight / 4)) {
+    if (AtPassingSize()) {
         return;
     }
     event.Skip();

@@ -199,6 +199,7 @@ private:
     void CreateAddressBar(wxWindow* parent);
     void CreateClient();
     void CreateMenu();
+    void OnIdleShowMenuBar(wxIdleEvent& event);
     void ApplyPaneWidths();
     void SaveOnClose();
     void OnClose(wxCloseEvent& event);
@@ -211,6 +212,7 @@ private:
     void OnClearHistoryCommand(wxCommandEvent& event);
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
     void RememberNormalRect();
+    bool AtPassingSize() const;
     void MoveToStoredPlacement();
     void ShowFolderTree();
     FrameCommandState CommandState() const;

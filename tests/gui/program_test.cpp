@@ -263,22 +263,25 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
     }
 }
 
-TEST_F(ProgramTest, StartUnderAWindowManagerLaysNoBarOutAtANegativeSize) {
+TEST_F(ProgramTest, StartUnderAWindowManagerPrintsNoGtkWarning) {
     const pid_t wm = StartWindowManager();
     if (wm < 0) {
         GTEST_SKIP() << "no window manager";
     }
-    const std::string errors = program.File("stderr.txt");
-    const pid_t pid = Start({}, errors);
-    ASSERT_TRUE(WaitForWindow(pid));
-    ASSERT_EQ(Stop(pid), 0);
-    const std::string text = ReadFileBytes(errors);
-    // The toolbar, the status bar's gauge and the lists' scroll bars while the window manager
-    // maps the window. (wx 3.2.2 itself still passes the window through a few pixels, which
-    // GTK reports once as gtk_distribute_natural_allocation.)
-    for (const char* bad : {"Negative content", "gtk_widget_set_size_request", "GtkScrollbar", "Gtk-WARNING"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(text.find(bad), std::string::npos) << text;
+    // Both ways a window starts: at its stored size, and maximised.
+    for (const char* window : {"", "[WINDOW]\nnShowMax=1\n"}) {
+        SCOPED_TRACE(window);
+        program.Write("Folvio.ini", window);
+        const std::string errors = program.File("stderr.txt");
+        const pid_t pid = Start({}, errors);
+        ASSERT_TRUE(WaitForWindow(pid));
+        // The menu bar joins once the window is on the screen; give it the time to.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(Stop(pid), 0);
+        // The toolbar, the menu bar, the status bar's gauge and the lists' scroll bars while the
+        // window manager maps the window: GTK reports each one laid out below its size.
+        const std::string text = ReadFileBytes(errors);
+        EXPECT_EQ(text.find("Gtk-"), std::string::npos) << text;
     }
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
