@@ -220,7 +220,8 @@ int CMainFrame::OnThumbClick(int item, const ThumbDb* db) {
         return -1;
     }
     const bool pageWindow = db->pageMode != 0;
-    (pageWindow ? m_pageRow : m_fileRow) = item;
+    int& current = pageWindow ? m_pageRow : m_fileRow;
+    current = item;
     const ThumbList list = ThumbClickList(m_leftMode, pageWindow);
     if (list != ThumbList::None) {
         const bool pages = list == ThumbList::Page;
@@ -230,6 +231,8 @@ int CMainFrame::OnThumbClick(int item, const ThumbDb* db) {
             SelectOnlyRow(m_fileList, row);
         }
     }
+    // A list that reported its rows deselected on the way has cleared the current rows.
+    current = item;
     if (m_leftMode == DISPLAY_PAGETHUMBS && m_leftPageThumbs != nullptr) {
         m_leftPageThumbs->Refresh(false);
     } else if (m_leftMode == DISPLAY_FILETHUMBS && m_leftFileThumbs != nullptr) {
@@ -255,6 +258,7 @@ int CMainFrame::OnThumbSelect(int item, const ThumbDb* db) {
         }
         m_fileList->Refresh(false);
     }
+    (pages ? m_pageRow : m_fileRow) = item;
     CThumbnailWnd* right = pages ? m_rightPageThumbs : m_rightFileThumbs;
     if (right != nullptr) {
         right->Refresh(false);
