@@ -2,6 +2,8 @@
 // filled and sorted, their column widths, and saving them as CSV.
 #include "shell/frame/main_frame.h"
 
+#include "display/thumbs/thumbnail_wnd.h"
+
 #include "shell/frame/command_rules.h"
 #include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
@@ -85,6 +87,9 @@ void CMainFrame::OnPageListSorted(int, int) {
     m_store.SaveSortState(kListSubDirPage, column + 1, direction, m_settings);
     NotifyViews(HINT_PAGELIST_RESORTED, HintArg::Pointer(m_pageList->Model().GetShownSet()));
     m_pageRow = -1;
+    if (m_rightPageThumbs != nullptr) {
+        m_rightPageThumbs->MarkListChanged();
+    }
 }
 
 void CMainFrame::OnPageListColumnWidth(const ListViewSettings& lv) {

@@ -151,14 +151,20 @@ CThumbnailWnd* CMainFrame::ThumbWindowOf(const ThumbDb* db) const {
     return nullptr;
 }
 
+wxListCtrl* CMainFrame::ListOf(bool pages) const {
+    return pages ? static_cast<wxListCtrl*>(m_pageList) : static_cast<wxListCtrl*>(m_fileList);
+}
+
 std::vector<bool> CMainFrame::ListSelection(bool pages) const {
     std::vector<bool> rows;
-    if (pages || m_fileList == nullptr) {
+    const wxListCtrl* list = ListOf(pages);
+    if (list == nullptr) {
         return rows;
     }
-    rows.assign(static_cast<size_t>(m_fileList->GetItemCount()), false);
-    for (int row : m_fileList->SelectedRows()) {
-        if (row >= 0 && static_cast<size_t>(row) < rows.size()) {
+    rows.assign(static_cast<size_t>(list->GetItemCount()), false);
+    for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        if (row < static_cast<long>(rows.size())) {
             rows[static_cast<size_t>(row)] = true;
         }
     }
@@ -166,16 +172,17 @@ std::vector<bool> CMainFrame::ListSelection(bool pages) const {
 }
 
 void CMainFrame::CopyThumbSelectionToList(bool pages, const ThumbDb& db) {
-    if (pages || m_fileList == nullptr) {
+    wxListCtrl* list = ListOf(pages);
+    if (list == nullptr) {
         return;
     }
     FlagScope guard(m_rowGuard);
-    const int rows = m_fileList->GetItemCount();
+    const int rows = list->GetItemCount();
     for (int i = 0; i < rows; ++i) {
         const bool on = i < db.EntryCount() && db.entries[static_cast<size_t>(i)].selected != 0;
-        const bool now = (m_fileList->GetItemState(i, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED) != 0;
+        const bool now = (list->GetItemState(i, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED) != 0;
         if (on != now) {
-            m_fileList->SetItemState(i, on ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+            list->SetItemState(i, on ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
         }
     }
 }
@@ -227,8 +234,8 @@ int CMainFrame::OnThumbClick(int item, const ThumbDb* db) {
         const bool pages = list == ThumbList::Page;
         const int row = pages ? m_pageRow : m_fileRow;
         FlagScope guard(m_rowGuard);
-        if (!pages && m_fileList != nullptr) {
-            SelectOnlyRow(m_fileList, row);
+        if (wxListCtrl* rows = ListOf(pages); rows != nullptr) {
+            SelectOnlyRow(rows, row);
         }
     }
     // A list that reported its rows deselected on the way has cleared the current rows.
@@ -250,13 +257,13 @@ int CMainFrame::OnThumbSelect(int item, const ThumbDb* db) {
     (pages ? m_pageRow : m_fileRow) = item;
     FlagScope selecting(m_selectGuard);
     CopyThumbSelectionToList(pages, *db);
-    if (!pages && m_fileList != nullptr) {
+    if (wxListCtrl* list = ListOf(pages); list != nullptr) {
         FlagScope guard(m_rowGuard);
-        if (item >= 0 && item < m_fileList->GetItemCount()) {
+        if (item >= 0 && item < list->GetItemCount()) {
             const long both = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
-            m_fileList->SetItemState(item, both, both);
+            list->SetItemState(item, both, both);
         }
-        m_fileList->Refresh(false);
+        list->Refresh(false);
     }
     (pages ? m_pageRow : m_fileRow) = item;
     CThumbnailWnd* right = pages ? m_rightPageThumbs : m_rightFileThumbs;
@@ -279,8 +286,8 @@ int CMainFrame::OnThumbCheck(int item, const ThumbDb* db) {
     if (item < 0) {
         (pages ? m_pageRow : m_fileRow) = -9;
     }
-    if (!pages && m_fileList != nullptr) {
-        m_fileList->Refresh(false);
+    if (wxListCtrl* rows = ListOf(pages); rows != nullptr) {
+        rows->Refresh(false);
     }
     CThumbnailWnd* right = pages ? m_rightPageThumbs : m_rightFileThumbs;
     if (right != nullptr) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 class wxComboBox;
+class wxListCtrl;
 class wxSplitterWindow;
 class wxToolBar;
 class CDirListCtrl;
@@ -219,6 +220,8 @@ private:
     void BindThumbnailCommands();
     void OnUpdateLeftViewCommand(wxUpdateUIEvent& event);
     CThumbnailWnd* ThumbWindowOf(const ThumbDb* db) const;
+    // The file list or the page list as the thumbnail handlers change them.
+    wxListCtrl* ListOf(bool pages) const;
     // The rows of the file or page list that are selected, by row.
     std::vector<bool> ListSelection(bool pages) const;
     // The list takes exactly the thumbnails' selection (the row guard is set meanwhile).

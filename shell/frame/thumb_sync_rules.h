@@ -12,6 +12,13 @@ inline constexpr int kThumbPaneRightPages = 2;
 inline constexpr int kThumbPaneLeftFiles = 3;
 inline constexpr int kThumbPaneLeftPages = 4;
 
+// Child ids of the thumbnail windows in both views ("Tnl" the pages, "TnlHdr" the files) and
+// their caption modes (the file's name; the page's number of the file's pages).
+inline constexpr int kPageThumbsWindowId = 4;
+inline constexpr int kFileThumbsWindowId = 5;
+inline constexpr int kThumbCaptionFileName = 0;
+inline constexpr int kThumbCaptionPageNumber = 5;
+
 // The list a thumbnail report changes.
 enum class ThumbList { None, File, Page };
 

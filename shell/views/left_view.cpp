@@ -16,11 +16,6 @@
 namespace {
 constexpr int kCaptionId = 11;
 constexpr int kTreeId = 1;
-constexpr int kPageThumbsId = 4;
-constexpr int kFileThumbsId = 5;
-// Caption modes of the thumbnails: the file name; the page number.
-constexpr int kFileCaptions = 0;
-constexpr int kPageCaptions = 5;
 }  // namespace
 
 CLeftView::CLeftView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame)
@@ -28,8 +23,8 @@ CLeftView::CLeftView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame)
     const LeftPaneRow folders = LeftPaneOf(DISPLAY_FOLDERS);
     m_caption = CPaneCaptionWnd::CreateForPane(this, kCaptionId, folders.captionBitmap, folders.caption);
     m_tree = new CFolderTreeCtrl(this, kTreeId);
-    m_pageThumbs = new CThumbnailWnd(this, kPageThumbsId, "Tnl");
-    m_fileThumbs = new CThumbnailWnd(this, kFileThumbsId, "TnlHdr");
+    m_pageThumbs = new CThumbnailWnd(this, kPageThumbsWindowId, "Tnl");
+    m_fileThumbs = new CThumbnailWnd(this, kFileThumbsWindowId, "TnlHdr");
     m_pageThumbs->SetPaneId(kThumbPaneLeftPages);
     m_fileThumbs->SetPaneId(kThumbPaneLeftFiles);
     for (CThumbnailWnd* w : {m_pageThumbs, m_fileThumbs}) {
@@ -94,7 +89,7 @@ int CLeftView::ShowList(CThumbnailWnd* pane, const std::string& path, int count,
     ThumbSettings ts;
     CSettingsStore().LoadThumbSettings(ts);
     pane->SetCellSize(ts.nXdots, ts.nYdots);
-    pane->SetCaptionMode(pageMode != 0 ? kPageCaptions : kFileCaptions);
+    pane->SetCaptionMode(pageMode != 0 ? kThumbCaptionPageNumber : kThumbCaptionFileName);
     return pane->ShowItems(path, count, items, &ts, pageMode, 0);
 }
 

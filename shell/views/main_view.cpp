@@ -19,17 +19,23 @@ namespace {
 
 constexpr int kCaptionId = 10;
 constexpr int kFileListId = 1;
-constexpr int kPageThumbsId = 4;
-constexpr int kFileThumbsId = 5;
-// Caption modes of the thumbnails: the file name; the page number.
-constexpr int kFileCaptions = 0;
-constexpr int kPageCaptions = 5;
 constexpr const char* kEmptyCaption = " 0個のｵﾌﾞｼｪｸﾄ";
 // The tree's relay of a refresh (code 410): the folder is listed as if chosen anew.
 constexpr int kHintTreeRefreshed = HINT_TREE_RELOADED + 1;
 // A left-pane switch to file or page thumbnails puts the right pane on the matching list.
 constexpr int kHintLeftFileThumbs = HINT_LEFT_FOLDERS + 1;
 constexpr int kHintLeftPageThumbs = HINT_LEFT_FOLDERS + 2;
+
+// Each row's selected flag, by row.
+std::vector<bool> RowFlags(const std::vector<int>& selected, int rows) {
+    std::vector<bool> flags(static_cast<size_t>(std::max(rows, 0)), false);
+    for (int row : selected) {
+        if (row >= 0 && row < rows) {
+            flags[static_cast<size_t>(row)] = true;
+        }
+    }
+    return flags;
+}
 
 }  // namespace
 
@@ -59,8 +65,8 @@ CLumetraView::~CLumetraView() {
 }
 
 void CLumetraView::CreateThumbnails() {
-    m_pageThumbs = new CThumbnailWnd(this, kPageThumbsId, "Tnl");
-    m_fileThumbs = new CThumbnailWnd(this, kFileThumbsId, "TnlHdr");
+    m_pageThumbs = new CThumbnailWnd(this, kPageThumbsWindowId, "Tnl");
+    m_fileThumbs = new CThumbnailWnd(this, kFileThumbsWindowId, "TnlHdr");
     m_fileThumbs->SetPaneId(kThumbPaneRightFiles);
     m_pageThumbs->SetPaneId(kThumbPaneRightPages);
     for (CThumbnailWnd* w : {m_pageThumbs, m_fileThumbs}) {
@@ -218,16 +224,6 @@ int CLumetraView::ShowFileList() {
     return 0;
 }
 
-std::vector<bool> CLumetraView::FileSelection() const {
-    std::vector<bool> rows(static_cast<size_t>(m_fileList->GetItemCount()), false);
-    for (int row : m_fileList->SelectedRows()) {
-        if (row >= 0 && static_cast<size_t>(row) < rows.size()) {
-            rows[static_cast<size_t>(row)] = true;
-        }
-    }
-    return rows;
-}
-
 int CLumetraView::ShowFileThumbs() {
     const int rc = ShowPanes(DISPLAY_FILETHUMBS);
     if (rc != 0) {
@@ -240,12 +236,12 @@ int CLumetraView::ShowFileThumbs() {
     PageRecord* const* items = rows != nullptr ? reinterpret_cast<PageRecord* const*>(rows->items) : nullptr;
     if (!m_fileThumbs->HasItems()) {
         m_fileThumbs->SetCellSize(ts.nXdots, ts.nYdots);
-        m_fileThumbs->SetCaptionMode(kFileCaptions);
+        m_fileThumbs->SetCaptionMode(kThumbCaptionFileName);
         m_fileThumbs->ShowItems(m_currentFolder, count, items, &ts, 0, 0);
     } else {
         m_fileThumbs->ApplyListChange(count, items);
     }
-    m_fileThumbs->SyncSelectionFromList(FileSelection());
+    m_fileThumbs->SyncSelectionFromList(RowFlags(m_fileList->SelectedRows(), m_fileList->GetItemCount()));
     m_fileThumbs->Refresh(false);
     if (m_frame != nullptr) {
         m_frame->UpdateStatus(m_rightMode, 0);
@@ -254,6 +250,14 @@ int CLumetraView::ShowFileThumbs() {
 }
 
 int CLumetraView::ShowPageThumbs() {
+    if (SubfolderFileMode()) {
+        m_currentFile = m_fileList->Model().FolderPath();
+        if (m_pageList->ComparePath(m_currentFile.c_str()) != 0) {
+            ShowPageList();
+        } else {
+            SelectPagesOfSelectedFile();
+        }
+    }
     int rc = LoadSelectedFile(DISPLAY_PAGETHUMBS);
     if (rc != 0) {
         return rc;
@@ -269,12 +273,13 @@ int CLumetraView::ShowPageThumbs() {
     if (!m_pageThumbs->HasItems()) {
         m_pageThumbs->SetCellSize(ts.nXdots, ts.nYdots);
         m_pageThumbs->SetListItemCount(count);
-        m_pageThumbs->SetCaptionMode(kPageCaptions);
+        m_pageThumbs->SetCaptionMode(kThumbCaptionPageNumber);
         m_pageThumbs->ShowItems(m_currentFile, count, items, &ts, 1, 0);
     } else {
         m_pageThumbs->ApplyListChange(count, items);
-        m_pageThumbs->Refresh(false);
     }
+    m_pageThumbs->SyncSelectionFromList(RowFlags(m_pageList->SelectedRows(), m_pageList->GetItemCount()));
+    m_pageThumbs->Refresh(false);
     if (m_frame != nullptr) {
         m_frame->UpdateStatus(m_rightMode, 0);
     }
@@ -301,6 +306,7 @@ int CLumetraView::ShowPageList() {
         }
     }
     ShowPanes(DISPLAY_PAGELIST);
+    m_pageThumbs->SetListItemCount(m_pageList->GetItemCount());
     if (m_frame != nullptr) {
         m_frame->UpdateStatus(m_rightMode, 0);
     }
@@ -340,8 +346,9 @@ int CLumetraView::LoadSelectedFile(int mode) {
     if (m_pageList->ComparePath(path.c_str()) != 0) {
         m_currentFile = path;
         ApplyListSettings(mode);
-        m_pageList->OpenDocument(m_currentFile.c_str());
+        // The page thumbnails let go of the old document before its rows go.
         m_pageThumbs->Reset();
+        m_pageList->OpenDocument(m_currentFile.c_str());
     }
     return 0;
 }

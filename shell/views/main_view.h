@@ -82,8 +82,6 @@ private:
     void CreateThumbnails();
     int ShowFileThumbs();
     int ShowPageThumbs();
-    // Each file row's selected flag, by row.
-    std::vector<bool> FileSelection() const;
     int ShowPageList();
     int ShowSubfolderList();
     int CaptionCount(CountSource source) const;

@@ -11,7 +11,7 @@
 #include "shell/controls/ctrl_helper.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/lists/file_list_ctrl.h"
-#include "shell/lists/page_list_model.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
 #include "shell/views/main_view.h"
@@ -233,6 +233,61 @@ TEST_F(ThumbnailPanesTest, TheLeftPageThumbnailsShowTheSelectedFilesPages) {
     EXPECT_EQ(LeftPages()->Model().ItemCount(), 3) << "the pages of b.tif";
     EXPECT_EQ(LeftPages()->Model().PageMode(), 1);
     guitest::SaveShot("thumbnail_panes_left_pages");
+}
+
+TEST_F(ThumbnailPanesTest, TheLeftPagePaneAndThePageListKeepTheSameRows) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    Command(ID_LEFT_PAGETHUMBS);
+    EXPECT_EQ(frame->RightMode(), DISPLAY_PAGELIST) << "the right pane shows the pages beside their thumbnails";
+    CPageListCtrl* pages = frame->MainView()->PageList();
+    ASSERT_TRUE(pages->IsShown());
+    ASSERT_EQ(pages->GetItemCount(), 3);
+    ASSERT_EQ(LeftPages()->Model().ItemCount(), 3);
+
+    ASSERT_EQ(CCtrlHelper().SelectRow(pages, 2), 0);
+    guitest::Pump();
+    EXPECT_EQ(SelectedItems(LeftPages()), std::vector<int>{2});
+    EXPECT_EQ(frame->PageRow(), 2);
+    ClickItem(LeftPages(), 0);
+    EXPECT_EQ(SelectedItems(LeftPages()), std::vector<int>{0});
+    EXPECT_EQ(pages->SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(frame->PageRow(), 0);
+
+    // The page list sorted the other way round: the pane follows its new order.
+    ASSERT_EQ(LeftPages()->Model().Caption(0), "1 / 3");
+    // A click on another column sorts by it in the kept direction; on the active one it flips.
+    if (pages->Model().ActiveColumn() != 0) {
+        pages->Model().OnColumnClick(0);
+    }
+    pages->Model().OnColumnClick(0);
+    guitest::Pump();
+    PageRecord* first = nullptr;
+    ASSERT_EQ(pages->Model().GetItemRecord(0, &first), 0);
+    EXPECT_EQ(LeftPages()->Model().Caption(0), std::to_string(first->pageNumber + 1) + " / 3");
+    EXPECT_NE(LeftPages()->Model().Caption(0), "1 / 3") << "the list was sorted the other way round";
+}
+
+TEST_F(ThumbnailPanesTest, RightPageThumbnailsAndThePageListKeepTheSameRows) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGELIST);
+    CPageListCtrl* pages = frame->MainView()->PageList();
+    ASSERT_EQ(pages->GetItemCount(), 3);
+    ASSERT_EQ(CCtrlHelper().SelectRow(pages, 1), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGETHUMBS);
+    CThumbnailWnd* thumbs = frame->MainView()->PageThumbs();
+    ASSERT_TRUE(thumbs->IsShown());
+    EXPECT_EQ(SelectedItems(thumbs), std::vector<int>{1}) << "the page list's selection came along";
+    ClickItem(thumbs, 2);
+    EXPECT_EQ(pages->SelectedRows(), std::vector<int>{2});
+    Command(ID_VIEW_PAGELIST);
+    EXPECT_EQ(pages->SelectedRows(), std::vector<int>{2});
 }
 
 TEST_F(ThumbnailPanesTest, PageThumbnailsWithoutASelectedFileShowAnEmptyPane) {
