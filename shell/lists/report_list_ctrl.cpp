@@ -16,6 +16,7 @@ CReportListCtrl::CReportListCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_COL_CLICK, &CReportListCtrl::OnColumnClick, this);
     Bind(wxEVT_LIST_COL_END_DRAG, &CReportListCtrl::OnColumnEndDrag, this);
     Bind(wxEVT_CONTEXT_MENU, &CReportListCtrl::OnContextMenu, this);
+    Bind(wxEVT_IDLE, &CReportListCtrl::OnIdle, this);
 }
 
 void CReportListCtrl::SetRowCount(int rows) {
@@ -99,4 +100,17 @@ void CReportListCtrl::OnContextMenu(wxContextMenuEvent& event) {
     // the pointer's place too).
     const wxPoint at = wxGetMousePosition();
     ContextMenu(ScreenPoint{at.x, at.y});
+}
+
+void CReportListCtrl::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    // wx's own report list repaints its header before the rows move on a tilted wheel or a
+    // touchpad, which leaves the captions over the wrong columns: once the rows have moved
+    // sideways, the header is painted again.
+    const int x = GetViewStart().x;
+    if (x != m_scrolledX) {
+        m_scrolledX = x;
+        Refresh();
+        Update();
+    }
 }

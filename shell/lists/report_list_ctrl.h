@@ -48,8 +48,10 @@ private:
     void OnColumnClick(wxListEvent& event);
     void OnColumnEndDrag(wxListEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     int m_arrowColumn = -1;
+    int m_scrolledX = 0;  // the rows' horizontal position when the header was last painted
     int m_arrowDir = 0;
     mutable std::string m_cell;  // one cell's text, reused from cell to cell
 };

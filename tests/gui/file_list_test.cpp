@@ -1,19 +1,50 @@
 // The main road as a person walks it: a folder of TIFF files typed into the address bar is
-// listed in the main view, one row per file and the totals row; a click on a row fills the
-// status bar, a header click sorts and is remembered, and the list is saved as CSV.
+// listed in the main view, one row per file and the totals row (above 1000 files with the
+// progress dialog, whose cancel stops the listing); a click on a row fills the status bar, a
+// header click sorts and is remembered, the header follows rows scrolled sideways, and the
+// list is saved as CSV.
 #include "shell/frame/main_frame.h"
 
+#include "core/util/dispatch_hook.h"
 #include "platform/ini.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/status/list_progress.h"
+#include "shell/status/list_progress_dlg.h"
 #include "shell/views/main_view.h"
 #include "shell/window_messages.h"
 #include "tests/gui/main_window_fixture.h"
 
+#include <wx/button.h>
+#include <wx/gauge.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
+
+// Runs a tool of the X session (an argument vector, no shell) to its end: its exit status.
+int RunTool(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class FileListGuiTest : public MainWindowTest {
 protected:
@@ -83,6 +114,46 @@ TEST_F(FileListGuiTest, AFolderTypedInTheAddressBarIsListedWithItsTotals) {
     EXPECT_TRUE(tools->GetToolEnabled(WxCommandId(ID_FILE_SAVE_FILELIST)));
 }
 
+TEST_F(FileListGuiTest, MoreThan1000FilesShowTheDialogWhoseCancelStopsTheListing) {
+    const std::string big = CanonicalPath(home.MakeFolder("big"));
+    ASSERT_TRUE(WriteTiffPages(big + "/f0000.tif", Pages{PaperPage(210, 297)}));
+    const std::string bytes = ReadFileBytes(big + "/f0000.tif");
+    for (int i = 1; i <= 1000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "big/f%04d.tif", i);
+        home.Write(name, bytes);
+    }
+    Open();
+    // Once the dialog has counted three files, the event let through is the user's click on
+    // its cancel button: the file in hand is the last one listed.
+    bool dialogShown = false;
+    bool clicked = false;
+    SetDispatchPendingHook([&] {
+        CListProgressDlg* dialog = frame->ProgressDialog();
+        if (dialog == nullptr || frame->Progress().Kind() != kProgressKindFiles) {
+            return 0;
+        }
+        dialogShown = dialogShown || dialog->IsShown();
+        if (!clicked && dialog->Gauge()->GetValue() == 3) {
+            clicked = true;
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            dialog->CancelButton()->GetEventHandler()->ProcessEvent(click);
+            return 1;
+        }
+        return 0;
+    });
+    GoTo(big);
+    SetDispatchPendingHook(nullptr);
+    EXPECT_TRUE(dialogShown) << "1001 files: the progress is in the dialog";
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(List()->GetItemCount(), 5) << "the four files read before the cancel took effect, and the totals";
+    EXPECT_EQ(Row(3)[0], "f0003.tif");
+    EXPECT_EQ(Row(4), (std::vector<std::string>{"合計", "", "", "4", "4", "", ""}));
+    EXPECT_EQ(Caption(), "4 個のファイル");
+    EXPECT_EQ(frame->ProgressDialog(), nullptr) << "gone with the listing";
+    EXPECT_FALSE(frame->IsBusy());
+}
+
 TEST_F(FileListGuiTest, SelectingARowFillsTheStatusBar) {
     Open();
     GoTo(folder);
@@ -115,6 +186,47 @@ TEST_F(FileListGuiTest, HeaderClickSortsAndTheOrderAndWidthsAreSaved) {
     List()->Model().OnColumnResized(0, 150);
     IniForget(ini);
     EXPECT_EQ(IniGetInt("LvFile", "nColxy_0", -1, ini), 150);
+}
+
+TEST_F(FileListGuiTest, TheHeaderFollowsRowsScrolledSideways) {
+    Open();
+    // Narrower than the columns, so that the rows scroll sideways.
+    frame->SetSize(480, 400);
+    guitest::Pump();
+    GoTo(folder);
+    // The list's two parts: the header at its top and the rows below.
+    wxWindow* header = nullptr;
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : List()->GetChildren()) {
+        (child->GetPosition().y == 0 ? header : rows) = child;
+    }
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(rows, nullptr);
+    // A tilted wheel turned right over the rows, as the X server reports it (button 7).
+    const wxPoint at = rows->GetScreenRect().GetPosition() + wxPoint(40, 20);
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click",
+                       "--repeat", "6", "--delay", "30", "7"}),
+              0);
+    // Until the rows have come to rest, and whatever repaints follow have reached the screen.
+    int last = -1;
+    for (int i = 0, still = 0; i < 200 && still < 8; ++i) {
+        guitest::Pump();
+        wxMilliSleep(20);
+        const int x = List()->GetViewStart().x;
+        still = x == last && x > 0 ? still + 1 : 0;
+        last = x;
+    }
+    ASSERT_GT(List()->GetViewStart().x, 0) << "the rows scrolled";
+    const wxRect rect = header->GetScreenRect();
+    const wxImage shown = guitest::ScreenImage(rect);
+    // The header as it is when painted afresh at this scroll position.
+    header->Refresh();
+    header->Update();
+    guitest::Pump();
+    const wxImage fresh = guitest::ScreenImage(rect);
+    ASSERT_TRUE(shown.IsOk() && fresh.IsOk());
+    EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + 3 * rect.width * rect.height, fresh.GetData()))
+        << "the captions stand over their columns";
 }
 
 TEST_F(FileListGuiTest, SavingTheListWritesTheCsvAndAFailureIsTold) {

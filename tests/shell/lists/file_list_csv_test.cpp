@@ -1,4 +1,5 @@
 #include "tests/shell/lists/file_list_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,10 @@ TEST_F(FileListCsvTest, AFailedWriteIsReportedAndLeavesTheOlderFile) {
     EXPECT_EQ(model.SaveCsv(dir.c_str()), -1);
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+    // The disk fills while the list is written over an older list of that name.
+    const std::string older = home.Write("fllist_old.csv", "an older list\r\n");
+    EXPECT_EQ(RunWithFileSizeLimit(16, [&] { return model.SaveCsv(older.c_str()) == -1 ? 0 : 1; }), 0);
+    EXPECT_EQ(ReadFileBytes(older), "an older list\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/lists/file_list_model.h"
 
 #include "core/tiff/tif_reader.h"
+#include "core/util/dispatch_hook.h"
 #include "tests/shell/lists/file_list_test_support.h"
 
 #include <sys/stat.h>
@@ -154,6 +155,39 @@ TEST_F(FileListModelTest, MessagesComeInTheirOrder) {
     EXPECT_GT(status, lastScan);
     EXPECT_EQ(display.rows, 3);
     EXPECT_EQ(display.counts.front(), 0) << "the control forgets its rows first";
+}
+
+TEST_F(FileListModelTest, OnePendingEventIsLetThroughPerStep) {
+    WriteFile("b.tif", Pages{A4()}, 0, kMarch5);
+    WriteFile("a.tif", Pages{A4()}, 0, kMarch5);
+    WriteFile("c.tif", Pages{A4()}, 0, kMarch5);
+    SetDispatchPendingHook([this] {
+        frame.events.push_back("dispatch");
+        return 0;
+    });
+    const int rc = List();
+    SetDispatchPendingHook(nullptr);
+    ASSERT_EQ(rc, 0);
+    // Every report of the scan and of the loading follows exactly one dispatched event: a
+    // cancel click gets through between any two files, and nothing else piles up.
+    int dispatches = 0;
+    int reports = 0;
+    for (size_t i = 0; i < frame.events.size(); ++i) {
+        const std::string& e = frame.events[i];
+        if (e == "dispatch") {
+            ++dispatches;
+            ASSERT_LT(i + 1, frame.events.size());
+            EXPECT_NE(frame.events[i + 1], "dispatch") << "two events let through in one step";
+            continue;
+        }
+        if (e.rfind("scan ", 0) == 0 || e.rfind("step ", 0) == 0) {
+            ++reports;
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(frame.events[i - 1], "dispatch") << e;
+        }
+    }
+    EXPECT_EQ(dispatches, reports);
+    EXPECT_GT(reports, 3) << "the scan's reports and one step per file";
 }
 
 TEST_F(FileListModelTest, AFolderWithoutTiffFilesHasNoRowsAtAll) {
