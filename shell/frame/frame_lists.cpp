@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 #include "shell/frame/list_save.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/window_messages.h"
 
@@ -102,13 +103,10 @@ void CMainFrame::SetChildViews(CFileListCtrl* fileList) {
 }
 
 void CMainFrame::SelectListRow(int list, int row) {
-    if (list == 0) {
-        m_fileRow = row;
-        if (m_fileList != nullptr && row >= 0 && row < m_fileList->GetItemCount()) {
-            m_fileList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        }
-    } else {
-        m_pageRow = row;
+    (list == 0 ? m_fileRow : m_pageRow) = row;
+    wxListCtrl* ctrl = list == 0 ? static_cast<wxListCtrl*>(m_fileList) : static_cast<wxListCtrl*>(m_pageList);
+    if (ctrl != nullptr && row >= 0 && row < ctrl->GetItemCount()) {
+        ctrl->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
 }
 

@@ -74,6 +74,17 @@ IDirListFrame& CMainFrame::DirListEvents() {
 void CMainFrame::SetPageLists(CPageListCtrl* pageList, CDirListCtrl* dirList) {
     m_pageList = pageList;
     m_dirList = dirList;
+    // The scan lets events through one at a time: a key pressed meanwhile reaches the frame.
+    Unbind(wxEVT_CHAR_HOOK, &CMainFrame::OnKeyDuringFolderScan, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnKeyDuringFolderScan, this);
+}
+
+void CMainFrame::OnKeyDuringFolderScan(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && m_dirList != nullptr && m_dirList->Model().IsFilling()) {
+        m_dirList->Model().CancelScan();
+        return;
+    }
+    event.Skip();
 }
 
 void CMainFrame::OnPageListSorted(int, int) {

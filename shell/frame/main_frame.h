@@ -236,6 +236,8 @@ private:
     // The save dialog for a list's CSV, proposing pattern with the listed folder's name. False
     // when the user cancelled.
     bool AskCsvPath(const char* pattern, std::string& path);
+    // Escape stops a running subfolder scan; every other key goes on its way.
+    void OnKeyDuringFolderScan(wxKeyEvent& event);
     // "保存が失敗しました。" for a failed save; rc passes through.
     int TellSaveResult(int rc);
 

@@ -3,6 +3,7 @@
 // file-list button goes back; a folder listed in subfolder mode shows its subfolders. Both
 // lists sort by a header click, remember it, tell the status bar and caption what they show
 // and are saved as CSV.
+#include "core/util/dispatch_hook.h"
 #include "platform/ini.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/lists/dir_list_ctrl.h"
@@ -72,6 +73,10 @@ TEST_F(PageListModeTest, AFilesPagesAreShownFromTheFileListAndThePersonGoesBack)
     EXPECT_EQ(landscape[1], "圧縮なし");
     EXPECT_EQ((Texts(landscape.begin() + 8, landscape.end())), (Texts{"295.0", "210.0", "A4", "", "横"}));
     EXPECT_EQ(RowOf(PageRows(), 2)[10], "B5");
+
+    // The frame selects a page row as it selects a file row.
+    frame->SelectListRow(1, 0);
+    EXPECT_EQ(PageRows()->FirstSelected(), 0);
 
     // A page chosen in the list fills the status bar with that page.
     ASSERT_EQ(CCtrlHelper().SelectRow(PageRows(), 2), 0);
@@ -176,6 +181,33 @@ TEST_F(PageListModeTest, InSubfolderModeAChosenFolderShowsItsSubfoldersAndTheFil
     const std::string ini = program.File("gui_tests.ini");
     IniForget(ini);
     EXPECT_EQ(IniGetInt("COMMON", "nMode", -1, ini), 0);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(PageListModeTest, EscapeDuringTheSubfolderScanStopsItWithAnEmptyList) {
+    for (int i = 0; i < 5; ++i) {
+        home.Write("scans/f" + std::to_string(i) + "/a.tif", "x");
+    }
+    program.Write("gui_tests.ini", "[COMMON]\nnMode=1\nnRightWho=7\n");
+    Open();
+    // The scan lets one event through before each folder: the first of them is Escape.
+    int escapes = 0;
+    SetDispatchPendingHook([this, &escapes] {
+        if (escapes++ == 0) {
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_ESCAPE;
+            key.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(key);
+        }
+        return 0;
+    });
+    GoTo(CanonicalPath(home.path()) + "/scans");
+    SetDispatchPendingHook({});
+    EXPECT_GT(escapes, 0) << "the scan let events through";
+    EXPECT_TRUE(Folders()->IsShown());
+    EXPECT_EQ(Folders()->GetItemCount(), 0) << "a stopped scan lists nothing";
+    EXPECT_EQ(Caption(), "0 個のサブフォルダ");
+    EXPECT_FALSE(frame->IsBusy());
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
