@@ -47,11 +47,21 @@ struct Folder {
                 const int i = b.AddIfd();
                 std::vector<uint32_t> offsets;
                 for (uint32_t s = 0; s < 37; ++s) offsets.push_back(8 + 100 * s);
-                b.Short(i, 254, {2}).Long(i, 256, {1654}).Long(i, 257, {2339}).Short(i, 258, {1});
-                b.Short(i, 259, {4}).Short(i, 262, {0}).Long(i, 273, offsets);
-                b.Short(i, 277, {1}).Long(i, 278, {64}).Long(i, 279, std::vector<uint32_t>(37, 100));
-                b.Rational(i, 282, {{200, 1}}).Rational(i, 283, {{200, 1}}).Short(i, 296, {2});
-                b.Short(i, 297, {uint16_t(p), uint16_t(kPagesPerFile)}).Ascii(i, 305, "Folvio bench 1.0");
+                b.Short(i, kTagNewSubfileType, {2})
+                    .Long(i, kTagImageWidth, {1654})
+                    .Long(i, kTagImageLength, {2339})
+                    .Short(i, kTagBitsPerSample, {1});
+                b.Short(i, kTagCompression, {4})
+                    .Short(i, kTagPhotometric, {0})
+                    .Long(i, kTagStripOffsets, offsets);
+                b.Short(i, kTagSamplesPerPixel, {1})
+                    .Long(i, kTagRowsPerStrip, {64})
+                    .Long(i, kTagStripByteCounts, std::vector<uint32_t>(37, 100));
+                b.Rational(i, kTagXResolution, {{200, 1}})
+                    .Rational(i, kTagYResolution, {{200, 1}})
+                    .Short(i, kTagResolutionUnit, {2});
+                b.Short(i, kTagPageNumber, {uint16_t(p), uint16_t(kPagesPerFile)})
+                    .Ascii(i, kTagSoftware, "Folvio bench 1.0");
             }
             if (!b.WriteTo(path + "/scan" + std::to_string(f) + ".tif")) std::abort();
         }

@@ -57,12 +57,22 @@ struct Folder {
                 std::vector<uint32_t> counts(36, 100);
                 std::vector<uint32_t> offsets;  // the readers never follow them; only their count matters
                 for (uint32_t s = 0; s < 36; ++s) offsets.push_back(8 + 100 * s);
-                b.Short(i, 254, {2}).Long(i, 256, {1728}).Long(i, 257, {2292}).Short(i, 258, {1});
-                b.Short(i, 259, {4}).Short(i, 262, {0}).Ascii(i, 269, "folder/file.tif");
-                b.Long(i, 273, offsets);
-                b.Short(i, 277, {1}).Long(i, 278, {64}).Long(i, 279, counts);
-                b.Rational(i, 282, {{200, 1}}).Rational(i, 283, {{200, 1}}).Short(i, 296, {2});
-                b.Short(i, 297, {uint16_t(p), uint16_t(n)}).Ascii(i, 305, "Folvio bench scanner 1.0");
+                b.Short(i, kTagNewSubfileType, {2})
+                    .Long(i, kTagImageWidth, {1728})
+                    .Long(i, kTagImageLength, {2292})
+                    .Short(i, kTagBitsPerSample, {1});
+                b.Short(i, kTagCompression, {4})
+                    .Short(i, kTagPhotometric, {0})
+                    .Ascii(i, kTagDocumentName, "folder/file.tif");
+                b.Long(i, kTagStripOffsets, offsets);
+                b.Short(i, kTagSamplesPerPixel, {1})
+                    .Long(i, kTagRowsPerStrip, {64})
+                    .Long(i, kTagStripByteCounts, counts);
+                b.Rational(i, kTagXResolution, {{200, 1}})
+                    .Rational(i, kTagYResolution, {{200, 1}})
+                    .Short(i, kTagResolutionUnit, {2});
+                b.Short(i, kTagPageNumber, {uint16_t(p), uint16_t(n)})
+                    .Ascii(i, kTagSoftware, "Folvio bench scanner 1.0");
             }
             const std::string file = path + "/f" + std::to_string(f) + ".tif";
             if (!b.WriteTo(file)) std::abort();

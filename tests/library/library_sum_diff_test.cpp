@@ -73,7 +73,7 @@ void AddRandomPage(TiffBuilder& b, std::mt19937& rng, int index, int count) {
         const uint16_t number = uint16_t(rng() % 3 == 0 ? count - 1 - index : index);
         b.Short(ifd, kTagPageNumber, {number, uint16_t(count)});
     }
-    b.Ascii(ifd, 305, "scanner");
+    b.Ascii(ifd, kTagSoftware, "scanner");
 }
 
 class SummaryDifferentialTest : public ProgramFolderTest {};

@@ -20,22 +20,22 @@ TiffBuilder::TiffBuilder(ByteOrder order) : m_order(order) {
 
 uint32_t TiffBuilder::TypeSize(uint16_t type) {
     switch (type) {
-        case kByte:
-        case kAscii:
-        case kSByte:
-        case kUndefined:
+        case kTifByte:
+        case kTifAscii:
+        case kTifSByte:
+        case kTifUndefined:
             return 1;
-        case kShort:
-        case kSShort:
+        case kTifShort:
+        case kTifSShort:
             return 2;
-        case kLong:
-        case kSLong:
-        case kFloat:
+        case kTifLong:
+        case kTifSLong:
+        case kTifFloat:
         case kIfdType:
             return 4;
-        case kRational:
-        case kSRational:
-        case kDouble:
+        case kTifRational:
+        case kTifSRational:
+        case kTifDouble:
             return 8;
         default:
             return 0;
@@ -135,31 +135,31 @@ TiffBuilder& TiffBuilder::Byte(int ifd, uint16_t tag, std::vector<uint8_t> value
 }
 
 TiffBuilder& TiffBuilder::Short(int ifd, uint16_t tag, std::vector<uint16_t> values) {
-    Entry& e = AddEntry(ifd, tag, kShort, uint32_t(values.size()));
+    Entry& e = AddEntry(ifd, tag, kTifShort, uint32_t(values.size()));
     for (uint16_t v : values) Put16(e.bytes, v);
     return *this;
 }
 
 TiffBuilder& TiffBuilder::Long(int ifd, uint16_t tag, std::vector<uint32_t> values) {
-    Entry& e = AddEntry(ifd, tag, kLong, uint32_t(values.size()));
+    Entry& e = AddEntry(ifd, tag, kTifLong, uint32_t(values.size()));
     for (uint32_t v : values) Put32(e.bytes, v);
     return *this;
 }
 
 TiffBuilder& TiffBuilder::SShort(int ifd, uint16_t tag, std::vector<int16_t> values) {
-    Entry& e = AddEntry(ifd, tag, kSShort, uint32_t(values.size()));
+    Entry& e = AddEntry(ifd, tag, kTifSShort, uint32_t(values.size()));
     for (int16_t v : values) Put16(e.bytes, uint16_t(v));
     return *this;
 }
 
 TiffBuilder& TiffBuilder::SLong(int ifd, uint16_t tag, std::vector<int32_t> values) {
-    Entry& e = AddEntry(ifd, tag, kSLong, uint32_t(values.size()));
+    Entry& e = AddEntry(ifd, tag, kTifSLong, uint32_t(values.size()));
     for (int32_t v : values) Put32(e.bytes, uint32_t(v));
     return *this;
 }
 
 TiffBuilder& TiffBuilder::Rational(int ifd, uint16_t tag, std::vector<std::pair<uint32_t, uint32_t>> values) {
-    Entry& e = AddEntry(ifd, tag, kRational, uint32_t(values.size()));
+    Entry& e = AddEntry(ifd, tag, kTifRational, uint32_t(values.size()));
     for (auto [num, den] : values) {
         Put32(e.bytes, num);
         Put32(e.bytes, den);
@@ -168,7 +168,7 @@ TiffBuilder& TiffBuilder::Rational(int ifd, uint16_t tag, std::vector<std::pair<
 }
 
 TiffBuilder& TiffBuilder::SRational(int ifd, uint16_t tag, std::vector<std::pair<int32_t, int32_t>> values) {
-    Entry& e = AddEntry(ifd, tag, kSRational, uint32_t(values.size()));
+    Entry& e = AddEntry(ifd, tag, kTifSRational, uint32_t(values.size()));
     for (auto [num, den] : values) {
         Put32(e.bytes, uint32_t(num));
         Put32(e.bytes, uint32_t(den));
@@ -177,7 +177,7 @@ TiffBuilder& TiffBuilder::SRational(int ifd, uint16_t tag, std::vector<std::pair
 }
 
 TiffBuilder& TiffBuilder::Float(int ifd, uint16_t tag, std::vector<float> values) {
-    Entry& e = AddEntry(ifd, tag, kFloat, uint32_t(values.size()));
+    Entry& e = AddEntry(ifd, tag, kTifFloat, uint32_t(values.size()));
     for (float v : values) {
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
@@ -187,7 +187,7 @@ TiffBuilder& TiffBuilder::Float(int ifd, uint16_t tag, std::vector<float> values
 }
 
 TiffBuilder& TiffBuilder::Double(int ifd, uint16_t tag, std::vector<double> values) {
-    Entry& e = AddEntry(ifd, tag, kDouble, uint32_t(values.size()));
+    Entry& e = AddEntry(ifd, tag, kTifDouble, uint32_t(values.size()));
     for (double v : values) {
         uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
@@ -197,7 +197,7 @@ TiffBuilder& TiffBuilder::Double(int ifd, uint16_t tag, std::vector<double> valu
 }
 
 TiffBuilder& TiffBuilder::Ascii(int ifd, uint16_t tag, std::string_view text) {
-    Entry& e = AddEntry(ifd, tag, kAscii, uint32_t(text.size() + 1));
+    Entry& e = AddEntry(ifd, tag, kTifAscii, uint32_t(text.size() + 1));
     e.bytes.assign(text.begin(), text.end());
     e.bytes.push_back(0);
     return *this;
@@ -221,7 +221,7 @@ TiffBuilder& TiffBuilder::BlobOffsets(int ifd, uint16_t tag, std::vector<int> bl
     Entry& e = AddEntry(ifd, tag, type, uint32_t(blobs.size()));
     e.blobRefs = std::move(blobs);
     // Placeholder bytes of the final size, so the layout knows where they go.
-    e.bytes.assign(size_t(e.count) * (type == kShort ? 2 : 4), 0);
+    e.bytes.assign(size_t(e.count) * (type == kTifShort ? 2 : 4), 0);
     return *this;
 }
 
@@ -348,7 +348,7 @@ std::vector<uint8_t> TiffBuilder::EntryBytes(const Entry& e) const {
     std::vector<uint8_t> out;
     for (int blob : e.blobRefs) {
         uint32_t off = m_blobOffsets.at(size_t(blob));
-        if (e.type == kShort)
+        if (e.type == kTifShort)
             Put16(out, uint16_t(off));
         else
             Put32(out, off);

@@ -13,7 +13,7 @@
 //   int page = b.AddPage({.width = 16, .height = 8});            // minimal valid bilevel page
 //   int second = b.AddIfd();
 //   b.Short(second, 256, {100}).Long(second, 257, {50});         // any entries, any values
-//   b.Raw(second, 273, TiffBuilder::kLong, 3, 0xFFFFFF00);       // value/offset field verbatim
+//   b.Raw(second, 273, kTifLong, 3, 0xFFFFFF00);       // value/offset field verbatim
 //   b.Link(second, page);                                        // a loop back to the first IFD
 //   std::vector<uint8_t> bytes = b.Build();
 //   b.WriteTo(path);                      // or WriteBytes(path, TiffBuilder::Truncate(bytes, 100))
@@ -26,28 +26,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/tiff/tif_tags.h"  // tag numbers by name (kTagImageWidth ...)
+#include "core/tiff/tif_tags.h"  // tags and field types by name (kTagImageWidth, kTifShort ...)
 
 class TiffBuilder {
 public:
     enum ByteOrder { kLittleEndian, kBigEndian };
 
-    // TIFF 6.0 field types (13 is the IFD type of later extensions).
-    enum Type : uint16_t {
-        kByte = 1,
-        kAscii = 2,
-        kShort = 3,
-        kLong = 4,
-        kRational = 5,
-        kSByte = 6,
-        kUndefined = 7,
-        kSShort = 8,
-        kSLong = 9,
-        kSRational = 10,
-        kFloat = 11,
-        kDouble = 12,
-        kIfdType = 13,
-    };
+    // Field types are the core's (kTifShort ...); this one is the IFD type of later TIFF
+    // extensions, which the readers do not take.
+    static constexpr uint16_t kIfdType = 13;
 
     explicit TiffBuilder(ByteOrder order = kLittleEndian);
 
@@ -71,7 +58,7 @@ public:
     TiffBuilder& SetEntryCountRaw(int ifd, uint16_t count);
 
     // ---- entries (count = number of values given) ----
-    TiffBuilder& Byte(int ifd, uint16_t tag, std::vector<uint8_t> values, uint16_t type = kByte);
+    TiffBuilder& Byte(int ifd, uint16_t tag, std::vector<uint8_t> values, uint16_t type = kTifByte);
     TiffBuilder& Short(int ifd, uint16_t tag, std::vector<uint16_t> values);
     TiffBuilder& Long(int ifd, uint16_t tag, std::vector<uint32_t> values);
     TiffBuilder& SShort(int ifd, uint16_t tag, std::vector<int16_t> values);
@@ -89,7 +76,7 @@ public:
     // bad offsets, counts that do not fit the file, values of unknown types.
     TiffBuilder& Raw(int ifd, uint16_t tag, uint16_t type, uint32_t count, uint32_t valueField);
     // An entry of SHORT or LONG values that are the file offsets of data blobs (strip offsets).
-    TiffBuilder& BlobOffsets(int ifd, uint16_t tag, std::vector<int> blobs, uint16_t type = kLong);
+    TiffBuilder& BlobOffsets(int ifd, uint16_t tag, std::vector<int> blobs, uint16_t type = kTifLong);
     // An entry whose value/offset field is the offset of a blob (e.g. a long value stored by hand).
     TiffBuilder& RawToBlob(int ifd, uint16_t tag, uint16_t type, uint32_t count, int blob);
 

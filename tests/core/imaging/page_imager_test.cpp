@@ -356,8 +356,8 @@ std::string WriteOldJpegTiff(const std::string& path, const std::vector<uint8_t>
     b.Short(ifd, kTagSamplesPerPixel, {3});
     b.Long(ifd, kTagRowsPerStrip, {uint32_t(h)});
     b.Long(ifd, kTagStripByteCounts, {uint32_t(jpeg.size())});
-    b.RawToBlob(ifd, 513, TiffBuilder::kLong, 1, blob);
-    b.Long(ifd, 514, {uint32_t(jpeg.size())});
+    b.RawToBlob(ifd, kTagJpegInterchangeFormat, kTifLong, 1, blob);
+    b.Long(ifd, kTagJpegInterchangeFormatLength, {uint32_t(jpeg.size())});
     EXPECT_TRUE(b.WriteTo(path));
     return path;
 }
@@ -440,9 +440,9 @@ TEST_F(PageImagerTest, OldStyleJpegPageInStripsIsListedAndDecodedEndToEnd) {
     b.Short(ifd, kTagSamplesPerPixel, {1});
     b.Long(ifd, kTagRowsPerStrip, {8});
     b.Long(ifd, kTagStripByteCounts, counts);
-    b.Short(ifd, 512, {1});  // JPEGProc: baseline
-    b.RawToBlob(ifd, 513, TiffBuilder::kLong, 1, header);
-    b.Long(ifd, 514, {uint32_t(headerEnd)});
+    b.Short(ifd, kTagJpegProc, {1});  // JPEGProc: baseline
+    b.RawToBlob(ifd, kTagJpegInterchangeFormat, kTifLong, 1, header);
+    b.Long(ifd, kTagJpegInterchangeFormatLength, {uint32_t(headerEnd)});
     const std::string path = dir.File("ojpeg_strips.tif");
     ASSERT_TRUE(b.WriteTo(path));
 

@@ -74,8 +74,8 @@ TEST_F(TifLoadSecondDecode, JpegPageLibtiffCannotReadIsDecodedThroughATemporaryF
     TiffBuilder b;
     std::vector<int> blobs;
     const int ifd = AddJpegStripPage(b, {jpeg}, 16, &blobs);
-    b.RawToBlob(ifd, 513, TiffBuilder::kLong, 1, blobs[0]);
-    b.Long(ifd, 514, {uint32_t(jpeg.size())});
+    b.RawToBlob(ifd, kTagJpegInterchangeFormat, kTifLong, 1, blobs[0]);
+    b.Long(ifd, kTagJpegInterchangeFormatLength, {uint32_t(jpeg.size())});
     const std::string path = dir.File("new_jpeg.tif");
     ASSERT_TRUE(b.WriteTo(path));
 

@@ -57,7 +57,7 @@ int32_t DecodeOne(TifReader& r, uint32_t tag, uint32_t type, uint32_t count, uin
 }
 
 TEST(TifDecodeTest, DefaultsWhenTagsAreAbsent) {
-    Decoded x(TiffBuilder::kLittleEndian, [](TiffBuilder& b, int i) { b.Short(i, 256, {10}); });
+    Decoded x(TiffBuilder::kLittleEndian, [](TiffBuilder& b, int i) { b.Short(i, kTagImageWidth, {10}); });
     EXPECT_EQ(x.d().imageWidth, 10u);
     EXPECT_EQ(x.d().compression, 0) << "no TIFF default is applied";
     EXPECT_EQ(x.d().resolutionUnit, 2);
@@ -96,9 +96,9 @@ TEST(TifDecodeTest, BitsPerPixelAndRowBytes) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(OrderName(order)) + ": " + c.why);
             Decoded x(order, [&](TiffBuilder& b, int i) {
-                b.Long(i, 256, {c.width});
-                if (!c.bits.empty()) b.Short(i, 258, c.bits);
-                if (c.spp >= 0) b.Short(i, 277, {uint16_t(c.spp)});
+                b.Long(i, kTagImageWidth, {c.width});
+                if (!c.bits.empty()) b.Short(i, kTagBitsPerSample, c.bits);
+                if (c.spp >= 0) b.Short(i, kTagSamplesPerPixel, {uint16_t(c.spp)});
             });
             EXPECT_EQ(x.d().bitsPerPixel, c.bpp);
             EXPECT_EQ(x.d().rowBytes, c.rowBytes);
@@ -112,10 +112,10 @@ TEST(TifDecodeTest, StripArraysInBothOrders) {
     for (auto order : kOrders) {
         SCOPED_TRACE(OrderName(order));
         Decoded x(order, [](TiffBuilder& b, int i) {
-            b.Short(i, 273, {100, 200, 300});
-            b.Short(i, 279, {10, 20, 30});
-            b.Long(i, 324, {0x11223344});
-            b.Short(i, 325, {7, 9});
+            b.Short(i, kTagStripOffsets, {100, 200, 300});
+            b.Short(i, kTagStripByteCounts, {10, 20, 30});
+            b.Long(i, kTagTileOffsets, {0x11223344});
+            b.Short(i, kTagTileByteCounts, {7, 9});
         });
         ASSERT_NE(x.d().stripOffsets, nullptr);
         EXPECT_EQ(x.d().stripCount, 3);
@@ -153,12 +153,12 @@ TEST(TifDecodeTest, StripBytesTotal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Decoded x(TiffBuilder::kLittleEndian, [&](TiffBuilder& b, int i) {
-            if (!c.offsets.empty()) b.Long(i, 273, c.offsets);
+            if (!c.offsets.empty()) b.Long(i, kTagStripOffsets, c.offsets);
             if (c.shortCounts) {
                 std::vector<uint16_t> s(c.counts.begin(), c.counts.end());
-                b.Short(i, 279, s);
+                b.Short(i, kTagStripByteCounts, s);
             } else {
-                b.Long(i, 279, c.counts);
+                b.Long(i, kTagStripByteCounts, c.counts);
             }
         });
         EXPECT_EQ(x.d().stripBytesTotal, c.total);
@@ -167,7 +167,10 @@ TEST(TifDecodeTest, StripBytesTotal) {
 
 TEST(TifDecodeTest, MissingByteCountsGiveTheUnpackedSize) {
     Decoded x(TiffBuilder::kBigEndian, [](TiffBuilder& b, int i) {
-        b.Short(i, 256, {100}).Short(i, 257, {50}).Short(i, 258, {8}).Short(i, 259, {1});
+        b.Short(i, kTagImageWidth, {100})
+            .Short(i, kTagImageLength, {50})
+            .Short(i, kTagBitsPerSample, {8})
+            .Short(i, kTagCompression, {1});
     });
     EXPECT_EQ(x.d().stripBytesTotal, 5000u);
     ASSERT_NE(x.d().stripByteCounts, nullptr);
@@ -178,8 +181,8 @@ TEST(TifDecodeTest, StripLimits) {
     std::vector<uint32_t> many(16385, 8);
     std::vector<uint32_t> most(16384, 8);
     Decoded over(TiffBuilder::kLittleEndian, [&](TiffBuilder& b, int i) {
-        b.Long(i, 273, many);
-        b.Long(i, 279, many);
+        b.Long(i, kTagStripOffsets, many);
+        b.Long(i, kTagStripByteCounts, many);
     });
     EXPECT_EQ(over.d().stripCount, 1) << "16385 strips are refused";
     EXPECT_EQ(over.d().stripOffsets, nullptr);
@@ -187,7 +190,8 @@ TEST(TifDecodeTest, StripLimits) {
     EXPECT_EQ(DecodeOne(over.r(), 279, kTifLong, 16385, 8), kTifErrTooManyStrips);
     EXPECT_EQ(DecodeOne(over.r(), 324, kTifLong, 16385, 8), kTifErrTooManyStrips);
     EXPECT_EQ(DecodeOne(over.r(), 325, kTifLong, 16385, 8), kTifErrTooManyStrips);
-    Decoded limit(TiffBuilder::kLittleEndian, [&](TiffBuilder& b, int i) { b.Long(i, 273, most); });
+    Decoded limit(TiffBuilder::kLittleEndian,
+                  [&](TiffBuilder& b, int i) { b.Long(i, kTagStripOffsets, most); });
     EXPECT_EQ(limit.d().stripCount, 16384);
 }
 
@@ -196,9 +200,18 @@ TEST(TifDecodeTest, EntriesOfNoValues) {
     for (auto order : {TiffBuilder::kLittleEndian, TiffBuilder::kBigEndian}) {
         SCOPED_TRACE(tiftest::OrderName(order));
         Decoded x(order, [](TiffBuilder& b, int i) {
-            b.Long(i, 256, {8}).Long(i, 257, {4}).Short(i, 258, {}).Short(i, 259, {1});
-            b.Long(i, 273, {}).Long(i, 279, {}).Short(i, 320, {}).Long(i, 324, {}).Long(i, 325, {});
-            b.Long(i, 519, {}).Byte(i, 32932, {}).Bytes(i, 305, kTifAscii, 0, {});
+            b.Long(i, kTagImageWidth, {8})
+                .Long(i, kTagImageLength, {4})
+                .Short(i, kTagBitsPerSample, {})
+                .Short(i, kTagCompression, {1});
+            b.Long(i, kTagStripOffsets, {})
+                .Long(i, kTagStripByteCounts, {})
+                .Short(i, kTagColorMap, {})
+                .Long(i, kTagTileOffsets, {})
+                .Long(i, kTagTileByteCounts, {});
+            b.Long(i, kTagJpegQTables, {})
+                .Byte(i, kTagWangAnnotation, {})
+                .Bytes(i, kTagSoftware, kTifAscii, 0, {});
         });
         EXPECT_EQ(x.d().bitsCount, 0);
         EXPECT_EQ(x.d().stripCount, 0);
@@ -223,8 +236,9 @@ TEST(TifDecodeTest, EntriesOfNoValues) {
 }
 
 TEST(TifDecodeTest, RowsPerStripZeroBecomesImageLength) {
-    Decoded x(TiffBuilder::kLittleEndian,
-              [](TiffBuilder& b, int i) { b.Short(i, 257, {77}).Long(i, 278, {0}); });
+    Decoded x(TiffBuilder::kLittleEndian, [](TiffBuilder& b, int i) {
+        b.Short(i, kTagImageLength, {77}).Long(i, kTagRowsPerStrip, {0});
+    });
     EXPECT_EQ(x.d().rowsPerStrip, 77u);
 }
 
@@ -232,9 +246,9 @@ TEST(TifDecodeTest, TextTags) {
     for (auto order : kOrders) {
         SCOPED_TRACE(OrderName(order));
         Decoded x(order, [](TiffBuilder& b, int i) {
-            b.Ascii(i, 269, "abc");                      // count 4: inside the entry
-            b.Ascii(i, 305, "Scanner Software 2.1");     // from the file
-            b.Bytes(i, 33432, kTifByte, 2, {'(', 'c'});  // any type; no NUL in the file
+            b.Ascii(i, kTagDocumentName, "abc");                 // count 4: inside the entry
+            b.Ascii(i, kTagSoftware, "Scanner Software 2.1");    // from the file
+            b.Bytes(i, kTagCopyright, kTifByte, 2, {'(', 'c'});  // any type; no NUL in the file
         });
         EXPECT_STREQ(x.d().texts[TifTextIndex(269)], "abc");
         EXPECT_STREQ(x.d().texts[TifTextIndex(305)], "Scanner Software 2.1");
@@ -316,7 +330,9 @@ TEST(TifDecodeTest, TypeRefusalsKeepDefaults) {
 TEST(TifDecodeTest, PairsOfShortsInBothOrders) {
     for (auto order : kOrders) {
         SCOPED_TRACE(OrderName(order));
-        Decoded x(order, [](TiffBuilder& b, int i) { b.Short(i, 297, {1, 3}).Short(i, 530, {2, 1}); });
+        Decoded x(order, [](TiffBuilder& b, int i) {
+            b.Short(i, kTagPageNumber, {1, 3}).Short(i, kTagYCbCrSubSampling, {2, 1});
+        });
         EXPECT_EQ(x.d().ycbcrSubH, 2);
         EXPECT_EQ(x.d().ycbcrSubV, 1);
         // PageNumber keeps the raw halves of the converted word: Intel has the page number
@@ -339,15 +355,15 @@ TEST(TifDecodeTest, RationalsAndScalars) {
     for (auto order : kOrders) {
         SCOPED_TRACE(OrderName(order));
         Decoded x(order, [](TiffBuilder& b, int i) {
-            b.Rational(i, 282, {{400, 1}});
-            b.Rational(i, 283, {{1200, 3}});
-            b.Long(i, 292, {5}).Long(i, 293, {2});
-            b.Short(i, 266, {2}).Short(i, 290, {3});
-            b.Short(i, 296, {3});
-            b.Rational(i, 318, {{313, 1000}, {329, 1000}});
-            b.Short(i, 334, {4});
-            b.Long(i, 513, {1234}).Long(i, 514, {56});
-            b.Long(i, 520, {0x01020304}).Short(i, 521, {77});
+            b.Rational(i, kTagXResolution, {{400, 1}});
+            b.Rational(i, kTagYResolution, {{1200, 3}});
+            b.Long(i, kTagT4Options, {5}).Long(i, kTagT6Options, {2});
+            b.Short(i, kTagFillOrder, {2}).Short(i, kTagGrayResponseUnit, {3});
+            b.Short(i, kTagResolutionUnit, {3});
+            b.Rational(i, kTagWhitePoint, {{313, 1000}, {329, 1000}});
+            b.Short(i, kTagNumberOfInks, {4});
+            b.Long(i, kTagJpegInterchangeFormat, {1234}).Long(i, kTagJpegInterchangeFormatLength, {56});
+            b.Long(i, kTagJpegDcTables, {0x01020304}).Short(i, kTagJpegAcTables, {77});
         });
         EXPECT_EQ(x.d().fillOrder, 2);
         EXPECT_EQ(x.d().grayResponseUnit, 3);
@@ -373,7 +389,9 @@ TEST(TifDecodeTest, RationalsAndScalars) {
 TEST(TifDecodeTest, ColorMapSwappedAsShorts) {
     for (auto order : kOrders) {
         SCOPED_TRACE(OrderName(order));
-        Decoded x(order, [](TiffBuilder& b, int i) { b.Short(i, 320, {0x0102, 0xFFFF, 0, 0x1000, 1, 2}); });
+        Decoded x(order, [](TiffBuilder& b, int i) {
+            b.Short(i, kTagColorMap, {0x0102, 0xFFFF, 0, 0x1000, 1, 2});
+        });
         ASSERT_NE(x.d().colorMap, nullptr);
         EXPECT_EQ(x.d().colorMapBytes, 12);
         EXPECT_EQ(x.d().colorMap[0], 0x0102);
@@ -424,7 +442,7 @@ TEST(TifDecodeTest, RepeatedLargeArraysStayWithinBudget) {
     TiffBuilder b;
     int i = b.AddIfd();
     b.AddBlob(std::vector<uint8_t>(65536, 1));
-    b.Short(i, 256, {1});
+    b.Short(i, kTagImageWidth, {1});
     OpenFile f(dir, b.Build());
     ASSERT_EQ(TifReadIfdChain(&f.reader), 0);
     int refused = 0;
@@ -451,61 +469,70 @@ TEST(TifDumpTest, ValueLines) {
     for (uint32_t k = 0; k < 12; ++k) counts12.push_back(k == 11 ? 0xFFFFFFFFu : 1000 + k);
     const Case cases[] = {
         {[](TiffBuilder& b, int i) {
-             b.Short(i, 258, {8, 8, 65535});
+             b.Short(i, kTagBitsPerSample, {8, 8, 65535});
          },
          "---->(Dec)\n 8 8 65535\n", "BitsPerSample, SHORTs unsigned"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 259, {1}); }, "---->非圧縮\n", "compression name"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 259, {34661}); }, "---->34661\n", "unknown compression"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 262, {3}); }, "---->RGB_Palette\n", "photometric name"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 262, {9}); }, "---->9\n", "unknown photometric"},
-        {[](TiffBuilder& b, int i) { b.Ascii(i, 305, "Folvio scan"); }, "---->Folvio scan/\n", "text"},
-        {[](TiffBuilder& b, int i) { b.Ascii(i, 305, "ab"); }, "---->ab/\n", "inline text"},
-        {[](TiffBuilder& b, int i) { b.Raw(i, 305, kTifAscii, 40, 0x7FFFFF00); }, "---->ReadError(40)\n",
-         "text beyond the file: every byte missing"},
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagCompression, {1}); }, "---->非圧縮\n",
+         "compression name"},
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagCompression, {34661}); }, "---->34661\n",
+         "unknown compression"},
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagPhotometric, {3}); }, "---->RGB_Palette\n",
+         "photometric name"},
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagPhotometric, {9}); }, "---->9\n", "unknown photometric"},
+        {[](TiffBuilder& b, int i) { b.Ascii(i, kTagSoftware, "Folvio scan"); }, "---->Folvio scan/\n",
+         "text"},
+        {[](TiffBuilder& b, int i) { b.Ascii(i, kTagSoftware, "ab"); }, "---->ab/\n", "inline text"},
+        {[](TiffBuilder& b, int i) { b.Raw(i, kTagSoftware, kTifAscii, 40, 0x7FFFFF00); },
+         "---->ReadError(40)\n", "text beyond the file: every byte missing"},
         {[](TiffBuilder& b, int i) {
-             b.RawToBlob(i, 305, kTifAscii, 40, b.AddBlob(std::vector<uint8_t>(12, 'x')));
+             b.RawToBlob(i, kTagSoftware, kTifAscii, 40, b.AddBlob(std::vector<uint8_t>(12, 'x')));
          },
          "---->ReadError(28)\n", "text running past the end: the bytes missing, not the reader's code"},
-        {[](TiffBuilder& b, int i) { b.Long(i, 273, {0x1234}); }, "", "one strip offset: no lines"},
-        {[&](TiffBuilder& b, int i) { b.Long(i, 273, offsets25); },
+        {[](TiffBuilder& b, int i) { b.Long(i, kTagStripOffsets, {0x1234}); }, "",
+         "one strip offset: no lines"},
+        {[&](TiffBuilder& b, int i) { b.Long(i, kTagStripOffsets, offsets25); },
          "---->(Hex)\n"
          "     100      101      102      103      104      105      106      107      108      109 \n"
          "     10A      10B      10C      10D      10E      10F      110      111      112      113 \n"
          "     114      115      116      117      118 \n",
          "25 offsets: lines of 10, 10 and 5"},
-        {[&](TiffBuilder& b, int i) { b.Long(i, 279, counts12); },
+        {[&](TiffBuilder& b, int i) { b.Long(i, kTagStripByteCounts, counts12); },
          "---->(Dec)\n"
          "    1000    1001    1002    1003    1004    1005    1006    1007    1008    1009\n"
          "    1010      -1\n",
          "byte counts as 32-bit signed numbers"},
         {[](TiffBuilder& b, int i) {
-             b.Rational(i, 282, {{300, 1}});
+             b.Rational(i, kTagXResolution, {{300, 1}});
          },
          "---->(Dec)  300 1\n", "rational"},
         {[](TiffBuilder& b, int i) {
-             b.Rational(i, 319, {{1, 2}, {3, 4}});
+             b.Rational(i, kTagPrimaryChromaticities, {{1, 2}, {3, 4}});
          },
          "---->(Dec)  1 2 3 4\n", "two rationals"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 296, {3}); }, "---->Centimeter\n", "resolution unit"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 296, {9}); }, "---->9\n", "unknown resolution unit"},
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagResolutionUnit, {3}); }, "---->Centimeter\n",
+         "resolution unit"},
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagResolutionUnit, {9}); }, "---->9\n",
+         "unknown resolution unit"},
         {[](TiffBuilder& b, int i) {
-             b.Rational(i, 296, {{3, 1}});
+             b.Rational(i, kTagResolutionUnit, {{3, 1}});
          },
          "---->Inch\n", "rejected type: the default is written"},
         {[](TiffBuilder& b, int i) {
-             b.Short(i, 320, {0xFFFF, 0x8000, 0x0001, 0x0002, 0x00AB, 0});
+             b.Short(i, kTagColorMap, {0xFFFF, 0x8000, 0x0001, 0x0002, 0x00AB, 0});
          },
          "---->(Dec)\nFFFF 0001 00AB 8000 0002 0000 \n", "colour map: red, green and blue planes"},
         {[](TiffBuilder& b, int i) {
-             b.Long(i, 519, {100, 0xFFFFFFFFu});
+             b.Long(i, kTagJpegQTables, {100, 0xFFFFFFFFu});
          },
          "---->Dec( Hex )  100( 64 ) -1( FFFFFFFF )\n", "JPEG table offsets"},
         {[](TiffBuilder& b, int i) {
-             b.Byte(i, 32932, {1, 2, 3, 4, 5, 0xAB});
+             b.Byte(i, kTagWangAnnotation, {1, 2, 3, 4, 5, 0xAB});
          },
          "---->(Dec)\n 01020304 05AB\n", "annotation bytes in groups of four"},
         {[](TiffBuilder& b, int i) {
-             b.Short(i, 256, {5}).Short(i, 297, {0, 1}).Short(i, 277, {1});
+             b.Short(i, kTagImageWidth, {5})
+                 .Short(i, kTagPageNumber, {0, 1})
+                 .Short(i, kTagSamplesPerPixel, {1});
          },
          "", "tags without value lines"},
     };
@@ -519,7 +546,7 @@ TEST(TifDumpTest, AnnotationBreaksEvery32Bytes) {
     std::vector<uint8_t> bytes(33);
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = uint8_t(k);
     std::string text =
-        DumpOf(TiffBuilder::kBigEndian, [&](TiffBuilder& b, int i) { b.Byte(i, 32932, bytes); });
+        DumpOf(TiffBuilder::kBigEndian, [&](TiffBuilder& b, int i) { b.Byte(i, kTagWangAnnotation, bytes); });
     EXPECT_EQ(text,
               "---->(Dec)\n"
               " 00010203 04050607 08090A0B 0C0D0E0F 10111213 14151617 18191A1B 1C1D1E1F\n"
@@ -528,8 +555,8 @@ TEST(TifDumpTest, AnnotationBreaksEvery32Bytes) {
 
 TEST(TifDumpTest, MotorolaValuesPrintInHostOrder) {
     std::string text = DumpOf(TiffBuilder::kBigEndian, [](TiffBuilder& b, int i) {
-        b.Short(i, 258, {8, 8, 8});
-        b.Short(i, 273, {0x20, 0x30});
+        b.Short(i, kTagBitsPerSample, {8, 8, 8});
+        b.Short(i, kTagStripOffsets, {0x20, 0x30});
     });
     EXPECT_EQ(text, "---->(Dec)\n 8 8 8\n---->(Hex)\n      20       30 \n");
 }
@@ -538,7 +565,7 @@ TEST(TifDumpTest, MotorolaValuesPrintInHostOrder) {
 TEST(TifDumpTest, CutColorMapDumpsOnlyItsBlock) {
     std::vector<uint16_t> map(3 * 11000, 0x1111);  // 66000 bytes: 464 held in 16 bits
     std::string text =
-        DumpOf(TiffBuilder::kLittleEndian, [&](TiffBuilder& b, int i) { b.Short(i, 320, map); });
+        DumpOf(TiffBuilder::kLittleEndian, [&](TiffBuilder& b, int i) { b.Short(i, kTagColorMap, map); });
     // 232 values held: 77 entries of three values, in 10 lines (9 full ones and 5 entries).
     size_t entries = 0;
     for (size_t p = text.find("1111 1111 1111 "); p != std::string::npos;
@@ -553,7 +580,7 @@ TEST(TifDumpTest, PoolRefusalShowsThePoolCode) {
     TempDir dir;
     TiffBuilder b;
     const int i = b.AddIfd();
-    b.Ascii(i, 305, std::string(200, 's'));
+    b.Ascii(i, kTagSoftware, std::string(200, 's'));
     OpenFile f(dir, b.Build());
     ASSERT_EQ(TifReadIfdChain(&f.reader), 0);
     const TifEntry& e = TifIfdAt(&f.reader, 0)->Entries()[0];
@@ -578,7 +605,7 @@ TEST(TifDumpTest, CsvModeAndNoStreamWriteNothing) {
     TempDir dir;
     TiffBuilder b;
     int i = b.AddIfd();
-    b.Short(i, 258, {8, 8, 8}).Short(i, 259, {5}).Ascii(i, 305, "x");
+    b.Short(i, kTagBitsPerSample, {8, 8, 8}).Short(i, kTagCompression, {5}).Ascii(i, kTagSoftware, "x");
     OpenFile f(dir, b.Build());
     ASSERT_EQ(TifReadIfdChain(&f.reader), 0);
     char* buf = nullptr;
@@ -606,7 +633,7 @@ TEST(TifDecodeTest, ValuesLiveUntilTheNextReset) {
     TiffBuilder b;
     for (int k = 0; k < 3; ++k) {
         int i = b.AddPage({.width = 16, .height = 40, .rowsPerStrip = 1});
-        b.Ascii(i, 305, "a software name longer than four bytes");
+        b.Ascii(i, kTagSoftware, "a software name longer than four bytes");
     }
     TempDir dir;
     OpenFile f(dir, b.Build());

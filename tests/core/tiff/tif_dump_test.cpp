@@ -18,14 +18,14 @@ namespace {
 std::vector<uint8_t> NineEntries(TiffBuilder::ByteOrder order = TiffBuilder::kLittleEndian) {
     TiffBuilder b(order);
     const int i = b.AddIfd();
-    b.Long(i, 256, {16});
-    b.Short(i, 258, {8, 8, 8});
-    b.Short(i, 259, {4});
-    b.Short(i, 262, {2});
-    b.Rational(i, 282, {{200, 1}});
-    b.Short(i, 296, {2});
-    b.Short(i, 297, {0, 2});
-    b.Ascii(i, 305, "Folvio,1");
+    b.Long(i, kTagImageWidth, {16});
+    b.Short(i, kTagBitsPerSample, {8, 8, 8});
+    b.Short(i, kTagCompression, {4});
+    b.Short(i, kTagPhotometric, {2});
+    b.Rational(i, kTagXResolution, {{200, 1}});
+    b.Short(i, kTagResolutionUnit, {2});
+    b.Short(i, kTagPageNumber, {0, 2});
+    b.Ascii(i, kTagSoftware, "Folvio,1");
     b.Short(i, 700, {7});
     return b.Build();
 }
@@ -100,10 +100,10 @@ TEST_F(TifDumpIfdTest, CsvFormOfAPage) {
 TEST_F(TifDumpIfdTest, LaterPagesShowTheFirstIfdOffsetAndAMotorolaFileSaysMM) {
     TiffBuilder b(TiffBuilder::kBigEndian);
     b.AddIfd();
-    b.Short(0, 256, {1});
+    b.Short(0, kTagImageWidth, {1});
     const int second = b.AddIfd();
-    b.Short(second, 257, {2});
-    b.Short(second, 296, {3});
+    b.Short(second, kTagImageLength, {2});
+    b.Short(second, kTagResolutionUnit, {3});
     tiftest::OpenFile f(dir, b.Build());
     ASSERT_EQ(TifReadIfdChain(&f.reader), 0);
     // IFD 0: 2 + 12 + 4 bytes from 8; IFD 1 at 26.
@@ -135,47 +135,47 @@ TEST_F(TifDumpIfdTest, CsvDescriptions) {
     };
     const Case cases[] = {
         {[](TiffBuilder& b, int i) {
-             b.Short(i, 258, {16, 16, 16});
+             b.Short(i, kTagBitsPerSample, {16, 16, 16});
          },
          "258, 3,SHORT    ,3,26,サンプル当りのビット数,16 16 16 \n", "each depth followed by one blank"},
         {[](TiffBuilder& b, int i) {
-             b.Short(i, 258, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+             b.Short(i, kTagBitsPerSample, {1, 2, 3, 4, 5, 6, 7, 8, 9});
          },
          "258, 3,SHORT    ,9,26,サンプル当りのビット数,1 2 3 4 5 6 7 8 \n", "at most eight depths"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 262, {32844}); },
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagPhotometric, {32844}); },
          "262, 3,SHORT    ,1,32844,白/黒/rgbの別,CIE Log2(L)\n",
          "a photometric value only the CSV form names"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 262, {7}); }, "262, 3,SHORT    ,1,7,白/黒/rgbの別,\n",
-         "no name"},
-        {[](TiffBuilder& b, int i) { b.Short(i, 259, {34712}); }, "259, 3,SHORT    ,1,34712,圧縮方式,\n",
-         "an unknown compression"},
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagPhotometric, {7}); },
+         "262, 3,SHORT    ,1,7,白/黒/rgbの別,\n", "no name"},
+        {[](TiffBuilder& b, int i) { b.Short(i, kTagCompression, {34712}); },
+         "259, 3,SHORT    ,1,34712,圧縮方式,\n", "an unknown compression"},
         {[](TiffBuilder& b, int i) {
-             b.Short(i, 530, {2, 1});
+             b.Short(i, kTagYCbCrSubSampling, {2, 1});
          },
          "530, 3,SHORT    ,2,65538,YCbCrSubSampling,Horiz:2 Vert:1\n", "subsampling"},
         {[](TiffBuilder& b, int i) {
-             b.Rational(i, 283, {{1, 3}});
+             b.Rational(i, kTagYResolution, {{1, 3}});
          },
          "283, 5,RATIONAL ,1,26,y方向解像度,0.3\n", "one decimal"},
         {[](TiffBuilder& b, int i) {
-             b.Rational(i, 283, {{300, 0}});
+             b.Rational(i, kTagYResolution, {{300, 0}});
          },
          "283, 5,RATIONAL ,1,26,y方向解像度,0.0\n", "a zero denominator"},
-        {[](TiffBuilder& b, int i) { b.Ascii(i, 270, "two\nlines"); },
+        {[](TiffBuilder& b, int i) { b.Ascii(i, kTagImageDescription, "two\nlines"); },
          "270, 2,ASCII    ,10,26,画像説明,two lines\n", "a line break would start another row"},
         {[](TiffBuilder& b, int i) {
-             b.Bytes(i, 305, TiffBuilder::kAscii, 4, {'a', 'b', 'c', 'd'});
+             b.Bytes(i, kTagSoftware, kTifAscii, 4, {'a', 'b', 'c', 'd'});
          },
          "305, 2,ASCII    ,4,1684234849,作成ソフト名,abcd\n",
          "four bytes without a NUL: still one terminated text"},
         {[](TiffBuilder& b, int i) {
-             b.Bytes(i, 305, TiffBuilder::kAscii, 5, {0x8A, 0xBF, 0x8E, 0x9A, 0});
+             b.Bytes(i, kTagSoftware, kTifAscii, 5, {0x8A, 0xBF, 0x8E, 0x9A, 0});
          },
          "305, 2,ASCII    ,5,26,作成ソフト名,漢字\n", "a CP932 text from a Windows scanner"},
-        {[](TiffBuilder& b, int i) { b.Raw(i, 305, TiffBuilder::kAscii, 40, 0x7FFFFF00); },
+        {[](TiffBuilder& b, int i) { b.Raw(i, kTagSoftware, kTifAscii, 40, 0x7FFFFF00); },
          "305, 2,ASCII    ,40,2147483392,作成ソフト名,\n", "a text that cannot be read"},
         {[](TiffBuilder& b, int i) {
-             b.Rational(i, 286, {{5, 1}});
+             b.Rational(i, kTagXPosition, {{5, 1}});
          },
          "286, 5,RATIONAL ,1,26,読込範囲の左角の位置,\n", "a position is not decoded, so nothing is claimed"},
     };
@@ -193,8 +193,8 @@ TEST_F(TifDumpIfdTest, CsvDescriptions) {
 TEST_F(TifDumpIfdTest, TextValuesAreTerminatedAndTheWorkTextIsUtf8) {
     TiffBuilder b;
     const int i = b.AddIfd();
-    b.Bytes(i, 271, TiffBuilder::kAscii, 4, {'S', 'c', 'a', 'n'});         // inline, no NUL
-    b.Bytes(i, 305, TiffBuilder::kAscii, 5, {0x8A, 0xBF, 0x8E, 0x9A, 0});  // CP932 "漢字"
+    b.Bytes(i, kTagMake, kTifAscii, 4, {'S', 'c', 'a', 'n'});             // inline, no NUL
+    b.Bytes(i, kTagSoftware, kTifAscii, 5, {0x8A, 0xBF, 0x8E, 0x9A, 0});  // CP932 "漢字"
     tiftest::OpenFile f(dir, b.Build());
     ASSERT_EQ(TifReadIfdChain(&f.reader), 0);
     const std::string text = TifDumpToUtf8(Dump(f.reader, 0, 0));

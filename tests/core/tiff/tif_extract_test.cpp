@@ -53,9 +53,9 @@ TEST_F(TifExtractTest, UncompressedStripsBackToBack) {
     int i = b.AddIfd();
     const Bytes s0 = Filled(10, 0x10), s1 = Filled(7, 0x40), s2 = Filled(3, 0x80);
     std::vector<int> blobs = {b.AddBlob(s0), b.AddBlob(s1), b.AddBlob(s2)};
-    b.Long(i, 256, {8}).Long(i, 257, {3}).Short(i, 259, {1});
-    b.BlobOffsets(i, 273, blobs, TiffBuilder::kShort);
-    b.Short(i, 279, {10, 7, 3});
+    b.Long(i, kTagImageWidth, {8}).Long(i, kTagImageLength, {3}).Short(i, kTagCompression, {1});
+    b.BlobOffsets(i, kTagStripOffsets, blobs, kTifShort);
+    b.Short(i, kTagStripByteCounts, {10, 7, 3});
     const std::string in = Build(b);
     ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 1), 0);
     EXPECT_EQ(ReadFileBytes(out()), Concat({s0, s1, s2}));
@@ -104,9 +104,12 @@ TEST_F(TifExtractTest, StripArrayChecks) {
         int i = b.AddIfd();
         std::vector<int> blobs = {b.AddBlob(Filled(4, 1)), b.AddBlob(Filled(4, 11)),
                                   b.AddBlob(Filled(4, 21))};
-        b.Long(i, 256, {8}).Short(i, 257, {3}).Short(i, 258, {8}).Short(i, 259, {1});
-        if (c.offsets) b.BlobOffsets(i, 273, blobs);
-        if (!c.counts.empty()) b.Long(i, 279, c.counts);
+        b.Long(i, kTagImageWidth, {8})
+            .Short(i, kTagImageLength, {3})
+            .Short(i, kTagBitsPerSample, {8})
+            .Short(i, kTagCompression, {1});
+        if (c.offsets) b.BlobOffsets(i, kTagStripOffsets, blobs);
+        if (!c.counts.empty()) b.Long(i, kTagStripByteCounts, c.counts);
         const std::string in = Build(b);
         std::remove(out().c_str());
         EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), c.rc);
@@ -141,9 +144,12 @@ TEST_F(TifExtractTest, TruncatedStripsAreErrors) {
         TiffBuilder b;
         int i = b.AddIfd();
         const int strip = b.AddBlob(Filled(21, 1));
-        b.Long(i, 256, {7}).Short(i, 257, {3}).Short(i, 258, {8}).Short(i, 259, {1});
-        b.BlobOffsets(i, 273, {strip});
-        if (c.counts) b.Long(i, 279, {21});
+        b.Long(i, kTagImageWidth, {7})
+            .Short(i, kTagImageLength, {3})
+            .Short(i, kTagBitsPerSample, {8})
+            .Short(i, kTagCompression, {1});
+        b.BlobOffsets(i, kTagStripOffsets, {strip});
+        if (c.counts) b.Long(i, kTagStripByteCounts, {21});
         Bytes bytes = b.Build();
         const size_t stripAt = b.BlobOffset(strip);
         if (c.counts) bytes.resize(stripAt + 11);
@@ -161,10 +167,10 @@ TEST_F(TifExtractTest, NewStyleJpeg) {
         TiffBuilder b;
         int i = b.AddIfd();
         int s = b.AddBlob(stream);
-        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {7});
-        b.BlobOffsets(i, 273, {s});
-        b.Long(i, 279, {uint32_t(stream.size())});
-        b.Long(i, 514, {uint32_t(stream.size())});
+        b.Long(i, kTagImageWidth, {8}).Long(i, kTagImageLength, {8}).Short(i, kTagCompression, {7});
+        b.BlobOffsets(i, kTagStripOffsets, {s});
+        b.Long(i, kTagStripByteCounts, {uint32_t(stream.size())});
+        b.Long(i, kTagJpegInterchangeFormatLength, {uint32_t(stream.size())});
         const std::string in = Build(b);
         ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
         EXPECT_EQ(ReadFileBytes(out()), stream);
@@ -174,9 +180,9 @@ TEST_F(TifExtractTest, NewStyleJpeg) {
         TiffBuilder b;
         int i = b.AddIfd();
         std::vector<int> blobs = {b.AddBlob(stream), b.AddBlob(stream)};
-        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {7});
-        b.BlobOffsets(i, 273, blobs);
-        b.Long(i, 279, {uint32_t(stream.size()), uint32_t(stream.size())});
+        b.Long(i, kTagImageWidth, {8}).Long(i, kTagImageLength, {8}).Short(i, kTagCompression, {7});
+        b.BlobOffsets(i, kTagStripOffsets, blobs);
+        b.Long(i, kTagStripByteCounts, {uint32_t(stream.size()), uint32_t(stream.size())});
         const std::string in = Build(b);
         EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), kTifErrNewJpeg);
         EXPECT_FALSE(Exists(out())) << "two strips: nothing written";
@@ -436,11 +442,14 @@ TEST_F(TifExtractTest, UncreatableOutputGivesTheWritersCode) {
         int i = b.AddIfd();
         std::vector<int> blobs;
         for (int k = 0; k < c.strips; ++k) blobs.push_back(b.AddBlob(s0));
-        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {c.compression}).BlobOffsets(i, 273, blobs);
-        b.Long(i, 279, std::vector<uint32_t>(size_t(c.strips), 3));
+        b.Long(i, kTagImageWidth, {8})
+            .Long(i, kTagImageLength, {8})
+            .Short(i, kTagCompression, {c.compression})
+            .BlobOffsets(i, kTagStripOffsets, blobs);
+        b.Long(i, kTagStripByteCounts, std::vector<uint32_t>(size_t(c.strips), 3));
         if (c.compression == 6)
-            b.RawToBlob(i, 513, TiffBuilder::kLong, 1, b.AddBlob(kHeaderNoDri))
-                .Long(i, 514, {uint32_t(kHeaderNoDri.size())});
+            b.RawToBlob(i, kTagJpegInterchangeFormat, kTifLong, 1, b.AddBlob(kHeaderNoDri))
+                .Long(i, kTagJpegInterchangeFormatLength, {uint32_t(kHeaderNoDri.size())});
         const std::string in = Build(b);
         EXPECT_EQ(TifExtractPage(in.c_str(), c.outPath, 0), c.rc);
     }
@@ -452,7 +461,11 @@ TEST_F(TifExtractTest, OldJpegFallbacksAndFailures) {
         TiffBuilder b;
         int i = b.AddIfd();
         int s = b.AddBlob(s0);
-        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {6}).BlobOffsets(i, 273, {s}).Long(i, 279, {3});
+        b.Long(i, kTagImageWidth, {8})
+            .Long(i, kTagImageLength, {8})
+            .Short(i, kTagCompression, {6})
+            .BlobOffsets(i, kTagStripOffsets, {s})
+            .Long(i, kTagStripByteCounts, {3});
         const std::string in = Build(b);
         ASSERT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), 0);
         EXPECT_EQ(ReadFileBytes(out()), s0) << "no JPEGInterchangeFormat: a plain copy";
@@ -461,8 +474,12 @@ TEST_F(TifExtractTest, OldJpegFallbacksAndFailures) {
         TiffBuilder b;
         int i = b.AddIfd();
         int s = b.AddBlob(s0);
-        b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 259, {6}).BlobOffsets(i, 273, {s}).Long(i, 279, {3});
-        b.Long(i, 513, {0x7FFFFF00}).Long(i, 514, {100});
+        b.Long(i, kTagImageWidth, {8})
+            .Long(i, kTagImageLength, {8})
+            .Short(i, kTagCompression, {6})
+            .BlobOffsets(i, kTagStripOffsets, {s})
+            .Long(i, kTagStripByteCounts, {3});
+        b.Long(i, kTagJpegInterchangeFormat, {0x7FFFFF00}).Long(i, kTagJpegInterchangeFormatLength, {100});
         const std::string in = Build(b);
         std::remove(out().c_str());
         EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), kTifErrJpegHeader);

@@ -38,26 +38,40 @@ std::vector<Sample> Samples() {
     {
         TiffBuilder b;
         int i = b.AddPage({.width = 16, .height = 8});
-        b.Short(i, 297, {0, 2});
+        b.Short(i, kTagPageNumber, {0, 2});
         int j = b.AddPage({.width = 24, .height = 4, .bitsPerSample = 4, .photometric = 3, .colorMap = true});
-        b.Short(j, 297, {1, 2});
+        b.Short(j, kTagPageNumber, {1, 2});
         out.push_back({"bilevel-and-palette-ii", b.Build()});
     }
     {
         TiffBuilder b(TiffBuilder::kBigEndian);
         int i = b.AddIfd();
         std::vector<int> strips = {b.AddBlob(Seq(6, 1)), b.AddBlob(Seq(6, 2)), b.AddBlob(Seq(6, 3))};
-        b.Long(i, 256, {3}).Long(i, 257, {6}).Short(i, 258, {8, 8, 8}).Short(i, 259, {1}).Short(i, 262, {2});
-        b.Ascii(i, 270, "three strips of RGB")
-            .Ascii(i, 271, "Make")
-            .BlobOffsets(i, 273, strips, TiffBuilder::kShort);
-        b.Short(i, 277, {3}).Short(i, 278, {2}).Short(i, 279, {6, 6, 6});
-        b.Rational(i, 282, {{300, 1}}).Rational(i, 283, {{300, 1}}).Short(i, 296, {2}).Short(i, 297, {0, 1});
-        b.Rational(i, 318, {{1, 2}, {3, 4}}).Long(i, 519, {8, 16, 24}).Short(i, 530, {2, 1});
-        b.Byte(i, 32932, Seq(40, 7)).Ascii(i, 33432, "(c)");
+        b.Long(i, kTagImageWidth, {3})
+            .Long(i, kTagImageLength, {6})
+            .Short(i, kTagBitsPerSample, {8, 8, 8})
+            .Short(i, kTagCompression, {1})
+            .Short(i, kTagPhotometric, {2});
+        b.Ascii(i, kTagImageDescription, "three strips of RGB")
+            .Ascii(i, kTagMake, "Make")
+            .BlobOffsets(i, kTagStripOffsets, strips, kTifShort);
+        b.Short(i, kTagSamplesPerPixel, {3})
+            .Short(i, kTagRowsPerStrip, {2})
+            .Short(i, kTagStripByteCounts, {6, 6, 6});
+        b.Rational(i, kTagXResolution, {{300, 1}})
+            .Rational(i, kTagYResolution, {{300, 1}})
+            .Short(i, kTagResolutionUnit, {2})
+            .Short(i, kTagPageNumber, {0, 1});
+        b.Rational(i, kTagWhitePoint, {{1, 2}, {3, 4}})
+            .Long(i, kTagJpegQTables, {8, 16, 24})
+            .Short(i, kTagYCbCrSubSampling, {2, 1});
+        b.Byte(i, kTagWangAnnotation, Seq(40, 7)).Ascii(i, kTagCopyright, "(c)");
         int t = b.AddIfd();
-        b.Long(t, 256, {32}).Long(t, 257, {32}).Long(t, 322, {16}).Long(t, 323, {16});
-        b.Long(t, 324, {8, 8, 8, 8}).Short(t, 325, {4, 4, 4, 4});
+        b.Long(t, kTagImageWidth, {32})
+            .Long(t, kTagImageLength, {32})
+            .Long(t, kTagTileWidth, {16})
+            .Long(t, kTagTileLength, {16});
+        b.Long(t, kTagTileOffsets, {8, 8, 8, 8}).Short(t, kTagTileByteCounts, {4, 4, 4, 4});
         out.push_back({"rgb-text-tiles-mm", b.Build()});
     }
     {
@@ -66,22 +80,26 @@ std::vector<Sample> Samples() {
         const Bytes header = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 0x01, 0x02, 0xFF, 0xDA, 0x00, 0x03, 0x00};
         int h = b.AddBlob(header);
         std::vector<int> strips = {b.AddBlob(Seq(9, 4)), b.AddBlob({0xFF, 0xD3, 1, 2}), b.AddBlob(Seq(5, 9))};
-        b.Long(i, 256, {64})
-            .Long(i, 257, {48})
-            .Short(i, 258, {8, 8, 8})
-            .Short(i, 259, {6})
-            .Short(i, 262, {6});
-        b.BlobOffsets(i, 273, strips).Short(i, 277, {3}).Long(i, 278, {16}).Long(i, 279, {9, 4, 5});
-        b.RawToBlob(i, 513, TiffBuilder::kLong, 1, h).Long(i, 514, {uint32_t(header.size())});
-        b.Short(i, 530, {2, 2});
+        b.Long(i, kTagImageWidth, {64})
+            .Long(i, kTagImageLength, {48})
+            .Short(i, kTagBitsPerSample, {8, 8, 8})
+            .Short(i, kTagCompression, {6})
+            .Short(i, kTagPhotometric, {6});
+        b.BlobOffsets(i, kTagStripOffsets, strips)
+            .Short(i, kTagSamplesPerPixel, {3})
+            .Long(i, kTagRowsPerStrip, {16})
+            .Long(i, kTagStripByteCounts, {9, 4, 5});
+        b.RawToBlob(i, kTagJpegInterchangeFormat, kTifLong, 1, h)
+            .Long(i, kTagJpegInterchangeFormatLength, {uint32_t(header.size())});
+        b.Short(i, kTagYCbCrSubSampling, {2, 2});
         out.push_back({"old-jpeg-ii", b.Build()});
     }
     {
         TiffBuilder b(TiffBuilder::kBigEndian);
         int i = b.AddPage({.width = 40, .height = 40, .rowsPerStrip = 1});
-        b.Short(i, 297, {1, 2});
+        b.Short(i, kTagPageNumber, {1, 2});
         int j = b.AddPage({.width = 8, .height = 2, .compression = 7});
-        b.Short(j, 297, {0, 2});
+        b.Short(j, kTagPageNumber, {0, 2});
         out.push_back({"forty-strips-mm", b.Build()});
     }
     return out;
@@ -171,13 +189,12 @@ TEST(TifMalformedTest, HugeCountsAreRefused) {
     for (auto order : {TiffBuilder::kLittleEndian, TiffBuilder::kBigEndian}) {
         TiffBuilder b(order);
         int i = b.AddIfd();
-        b.Long(i, 256, {100}).Long(i, 257, {10});
+        b.Long(i, kTagImageWidth, {100}).Long(i, kTagImageLength, {10});
         for (uint16_t tag : tags) {
-            const uint16_t type = tag == 282 || tag == 283 || tag == 318 || tag == 319
-                                      ? TiffBuilder::kRational
-                                  : tag == 32932             ? TiffBuilder::kByte
-                                  : tag == 258 || tag == 320 ? TiffBuilder::kShort
-                                                             : TiffBuilder::kLong;
+            const uint16_t type = tag == 282 || tag == 283 || tag == 318 || tag == 319 ? kTifRational
+                                  : tag == 32932                                       ? kTifByte
+                                  : tag == 258 || tag == 320                           ? kTifShort
+                                                                                       : kTifLong;
             b.Raw(i, tag, type, 0xFFFFFFFFu, 8);
         }
         TempDir dir;

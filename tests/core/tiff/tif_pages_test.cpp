@@ -86,7 +86,10 @@ TEST(TifReadPagesTest, RecordFields) {
 TEST(TifReadPagesTest, DataBytesHaveNoZeroRule) {
     TiffBuilder b;
     int i = b.AddIfd();
-    b.Long(i, 256, {8}).Long(i, 257, {8}).Long(i, 273, {8, 9, 10}).Long(i, 279, {100, 0, 300});
+    b.Long(i, kTagImageWidth, {8})
+        .Long(i, kTagImageLength, {8})
+        .Long(i, kTagStripOffsets, {8, 9, 10})
+        .Long(i, kTagStripByteCounts, {100, 0, 300});
     TempDir dir;
     const std::string path = dir.File("z.tif");
     ASSERT_TRUE(b.WriteTo(path));
@@ -112,9 +115,12 @@ TEST(TifReadPagesTest, TiledPages) {
         SCOPED_TRACE(c.why);
         TiffBuilder b;
         int i = b.AddIfd();
-        b.Long(i, 256, {32}).Long(i, 257, {32});
-        if (c.strips) b.Long(i, 273, {8});
-        if (c.tiles) b.Long(i, 322, {16}).Long(i, 323, {16}).Long(i, 324, {8, 9, 10, 11});
+        b.Long(i, kTagImageWidth, {32}).Long(i, kTagImageLength, {32});
+        if (c.strips) b.Long(i, kTagStripOffsets, {8});
+        if (c.tiles)
+            b.Long(i, kTagTileWidth, {16})
+                .Long(i, kTagTileLength, {16})
+                .Long(i, kTagTileOffsets, {8, 9, 10, 11});
         TempDir dir;
         const std::string path = dir.File("t.tif");
         ASSERT_TRUE(b.WriteTo(path));
@@ -138,7 +144,7 @@ void CheckOrder(TiffBuilder::ByteOrder order, const OrderCase& c) {
         TiffBuilder::Page p;
         p.width = uint32_t(10 + k);  // tells the IFDs apart
         int i = b.AddPage(p);
-        if (!c.pageNumbers[k].empty()) b.Short(i, 297, c.pageNumbers[k]);
+        if (!c.pageNumbers[k].empty()) b.Short(i, kTagPageNumber, c.pageNumbers[k]);
     }
     TempDir dir;
     const std::string path = dir.File("o.tif");

@@ -117,7 +117,10 @@ TEST(TifChainTest, OneIfdOfNEntries) {
         SCOPED_TRACE(OrderName(order));
         TiffBuilder b(order);
         int ifd = b.AddIfd();
-        b.Short(ifd, 256, {10}).Short(ifd, 257, {20}).Short(ifd, 258, {1}).Short(ifd, 259, {1});
+        b.Short(ifd, kTagImageWidth, {10})
+            .Short(ifd, kTagImageLength, {20})
+            .Short(ifd, kTagBitsPerSample, {1})
+            .Short(ifd, kTagCompression, {1});
         TempDir dir;
         OpenFile f(dir, b.Build());
         ASSERT_EQ(f.rc, 0);
@@ -257,7 +260,7 @@ TEST(TifChainTest, MotorolaValueConversion) {
 TEST(TifChainTest, IntelTwoShortsKeepFirstInLowHalf) {
     TiffBuilder b;
     int ifd = b.AddIfd();
-    b.Short(ifd, 297, {2, 1});
+    b.Short(ifd, kTagPageNumber, {2, 1});
     TempDir dir;
     OpenFile f(dir, b.Build());
     ASSERT_EQ(TifReadIfdChain(&f.reader), 0);

@@ -92,7 +92,9 @@ TEST(TifScanTest, ScannerSpecificFields) {
     p.rowsPerStrip = 1;
     b.AddPage(p);
     int tiled = b.AddIfd();
-    b.Long(tiled, 256, {32}).Long(tiled, 257, {32}).Long(tiled, 324, {8, 9, 10, 11});
+    b.Long(tiled, kTagImageWidth, {32})
+        .Long(tiled, kTagImageLength, {32})
+        .Long(tiled, kTagTileOffsets, {8, 9, 10, 11});
     TempDir dir;
     const std::string path = Write(dir, b, "rgb.tif");
     auto s = Scan(path);
@@ -112,9 +114,12 @@ TEST(TifScanTest, DataBytesSumEveryValue) {
     TiffBuilder b(TiffBuilder::kBigEndian);
     int i = b.AddIfd();
     std::vector<uint16_t> counts = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    b.Long(i, 256, {8}).Long(i, 257, {8}).Short(i, 273, {8}).Short(i, 279, counts);
+    b.Long(i, kTagImageWidth, {8})
+        .Long(i, kTagImageLength, {8})
+        .Short(i, kTagStripOffsets, {8})
+        .Short(i, kTagStripByteCounts, counts);
     int j = b.AddIfd();
-    b.Long(j, 256, {100}).Long(j, 257, {50}).Short(j, 258, {8});
+    b.Long(j, kTagImageWidth, {100}).Long(j, kTagImageLength, {50}).Short(j, kTagBitsPerSample, {8});
     TempDir dir;
     const std::string path = Write(dir, b, "ten.tif");
     auto s = Scan(path);
@@ -132,7 +137,7 @@ TEST(TifScanTest, FirstRecordIsCurrentAfterOrdering) {
         TiffBuilder::Page p;
         p.width = 100 + n;
         int i = b.AddPage(p);
-        b.Short(i, 297, {n, 2});
+        b.Short(i, kTagPageNumber, {n, 2});
     }
     TempDir dir;
     const std::string path = Write(dir, b, "o.tif");
@@ -155,10 +160,14 @@ TEST(ScanBufferTest, GrowsAndIsReused) {
     TempDir dir;
     TiffBuilder big;
     int i = big.AddIfd();
-    big.Long(i, 256, {8}).Long(i, 257, {2000}).Long(i, 279, std::vector<uint32_t>(2000, 1));
+    big.Long(i, kTagImageWidth, {8})
+        .Long(i, kTagImageLength, {2000})
+        .Long(i, kTagStripByteCounts, std::vector<uint32_t>(2000, 1));
     TiffBuilder small;
     int j = small.AddIfd();
-    small.Long(j, 256, {8}).Long(j, 257, {10}).Long(j, 279, std::vector<uint32_t>(10, 3));
+    small.Long(j, kTagImageWidth, {8})
+        .Long(j, kTagImageLength, {10})
+        .Long(j, kTagStripByteCounts, std::vector<uint32_t>(10, 3));
     const std::string bigPath = Write(dir, big, "big.tif");
     const std::string smallPath = Write(dir, small, "small.tif");
     CItemList a, c;
@@ -251,36 +260,36 @@ void Generate(std::mt19937& rng, TiffBuilder& b) {
         const uint32_t width = 1 + uint32_t(pick(3000));
         const uint32_t height = 1 + uint32_t(pick(3000));
         const int kind = pick(4);
-        b.Long(i, 256, {width});
-        if (pick(8) != 0) b.Short(i, 257, {uint16_t(height)});
-        if (kind == 1) b.Short(i, 258, {4});
-        if (kind == 2) b.Short(i, 258, {8});
-        if (kind == 3) b.Short(i, 258, {8, 8, 8});
+        b.Long(i, kTagImageWidth, {width});
+        if (pick(8) != 0) b.Short(i, kTagImageLength, {uint16_t(height)});
+        if (kind == 1) b.Short(i, kTagBitsPerSample, {4});
+        if (kind == 2) b.Short(i, kTagBitsPerSample, {8});
+        if (kind == 3) b.Short(i, kTagBitsPerSample, {8, 8, 8});
         const uint16_t compressions[] = {1, 2, 3, 4, 5, 6, 7, 8, 32773, 34661, 32946};
-        if (pick(5) != 0) b.Short(i, 259, {compressions[pick(11)]});
-        if (pick(4) != 0) b.Short(i, 262, {uint16_t(pick(7))});
+        if (pick(5) != 0) b.Short(i, kTagCompression, {compressions[pick(11)]});
+        if (pick(4) != 0) b.Short(i, kTagPhotometric, {uint16_t(pick(7))});
         const int strips = 1 + pick(40);
         std::vector<uint32_t> offsets, counts;
         for (int s = 0; s < strips; ++s) {
             offsets.push_back(8 + uint32_t(s));
             counts.push_back(1 + uint32_t(pick(5000)));
         }
-        if (pick(4) != 0) b.Long(i, 273, offsets);
-        if (kind == 3) b.Short(i, 277, {3});
-        if (pick(2) != 0) b.Long(i, 278, {uint32_t(pick(64))});
+        if (pick(4) != 0) b.Long(i, kTagStripOffsets, offsets);
+        if (kind == 3) b.Short(i, kTagSamplesPerPixel, {3});
+        if (pick(2) != 0) b.Long(i, kTagRowsPerStrip, {uint32_t(pick(64))});
         const int countForm = pick(6);
         if (countForm == 1) counts.push_back(777);  // more byte counts than strips: documented difference
         if (countForm == 2) counts[0] = 0;
-        if (countForm != 3) b.Long(i, 279, counts);
+        if (countForm != 3) b.Long(i, kTagStripByteCounts, counts);
         if (pick(3) != 0) {
-            b.Rational(i, 282, {{uint32_t(pick(1200)), uint32_t(pick(4))}});
-            b.Rational(i, 283, {{uint32_t(pick(1200)), 1}});
+            b.Rational(i, kTagXResolution, {{uint32_t(pick(1200)), uint32_t(pick(4))}});
+            b.Rational(i, kTagYResolution, {{uint32_t(pick(1200)), 1}});
         }
-        if (pick(3) != 0) b.Short(i, 296, {uint16_t(1 + pick(3))});
+        if (pick(3) != 0) b.Short(i, kTagResolutionUnit, {uint16_t(1 + pick(3))});
         if (permuted)
-            b.Short(i, 297, {numbers[size_t(k)], uint16_t(pages)});
+            b.Short(i, kTagPageNumber, {numbers[size_t(k)], uint16_t(pages)});
         else if (pick(4) == 0)
-            b.Short(i, 297, {uint16_t(pick(4)), uint16_t(pick(4))});
+            b.Short(i, kTagPageNumber, {uint16_t(pick(4)), uint16_t(pick(4))});
     }
     if (pages > 1 && pick(6) == 0) b.SetNextRaw(pick(pages - 1), 0x7FFFFF00);  // damaged later IFD
     if (pages > 1 && pick(6) == 0) b.Link(pages - 1, pick(pages));             // loop

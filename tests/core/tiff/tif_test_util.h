@@ -95,12 +95,18 @@ struct OldJpegPage {
             blobs.push_back(b.AddBlob(s));
             counts.push_back(uint32_t(s.size()));
         }
-        b.Long(i, 256, {width}).Long(i, 257, {length}).Short(i, 258, {8, 8, 8}).Short(i, 259, {6});
-        b.Short(i, 262, {6}).BlobOffsets(i, 273, blobs).Short(i, 277, {3}).Long(i, 278, {rps});
-        b.Long(i, 279, counts);
-        b.RawToBlob(i, 513, TiffBuilder::kLong, 1, headerInFirstStrip ? blobs[0] : h);
-        b.Long(i, 514, {uint32_t(header.size())});
-        if (!subsampling.empty()) b.Short(i, 530, subsampling);
+        b.Long(i, kTagImageWidth, {width})
+            .Long(i, kTagImageLength, {length})
+            .Short(i, kTagBitsPerSample, {8, 8, 8})
+            .Short(i, kTagCompression, {6});
+        b.Short(i, kTagPhotometric, {6})
+            .BlobOffsets(i, kTagStripOffsets, blobs)
+            .Short(i, kTagSamplesPerPixel, {3})
+            .Long(i, kTagRowsPerStrip, {rps});
+        b.Long(i, kTagStripByteCounts, counts);
+        b.RawToBlob(i, kTagJpegInterchangeFormat, kTifLong, 1, headerInFirstStrip ? blobs[0] : h);
+        b.Long(i, kTagJpegInterchangeFormatLength, {uint32_t(header.size())});
+        if (!subsampling.empty()) b.Short(i, kTagYCbCrSubSampling, subsampling);
         const std::string path = dir.File("old.tif");
         EXPECT_TRUE(b.WriteTo(path));
         return path;
