@@ -2,28 +2,14 @@
 #include "shell/lists/file_list_model.h"
 
 #include "core/util/app_util.h"
+#include "shell/lists/list_text.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
 constexpr const char* kReadMark = "*";
-constexpr const char* kOwnFolder = "[.]";
-
-void AppendInt(std::string& out, int64_t value) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
-}
-
-// "%d" when greater than 0, else nothing.
-void AppendPositive(std::string& out, int64_t value) {
-    if (value > 0) {
-        AppendInt(out, value);
-    }
-}
 
 // Sizes in whole KB, rounded up, over the full 64-bit size.
 void AppendSizeKb(std::string& out, uint64_t bytes) {
@@ -73,7 +59,7 @@ void CFileListModel::FolderCellText(const FileRow& r, std::string& out) const {
     const size_t slash = r.path.rfind('/');
     const std::string_view folder(r.path.data(), slash == std::string::npos ? 0 : slash);
     if (folder.size() <= m_folderPath.size()) {
-        out = kOwnFolder;
+        out = kOwnFolderText;
         return;
     }
     std::string_view rest = folder.substr(m_folderPath.size());
@@ -87,8 +73,8 @@ void CFileListModel::FixedCellText(int row, int kind, std::string& out) const {
     const FileRow* r = RowAt(row);
     if (r == nullptr) {
         switch (kind) {
-        case kFileColFolder: out = kTotalsCaption; break;
-        case kFileColName: out = FolderColumnMode() ? "" : kTotalsCaption; break;
+        case kFileColFolder: out = kTotalsText; break;
+        case kFileColName: out = FolderColumnMode() ? "" : kTotalsText; break;
         case kFileColPages: AppendPositive(out, m_totalPages); break;
         default: break;
         }

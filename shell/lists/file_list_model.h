@@ -65,7 +65,6 @@ inline constexpr int kDropLink = 4;
 inline constexpr int kFileListRefused = -1;    // root not confirmed, or a listing already running
 inline constexpr int kFileListBadPath = -999;  // no usable folder path
 inline constexpr const char* kBadPathMessage = "パス名が長すぎるか、パス名の取得がエラーです。";
-inline constexpr const char* kTotalsCaption = "合計";
 
 class CFileListModel {
 public:
