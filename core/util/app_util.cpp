@@ -334,7 +334,7 @@ int CAppUtil::ShellOpen(const std::string& file, std::string_view parameters, bo
 }
 
 int CAppUtil::ForwardNavKey(int source, int key, int repeat, int flags) {
-    const bool nav = (key >= 33 && key <= 36) || key == 46;
+    const bool nav = (key >= kVkPageUp && key <= kVkHome) || key == kVkDelete;
     if (!nav) return 1;
     if (NavHook()) NavHook()(NavKeyInfo{source, 0, key, repeat, flags});
     return 0;

@@ -8,6 +8,14 @@
 #include <string>
 #include <string_view>
 
+// The virtual-key codes of the navigation keys that the page window forwards (the values
+// the window messages have always carried).
+inline constexpr int kVkPageUp = 33;
+inline constexpr int kVkPageDown = 34;
+inline constexpr int kVkEnd = 35;
+inline constexpr int kVkHome = 36;
+inline constexpr int kVkDelete = 46;
+
 // The payload of UM_NAVKEY.
 struct NavKeyInfo {
     std::int32_t nSource;  // the caller's number (the page image window passes 1)
@@ -92,7 +100,8 @@ public:
     // any other file or folder goes to the desktop's handler. 0; -1 refused or failed.
     static int ShellOpen(const std::string& file, std::string_view parameters, bool wait);
 
-    // Keys 33-36 and 46 go to the installed hook (if any) and give 0; any other key 1.
+    // Page up and down, end, home and delete go to the installed hook (if any) and give 0;
+    // any other key 1.
     static int ForwardNavKey(int source, int key, int repeat, int flags);
     using NavKeyHook = std::function<void(const NavKeyInfo&)>;
     static void SetNavKeyHook(NavKeyHook hook);  // empty hook: remove

@@ -20,11 +20,11 @@ const wxColour kLightGrey(192, 192, 192);
 // Windows virtual-key codes of the keys that go to the frame.
 int NavKeyOf(int wxKey) {
     switch (wxKey) {
-        case WXK_PAGEUP: return 33;
-        case WXK_PAGEDOWN: return 34;
-        case WXK_END: return 35;
-        case WXK_HOME: return 36;
-        case WXK_DELETE: return 46;
+        case WXK_PAGEUP: return kVkPageUp;
+        case WXK_PAGEDOWN: return kVkPageDown;
+        case WXK_END: return kVkEnd;
+        case WXK_HOME: return kVkHome;
+        case WXK_DELETE: return kVkDelete;
         default: return 0;
     }
 }
