@@ -58,6 +58,9 @@ inline constexpr int32_t HINT_PRINT_SELECTED = 341;  // +0 files, +1 pages, +2 p
 inline constexpr int32_t HINT_TREE_REFRESH = 369;
 inline constexpr int32_t HINT_LISTCHANGED = 372;
 inline constexpr int32_t HINT_TREE_RELOADED = 409;  // +0 reload current folder, +1 as HINT_FOLDERSELECTED
+// HINT_TREE_RELOADED + 1 (410): the tree's relay of a refresh; the main view lists the folder
+// as if it were chosen anew.
+inline constexpr int32_t kHintTreeRefreshed = HINT_TREE_RELOADED + 1;
 
 // Private messages. Every one is a synchronous call except UM_BEGINDRAG, which is posted.
 inline constexpr int32_t UM_CHILDEVENT = kWmUser + 200;              // 0x4C8: wParam event code (below)

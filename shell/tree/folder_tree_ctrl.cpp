@@ -289,7 +289,7 @@ int CFolderTreeCtrl::RefreshSelected(int code) {
     if (data == nullptr) {
         return -2;
     }
-    if (code == HINT_TREE_RELOADED + 1) {
+    if (code == kHintTreeRefreshed) {
         RefreshChildren(item);
     }
     const std::string path = data->node.path;

@@ -182,7 +182,7 @@ void CLeftView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg) {
         }
         break;
     case HINT_TREE_REFRESH:
-        m_tree->RefreshSelected(HINT_TREE_RELOADED + 1);
+        m_tree->RefreshSelected(kHintTreeRefreshed);
         break;
     default:
         break;

@@ -20,8 +20,6 @@ namespace {
 constexpr int kCaptionId = 10;
 constexpr int kFileListId = 1;
 constexpr const char* kEmptyCaption = " 0個のｵﾌﾞｼｪｸﾄ";
-// The tree's relay of a refresh (code 410): the folder is listed as if chosen anew.
-constexpr int kHintTreeRefreshed = HINT_TREE_RELOADED + 1;
 // A left-pane switch to file or page thumbnails puts the right pane on the matching list.
 constexpr int kHintLeftFileThumbs = HINT_LEFT_FOLDERS + 1;
 constexpr int kHintLeftPageThumbs = HINT_LEFT_FOLDERS + 2;

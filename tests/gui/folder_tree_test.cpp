@@ -120,7 +120,7 @@ TEST_F(FolderTreeTest, RefreshThatChangesNothingKeepsTheButtonAndTheItems) {
     tree->SelectItem(a);
     panel->reports.clear();
 
-    EXPECT_EQ(tree->RefreshSelected(HINT_TREE_RELOADED + 1), 0);
+    EXPECT_EQ(tree->RefreshSelected(kHintTreeRefreshed), 0);
     EXPECT_TRUE(tree->ItemHasChildren(a)) << "the folder still has a subfolder";
     EXPECT_EQ(Item(root + "/a/x"), x) << "an unchanged child keeps its item";
     EXPECT_TRUE(tree->IsExpanded(x)) << "and its own expanded state";
@@ -129,13 +129,13 @@ TEST_F(FolderTreeTest, RefreshThatChangesNothingKeepsTheButtonAndTheItems) {
 
     // A renamed subfolder: the old item goes, the new one comes.
     std::filesystem::rename(root + "/a/x", root + "/a/z");
-    tree->RefreshSelected(HINT_TREE_RELOADED + 1);
+    tree->RefreshSelected(kHintTreeRefreshed);
     EXPECT_EQ(ChildNames(a), (std::vector<std::string>{"z"}));
     EXPECT_TRUE(tree->ItemHasChildren(Item(root + "/a/z")));
 
     // Every subfolder gone: no button.
     std::filesystem::remove_all(root + "/a/z");
-    tree->RefreshSelected(HINT_TREE_RELOADED + 1);
+    tree->RefreshSelected(kHintTreeRefreshed);
     EXPECT_TRUE(ChildNames(a).empty());
     EXPECT_FALSE(tree->ItemHasChildren(a));
 
@@ -155,7 +155,7 @@ TEST_F(FolderTreeTest, RefreshGivesANeverExpandedFolderItsButton) {
     EXPECT_FALSE(tree->ItemHasChildren(b));
     tree->SelectItem(b);
     home.MakeFolder("b/c");
-    tree->RefreshSelected(HINT_TREE_RELOADED + 1);
+    tree->RefreshSelected(kHintTreeRefreshed);
     EXPECT_TRUE(tree->ItemHasChildren(b));
     tree->Expand(b);
     EXPECT_EQ(ChildNames(b), (std::vector<std::string>{"c"}));
@@ -206,12 +206,12 @@ TEST_F(FolderTreeTest, RefreshOfADeletedFolderStillReports) {
     tree->SelectItem(Item(root + "/gone"));
     std::filesystem::remove_all(root + "/gone");
     panel->reports.clear();
-    EXPECT_EQ(tree->RefreshSelected(HINT_TREE_RELOADED + 1), -33);
+    EXPECT_EQ(tree->RefreshSelected(kHintTreeRefreshed), -33);
     ASSERT_EQ(panel->reports.size(), 1u);
     EXPECT_EQ(panel->reports[0].second, root + "/gone");
     tree->Refill(0, 2);
     EXPECT_FALSE(tree->GetSelection().IsOk()) << "no folder is selected after a fill";
-    EXPECT_EQ(tree->RefreshSelected(HINT_TREE_RELOADED + 1), 1) << "nothing selected";
+    EXPECT_EQ(tree->RefreshSelected(kHintTreeRefreshed), 1) << "nothing selected";
     panel->reports.clear();
     tree->SelectItem(tree->GetRootItem());
     ASSERT_EQ(panel->reports.size(), 1u) << "choosing the home folder reports it";

@@ -19,7 +19,7 @@ TEST(WindowMessagesTest, NumbersKeepTheirValues) {
         {HINT_LEFT_FOLDERS + 2, 222, "hint: left switch to page thumbnails, first half"},
         {HINT_LEFT_SWITCH + 1, 224, "hint: left switch to file thumbnails, second half"},
         {HINT_PRINT_SELECTED + 3, 344, "hint: print preview of selected pages"},
-        {HINT_TREE_RELOADED + 1, 410, "hint: tree relay of code 410"},
+        {kHintTreeRefreshed, 410, "hint: tree relay of code 410"},
         {UM_CHILDEVENT, 0x4C8, "message: child event"},
         {UM_FILELIST_SORTED, 0x4E7, "message: file list sorted"},
         {UM_IMAGE_CONTEXTMENU, 0x4FF, "message: image context menu"},
