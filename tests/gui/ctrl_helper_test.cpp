@@ -1,42 +1,18 @@
 #include "shell/controls/ctrl_helper.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/checklst.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/listctrl.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/gui/gui_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// A wx assert opens a dialog that would hang the test under the virtual screen: fail instead.
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
-        << "wx assert in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
-}
-
-// Starts wx once for the whole test program (other GUI tests may have started it already).
-void EnsureWx() {
-    if (wxTheApp != nullptr) return;
-    wxApp::SetInstance(new wxApp());
-    static int argc = 1;
-    static char name[] = "gui_tests";
-    static char* argv[] = {name, nullptr};
-    ASSERT_TRUE(wxInitialize(argc, argv)) << "no display: run under xvfb-run";
-}
-
-std::vector<std::string> Entries(wxComboBox* combo) {
-    std::vector<std::string> out;
-    for (unsigned i = 0; i < combo->GetCount(); ++i) out.push_back(combo->GetString(i).utf8_string());
-    return out;
-}
 
 // A report list that holds only a row count, as the program's lists do.
 class VirtualList : public wxListCtrl {
@@ -50,9 +26,9 @@ public:
 
 class CtrlHelperTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureWx(); }
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
     void SetUp() override {
-        wxSetAssertHandler(&FailOnAssert);
+        guitest::InstallFailingAssertHandler();
         frame = new wxFrame(nullptr, wxID_ANY, "ctrl helper", wxDefaultPosition, wxSize(400, 300));
     }
     void TearDown() override { delete frame; }
@@ -86,7 +62,7 @@ TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder) {
 
     wxComboBox* fresh = NewCombo({});
     ASSERT_EQ(helper.LoadComboHistory(fresh, path), 0);
-    EXPECT_EQ(Entries(fresh), (std::vector<std::string>{"/c", "/a", "/\xe8\xb3\x87\xe6\x96\x99"}));
+    EXPECT_EQ(guitest::ItemTexts(fresh), (std::vector<std::string>{"/c", "/a", "/\xe8\xb3\x87\xe6\x96\x99"}));
 
     wxComboBox* empty = NewCombo({});
     ASSERT_EQ(helper.SaveComboHistory(empty, path), 0);
@@ -95,7 +71,8 @@ TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder) {
     dir.Write("gaps.txt", "/x\r\n\r\n/y\n");
     wxComboBox* gaps = NewCombo({"/kept"});
     ASSERT_EQ(helper.LoadComboHistory(gaps, dir.File("gaps.txt")), 0);
-    EXPECT_EQ(Entries(gaps), (std::vector<std::string>{"/kept", "/x", "/y"})) << "entries are appended";
+    EXPECT_EQ(guitest::ItemTexts(gaps), (std::vector<std::string>{"/kept", "/x", "/y"}))
+        << "entries are appended";
     EXPECT_EQ(helper.LoadComboHistory(gaps, dir.File("missing.txt")), -1);
     EXPECT_EQ(gaps->GetCount(), 3u);
 }
@@ -103,11 +80,12 @@ TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder) {
 TEST_F(CtrlHelperTest, AddComboStringOnce) {
     wxComboBox* combo = NewCombo({"/Data"});
     EXPECT_EQ(helper.AddComboString(combo, "/data", 0, 1), 0);
-    EXPECT_EQ(Entries(combo), std::vector<std::string>{"/Data"}) << "ignoring case finds /Data";
+    EXPECT_EQ(guitest::ItemTexts(combo), std::vector<std::string>{"/Data"}) << "ignoring case finds /Data";
     EXPECT_EQ(combo->GetSelection(), 0);
 
     EXPECT_EQ(helper.AddComboString(combo, "/data", 1, 1), 0);
-    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/Data", "/data"})) << "exact: a second entry";
+    EXPECT_EQ(guitest::ItemTexts(combo), (std::vector<std::string>{"/Data", "/data"}))
+        << "exact: a second entry";
     EXPECT_EQ(combo->GetSelection(), 1);
 
     EXPECT_EQ(helper.AddComboString(combo, "/e", 1, 0), 0);
@@ -118,16 +96,16 @@ TEST_F(CtrlHelperTest, AddComboStringOnce) {
 TEST_F(CtrlHelperTest, MoveComboStringToTop) {
     wxComboBox* combo = NewCombo({"/a", "/b", "/c"});
     EXPECT_EQ(helper.MoveComboStringToTop(combo, "/c", 1, 1), 0);
-    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/c", "/a", "/b"}));
+    EXPECT_EQ(guitest::ItemTexts(combo), (std::vector<std::string>{"/c", "/a", "/b"}));
     EXPECT_EQ(combo->GetSelection(), 0);
     EXPECT_EQ(combo->GetValue().utf8_string(), "/c");
 
     EXPECT_EQ(helper.MoveComboStringToTop(combo, "/new", 1, 0), 0);
-    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/new", "/c", "/a", "/b"}))
+    EXPECT_EQ(guitest::ItemTexts(combo), (std::vector<std::string>{"/new", "/c", "/a", "/b"}))
         << "a new text is only inserted";
 
     EXPECT_EQ(helper.MoveComboStringToTop(combo, "/A", 1, 0), 0);
-    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"/A", "/new", "/c", "/a", "/b"}))
+    EXPECT_EQ(guitest::ItemTexts(combo), (std::vector<std::string>{"/A", "/new", "/c", "/a", "/b"}))
         << "exact: /a is another folder";
 
     wxComboBox* sorted = NewCombo({"/m", "/z"}, wxCB_SORT);

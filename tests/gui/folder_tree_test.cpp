@@ -12,16 +12,10 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
-
-std::string Canonical(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
 
 // The tree's parent: records what the tree reports.
 class ReportPanel : public wxPanel, public IChildEventSink {
@@ -41,7 +35,7 @@ protected:
 
     void SetUp() override {
         guitest::InstallFailingAssertHandler();
-        root = Canonical(home.path());
+        root = CanonicalPath(home.path());
         mounts = home.Write("../" + std::filesystem::path(home.path()).filename().string() + "-mounts", "");
         frame = new wxFrame(nullptr, wxID_ANY, "tree");
         panel = new ReportPanel(frame);
@@ -180,7 +174,7 @@ TEST_F(FolderTreeTest, SelectPathReportsTheFolderAndFindsLateFolders) {
     EXPECT_EQ(selected, root + "/a/late/deeper");
 
     // Outside the home folder the search goes through "/".
-    const std::string usr = Canonical("/usr");
+    const std::string usr = CanonicalPath("/usr");
     EXPECT_EQ(tree->SelectPath("/usr"), 0);
     tree->GetItemPath(tree->GetSelection(), selected);
     EXPECT_EQ(selected, usr);

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/ctrlsub.h>
 #include <wx/dcscreen.h>
 #include <wx/imagpng.h>
 #include <wx/dialog.h>
@@ -188,6 +189,12 @@ bool Click(wxWindow* window, int id) {
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
     return true;
+}
+
+std::vector<std::string> ItemTexts(const wxItemContainerImmutable* list) {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(list->GetString(i).utf8_string());
+    return out;
 }
 
 }  // namespace guitest

@@ -4,11 +4,14 @@
 // screen), and event pumping that yields after each step instead of sleeping.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
 class wxDialog;
+class wxItemContainerImmutable;
 class wxWindow;
 
 namespace guitest {
@@ -41,6 +44,8 @@ void WhenModal(std::function<void(T*)> steps, int timeoutMs = 20000);
 // button's click event, which a disabled or hidden button does not send. False when there is
 // no such button or it cannot be clicked.
 bool Click(wxWindow* window, int id);
+// The texts of a list's or combo box's entries, in their order.
+std::vector<std::string> ItemTexts(const wxItemContainerImmutable* list);
 
 // What the screen shows in a rectangle (screen coordinates), read back from the X server.
 wxImage ScreenImage(const wxRect& rect);

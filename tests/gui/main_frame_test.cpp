@@ -21,24 +21,10 @@
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
 
-#include <climits>
 #include <sys/stat.h>
 #include <cstdlib>
 
 namespace {
-
-std::string Canonical(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
-std::vector<std::string> ComboEntries(wxComboBox* combo) {
-    std::vector<std::string> out;
-    for (unsigned i = 0; i < combo->GetCount(); ++i) {
-        out.push_back(combo->GetString(i).utf8_string());
-    }
-    return out;
-}
 
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -224,7 +210,7 @@ TEST_F(MainFrameTest, FolderChosenInTheTreeReachesTheMainViewAndTheHistory) {
     home.MakeFolder("scans/box 1");
     home.MakeFolder("scans/box 2");
     Open();
-    const std::string target = Canonical(home.path() + "/scans/box 2");
+    const std::string target = CanonicalPath(home.path() + "/scans/box 2");
     ASSERT_EQ(Tree()->SelectPath(home.path() + "/scans/box 2"), 0);
     guitest::Pump();
     EXPECT_EQ(frame->MainView()->FolderLoads(), 1);
@@ -250,13 +236,13 @@ TEST_F(MainFrameTest, RefreshHintsGoThroughTheTreeToTheMainView) {
     // "最新の情報に更新": the tree reads the folder again and the main view lists it again.
     frame->NotifyViews(HINT_TREE_REFRESH);
     EXPECT_EQ(frame->MainView()->FolderLoads(), 2);
-    EXPECT_EQ(frame->MainView()->CurrentFolder(), Canonical(home.path() + "/scans"));
-    EXPECT_TRUE(Tree()->FindChild(Tree()->GetSelection(), Canonical(home.path() + "/scans/new box")).IsOk());
+    EXPECT_EQ(frame->MainView()->CurrentFolder(), CanonicalPath(home.path() + "/scans"));
+    EXPECT_TRUE(Tree()->FindChild(Tree()->GetSelection(), CanonicalPath(home.path() + "/scans/new box")).IsOk());
 
     // A reload hint lists the folder again in place: no new folder choice.
     frame->NotifyViews(HINT_RELOAD);
     EXPECT_EQ(frame->MainView()->FolderLoads(), 2);
-    EXPECT_EQ(frame->MainView()->LastRecord().path, Canonical(home.path() + "/scans"));
+    EXPECT_EQ(frame->MainView()->LastRecord().path, CanonicalPath(home.path() + "/scans"));
 }
 
 TEST_F(MainFrameTest, AddressEnterGoesToExistingFoldersAndRefusesOthers) {
@@ -285,7 +271,7 @@ TEST_F(MainFrameTest, AddressEnterGoesToExistingFoldersAndRefusesOthers) {
         if (c.listed) {
             EXPECT_TRUE(prompts.Calls().empty());
             EXPECT_EQ(frame->MainView()->FolderLoads(), loads + 1);
-            EXPECT_EQ(frame->CurrentFolder(), Canonical(folder));
+            EXPECT_EQ(frame->CurrentFolder(), CanonicalPath(folder));
         } else {
             EXPECT_EQ(frame->MainView()->FolderLoads(), loads);
             if (!c.text.empty()) {
@@ -299,8 +285,8 @@ TEST_F(MainFrameTest, AddressEnterGoesToExistingFoldersAndRefusesOthers) {
 }
 
 TEST_F(MainFrameTest, ChoosingADeletedHistoryEntryRemovesItAndReselectsTheCurrentFolder) {
-    const std::string current = Canonical(home.MakeFolder("data/a"));
-    const std::string sibling = Canonical(home.MakeFolder("data/ab"));
+    const std::string current = CanonicalPath(home.MakeFolder("data/a"));
+    const std::string sibling = CanonicalPath(home.MakeFolder("data/ab"));
     const std::string gone = home.path() + "/data/gone";
     program.Write("ComboAddr.txt", sibling + "\r\n" + gone + "\r\n" + current + "\r\n");
     Open();
@@ -311,14 +297,14 @@ TEST_F(MainFrameTest, ChoosingADeletedHistoryEntryRemovesItAndReselectsTheCurren
     guitest::Pump();
     ASSERT_EQ(frame->CurrentFolder(), current);
     // The current folder moved to the top: current, sibling, gone.
-    ASSERT_EQ(ComboEntries(combo), (std::vector<std::string>{current, sibling, gone}));
+    ASSERT_EQ(guitest::ItemTexts(combo), (std::vector<std::string>{current, sibling, gone}));
 
     prompts.Clear();
     combo->SetSelection(2);
     EXPECT_EQ(frame->GoToAddress(1), -1);
     ASSERT_EQ(prompts.Calls().size(), 1u);
     EXPECT_EQ(prompts.Calls()[0].text, gone + " は存在しません。");
-    EXPECT_EQ(ComboEntries(combo), (std::vector<std::string>{current, sibling}));
+    EXPECT_EQ(guitest::ItemTexts(combo), (std::vector<std::string>{current, sibling}));
     EXPECT_EQ(combo->GetSelection(), 0) << "the current folder, not the entry it is a prefix of";
     EXPECT_EQ(ReadFileBytes(program.File("ComboAddr.txt")).find(gone), std::string::npos);
 
@@ -330,7 +316,7 @@ TEST_F(MainFrameTest, ChoosingADeletedHistoryEntryRemovesItAndReselectsTheCurren
 }
 
 TEST_F(MainFrameTest, ClearingTheHistoryAsksFirst) {
-    const std::string folder = Canonical(home.MakeFolder("x"));
+    const std::string folder = CanonicalPath(home.MakeFolder("x"));
     program.Write("ComboAddr.txt", folder + "\r\n");
     Open();
     prompts.QueueAnswer(kAnswerNo);

@@ -32,12 +32,6 @@ T* Child(wxWindow* parent, int id) {
     return w;
 }
 
-std::vector<std::string> Entries(wxComboBox* combo) {
-    std::vector<std::string> out;
-    for (unsigned i = 0; i < combo->GetCount(); ++i) out.push_back(combo->GetString(i).utf8_string());
-    return out;
-}
-
 // What a person does with a mouse click on a button that is there to be clicked.
 void Click(wxWindow* dialog, int id) {
     EXPECT_TRUE(guitest::Click(dialog, id)) << "no button " << id << " to click";
@@ -89,7 +83,7 @@ TEST_F(PrintLayoutDlgTest, ShowsTheChosenLayoutAndSavesWhatIsTyped) {
     CPrintLayoutDlg* dlg = Open("scan");
     auto* names = Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdNames);
     ASSERT_NE(names, nullptr);
-    EXPECT_EQ(Entries(names), (std::vector<std::string>{"共通", "abc", "scan"}));
+    EXPECT_EQ(guitest::ItemTexts(names), (std::vector<std::string>{"共通", "abc", "scan"}));
     EXPECT_EQ(names->GetSelection(), 2);
     EXPECT_EQ(Child<wxTextCtrl>(dlg, CPrintLayoutDlg::kIdMarginL)->GetValue(), "3");
     EXPECT_EQ(Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdAlignHor)->GetValue().utf8_string(), "左寄せ");
@@ -141,7 +135,7 @@ TEST_F(PrintLayoutDlgTest, NewNamesThatTheFileCannotHoldAreRefused) {
     EXPECT_EQ(prompts.Calls()[4].text, "共通 は入力できません");
     EXPECT_EQ(prompts.Calls()[5].text, "入力されていません");
     auto* names = Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdNames);
-    EXPECT_EQ(Entries(names).back(), "新しいレイアウト");
+    EXPECT_EQ(guitest::ItemTexts(names).back(), "新しいレイアウト");
     EXPECT_EQ(names->GetSelection(), 3);
     EXPECT_NE(FileText().find("[新しいレイアウト]"), std::string::npos);
     EXPECT_EQ(FileText().find("[ABC]"), std::string::npos);
@@ -164,7 +158,7 @@ TEST_F(PrintLayoutDlgTest, RenameAndDeleteAsAPersonDoes) {
     });
     Click(dlg, CPrintLayoutDlg::kIdRename);
     auto* names = Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdNames);
-    EXPECT_EQ(Entries(names), (std::vector<std::string>{"共通", "ABC", "scan"}));
+    EXPECT_EQ(guitest::ItemTexts(names), (std::vector<std::string>{"共通", "ABC", "scan"}));
 
     prompts.QueueAnswer(kAnswerNo);
     Click(dlg, CPrintLayoutDlg::kIdDelete);
@@ -172,7 +166,7 @@ TEST_F(PrintLayoutDlgTest, RenameAndDeleteAsAPersonDoes) {
     EXPECT_EQ(names->GetCount(), 3u) << "No keeps it";
     prompts.QueueAnswer(kAnswerYes);
     Click(dlg, CPrintLayoutDlg::kIdDelete);
-    EXPECT_EQ(Entries(names), (std::vector<std::string>{"共通", "scan"}));
+    EXPECT_EQ(guitest::ItemTexts(names), (std::vector<std::string>{"共通", "scan"}));
     EXPECT_EQ(names->GetSelection(), 0);
     EXPECT_EQ(FileText().find("ABC"), std::string::npos);
     dlg->Destroy();
@@ -251,11 +245,11 @@ TEST_F(PrintLayoutDlgTest, PrinterSetupOffersTheQueuesPapers) {
         auto* printers = Child<wxComboBox>(setup, CPrinterSetupDlg::kIdPrinters);
         auto* papers = Child<wxComboBox>(setup, CPrinterSetupDlg::kIdPapers);
         ASSERT_TRUE(printers != nullptr && papers != nullptr);
-        const auto names = Entries(printers);
+        const auto names = guitest::ItemTexts(printers);
         const auto queue = std::find(names.begin(), names.end(), kTestQueue);
         ASSERT_NE(queue, names.end());
         Choose(setup, CPrinterSetupDlg::kIdPrinters, static_cast<int>(queue - names.begin()));
-        const auto sizes = Entries(papers);
+        const auto sizes = guitest::ItemTexts(papers);
         const auto letter = std::find(sizes.begin(), sizes.end(), "Letter");
         ASSERT_NE(letter, sizes.end());
         papers->SetSelection(static_cast<int>(letter - sizes.begin()));

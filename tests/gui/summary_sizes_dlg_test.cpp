@@ -18,12 +18,6 @@ PaperForm Form(const char* name, int nCheck, int nSum, int userForm = 0) {
     return form;
 }
 
-std::vector<std::string> Items(wxItemContainerImmutable* list) {
-    std::vector<std::string> out;
-    for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(list->GetString(i).utf8_string());
-    return out;
-}
-
 class SummarySizesDlgTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
@@ -36,10 +30,10 @@ protected:
 TEST_F(SummarySizesDlgTest, ListsTheMatchedFormsAndOkWithoutChangesKeepsThem) {
     CSummarySizesDlg dialog(nullptr, &forms);
     const int rc = guitest::RunModal(&dialog, [&] {
-        EXPECT_EQ(Items(dialog.FormList()), (std::vector<std::string>{"A", "C"}));
+        EXPECT_EQ(guitest::ItemTexts(dialog.FormList()), (std::vector<std::string>{"A", "C"}));
         EXPECT_TRUE(dialog.FormList()->IsChecked(0));
         EXPECT_FALSE(dialog.FormList()->IsChecked(1));
-        EXPECT_EQ(Items(dialog.ChosenList()), std::vector<std::string>{"A"});
+        EXPECT_EQ(guitest::ItemTexts(dialog.ChosenList()), std::vector<std::string>{"A"});
         guitest::SaveShot("summary-sizes");
         EXPECT_TRUE(guitest::Click(&dialog, wxID_OK));
     });
@@ -55,9 +49,9 @@ TEST_F(SummarySizesDlgTest, AllOnUpdatesTheChosenListOnlyWhenTransferredAndCance
     const int rc = guitest::RunModal(&dialog, [&] {
         EXPECT_TRUE(guitest::Click(&dialog, CSummarySizesDlg::kIdAllOn));
         EXPECT_TRUE(dialog.FormList()->IsChecked(1));
-        EXPECT_EQ(Items(dialog.ChosenList()), std::vector<std::string>{"A"});
+        EXPECT_EQ(guitest::ItemTexts(dialog.ChosenList()), std::vector<std::string>{"A"});
         EXPECT_TRUE(guitest::Click(&dialog, CSummarySizesDlg::kIdTransfer));
-        EXPECT_EQ(Items(dialog.ChosenList()), (std::vector<std::string>{"A", "C"}));
+        EXPECT_EQ(guitest::ItemTexts(dialog.ChosenList()), (std::vector<std::string>{"A", "C"}));
         EXPECT_TRUE(guitest::Click(&dialog, wxID_CANCEL));
     });
     EXPECT_EQ(rc, wxID_CANCEL);

@@ -27,17 +27,11 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 
-#include <climits>
 #include <cstdlib>
 
 namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
-
-std::string Canonical(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
 
 class ThumbnailPanesTest : public ::testing::Test {
 protected:
@@ -47,8 +41,8 @@ protected:
         guitest::InstallFailingAssertHandler();
         homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
         program.Write("velForm.ini", FormsSummingOnly({"A4"}));
-        folder = Canonical(home.MakeFolder("scans/2024"));
-        other = Canonical(home.MakeFolder("scans/2023"));
+        folder = CanonicalPath(home.MakeFolder("scans/2024"));
+        other = CanonicalPath(home.MakeFolder("scans/2023"));
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297, false, 8)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(210, 297, true, 8), PaperPage(297, 210, true, 8),
                                                             PaperPage(210, 297, false, 8)}));

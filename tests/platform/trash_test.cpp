@@ -1,18 +1,13 @@
 #include "platform/trash.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
+#include "platform/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
 
 TEST(TrashPath, MovesIntoTheDesktopTrash) {
     TempDir dir{"folvio-trash-"};
@@ -21,7 +16,7 @@ TEST(TrashPath, MovesIntoTheDesktopTrash) {
     const std::string file = dir.Write("work/\xE8\xA1\xA8.tif", "pages");
     const int r = TrashPath(file);
     if (r != 0) GTEST_SKIP() << "no trash available here";
-    EXPECT_FALSE(Exists(file));
+    EXPECT_FALSE(PathExists(file));
     EXPECT_EQ(ReadFileBytes(dir.path() + "/data/Trash/files/\xE8\xA1\xA8.tif"), "pages");
 }
 

@@ -3,7 +3,6 @@
 #include "core/tiff/tif_extract.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "tests/core/tiff/tif_test_util.h"
 
 namespace {
@@ -18,11 +18,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using tiftest::OldJpegPage;
 using tiftest::ReadFileBytes;
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;
@@ -70,7 +65,7 @@ TEST_F(TifExtractTest, PagesOutsideTheChainWriteNothing) {
     for (int32_t index : {2, 3, 1000, -1}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), index), kTifErrNoIfd);
-        EXPECT_FALSE(Exists(out()));
+        EXPECT_FALSE(PathExists(out()));
     }
     EXPECT_EQ(TifExtractPage(dir.File("none.tif").c_str(), out().c_str(), 0), kTifErrOpen);
     const auto before = ReadFileBytes(in);
@@ -119,7 +114,7 @@ TEST_F(TifExtractTest, StripArrayChecks) {
             const size_t rest = ReadFileBytes(in).size() - b.BlobOffset(blobs[1]);
             EXPECT_EQ(ReadFileBytes(out()).size(), 4 + rest);
         } else if (c.rc != 0) {
-            EXPECT_FALSE(Exists(out()));
+            EXPECT_FALSE(PathExists(out()));
         } else {
             EXPECT_EQ(ReadFileBytes(out()).size(), c.bytes);
         }
@@ -185,7 +180,7 @@ TEST_F(TifExtractTest, NewStyleJpeg) {
         b.Long(i, kTagStripByteCounts, {uint32_t(stream.size()), uint32_t(stream.size())});
         const std::string in = Build(b);
         EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), kTifErrNewJpeg);
-        EXPECT_FALSE(Exists(out())) << "two strips: nothing written";
+        EXPECT_FALSE(PathExists(out())) << "two strips: nothing written";
     }
 }
 
@@ -483,7 +478,7 @@ TEST_F(TifExtractTest, OldJpegFallbacksAndFailures) {
         const std::string in = Build(b);
         std::remove(out().c_str());
         EXPECT_EQ(TifExtractPage(in.c_str(), out().c_str(), 0), kTifErrJpegHeader);
-        EXPECT_FALSE(Exists(out()));
+        EXPECT_FALSE(PathExists(out()));
     }
     {
         OldJpegPage p;

@@ -20,11 +20,6 @@ namespace {
 const std::string kHyo = "\xE8\xA1\xA8";  // 表: its CP932 form ends in 0x5C
 const std::string kMei = "\xE5\x90\x8D";  // 名
 
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
 TEST(AppUtilPaths, ProgramFolderAndSettingsFiles) {
     TempProgramFolder home;
     CAppUtil util;
@@ -341,7 +336,7 @@ TEST_F(DeleteTreeTest, RemovesEverythingButNeverFollowsLinks) {
     ASSERT_EQ(symlink(kept.c_str(), (tree + "/sub/filelink.tif").c_str()), 0);
 
     EXPECT_EQ(util.DeleteFolderTree(tree, true), 0);
-    EXPECT_FALSE(Exists(tree));
+    EXPECT_FALSE(PathExists(tree));
     EXPECT_EQ(ReadFileBytes(kept), "keep") << "a link into a folder outside never takes its files";
     EXPECT_EQ(ReadFileBytes(outside + "/inner/keep2.tif"), "keep");
     EXPECT_TRUE(prompts.Calls().empty());
@@ -354,7 +349,7 @@ TEST_F(DeleteTreeTest, WriteProtectedSubfoldersGoToo) {
     ASSERT_EQ(chmod((tree + "/cd/inner").c_str(), 0555), 0);
     ASSERT_EQ(chmod((tree + "/cd").c_str(), 0555), 0);
     EXPECT_EQ(util.DeleteFolderTree(tree, true), 0);
-    EXPECT_FALSE(Exists(tree));
+    EXPECT_FALSE(PathExists(tree));
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
@@ -362,8 +357,8 @@ TEST_F(DeleteTreeTest, KeepsTheFolderWithoutTheFlag) {
     const std::string tree = dir.MakeFolder("tree");
     dir.Write("tree/sub/a.tif", "a");
     EXPECT_EQ(util.DeleteFolderTree(tree + "/", false), 0);
-    EXPECT_TRUE(Exists(tree));
-    EXPECT_FALSE(Exists(tree + "/sub"));
+    EXPECT_TRUE(PathExists(tree));
+    EXPECT_FALSE(PathExists(tree + "/sub"));
     EXPECT_EQ(util.DeleteFolderTree(dir.path() + "/missing", true), 1) << "nothing to remove";
 }
 
@@ -372,8 +367,8 @@ TEST_F(DeleteTreeTest, PatternSelectsWhatGoes) {
     dir.Write("tree/a.tif", "a");
     dir.Write("tree/b.txt", "b");
     EXPECT_EQ(util.DeleteFilesIn(tree + "/*.TIF"), 0);
-    EXPECT_FALSE(Exists(tree + "/a.tif"));
-    EXPECT_TRUE(Exists(tree + "/b.txt"));
+    EXPECT_FALSE(PathExists(tree + "/a.tif"));
+    EXPECT_TRUE(PathExists(tree + "/b.txt"));
 }
 
 TEST_F(DeleteTreeTest, FolderThatIsALinkLosesOnlyTheLink) {
@@ -384,9 +379,9 @@ TEST_F(DeleteTreeTest, FolderThatIsALinkLosesOnlyTheLink) {
 
     EXPECT_EQ(util.DeleteFilesIn(link + "/*.*"), -1);
     EXPECT_EQ(util.DeleteFolderTree(link, false), 0);
-    EXPECT_TRUE(Exists(kept));
+    EXPECT_TRUE(PathExists(kept));
     EXPECT_EQ(util.DeleteFolderTree(link, true), 0);
-    EXPECT_FALSE(Exists(link));
+    EXPECT_FALSE(PathExists(link));
     EXPECT_EQ(ReadFileBytes(kept), "keep");
 }
 
@@ -410,7 +405,7 @@ TEST_F(DeleteTreeTest, RefusesEmptyRelativeAndRootFolders) {
     ASSERT_EQ(chdir(cwd), 0);
     EXPECT_EQ(r1, -1);
     EXPECT_EQ(r2, -1);
-    EXPECT_TRUE(Exists(file));
+    EXPECT_TRUE(PathExists(file));
 }
 
 TEST_F(DeleteTreeTest, UndeletableFileIsReportedAndSkipped) {
@@ -485,7 +480,7 @@ TEST_F(DeleteTreeTest, DeepTreeGoesWhole) {
     for (int i = 0; i < 100; ++i) rel += "/d";
     dir.Write(rel + "/leaf.tif", "x");
     EXPECT_EQ(util.DeleteFolderTree(tree, true), 0);
-    EXPECT_FALSE(Exists(tree));
+    EXPECT_FALSE(PathExists(tree));
 }
 
 TEST_F(ShellOpenDesktop, ExecutableDocumentIsOpenedNotStarted) {
