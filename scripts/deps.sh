@@ -8,7 +8,7 @@ FOLVIO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libjpeg62-turbo-dev libicu-dev
   libwxgtk3.2-dev libglib2.0-dev libcups2-dev
-  libx11-dev
+  libx11-dev libcairo2-dev
   xvfb xauth openbox fonts-ipafont-gothic xdotool
   xdg-utils
   cups-daemon cups-client printer-driver-cups-pdf poppler-utils

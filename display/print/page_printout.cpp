@@ -1,0 +1,144 @@
+#include "display/print/page_printout.h"
+
+#include <wx/dc.h>
+
+#include <cmath>
+
+#include "core/imaging/dib.h"
+#include "display/print/page_sheet.h"
+#include "display/print/print_blit.h"
+#include "display/print/print_dc.h"
+#include "display/print/print_geometry.h"
+#include "platform/gdi.h"
+
+CPrintPage::CPrintPage(const PageRecord& rec) : m_rec(rec), m_path(rec.path != nullptr ? rec.path : "") {
+    m_rec.path = m_path.c_str();
+}
+
+CPrintPage& CPrintPage::operator=(const CPrintPage& other) {
+    if (this == &other) return *this;
+    m_rec = other.m_rec;
+    m_path = other.m_path;
+    m_rec.path = m_path.c_str();
+    return *this;
+}
+
+std::vector<CPrintPage> PrnCopyPages(PageRecord* const* pages, int count) {
+    std::vector<CPrintPage> out;
+    for (int i = 0; pages != nullptr && i < count; ++i) {
+        if (pages[i] != nullptr) out.emplace_back(*pages[i]);
+    }
+    return out;
+}
+
+void PrnDrawMarginGuides(wxDC& dc, const PrintLayout& layout) {
+    const wxPen oldPen = dc.GetPen();
+    const wxBrush oldBrush = dc.GetBrush();
+    dc.SetPen(wxPen(*wxBLACK, 0, wxPENSTYLE_DOT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const int32_t width = layout.deviceCaps[kCapHorzRes];
+    const int32_t height = layout.deviceCaps[kCapVertRes];
+    dc.DrawLine(0, layout.originYPx, width, layout.originYPx);
+    dc.DrawLine(0, layout.farYPx, width, layout.farYPx);
+    dc.DrawLine(layout.originXPx, 0, layout.originXPx, height);
+    dc.DrawLine(layout.farXPx, 0, layout.farXPx, height);
+    dc.SetPen(oldPen);
+    dc.SetBrush(oldBrush);
+}
+
+namespace {
+
+// The page made for the sheet and drawn at its placement: at the printer's pixels, or on
+// a preview at the pixels the preview shows.
+int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const PrintLayout& placed, bool preview) {
+    const wxRect area(placed.placedXPx, placed.placedYPx, placed.placedWidthPx, placed.placedHeightPx);
+    int width = area.width;
+    int height = area.height;
+    if (preview) {
+        const double scale = PrnDeviceScale(dc);
+        width = std::max(1, int(std::lround(area.width * scale)));
+        height = std::max(1, int(std::lround(area.height * scale)));
+    }
+    PageRecord image;
+    int rc = PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
+    if (rc == 0) rc = PrnDrawImage(dc, image, area);
+    DibFree(&image);
+    return rc;
+}
+
+}  // namespace
+
+PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout) {
+    PrintDeviceMetrics m;
+    printout.GetPPIPrinter(&m.ppiX, &m.ppiY);
+    printout.GetPageSizePixels(&m.widthPx, &m.heightPx);
+    // Whole millimetres as the device reports its printable size.
+    if (m.ppiX > 0) m.widthMm = int(m.widthPx * 25.4 / m.ppiX);
+    if (m.ppiY > 0) m.heightMm = int(m.heightPx * 25.4 / m.ppiY);
+    const wxRect paper = printout.GetPaperRectPixels();
+    if (paper.width > 0 && paper.height > 0) {
+        m.paperWidthPx = paper.width;
+        m.paperHeightPx = paper.height;
+        m.offsetXPx = -paper.x;
+        m.offsetYPx = -paper.y;
+    }
+    return m;
+}
+
+void PrnMapPrinterPixels(wxPrintout& printout) {
+    wxDC* dc = printout.GetDC();
+    int pageW = 0;
+    int pageH = 0;
+    printout.GetPageSizePixels(&pageW, &pageH);
+    if (dc == nullptr || pageW < 1 || pageH < 1) return;
+    int dcW = 0;
+    int dcH = 0;
+    dc->GetSize(&dcW, &dcH);
+    dc->SetUserScale(double(dcW) / pageW, double(dcH) / pageH);
+}
+
+int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
+                      const PrintLayout& layout, int sheet) {
+    const bool preview = !PrnIsPrinterDc(dc);
+    PrintLayout l = layout;
+    PrnGetMetrics(&device, &l);
+    const wxFont font = PrnMakeFont(l, device.ppiY);
+    l.textMetrics = PrnTextMetricsOf(dc, font);
+    PrnLayoutSheet(&device, &l);
+    PrnSetSheetFile(&l, page.path, sheet);
+    PrintLayout placed = l;
+    int rc = PrnPlacePage(&placed, page, page.rotation);
+    if (rc == 0) rc = DrawPlacedPage(dc, engine, page, placed, preview);
+    if (rc == 0) {
+        const wxColour oldText = dc.GetTextForeground();
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        PrnDrawHeader(dc, placed, font);
+        PrnDrawFooter(dc, placed, font);
+        dc.SetTextForeground(oldText);
+    }
+    if (preview) PrnDrawMarginGuides(dc, l);
+    return rc;
+}
+
+CPagePrintout::CPagePrintout(const wxString& title, std::vector<CPrintPage> pages, const PrintLayout& layout)
+    : wxPrintout(title), m_pages(std::move(pages)), m_layout(layout) {}
+
+bool CPagePrintout::HasPage(int page) { return page >= 1 && page <= int(m_pages.size()); }
+
+void CPagePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = 1;
+    *maxPage = int(m_pages.size());
+    *pageFrom = 1;
+    *pageTo = int(m_pages.size());
+}
+
+bool CPagePrintout::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (dc == nullptr || !HasPage(page)) return false;
+    PrnMapPrinterPixels(*this);
+    const int rc = PrnPrintPageSheet(*dc, PrnPrintoutMetrics(*this), m_engine, m_pages[size_t(page) - 1].Record(),
+                                     m_layout, page);
+    if (rc != 0) m_lastError = rc;
+    return true;
+}

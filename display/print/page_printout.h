@@ -1,0 +1,66 @@
+// Page printing through wx: one page image on each sheet with a print layout, its header
+// and footer, and on a preview the dotted margin guides. The printout owns copies of the
+// pages it prints (records and paths), so a list changed or freed meanwhile is never read.
+#pragma once
+
+#include <wx/print.h>
+
+#include <string>
+#include <vector>
+
+#include "core/imaging/page_imager.h"
+#include "core/tiff/page_record.h"
+#include "display/print/print_geometry.h"
+#include "display/print/print_layout.h"
+
+// A page to print: its record with `path` pointing into the copy's own text.
+class CPrintPage {
+public:
+    CPrintPage() = default;
+    explicit CPrintPage(const PageRecord& rec);
+    CPrintPage(const CPrintPage& other) : CPrintPage(other.m_rec) {}
+    CPrintPage& operator=(const CPrintPage& other);
+    const PageRecord& Record() const { return m_rec; }
+    void SetRotation(int degrees) { m_rec.rotation = degrees; }
+
+private:
+    PageRecord m_rec;
+    std::string m_path;
+};
+std::vector<CPrintPage> PrnCopyPages(PageRecord* const* pages, int count);
+
+// What the printer of a printout tells of itself, in printer pixels (also in a preview,
+// whose DC is a bitmap on the screen).
+PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout);
+// Scales the printout's DC so that its logical units are printer pixels: 1:1 when
+// printing, reduced onto a preview's bitmap.
+void PrnMapPrinterPixels(wxPrintout& printout);
+
+// Prints one page on the sheet of dc (logical units printer pixels) of the device with
+// the layout; sheet counts from 1 for the page number code. A page that cannot be loaded, placed or turned leaves the
+// sheet empty (on a preview the guides are still drawn). 0, or the code of that failure.
+int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
+                      const PrintLayout& layout, int sheet);
+// The dotted lines along the margins of a preview: across the whole printable area at the
+// top and bottom, left and right edge of the area inside the margins.
+void PrnDrawMarginGuides(wxDC& dc, const PrintLayout& layout);
+
+class CPagePrintout : public wxPrintout {
+public:
+    CPagePrintout(const wxString& title, std::vector<CPrintPage> pages, const PrintLayout& layout);
+
+    void SetG34BlackIs0(int option) { m_engine.SetG34BlackIs0(option); }
+    int PageCount() const { return int(m_pages.size()); }
+    // The code of the last sheet that could not be drawn (0 when all were).
+    int LastError() const { return m_lastError; }
+
+    bool HasPage(int page) override;
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    bool OnPrintPage(int page) override;
+
+private:
+    std::vector<CPrintPage> m_pages;
+    PrintLayout m_layout;
+    CPageImager m_engine;
+    int m_lastError = 0;
+};

@@ -1,0 +1,30 @@
+// The page image of one printed sheet, without a device: where the page goes on the sheet
+// (turned as the display shows it) and the image made for it at the device's pixels.
+#pragma once
+
+#include "core/imaging/page_imager.h"
+#include "core/tiff/page_record.h"
+#include "display/print/print_layout.h"
+
+// RotateForPaper's code for a display angle that is not a quarter turn.
+inline constexpr int kPrnBadAngle = -99;
+
+// The image fields of the layout from the page as turned by angle (0, 90, 180, 270: a
+// quarter turn exchanges its width and height and its two resolutions), then
+// PrnPlaceImage. After PrnGetMetrics and PrnLayoutSheet. 0; kPrnBadAngle; -1 no layout;
+// or PrnPlaceImage's code.
+int PrnPlacePage(PrintLayout* layout, const PageRecord& page, int angle);
+
+// The page loaded from its file (page.path), made width x height pixels (the size of the
+// turned image on the sheet) and turned by angle. A bilevel page stays bilevel, black on
+// white at the device's pixels, unless smooth (a preview on the screen) asks for grey
+// where it is reduced; other pages become 24-bit colour or 8-bit grey. out is released
+// with DibFree by the caller, also after a failure. 0; kPrnBadAngle; -1 for a size below
+// 1; or the code of loading, scaling or turning.
+int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width, int height,
+                      bool smooth, PageRecord* out);
+
+// The fields the header and footer codes read for a sheet: the file's path and time (its
+// last write: Linux keeps no creation time) and the sheet's number, counted from 1 and
+// moved by nPageStartNo. A path that does not fit leaves the path and time empty.
+void PrnSetSheetFile(PrintLayout* layout, const char* path, int sheet);

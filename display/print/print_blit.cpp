@@ -1,0 +1,126 @@
+#include "display/print/print_blit.h"
+
+#include <cairo.h>
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/dcprint.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/tiff/page_record.h"
+#include "platform/wx/bitmap_image.h"
+
+namespace {
+
+bool Readable(const PageRecord& rec) {
+    return rec.bits != nullptr && rec.width >= 1 && rec.height >= 1 &&
+           rec.rowBytes >= PageRowBytes(rec.bitsPerPixel, rec.width);
+}
+
+uint8_t Reversed(uint8_t v) {
+    v = uint8_t((v & 0xF0) >> 4 | (v & 0x0F) << 4);
+    v = uint8_t((v & 0xCC) >> 2 | (v & 0x33) << 2);
+    return uint8_t((v & 0xAA) >> 1 | (v & 0x55) << 1);
+}
+
+bool BlackIsOne(const PageRecord& rec) {
+    if (rec.palette == nullptr || rec.paletteEntries < 2) return true;
+    const RgbQuad& p0 = rec.palette[0];
+    const RgbQuad& p1 = rec.palette[1];
+    return int(p1.red) + p1.green + p1.blue < int(p0.red) + p0.green + p0.blue;
+}
+
+// Cairo's A1 rows run top down and hold the first pixel in the lowest bit of each 32-bit
+// word; on a little-endian machine that is bit 0 of the first byte.
+cairo_surface_t* MaskSurface(const PageRecord& rec) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "A1 bit order below assumes little endian");
+    uint8_t table[256];
+    const uint8_t flip = BlackIsOne(rec) ? 0 : 0xFF;
+    for (int v = 0; v < 256; ++v) table[v] = Reversed(uint8_t(v ^ flip));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, rec.width, rec.height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const int bytes = (rec.width + 7) / 8;
+    const uint8_t last = rec.width % 8 == 0 ? 0xFF : uint8_t(0xFFu >> (8 - rec.width % 8));
+    for (int y = 0; y < rec.height; ++y) {
+        const uint8_t* src = rec.bits + int64_t(rec.height - 1 - y) * rec.rowBytes;
+        uint8_t* dst = data + int64_t(y) * stride;
+        for (int b = 0; b < bytes; ++b) dst[b] = table[src[b]];
+        dst[bytes - 1] &= last;  // the row's padding is not the page's
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+cairo_surface_t* ColourSurface(const PageRecord& rec) {
+    const wxImage img = BitmapRecordToImage(rec);
+    if (!img.IsOk()) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rec.width, rec.height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* rgb = img.GetData();
+    for (int y = 0; y < rec.height; ++y) {
+        auto* dst = reinterpret_cast<uint32_t*>(data + int64_t(y) * stride);
+        const unsigned char* p = rgb + int64_t(y) * rec.width * 3;
+        for (int x = 0; x < rec.width; ++x, p += 3) dst[x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+}  // namespace
+
+int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y) {
+    if (cr == nullptr || !Readable(image)) return -1;
+    const bool bilevel = image.bitsPerPixel == 1;
+    cairo_surface_t* s = bilevel ? MaskSurface(image) : ColourSurface(image);
+    if (s == nullptr) return -1;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return -2;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    // Pixels stay pixels: no smoothing between the image's and the device's grid.
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    if (bilevel) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_mask(cr, p);
+    } else {
+        cairo_set_source(cr, p);
+        cairo_rectangle(cr, 0, 0, image.width, image.height);
+        cairo_fill(cr);
+    }
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+    return 0;
+}
+
+bool PrnIsPrinterDc(const wxDC& dc) { return dc.IsKindOf(wxCLASSINFO(wxPrinterDC)); }
+
+double PrnDeviceScale(const wxDC& dc) {
+    const wxCoord n = 10000;
+    return double(dc.LogicalToDeviceXRel(n)) / n;
+}
+
+int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area) {
+    if (!Readable(image)) return -1;
+    auto* cr = PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
+    if (cr != nullptr) return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y));
+    const wxImage img = BitmapRecordToImage(image);
+    if (!img.IsOk()) return -1;
+    const wxBitmap bmp(img);
+    wxMemoryDC src;
+    src.SelectObjectAsSource(bmp);
+    dc.StretchBlit(area.x, area.y, area.width, area.height, &src, 0, 0, image.width, image.height);
+    return 0;
+}

@@ -1,0 +1,32 @@
+// Running a printout: on a named printer with the layout's printer settings, with the
+// system's print dialog first or without it, or in a preview window.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+#include "platform/printers.h"
+
+class wxPrintout;
+class wxWindow;
+
+// Whether a print command may show the system's print dialog. Tests switch it off: the
+// job then goes straight to the printer it names.
+void PrnSetPrintDialogs(bool on);
+bool PrnPrintDialogs();
+
+// The printer a job goes to when none is named: the default one. 0; -9 there is none.
+int PrnJobPrinter(std::string& name);
+
+// Prints the printout on the printer with the settings of mode (its set fields); with
+// prompt (and dialogs on) the print dialog comes first. 0; 8 cancelled (in the dialog or
+// by the printout); -1 the job failed.
+int PrnRunPrintout(wxWindow* parent, wxPrintout* printout, const std::string& printer, const PrnDevMode& mode,
+                   bool prompt);
+
+// Opens a preview frame over the parent for the two printouts (the preview's and the one
+// its print button prints), which it owns from here on. 0; -1 the preview could not be
+// made (both printouts deleted).
+int PrnShowPreview(wxWindow* parent, wxPrintout* preview, wxPrintout* print, const std::string& printer,
+                   const PrnDevMode& mode, const wxString& title);

@@ -1,0 +1,178 @@
+// The page image of a printed sheet: placed as the display turns it, made at the device's
+// pixels from the file (a bilevel page stays black on white), and the header's file fields.
+#include "display/print/page_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <string>
+
+#include "core/imaging/dib.h"
+#include "core/util/file_types.h"
+#include "display/print/print_geometry.h"
+#include "platform/gdi.h"
+#include "tests/core/imaging/imaging_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using imaging_test::TiffPage;
+using imaging_test::WriteTiff;
+
+// A 300-dpi device of 2000 x 3000 printable pixels, no unprintable border.
+PrintLayout LayoutOn300DpiDevice() {
+    PrintDeviceMetrics d;
+    d.ppiX = d.ppiY = 300;
+    d.widthPx = d.paperWidthPx = 2000;
+    d.heightPx = d.paperHeightPx = 3000;
+    d.widthMm = 169;
+    d.heightMm = 254;
+    PrintLayout l = PrintLayoutDefaults("t");
+    l.nMarginL = l.nMarginR = l.nMarginT = l.nMarginB = 0;
+    l.nAlignHor = l.nAlignVer = kAlignLeft;
+    EXPECT_EQ(PrnGetMetrics(&d, &l), 0);
+    EXPECT_EQ(PrnLayoutSheet(&d, &l), 0);
+    return l;
+}
+
+PageRecord PageOf(int width, int height, double xRes, double yRes) {
+    PageRecord p;
+    p.width = width;
+    p.height = height;
+    p.resUnit = 2;  // inch
+    p.xRes = xRes;
+    p.yRes = yRes;
+    return p;
+}
+
+TEST(PrnPlacePage, AQuarterTurnPlacesTheTurnedSize) {
+    struct Case {
+        int angle, rc, w, h;
+        const char* why;
+    };
+    // 600 x 300 pixels at 150 x 300 dpi: 4 x 1 inches; on the 300-dpi device 1200 x 300.
+    const Case cases[] = {
+        {0, 0, 1200, 300, "as stored"},
+        {180, 0, 1200, 300, "half a turn keeps the proportions"},
+        {90, 0, 300, 1200, "a quarter turn exchanges sides and resolutions"},
+        {270, 0, 300, 1200, "three quarters likewise"},
+        {45, kPrnBadAngle, 0, 0, "not a quarter turn: nothing placed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout l = LayoutOn300DpiDevice();
+        EXPECT_EQ(PrnPlacePage(&l, PageOf(600, 300, 150, 300), c.angle), c.rc);
+        EXPECT_EQ(l.placedWidthPx, c.w);
+        EXPECT_EQ(l.placedHeightPx, c.h);
+    }
+}
+
+class PrnMakeSheetImageTest : public ::testing::Test {
+protected:
+    // A 1-bit page of 64 x 32 pixels: white but for the top left 8 x 8 block.
+    std::string WritePage() {
+        TiffPage p;
+        p.width = 64;
+        p.height = 32;
+        p.compression = COMPRESSION_CCITTFAX4;
+        p.pixels.assign(8 * 32, 0);
+        for (int y = 0; y < 8; ++y) p.pixels[size_t(y) * 8] = 0xFF;
+        const std::string path = m_dir.File("page.tif");
+        EXPECT_TRUE(WriteTiff(path, {p}));
+        m_path = path;
+        m_page = PageOf(64, 32, 300, 300);
+        m_page.path = m_path.c_str();
+        m_page.fileType = kFileTypeTiff;
+        m_page.bitsPerPixel = 1;
+        m_page.compression = COMPRESSION_CCITTFAX4;
+        m_page.photometric = PHOTOMETRIC_MINISWHITE;
+        m_page.pagesInFile = 1;
+        return path;
+    }
+    static bool Black(const PageRecord& r, int x, int y) {
+        if (r.bitsPerPixel == 8) return r.palette[r.bits[int64_t(r.height - 1 - y) * r.rowBytes + x]].red < 128;
+        const int bit = (r.bits[int64_t(r.height - 1 - y) * r.rowBytes + x / 8] >> (7 - x % 8)) & 1;
+        return r.palette[bit].red < 128;
+    }
+
+    TempDir m_dir;
+    std::string m_path;
+    PageRecord m_page;
+    CPageImager m_engine;
+};
+
+TEST_F(PrnMakeSheetImageTest, ABilevelPageStaysBilevelAtTheDevicePixels) {
+    WritePage();
+    PageRecord out;
+    ASSERT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 0, 128, 64, false, &out), 0);
+    EXPECT_EQ(out.bitsPerPixel, 1);
+    EXPECT_EQ(out.width, 128);
+    EXPECT_EQ(out.height, 64);
+    EXPECT_TRUE(Black(out, 0, 0));
+    EXPECT_TRUE(Black(out, 15, 15));
+    EXPECT_FALSE(Black(out, 16, 0));
+    EXPECT_FALSE(Black(out, 0, 16));
+    EXPECT_FALSE(Black(out, 127, 63));
+    DibFree(&out);
+}
+
+TEST_F(PrnMakeSheetImageTest, TurnedAQuarterTheBlockGoesToTheNextCorner) {
+    WritePage();
+    PageRecord out;
+    // The turned image is 32 x 64; made 64 x 128 on the sheet.
+    ASSERT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 90, 64, 128, false, &out), 0);
+    EXPECT_EQ(out.width, 64);
+    EXPECT_EQ(out.height, 128);
+    int corners = 0;
+    const bool tl = Black(out, 1, 1), tr = Black(out, 62, 1), bl = Black(out, 1, 126), br = Black(out, 62, 126);
+    corners = tl + tr + bl + br;
+    EXPECT_EQ(corners, 1) << "one corner holds the block";
+    EXPECT_FALSE(tl) << "a quarter turn moves it away from the top left";
+    DibFree(&out);
+}
+
+TEST_F(PrnMakeSheetImageTest, APreviewReducesABilevelPageToGrey) {
+    WritePage();
+    PageRecord out;
+    ASSERT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 0, 16, 8, true, &out), 0);
+    EXPECT_EQ(out.bitsPerPixel, 8);
+    EXPECT_TRUE(Black(out, 0, 0));
+    EXPECT_FALSE(Black(out, 15, 7));
+    DibFree(&out);
+}
+
+TEST_F(PrnMakeSheetImageTest, FailuresAreCodes) {
+    WritePage();
+    PageRecord out;
+    EXPECT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 45, 10, 10, false, &out), kPrnBadAngle);
+    DibFree(&out);
+    EXPECT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 0, 0, 10, false, &out), -1);
+    DibFree(&out);
+    const std::string missing = m_dir.File("gone.tif");
+    m_page.path = missing.c_str();
+    EXPECT_NE(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 0, 10, 10, false, &out), 0);
+    DibFree(&out);
+}
+
+TEST(PrnSetSheetFile, PathTimeAndNumberFromTheStartNumber) {
+    TempDir dir;
+    const std::string path = dir.Write("a.tif", "x");
+    utimbuf times{};
+    times.actime = times.modtime = 1700000000;
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+    PrintLayout l = PrintLayoutDefaults("t");
+    l.nPageStartNo = 4;
+    PrnSetSheetFile(&l, path.c_str(), 2);
+    EXPECT_EQ(std::string(l.filePath), path);
+    EXPECT_EQ(FileTimeToUnixSeconds(l.fileTime), 1700000000);
+    EXPECT_EQ(l.pageNumber, 6);
+    EXPECT_EQ(l.pageNumberKnown, 1);
+    const std::string tooLong(kPathMax + 10, 'a');
+    PrnSetSheetFile(&l, tooLong.c_str(), 1);
+    EXPECT_EQ(l.filePath[0], '\0');
+    EXPECT_EQ(l.fileTime, 0u);
+}
+
+}  // namespace
