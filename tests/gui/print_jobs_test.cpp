@@ -1,0 +1,125 @@
+// Page and thumbnail printouts run as jobs on the cups-pdf test queue, without a dialog:
+// the PDF has one sheet per printed page (thumbnails: per sheet and copy) with the image on it.
+#include <gtest/gtest.h>
+#include <wx/print.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/imaging/page_imager.h"
+#include "core/util/item_list.h"
+#include "display/print/page_printout.h"
+#include "display/print/print_job.h"
+#include "display/print/thumb_printout.h"
+#include "platform/printers.h"
+#include "tests/core/imaging/imaging_fixtures.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/print_queue.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using imaging_test::TiffPage;
+
+// A G4 page of 1240 x 1754 pixels at 150 dpi (A4) that is black in its upper half.
+TiffPage HalfBlackPage() {
+    TiffPage p;
+    p.width = 1240;
+    p.height = 1754;
+    p.compression = COMPRESSION_CCITTFAX4;
+    p.resolution = false;
+    const size_t rowBytes = (p.width + 7) / 8;
+    p.pixels.assign(rowBytes * p.height, 0);
+    std::fill(p.pixels.begin(), p.pixels.begin() + rowBytes * (p.height / 2), 0xFF);
+    return p;
+}
+
+class PrintJobsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        PrnSetPrintDialogs(false);
+    }
+
+    // The file's pages as the list reads them.
+    std::vector<CPrintPage> PagesOf(const std::string& path, int pages) {
+        std::vector<TiffPage> all(size_t(pages), HalfBlackPage());
+        EXPECT_TRUE(imaging_test::WriteTiff(path, all));
+        CItemList list;
+        CPageImager engine;
+        EXPECT_EQ(engine.ListImagePages(path.c_str(), &list), 0);
+        std::vector<CPrintPage> out;
+        for (int i = 0; list.Seek(i) == 0 && list.pItem != nullptr; ++i) {
+            auto* rec = reinterpret_cast<PageRecord*>(list.pItem);
+            rec->path = path.c_str();
+            out.emplace_back(*rec);
+        }
+        return out;
+    }
+
+    // Runs the printout on the test queue; the PDF's path.
+    std::string Print(wxPrintout* printout) {
+        PrnDevMode mode;
+        EXPECT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
+        const std::set<std::string> before = PdfFilesNow();
+        EXPECT_EQ(PrnRunPrintout(nullptr, printout, kTestQueue, mode, true), 0);
+        const std::string pdf = WaitForNewPdf(before);
+        EXPECT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+        return pdf;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(PrintJobsTest, EachPageOnItsOwnSheetBlackWhereThePageIsBlack) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    const std::string path = m_dir.File("three.tif");
+    std::vector<CPrintPage> pages = PagesOf(path, 3);
+    ASSERT_EQ(pages.size(), 3u);
+    PrintLayout layout = PrintLayoutDefaults("t");
+    layout.nExpand = 1;  // the page fills the area inside the margins
+    CPagePrintout printout("pages", pages, layout);
+    const std::string pdf = Print(&printout);
+    if (pdf.empty()) return;
+    EXPECT_EQ(printout.LastError(), 0);
+    PdfFacts facts;
+    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+    EXPECT_EQ(facts.pages, 3);
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 2, 20, grey));
+    // Upper middle of the sheet black, lower middle white.
+    EXPECT_LT(grey.At(grey.width / 2, grey.height * 3 / 10), 64);
+    EXPECT_GT(grey.At(grey.width / 2, grey.height * 7 / 10), 192);
+    std::remove(pdf.c_str());
+}
+
+TEST_F(PrintJobsTest, ThumbnailSheetsTimesCopies) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    const std::string path = m_dir.File("one.tif");
+    std::vector<CPrintPage> one = PagesOf(path, 1);
+    ASSERT_EQ(one.size(), 1u);
+    std::vector<CPrintPage> items(40, one.front());
+    PrintLayout layout = PrintLayoutDefaults("t");
+    layout.nDmCopies = 2;
+    layout.nDmCollate = 1;
+    CThumbPrintout printout("thumbs", items, 0, layout, path);
+    const std::string pdf = Print(&printout);
+    if (pdf.empty()) return;
+    ASSERT_EQ(printout.SetupCode(), 0);
+    const int sheets = (40 + printout.Grid().perSheet - 1) / printout.Grid().perSheet;
+    PdfFacts facts;
+    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+    EXPECT_EQ(facts.pages, 2 * sheets);
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 1, 20, grey));
+    long dark = 0;
+    for (int y = 0; y < grey.height; ++y)
+        for (int x = 0; x < grey.width; ++x) dark += grey.At(x, y) < 128;
+    EXPECT_GT(dark, 0) << "thumbnails were drawn";
+    std::remove(pdf.c_str());
+}
+
+}  // namespace
