@@ -45,16 +45,16 @@ double LengthMm(int32_t pixels, int32_t unit, double res, int32_t devicePpi) {
 // Horizontal and vertical alignment turned with the paper: left becomes bottom, right
 // top; top becomes left, bottom right; centre stays.
 int32_t VerticalFromHorizontal(int32_t hor) {
-    return hor == kAlignLeft ? kAlignBottom : hor == kAlignRight ? kAlignTop : kAlignCentre;
+    return hor == kLayoutAlignLeft ? kLayoutAlignBottom : hor == kLayoutAlignRight ? kLayoutAlignTop : kLayoutAlignCentre;
 }
 int32_t HorizontalFromVertical(int32_t ver) {
-    return ver == kAlignTop ? kAlignLeft : ver == kAlignBottom ? kAlignRight : kAlignCentre;
+    return ver == kLayoutAlignTop ? kLayoutAlignLeft : ver == kLayoutAlignBottom ? kLayoutAlignRight : kLayoutAlignCentre;
 }
 
 // Position of a placed length inside the available length between two margins.
 double AlignedMm(int32_t align, double avail, double placed, int32_t nearMargin, int32_t farMargin) {
-    if (align == kAlignLeft) return nearMargin;
-    if (align == kAlignRight) return avail - placed + nearMargin;
+    if (align == kLayoutAlignLeft) return nearMargin;
+    if (align == kLayoutAlignRight) return avail - placed + nearMargin;
     return (avail - placed + nearMargin + farMargin) / 2;
 }
 

@@ -25,12 +25,12 @@ inline constexpr std::size_t kLayoutTextBytes = 260;  // header, footer and font
 // Alignment values as the layout dialog stores them (the index in its lists); any other
 // value centres.
 enum : int32_t {
-    kAlignCentre = 0,
-    kAlignLeft = 1,  // also "top" for the vertical choice
-    kAlignRight = 2,  // also "bottom"
+    kLayoutAlignCentre = 0,
+    kLayoutAlignLeft = 1,  // also "top" for the vertical choice
+    kLayoutAlignRight = 2,  // also "bottom"
 };
-inline constexpr int32_t kAlignTop = kAlignLeft;
-inline constexpr int32_t kAlignBottom = kAlignRight;
+inline constexpr int32_t kLayoutAlignTop = kLayoutAlignLeft;
+inline constexpr int32_t kLayoutAlignBottom = kLayoutAlignRight;
 
 // How the image was placed on the sheet.
 enum : int32_t {

@@ -106,7 +106,7 @@ TEST_F(PrintLayoutDlgTest, ShowsTheChosenLayoutAndSavesWhatIsTyped) {
     EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
     EXPECT_EQ(dlg->LayoutName(), "scan");
     EXPECT_EQ(dlg->LayoutRecord().nMarginL, 150) << "a typed margin is kept as typed";
-    EXPECT_EQ(dlg->LayoutRecord().nAlignHor, kAlignCentre);
+    EXPECT_EQ(dlg->LayoutRecord().nAlignHor, kLayoutAlignCentre);
     const std::string text = FileText();
     const std::size_t scan = text.find("[scan]");
     ASSERT_NE(scan, std::string::npos);

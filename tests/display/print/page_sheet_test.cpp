@@ -31,7 +31,7 @@ PrintLayout LayoutOn300DpiDevice() {
     d.heightMm = 254;
     PrintLayout l = PrintLayoutDefaults("t");
     l.nMarginL = l.nMarginR = l.nMarginT = l.nMarginB = 0;
-    l.nAlignHor = l.nAlignVer = kAlignLeft;
+    l.nAlignHor = l.nAlignVer = kLayoutAlignLeft;
     EXPECT_EQ(PrnGetMetrics(&d, &l), 0);
     EXPECT_EQ(PrnLayoutSheet(&d, &l), 0);
     return l;

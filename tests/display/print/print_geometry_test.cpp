@@ -234,9 +234,9 @@ TEST(PrnPlaceImage, AlignmentMeansWhatTheDialogStores) {
     };
     // A 100 x 100 mm image in 180 x 267 mm inside 10 mm margins.
     const Case cases[] = {
-        {kAlignCentre, kAlignCentre, 50, 93.5, "0 in both lists is centred (a stored file says so)"},
-        {kAlignLeft, kAlignTop, 10, 10, "1: left and top, at the margins"},
-        {kAlignRight, kAlignBottom, 90, 177, "2: right and bottom, ending at the margins"},
+        {kLayoutAlignCentre, kLayoutAlignCentre, 50, 93.5, "0 in both lists is centred (a stored file says so)"},
+        {kLayoutAlignLeft, kLayoutAlignTop, 10, 10, "1: left and top, at the margins"},
+        {kLayoutAlignRight, kLayoutAlignBottom, 90, 177, "2: right and bottom, ending at the margins"},
         {7, -1, 50, 93.5, "any other value centres"},
     };
     for (const Case& c : cases) {
@@ -261,8 +261,8 @@ TEST(PrnPlaceImage, ALandscapeImageOnLandscapePaperTurnsTheMargins) {
     l.nMarginT = 30;
     l.nMarginB = 40;
     l.nMarginH = 5;
-    l.nAlignHor = kAlignLeft;
-    l.nAlignVer = kAlignTop;
+    l.nAlignHor = kLayoutAlignLeft;
+    l.nAlignVer = kLayoutAlignTop;
     l.devMode.orientation = kDmOrientLandscape;
     ASSERT_EQ(PrnPlaceImage(&l), 0);
     // Placed as with margins 30/40/20/10; left becomes bottom, top becomes left.
@@ -276,8 +276,8 @@ TEST(PrnPlaceImage, ALandscapeImageOnLandscapePaperTurnsTheMargins) {
     EXPECT_EQ(l.nMarginT, 30);
     EXPECT_EQ(l.nMarginB, 40);
     EXPECT_EQ(l.nMarginH, 5);
-    EXPECT_EQ(l.nAlignHor, kAlignLeft);
-    EXPECT_EQ(l.nAlignVer, kAlignTop);
+    EXPECT_EQ(l.nAlignHor, kLayoutAlignLeft);
+    EXPECT_EQ(l.nAlignVer, kLayoutAlignTop);
 
     // The same on portrait paper is not turned.
     l.devMode.orientation = kDmOrientPortrait;
