@@ -24,6 +24,17 @@ inline constexpr int ID_LEFT_FOLDERS = 32810;
 inline constexpr int ID_LEFT_FILETHUMBS = 32811;
 inline constexpr int ID_LEFT_PAGETHUMBS = 32812;
 inline constexpr int ID_THUMB_SETTINGS = 32804;
+inline constexpr int ID_FILE_PRINT = 57607;
+inline constexpr int ID_PRINT_SHOWN_PAGE = 32774;
+inline constexpr int ID_PRINT_SHOWN_PREVIEW = 32820;
+inline constexpr int ID_PRINT_SELECTED_FILES = 32816;
+inline constexpr int ID_PRINT_SELECTED_PAGES = 32817;
+inline constexpr int ID_PREVIEW_SELECTED_FILES = 32822;
+inline constexpr int ID_PREVIEW_SELECTED_PAGES = 32823;
+inline constexpr int ID_PRINT_LAYOUT = 32819;
+inline constexpr int ID_PRINT_FILE_THUMBS = 32814;
+inline constexpr int ID_PRINT_PAGE_THUMBS = 32775;
+inline constexpr int ID_PRINT_PAPER_SORT = 32776;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_APP_ABOUT = 57664;
 // The address combo's control id (the same as the status bar's in the Windows version).

@@ -3,16 +3,47 @@
 #include <wx/cmndata.h>
 #include <wx/print.h>
 
+#include <glib.h>
+
+#include <cstring>
+
 #include "platform/wx/print_data.h"
 
 namespace {
 
 bool g_printDialogs = true;
 
+// GTK's CUPS backend asks colord for colour profiles and looks for printers over the
+// system D-Bus; where there is none (a machine without a system bus) it warns on standard
+// error for every job, about services printing never needed. Only those warnings are
+// dropped; the backend logs through the structured writer, so the filter sits there.
+bool SpoolerBusWarning(GLogLevelFlags level, const GLogField* fields, gsize count) {
+    if ((level & G_LOG_LEVEL_WARNING) == 0) return false;
+    for (gsize i = 0; i < count; ++i) {
+        if (std::strcmp(fields[i].key, "MESSAGE") != 0 || fields[i].value == nullptr || fields[i].length != -1)
+            continue;
+        const auto* text = static_cast<const char*>(fields[i].value);
+        return std::strstr(text, "colord") != nullptr || std::strstr(text, "D-Bus system bus") != nullptr;
+    }
+    return false;
+}
+
+GLogWriterOutput QuietWriter(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+    if (SpoolerBusWarning(level, fields, count)) return G_LOG_WRITER_HANDLED;
+    return g_log_writer_default(level, fields, count, data);
+}
+
 wxPrintDialogData DialogDataFor(const std::string& printer, const PrnDevMode& mode) {
     wxPrintData data;
     PrnDevModeToPrintData(printer, mode, data);
     return wxPrintDialogData(data);
+}
+
+void QuietSpoolerWarnings() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    g_log_set_writer_func(QuietWriter, nullptr, nullptr);
 }
 
 }  // namespace
@@ -26,6 +57,7 @@ int PrnJobPrinter(std::string& name) { return PrnGetDefaultName(name) == 0 && !n
 int PrnRunPrintout(wxWindow* parent, wxPrintout* printout, const std::string& printer, const PrnDevMode& mode,
                    bool prompt) {
     if (printout == nullptr) return -1;
+    QuietSpoolerWarnings();
     wxPrintDialogData dialogData = DialogDataFor(printer, mode);
     wxPrinter job(&dialogData);
     if (job.Print(parent, printout, prompt && g_printDialogs)) return 0;
@@ -34,6 +66,7 @@ int PrnRunPrintout(wxWindow* parent, wxPrintout* printout, const std::string& pr
 
 int PrnShowPreview(wxWindow* parent, wxPrintout* preview, wxPrintout* print, const std::string& printer,
                    const PrnDevMode& mode, const wxString& title) {
+    QuietSpoolerWarnings();
     wxPrintDialogData dialogData = DialogDataFor(printer, mode);
     auto* shown = new wxPrintPreview(preview, print, &dialogData);
     if (!shown->IsOk()) {

@@ -8,6 +8,9 @@
 
 #include "platform/printers.h"
 
+// What every print command says when there is no printer to print on.
+inline constexpr const char* kPrnMsgNoPrinter = "プリンタを取得できません。";
+
 class wxPrintout;
 class wxWindow;
 

@@ -80,6 +80,7 @@ public:
     void SetPaneId(int id) { m_paneId = id; }
     void SetNotifySelection(bool on) { m_notify = on; }
     void SetCaptionMode(int mode) { m_captionMode = mode; }
+    int CaptionMode() const { return m_captionMode; }
     void SetG34BlackIs0(int on) { m_engine.SetG34BlackIs0(on); }
     // Frees the thumbnails the option changes (BlackIsZero or G3/G4 pages) and lays out
     // again when any was freed.

@@ -1,4 +1,5 @@
 #include "shell/frame/main_frame.h"
+#include "shell/frame/frame_print.h"
 
 #include "display/thumbs/thumbnail_wnd.h"
 #include "platform/prompt.h"
@@ -104,6 +105,7 @@ CMainFrame::CMainFrame(bool maximised)
     SetMinSize(wxSize(kFrameMinWidth, kFrameMinHeight));
 
     CreateMenu();
+    m_print = std::make_unique<CFramePrint>(*this);
     CreateBars();
     CreateClient();
 
@@ -153,6 +155,7 @@ std::string CMainFrame::HistoryPath() const {
 
 void CMainFrame::CreateMenu() {
     auto* file = new wxMenu;
+    CFramePrint::AppendMenuItems(file);
     file->Append(WxCommandId(ID_CLEAR_ADDRESS_HISTORY), wxString::FromUTF8("ｱﾄﾞﾚｽ履歴のｸﾘｱ(&C)"));
     file->AppendSeparator();
     file->Append(WxCommandId(ID_FILE_SAVE_FILELIST), wxString::FromUTF8("ﾌｧｲﾙﾘｽﾄを保存(&M)"));

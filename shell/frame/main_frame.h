@@ -38,6 +38,7 @@ class IDirListFrame;
 class IFileListFrame;
 class IPageListFrame;
 struct FrameCommandState;
+class CFramePrint;
 class CListProgressDlg;
 class CProgressStatusBar;
 
@@ -191,6 +192,9 @@ public:
     wxToolBar* ToolBar() const { return m_toolBar; }
     CProgressStatusBar* ProgressBar() const { return m_statusBar; }
     const SettingsBlock& Settings() const { return m_settings; }
+    // The chosen print layout into the settings and [COMMON] "szLayout".
+    void SaveLayoutName(const std::string& name) { m_store.SaveLayoutName(m_settings, name); }
+    CFramePrint& Printing() { return *m_print; }
 
     // The window's placement as it would be saved now.
     WindowSettings CurrentWindowSettings() const;
@@ -273,6 +277,7 @@ private:
     CDirListCtrl* m_dirList = nullptr;
     std::unique_ptr<IPageListFrame> m_pageListRelay;
     std::unique_ptr<IDirListFrame> m_dirListRelay;
+    std::unique_ptr<CFramePrint> m_print;
 
     std::string m_currentFolder;
     int m_leftMode = DISPLAY_FOLDERS;

@@ -51,6 +51,7 @@ CLumetraView::CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame
                {DISPLAY_FILETHUMBS, m_fileThumbs},
                {DISPLAY_PAGETHUMBS, m_pageThumbs},
                {DISPLAY_SUBFOLDERLIST, m_dirList}};
+    ConnectPrinting();
     Bind(wxEVT_SIZE, &CLumetraView::OnSize, this);
     doc.AddView(this);
 }
@@ -525,6 +526,11 @@ void CLumetraView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg)
     case kHintLeftFileThumbs: SetDisplayMode(DISPLAY_FILELIST); break;
     case kHintLeftPageThumbs: SetDisplayMode(DISPLAY_PAGELIST); break;
     case HINT_LISTCHANGED: UpdateCaptions(); break;
+    case HINT_PRINT:
+    case HINT_PRINT_SELECTED:
+    case HINT_PRINT_SELECTED + 1:
+    case HINT_PRINT_SELECTED + 2:
+    case HINT_PRINT_SELECTED + 3: m_print.OnPrintHint(hint, m_rightMode); break;
     default: break;
     }
 }

@@ -9,6 +9,7 @@
 #include "shell/frame/lumetra_doc.h"
 #include "shell/tree/folder_record.h"
 #include "shell/views/view_modes.h"
+#include "shell/views/view_print.h"
 
 #include <wx/panel.h>
 
@@ -61,6 +62,8 @@ public:
     // Selects the page rows of the file list's selected file and no others. 0 or the file
     // list's code.
     int SelectPagesOfSelectedFile();
+    // The view's side of printing (view_print.h).
+    CViewPrint& Printing() { return m_print; }
 
 private:
     void OnSize(wxSizeEvent& event);
@@ -68,6 +71,8 @@ private:
     void CreatePageList();
     void CreateDirList();
     bool SubfolderFileMode() const { return m_settings.subDirFile.nShow > 0; }
+    // Tells the print side where the selected files and pages and the page windows are.
+    void ConnectPrinting();
     wxWindow* PaneOf(int mode) const;
     void EmptyLists();
     // True when a listing is running: it is stopped and the request repeated afterwards.
@@ -104,4 +109,5 @@ private:
     int m_rightMode = 0;
     int m_pendingRow = -1;
     int m_folderLoads = 0;
+    CViewPrint m_print{this};
 };

@@ -1,0 +1,56 @@
+#pragma once
+// The frame's print commands: the shown page, the selected files or pages (through the
+// views' print hints), the layout dialog, and the thumbnail prints with their progress
+// dialog and cancel; with their enable rules.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/print/page_printout.h"
+#include "shell/frame/print_command_rules.h"
+
+class CMainFrame;
+class CThumbnailWnd;
+class wxCommandEvent;
+class wxMenu;
+class wxUpdateUIEvent;
+
+// What the frame asks of the lists and windows it does not hold itself; an empty function:
+// that child is not there.
+struct FramePrintSources {
+    std::function<int()> selectedPages;             // selected rows of the page list
+    std::function<int()> pageListRows;
+    std::function<bool(int mode)> shownPageDisplayable;  // the mode's page window shows a decodable page
+    std::function<CThumbnailWnd*(int kind)> thumbWindow;  // 0 the file thumbnails, 1 the page thumbnails
+    std::function<std::vector<CPrintPage>()> pageListItems;  // the page list's rows
+    std::function<std::string()> pageListFile;      // the path of the page list's file
+};
+
+class CFramePrint {
+public:
+    explicit CFramePrint(CMainFrame& frame);
+
+    // The print items of the file menu.
+    static void AppendMenuItems(wxMenu* file);
+    void SetSources(FramePrintSources sources) { m_sources = std::move(sources); }
+
+    PrintCommandState State() const;
+    // "印刷ﾚｲｱｳﾄ": the layout dialog; on OK the chosen name is stored. 0, or 2 cancelled.
+    int OnPrintLayout();
+    // "ﾌｧｲﾙ縮小印刷" (0) and "ﾍﾟｰｼﾞ縮小印刷" (1). 0 printed (also when stopped); 2 the dialog
+    // was cancelled; -1 nothing to print or no room for a row; -9 no printer; -2 another kind.
+    int OnPrintThumbnails(int kind);
+    // True while a thumbnail print runs.
+    bool Printing() const { return m_printing; }
+
+private:
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdate(wxUpdateUIEvent& event);
+    // The items and caption mode of a thumbnail print, and its document text.
+    std::vector<CPrintPage> ThumbItems(int kind, int* captionMode, std::string* document) const;
+
+    CMainFrame& m_frame;
+    FramePrintSources m_sources;
+    bool m_printing = false;
+};

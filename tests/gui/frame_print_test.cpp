@@ -1,0 +1,162 @@
+// The frame's print commands as a person uses them on a listed folder: the selected files
+// print to the test queue, one sheet per page; the file thumbnails print after the layout
+// dialog; without a printer, without a selection or without a shown page each command says
+// so and nothing hangs.
+#include "shell/frame/main_frame.h"
+
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "display/print/print_job.h"
+#include "display/print/print_layout_dlg.h"
+#include "platform/printers.h"
+#include "shell/command_ids.h"
+#include "shell/controls/ctrl_helper.h"
+#include "shell/frame/frame_print.h"
+#include "shell/lists/file_list_ctrl.h"
+#include "shell/views/main_view.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/print_queue.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiff_folder.h"
+
+namespace {
+
+using Pages = std::vector<TiffBuilder::Page>;
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+class FramePrintTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        PrnSetPrintDialogs(false);
+        folder = Canonical(home.MakeFolder("scans/2005"));
+        ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297), PaperPage(297, 210)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(210, 297)}));
+    }
+
+    void TearDown() override {
+        if (frame != nullptr) frame->Destroy();
+        frame = nullptr;
+        guitest::Pump();
+    }
+
+    void OpenFolder() {
+        frame = new CMainFrame(false);
+        frame->InitialUpdate();
+        frame->Show();
+        guitest::Pump();
+        frame->AddressCombo()->SetValue(wxString::FromUTF8(folder.c_str()));
+        frame->OnAddressEnter();
+        guitest::Pump();
+    }
+
+    // The menu command as a click on it sends it.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+        frame->GetEventHandler()->ProcessEvent(event);
+        guitest::Pump();
+    }
+
+    bool Enabled(int id) {
+        frame->UpdateWindowUI();
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(WxCommandId(id));
+        return item != nullptr && item->IsEnabled();
+    }
+
+    CFileListCtrl* List() const { return frame->MainView()->FileList(); }
+
+    bool Said(const std::string& text) const {
+        for (const PromptCall& c : prompts.Calls())
+            if (c.text == text) return true;
+        return false;
+    }
+
+    TempProgramFolder program;
+    TempDir home{"folvio-home-"};
+    ScopedEnv homeEnv{"HOME", home.path().c_str()};
+    ScopedEnv printerEnv{"PRINTER", kTestQueue};
+    CScopedPromptRecorder prompts;
+    CMainFrame* frame = nullptr;
+    std::string folder;
+};
+
+TEST_F(FramePrintTest, TheSelectedFilesPrintOneSheetPerPage) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    OpenFolder();
+    ASSERT_EQ(List()->GetItemCount(), 3) << "two files and the totals row";
+    EXPECT_FALSE(Enabled(ID_PRINT_SELECTED_FILES)) << "nothing selected";
+    EXPECT_TRUE(Enabled(ID_PRINT_LAYOUT));
+    EXPECT_TRUE(Enabled(ID_PRINT_FILE_THUMBS));
+    EXPECT_FALSE(Enabled(ID_PRINT_SHOWN_PAGE)) << "the file list shows no page";
+    CCtrlHelper().SelectRow(List(), 0);
+    List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    guitest::Pump();
+    ASSERT_TRUE(Enabled(ID_PRINT_SELECTED_FILES));
+    const std::set<std::string> before = PdfFilesNow();
+    Command(ID_PRINT_SELECTED_FILES);
+    const std::string pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+    PdfFacts facts;
+    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+    EXPECT_EQ(facts.pages, 3) << "two pages of a.tif and one of b.tif";
+    EXPECT_TRUE(prompts.Calls().empty());
+    EXPECT_EQ(frame->MainView()->Printing().PrintKind(), kPrintKindSelected);
+    EXPECT_EQ(frame->MainView()->Printing().SelectedSet().size(), 3u);
+    std::remove(pdf.c_str());
+}
+
+TEST_F(FramePrintTest, FileThumbnailsPrintAfterTheLayoutDialog) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    OpenFolder();
+    const std::set<std::string> before = PdfFilesNow();
+    int rc = -100;
+    guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) { guitest::Click(dlg, wxID_OK); });
+    rc = frame->Printing().OnPrintThumbnails(0);
+    EXPECT_EQ(rc, 0);
+    const std::string pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty());
+    PdfFacts facts;
+    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+    EXPECT_EQ(facts.pages, 1) << "two thumbnails on one sheet";
+    EXPECT_TRUE(frame->IsEnabled()) << "the frame is enabled again";
+    std::remove(pdf.c_str());
+}
+
+TEST_F(FramePrintTest, WithoutPrinterSelectionOrShownPageEachCommandSaysSo) {
+    OpenFolder();
+    // Nothing selected: the view cannot build its set.
+    frame->NotifyViews(HINT_PRINT_SELECTED);
+    guitest::Pump();
+    EXPECT_TRUE(Said("印刷準備に失敗しました。"));
+    // The shown page with no page window showing one: the message, and no job from a null page.
+    prompts.Clear();
+    frame->NotifyViews(HINT_PRINT);
+    guitest::Pump();
+    EXPECT_TRUE(Said("印刷作業域が取得できません。"));
+    // No spooler at all: the print says there is no printer, quickly.
+    ScopedEnv noServer("CUPS_SERVER", (home.path() + "/no-cups.sock").c_str());
+    ScopedEnv noPrinter("PRINTER", nullptr);
+    PrnSetTimeoutMs(500);
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    prompts.Clear();
+    Command(ID_PRINT_SELECTED_FILES);
+    PrnSetTimeoutMs(3000);
+    EXPECT_TRUE(Said(kPrnMsgNoPrinter));
+}
+
+}  // namespace
