@@ -20,81 +20,167 @@ std::vector<int> SourceStarts(int s, int d) {
     return first;
 }
 
-bool AnyBlack(const uint8_t* row, int from, int to) {
-    for (int x = from; x < to; ++x) {
-        if ((row[x >> 3] >> (7 - (x & 7))) & 1) return true;
-    }
-    return false;
+uint8_t Reversed(uint8_t v) {
+    v = uint8_t((v & 0xF0) >> 4 | (v & 0x0F) << 4);
+    v = uint8_t((v & 0xCC) >> 2 | (v & 0x33) << 2);
+    return uint8_t((v & 0xAA) >> 1 | (v & 0x55) << 1);
 }
 
-bool AllWhite(const uint8_t* row, int bytes) {
-    for (int b = 0; b < bytes; ++b) {
-        if (row[b] != 0) return false;
+bool AllZero(const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != 0) return false;
     }
     return true;
 }
 
-// One output row from one source row with black as 1; the bytes of a white stretch are
-// skipped whole, which is most of a document page.
-void ScaleRow(const uint8_t* row, const std::vector<int>& cols, int dw, uint8_t* out) {
-    const int outBytes = (dw + 7) / 8;
-    for (int b = 0; b < outBytes; ++b) {
-        const int x0 = b * 8;
-        const int x1 = std::min(x0 + 8, dw);
-        const int from = cols[size_t(x0)];
-        const int to = std::max(from + 1, cols[size_t(x1)]);
-        if (AllWhite(row + (from >> 3), ((to - 1) >> 3) - (from >> 3) + 1)) {
-            out[b] = 0;
-            continue;
-        }
-        uint8_t v = 0;
-        for (int x = x0; x < x1; ++x) {
-            const int s0 = cols[size_t(x)];
-            const int s1 = std::max(s0 + 1, cols[size_t(x) + 1]);
-            if (AnyBlack(row, s0, s1)) v |= uint8_t(0x80u >> (x - x0));
-        }
-        out[b] = v;
+// Turns source rows, black as 1 and bit 7 first, into output rows in the asked layout.
+class RowScaler {
+public:
+    RowScaler(int sw, const BilevelOut& out) : m_sw(sw), m_out(out), m_outBytes((out.width + 7) / 8) {
+        m_cols = SourceStarts(sw, out.width);
+        m_factor = out.width % sw == 0 ? out.width / sw : 0;
+        if (m_factor >= 1 && m_factor <= 8) BuildTable();
+        for (int v = 0; v < 256; ++v) m_finish[v] = FinishByte(uint8_t(v));
     }
-}
+
+    void Scale(const uint8_t* row, uint8_t* dst) const {
+        if (m_factor >= 1 && m_factor <= 8) {
+            ScaleByTable(row, dst);
+        } else {
+            ScaleByColumns(row, dst);
+        }
+        // The bits past the last column are padding, not the page's.
+        const int extra = m_outBytes * 8 - m_out.width;
+        if (extra > 0) {
+            const uint8_t keep = m_out.lsbFirst ? uint8_t(0xFFu >> extra) : uint8_t(0xFFu << extra);
+            dst[m_outBytes - 1] &= keep;
+            if (!m_out.blackIsOne) dst[m_outBytes - 1] |= uint8_t(~keep);
+        }
+    }
+
+    int OutBytes() const { return m_outBytes; }
+    uint8_t White() const { return m_out.blackIsOne ? 0 : 0xFF; }
+
+private:
+    uint8_t FinishByte(uint8_t v) const {
+        if (m_out.lsbFirst) v = Reversed(v);
+        return m_out.blackIsOne ? v : uint8_t(~v);
+    }
+
+    // Each source byte becomes `factor` output bytes: its bits each repeated factor times.
+    void BuildTable() {
+        m_table.assign(size_t(256) * m_factor, 0);
+        for (int v = 0; v < 256; ++v) {
+            for (int bit = 0; bit < 8; ++bit) {
+                if (((v >> (7 - bit)) & 1) == 0) continue;
+                for (int r = 0; r < m_factor; ++r) {
+                    const int o = bit * m_factor + r;
+                    m_table[size_t(v) * m_factor + o / 8] |= uint8_t(0x80u >> (o % 8));
+                }
+            }
+        }
+        for (uint8_t& b : m_table) b = FinishByte(b);
+    }
+
+    void ScaleByTable(const uint8_t* row, uint8_t* dst) const {
+        switch (m_factor) {
+        case 1: ScaleByTableOf<1>(row, dst); break;
+        case 2: ScaleByTableOf<2>(row, dst); break;
+        case 3: ScaleByTableOf<3>(row, dst); break;
+        case 4: ScaleByTableOf<4>(row, dst); break;
+        case 5: ScaleByTableOf<5>(row, dst); break;
+        case 6: ScaleByTableOf<6>(row, dst); break;
+        case 7: ScaleByTableOf<7>(row, dst); break;
+        default: ScaleByTableOf<8>(row, dst); break;
+        }
+    }
+
+    // A fixed factor lets every copy be a plain store of K bytes.
+    template <int K>
+    void ScaleByTableOf(const uint8_t* row, uint8_t* dst) const {
+        const int whole = m_outBytes / K;  // source bytes whose output lies wholly in the row
+        const uint8_t* table = m_table.data();
+        for (int b = 0; b < whole; ++b) std::memcpy(dst + b * K, table + size_t(row[b]) * K, K);
+        const int rest = m_outBytes - whole * K;
+        if (rest > 0) std::memcpy(dst + whole * K, table + size_t(row[whole]) * K, size_t(rest));
+    }
+
+    void ScaleByColumns(const uint8_t* row, uint8_t* dst) const {
+        for (int b = 0; b < m_outBytes; ++b) {
+            const int x0 = b * 8;
+            const int x1 = std::min(x0 + 8, m_out.width);
+            const int from = m_cols[size_t(x0)];
+            const int to = std::max(from + 1, m_cols[size_t(x1)]);
+            if (AllZero(row + (from >> 3), size_t(((to - 1) >> 3) - (from >> 3) + 1))) {
+                dst[b] = White();
+                continue;
+            }
+            uint8_t v = 0;
+            for (int x = x0; x < x1; ++x) {
+                const int s1 = std::max(m_cols[size_t(x)] + 1, m_cols[size_t(x) + 1]);
+                for (int s = m_cols[size_t(x)]; s < s1; ++s) {
+                    if ((row[s >> 3] >> (7 - (s & 7))) & 1) {
+                        v |= uint8_t(0x80u >> (x - x0));
+                        break;
+                    }
+                }
+            }
+            dst[b] = m_finish[v];
+        }
+    }
+
+    int m_sw;
+    BilevelOut m_out;
+    int m_outBytes;
+    int m_factor = 0;
+    std::vector<int> m_cols;
+    std::vector<uint8_t> m_table;
+    uint8_t m_finish[256];
+};
 
 }  // namespace
 
-void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, uint8_t* out, int dw,
-                      int dh, int outRowBytes) {
-    const std::vector<int> cols = SourceStarts(sw, dw);
-    const std::vector<int> rows = SourceStarts(sh, dh);
+void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, const BilevelOut& out) {
+    if (bits == nullptr || out.bits == nullptr || sw < 1 || sh < 1 || out.width < 1 || out.height < 1) return;
+    const RowScaler scaler(sw, out);
+    const std::vector<int> rows = SourceStarts(sh, out.height);
     const int srcBytes = (sw + 7) / 8;
-    const int outBytes = (dw + 7) / 8;
     const uint8_t flip = blackIsOne ? 0 : 0xFF;
-    // The source rows of the current output row ORed, black as 1; a spare byte so that the
-    // last byte's test never reads past it.
-    std::vector<uint8_t> merged(static_cast<size_t>(srcBytes) + 1);
+    // The source rows of an output row ORed, black as 1.
+    std::vector<uint8_t> merged(static_cast<size_t>(srcBytes));
     int lastFrom = -1;
     int lastTo = -1;
     const uint8_t* lastOut = nullptr;
-    for (int j = 0; j < dh; ++j) {
+    for (int j = 0; j < out.height; ++j) {
         const int from = rows[size_t(j)];
         const int to = std::max(from + 1, rows[size_t(j) + 1]);
-        // Output row j counts from the top like the source rows; memory rows are bottom-up.
-        uint8_t* dst = out + int64_t(dh - 1 - j) * outRowBytes;
-        if (from == lastFrom && to == lastTo && lastOut != nullptr) {
-            std::memcpy(dst, lastOut, size_t(outBytes));
-        } else {
-            std::fill(merged.begin(), merged.end(), uint8_t(0));
-            for (int y = from; y < to; ++y) {
-                const uint8_t* row = bits + int64_t(sh - 1 - y) * rowBytes;
-                for (int b = 0; b < srcBytes; ++b) merged[size_t(b)] |= uint8_t(row[b] ^ flip);
-            }
-            // Padding bits past the last column are not the page's.
-            if (sw % 8 != 0) merged[size_t(srcBytes) - 1] &= uint8_t(0xFFu << (8 - sw % 8));
-            if (AllWhite(merged.data(), srcBytes)) {
-                std::memset(dst, 0, size_t(outBytes));
-            } else {
-                ScaleRow(merged.data(), cols, dw, dst);
-            }
+        // Row j counts from the top like the source rows; DIB rows are stored bottom-up.
+        uint8_t* dst = out.bits + int64_t(out.topDown ? j : out.height - 1 - j) * out.rowBytes;
+        if (from == lastFrom && to == lastTo) {
+            std::memcpy(dst, lastOut, size_t(scaler.OutBytes()));
+            continue;
         }
-        if (flip != 0 && !(from == lastFrom && to == lastTo)) {
-            for (int b = 0; b < outBytes; ++b) dst[b] ^= flip;
+        const uint8_t* row = bits + int64_t(sh - 1 - from) * rowBytes;
+        if (flip != 0 || to - from > 1) {
+            for (int b = 0; b < srcBytes; ++b) merged[size_t(b)] = uint8_t(row[b] ^ flip);
+            for (int y = from + 1; y < to; ++y) {
+                const uint8_t* more = bits + int64_t(sh - 1 - y) * rowBytes;
+                for (int b = 0; b < srcBytes; ++b) merged[size_t(b)] |= uint8_t(more[b] ^ flip);
+            }
+            row = merged.data();
+        }
+        if (sw % 8 != 0 && row[srcBytes - 1] != 0) {
+            // The padding bits past the last column are not the page's.
+            if (row != merged.data()) {
+                std::memcpy(merged.data(), row, size_t(srcBytes));
+                row = merged.data();
+            }
+            merged[size_t(srcBytes) - 1] &= uint8_t(0xFFu << (8 - sw % 8));
+        }
+        if (AllZero(row, size_t(srcBytes))) {
+            std::memset(dst, scaler.White(), size_t(scaler.OutBytes()));
+        } else {
+            scaler.Scale(row, dst);
         }
         lastFrom = from;
         lastTo = to;
@@ -120,10 +206,20 @@ int BilevelScale(const PageRecord* src, PageRecord* dst, int width, int height) 
     if (dst->bits == nullptr || dst->palette == nullptr) return kScaleFailed;
     dst->palette[0] = src->palette[0];
     dst->palette[1] = src->palette[1];
-    const RgbQuad& p0 = src->palette[0];
-    const RgbQuad& p1 = src->palette[1];
-    const bool blackIsOne = int(p1.red) + p1.green + p1.blue < int(p0.red) + p0.green + p0.blue;
-    BilevelScaleRows(src->bits, src->width, src->height, src->rowBytes, blackIsOne, dst->bits, width, height,
-                     dst->rowBytes);
+    const bool blackIsOne = BilevelBlackIsOne(*src);
+    BilevelOut out;
+    out.bits = dst->bits;
+    out.width = width;
+    out.height = height;
+    out.rowBytes = dst->rowBytes;
+    out.blackIsOne = blackIsOne;
+    BilevelScaleRows(src->bits, src->width, src->height, src->rowBytes, blackIsOne, out);
     return 0;
+}
+
+bool BilevelBlackIsOne(const PageRecord& rec) {
+    if (rec.palette == nullptr || rec.paletteEntries < 2) return true;
+    const RgbQuad& p0 = rec.palette[0];
+    const RgbQuad& p1 = rec.palette[1];
+    return int(p1.red) + p1.green + p1.blue < int(p0.red) + p0.green + p0.blue;
 }

@@ -16,7 +16,21 @@
 // of DibAllocInfo. On failure dst may be partly made: release it with DibFree.
 int BilevelScale(const PageRecord* src, PageRecord* dst, int width, int height);
 
-// The pixel work alone: sw x sh bits (rows bottom-up, rowBytes apart, bit 7 first) into
-// dw x dh bits (rows outRowBytes apart); blackIsOne tells which bit value is black.
-void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, uint8_t* out, int dw,
-                      int dh, int outRowBytes);
+// Whether a 1-bit record's bit value 1 is its darker palette entry (true without a palette).
+bool BilevelBlackIsOne(const PageRecord& rec);
+
+// How BilevelScaleRows lays out its output.
+struct BilevelOut {
+    uint8_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int64_t rowBytes = 0;
+    bool topDown = false;     // first row at the top (a DIB's rows run bottom-up)
+    bool lsbFirst = false;    // the first pixel in bit 0 of a byte (a DIB's is bit 7)
+    bool blackIsOne = true;   // black pixels as 1 bits
+};
+
+// The pixel work alone: sw x sh bits (rows bottom-up, rowBytes apart, bit 7 first), with
+// blackIsOne telling which bit value is black, into out. Whole-number enlargements go
+// through byte tables; white stretches are skipped whole.
+void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, const BilevelOut& out);

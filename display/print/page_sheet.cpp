@@ -21,9 +21,10 @@ bool KnownAngle(int angle) { return angle == 0 || angle == 90 || angle == 180 ||
 int ScaleLoaded(CPageImager& engine, PageRecord* loaded, int width, int height, bool smooth, PageRecord* out) {
     if (loaded->width == width && loaded->height == height) return DibMove(nullptr, loaded, out);
     if (loaded->bitsPerPixel == 1) {
+        // For a printer the drawing makes it the device's size, bit for bit, as it goes.
+        if (!smooth) return DibMove(nullptr, loaded, out);
         const bool reduced = width < loaded->width || height < loaded->height;
-        if (smooth && reduced) return BilevelShrink(loaded, out, width, height);
-        return BilevelScale(loaded, out, width, height);
+        return reduced ? BilevelShrink(loaded, out, width, height) : BilevelScale(loaded, out, width, height);
     }
     return engine.Scale(loaded, out, width, height, kScaleExactBox);
 }

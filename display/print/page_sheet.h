@@ -16,9 +16,10 @@ inline constexpr int kPrnBadAngle = -99;
 int PrnPlacePage(PrintLayout* layout, const PageRecord& page, int angle);
 
 // The page loaded from its file (page.path), made width x height pixels (the size of the
-// turned image on the sheet) and turned by angle. A bilevel page stays bilevel, black on
-// white at the device's pixels, unless smooth (a preview on the screen) asks for grey
-// where it is reduced; other pages become 24-bit colour or 8-bit grey. out is released
+// turned image on the sheet) and turned by angle; other pages become 24-bit colour or 8-bit
+// grey. A bilevel page for a printer (not smooth) comes back turned at its own size and
+// stays bilevel: PrnDrawImage makes it the device's size bit for bit as it draws. On a
+// preview (smooth) a reduced bilevel page becomes grey. out is released
 // with DibFree by the caller, also after a failure. 0; kPrnBadAngle; -1 for a size below
 // 1; or the code of loading, scaling or turning.
 int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width, int height,

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/imaging/bilevel_scale.h"
 #include "core/tiff/page_record.h"
 #include "platform/wx/bitmap_image.h"
 
@@ -20,39 +21,22 @@ bool Readable(const PageRecord& rec) {
            rec.rowBytes >= PageRowBytes(rec.bitsPerPixel, rec.width);
 }
 
-uint8_t Reversed(uint8_t v) {
-    v = uint8_t((v & 0xF0) >> 4 | (v & 0x0F) << 4);
-    v = uint8_t((v & 0xCC) >> 2 | (v & 0x33) << 2);
-    return uint8_t((v & 0xAA) >> 1 | (v & 0x55) << 1);
-}
-
-bool BlackIsOne(const PageRecord& rec) {
-    if (rec.palette == nullptr || rec.paletteEntries < 2) return true;
-    const RgbQuad& p0 = rec.palette[0];
-    const RgbQuad& p1 = rec.palette[1];
-    return int(p1.red) + p1.green + p1.blue < int(p0.red) + p0.green + p0.blue;
-}
-
 // Cairo's A1 rows run top down and hold the first pixel in the lowest bit of each 32-bit
 // word; on a little-endian machine that is bit 0 of the first byte.
-cairo_surface_t* MaskSurface(const PageRecord& rec) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "A1 bit order below assumes little endian");
-    uint8_t table[256];
-    const uint8_t flip = BlackIsOne(rec) ? 0 : 0xFF;
-    for (int v = 0; v < 256; ++v) table[v] = Reversed(uint8_t(v ^ flip));
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, rec.width, rec.height);
+cairo_surface_t* MaskSurface(const PageRecord& rec, int width, int height) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the A1 bit order below assumes little endian");
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
     cairo_surface_flush(s);
-    uint8_t* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const int bytes = (rec.width + 7) / 8;
-    const uint8_t last = rec.width % 8 == 0 ? 0xFF : uint8_t(0xFFu >> (8 - rec.width % 8));
-    for (int y = 0; y < rec.height; ++y) {
-        const uint8_t* src = rec.bits + int64_t(rec.height - 1 - y) * rec.rowBytes;
-        uint8_t* dst = data + int64_t(y) * stride;
-        for (int b = 0; b < bytes; ++b) dst[b] = table[src[b]];
-        dst[bytes - 1] &= last;  // the row's padding is not the page's
-    }
+    BilevelOut out;
+    out.bits = cairo_image_surface_get_data(s);
+    out.width = width;
+    out.height = height;
+    out.rowBytes = cairo_image_surface_get_stride(s);
+    out.topDown = true;
+    out.lsbFirst = true;
+    out.blackIsOne = true;
+    BilevelScaleRows(rec.bits, rec.width, rec.height, rec.rowBytes, BilevelBlackIsOne(rec), out);
     cairo_surface_mark_dirty(s);
     return s;
 }
@@ -77,10 +61,10 @@ cairo_surface_t* ColourSurface(const PageRecord& rec) {
 
 }  // namespace
 
-int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y) {
-    if (cr == nullptr || !Readable(image)) return -1;
+int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height) {
+    if (cr == nullptr || !Readable(image) || width < 1 || height < 1) return -1;
     const bool bilevel = image.bitsPerPixel == 1;
-    cairo_surface_t* s = bilevel ? MaskSurface(image) : ColourSurface(image);
+    cairo_surface_t* s = bilevel ? MaskSurface(image, width, height) : ColourSurface(image);
     if (s == nullptr) return -1;
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
@@ -88,6 +72,7 @@ int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y) 
     }
     cairo_save(cr);
     cairo_translate(cr, x, y);
+    if (!bilevel) cairo_scale(cr, double(width) / image.width, double(height) / image.height);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
     // Pixels stay pixels: no smoothing between the image's and the device's grid.
     cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
@@ -115,7 +100,9 @@ double PrnDeviceScale(const wxDC& dc) {
 int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area) {
     if (!Readable(image)) return -1;
     auto* cr = PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
-    if (cr != nullptr) return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y));
+    if (cr != nullptr)
+        return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
+                                 dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height));
     const wxImage img = BitmapRecordToImage(image);
     if (!img.IsOk()) return -1;
     const wxBitmap bmp(img);

@@ -9,13 +9,15 @@ typedef struct _cairo cairo_t;
 class wxDC;
 struct PageRecord;
 
-// Onto a cairo context whose user units are device pixels, top left at (x, y). 0; -1 an
-// image that cannot be read; -2 no memory for the surface.
-int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y);
+// Onto a cairo context whose user units are device pixels, filling width x height from
+// (x, y): a bilevel image made that size bit for bit (black on white, no grey), another
+// drawn at that size pixel for pixel. 0; -1 an image that cannot be read; -2 no memory
+// for the surface.
+int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height);
 
-// Onto a printer DC at logical (x, y), one image pixel a device pixel (the DC's cairo
-// context); on another DC (a preview) the image fills the logical rectangle `area`. 0 or
-// the code above.
+// Onto a printer DC filling the logical rectangle area at the device's pixels (the DC's
+// cairo context); on another DC (a preview) the image is stretched onto it. 0 or the
+// code above.
 int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area);
 
 // How many device pixels the DC gives a logical length (a preview draws printer pixels

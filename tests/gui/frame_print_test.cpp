@@ -108,11 +108,8 @@ TEST_F(FramePrintTest, TheSelectedFilesPrintOneSheetPerPage) {
     ASSERT_TRUE(Enabled(ID_PRINT_SELECTED_FILES));
     const std::set<std::string> before = PdfFilesNow();
     Command(ID_PRINT_SELECTED_FILES);
-    const std::string pdf = WaitForNewPdf(before);
-    ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
-    PdfFacts facts;
-    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
-    EXPECT_EQ(facts.pages, 3) << "two pages of a.tif and one of b.tif";
+    const std::string pdf = WaitForNewPdfOfPages(before, 3);
+    ASSERT_FALSE(pdf.empty()) << "no PDF with the two pages of a.tif and the one of b.tif in " << TestPdfFolder();
     EXPECT_TRUE(prompts.Calls().empty());
     EXPECT_EQ(frame->MainView()->Printing().PrintKind(), kPrintKindSelected);
     EXPECT_EQ(frame->MainView()->Printing().SelectedSet().size(), 3u);
@@ -121,17 +118,16 @@ TEST_F(FramePrintTest, TheSelectedFilesPrintOneSheetPerPage) {
 
 TEST_F(FramePrintTest, FileThumbnailsPrintAfterTheLayoutDialog) {
     FOLVIO_REQUIRE_TEST_QUEUE();
+    // Two copies of the layout "共通": two sheets in the PDF.
+    program.Write("velLayout.ini", "[共通]\nnDmCopies=2\n");
     OpenFolder();
     const std::set<std::string> before = PdfFilesNow();
     int rc = -100;
     guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) { guitest::Click(dlg, wxID_OK); });
     rc = frame->Printing().OnPrintThumbnails(0);
     EXPECT_EQ(rc, 0);
-    const std::string pdf = WaitForNewPdf(before);
-    ASSERT_FALSE(pdf.empty());
-    PdfFacts facts;
-    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
-    EXPECT_EQ(facts.pages, 1) << "two thumbnails on one sheet";
+    const std::string pdf = WaitForNewPdfOfPages(before, 2);
+    ASSERT_FALSE(pdf.empty()) << "two thumbnails on one sheet, twice";
     EXPECT_TRUE(frame->IsEnabled()) << "the frame is enabled again";
     std::remove(pdf.c_str());
 }

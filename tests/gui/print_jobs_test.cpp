@@ -60,15 +60,12 @@ protected:
         return out;
     }
 
-    // Runs the printout on the test queue; the PDF's path.
-    std::string Print(wxPrintout* printout) {
+    // Runs the printout on the test queue (the PDF files there before are in *before).
+    void Print(wxPrintout* printout, std::set<std::string>* before) {
         PrnDevMode mode;
         EXPECT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
-        const std::set<std::string> before = PdfFilesNow();
+        *before = PdfFilesNow();
         EXPECT_EQ(PrnRunPrintout(nullptr, printout, kTestQueue, mode, true), 0);
-        const std::string pdf = WaitForNewPdf(before);
-        EXPECT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
-        return pdf;
     }
 
     TempDir m_dir;
@@ -82,12 +79,11 @@ TEST_F(PrintJobsTest, EachPageOnItsOwnSheetBlackWhereThePageIsBlack) {
     PrintLayout layout = PrintLayoutDefaults("t");
     layout.nExpand = 1;  // the page fills the area inside the margins
     CPagePrintout printout("pages", pages, layout);
-    const std::string pdf = Print(&printout);
-    if (pdf.empty()) return;
+    std::set<std::string> before;
+    Print(&printout, &before);
     EXPECT_EQ(printout.LastError(), 0);
-    PdfFacts facts;
-    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
-    EXPECT_EQ(facts.pages, 3);
+    const std::string pdf = WaitForNewPdfOfPages(before, 3);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of three pages came in " << TestPdfFolder();
     PdfGrey grey;
     ASSERT_TRUE(RenderPdfPage(pdf, 2, 20, grey));
     // Upper middle of the sheet black, lower middle white.
@@ -106,13 +102,13 @@ TEST_F(PrintJobsTest, ThumbnailSheetsTimesCopies) {
     layout.nDmCopies = 2;
     layout.nDmCollate = 1;
     CThumbPrintout printout("thumbs", items, 0, layout, path);
-    const std::string pdf = Print(&printout);
-    if (pdf.empty()) return;
+    std::set<std::string> before;
+    Print(&printout, &before);
     ASSERT_EQ(printout.SetupCode(), 0);
     const int sheets = (40 + printout.Grid().perSheet - 1) / printout.Grid().perSheet;
-    PdfFacts facts;
-    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
-    EXPECT_EQ(facts.pages, 2 * sheets);
+    EXPECT_GE(sheets, 2) << "forty cells of an inch and a half take two A4 sheets";
+    const std::string pdf = WaitForNewPdfOfPages(before, 2 * sheets);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of " << 2 * sheets << " pages came in " << TestPdfFolder();
     PdfGrey grey;
     ASSERT_TRUE(RenderPdfPage(pdf, 1, 20, grey));
     long dark = 0;

@@ -133,11 +133,16 @@ std::set<std::string> PdfFilesNow() {
 }
 
 std::string WaitForNewPdf(const std::set<std::string>& before, int timeoutMs) {
+    return WaitForNewPdfOfPages(before, 0, timeoutMs);
+}
+
+std::string WaitForNewPdfOfPages(const std::set<std::string>& before, int pages, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         for (const std::string& path : PdfFilesNow()) {
             PdfFacts facts;
-            if (before.count(path) == 0 && ReadPdfFacts(path, facts)) return path;
+            if (before.count(path) == 0 && ReadPdfFacts(path, facts) && (pages == 0 || facts.pages == pages))
+                return path;
         }
         // The spooler and ghostscript work in other processes: there is nothing to pump.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

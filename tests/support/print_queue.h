@@ -51,6 +51,9 @@ std::string TestPdfFolder();
 // print tests take turns through TestQueueLock.)
 std::set<std::string> PdfFilesNow();
 std::string WaitForNewPdf(const std::set<std::string>& before, int timeoutMs = 60000);
+// The same for a PDF of that many pages: tests elsewhere on the machine may print to the
+// same queue meanwhile, and their files are passed over.
+std::string WaitForNewPdfOfPages(const std::set<std::string>& before, int pages, int timeoutMs = 60000);
 
 // The output of a program run with an argument vector (standard output only); false when
 // it could not start or did not exit with 0.

@@ -103,6 +103,31 @@ TEST(BilevelScale, WhitePageStaysWhiteAtOddSizes) {
     DibFree(&out);
 }
 
+TEST(BilevelScaleRows, TopDownLeastBitFirstForAMask) {
+    // Black is 0 in the source; the mask wants black as 1, the first pixel in bit 0 and the
+    // top row first. Tripled: a whole-number factor through the byte table.
+    Bilevel src(5, 2, 0);
+    src.Ink(0, 0);
+    src.Ink(4, 1);
+    std::vector<uint8_t> mask(size_t(4) * 6, 0xAA);
+    BilevelOut out;
+    out.bits = mask.data();
+    out.width = 15;
+    out.height = 6;
+    out.rowBytes = 4;
+    out.topDown = true;
+    out.lsbFirst = true;
+    BilevelScaleRows(src.bits.data(), 5, 2, src.rowBytes, false, out);
+    for (int y = 0; y < 3; ++y) {
+        EXPECT_EQ(mask[size_t(y) * 4], 0x07) << "row " << y << ": pixels 0-2";
+        EXPECT_EQ(mask[size_t(y) * 4 + 1], 0x00) << "row " << y;
+    }
+    for (int y = 3; y < 6; ++y) {
+        EXPECT_EQ(mask[size_t(y) * 4], 0x00) << "row " << y;
+        EXPECT_EQ(mask[size_t(y) * 4 + 1], 0x70) << "row " << y << ": pixels 12-14, padding clear";
+    }
+}
+
 TEST(BilevelScale, RefusesWhatItCannotScale) {
     Bilevel src(8, 8, 1);
     PageRecord out;

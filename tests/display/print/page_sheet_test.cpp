@@ -2,6 +2,7 @@
 // pixels from the file (a bilevel page stays black on white), and the header's file fields.
 #include "display/print/page_sheet.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "core/imaging/dib.h"
 #include "core/util/file_types.h"
+#include "display/print/print_blit.h"
 #include "display/print/print_geometry.h"
 #include "platform/gdi.h"
 #include "tests/core/imaging/imaging_fixtures.h"
@@ -103,30 +105,40 @@ protected:
     CPageImager m_engine;
 };
 
-TEST_F(PrnMakeSheetImageTest, ABilevelPageStaysBilevelAtTheDevicePixels) {
+TEST_F(PrnMakeSheetImageTest, ABilevelPageStaysBilevelAndIsDrawnAtTheDevicePixels) {
     WritePage();
     PageRecord out;
     ASSERT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 0, 128, 64, false, &out), 0);
     EXPECT_EQ(out.bitsPerPixel, 1);
-    EXPECT_EQ(out.width, 128);
-    EXPECT_EQ(out.height, 64);
-    EXPECT_TRUE(Black(out, 0, 0));
-    EXPECT_TRUE(Black(out, 15, 15));
-    EXPECT_FALSE(Black(out, 16, 0));
-    EXPECT_FALSE(Black(out, 0, 16));
-    EXPECT_FALSE(Black(out, 127, 63));
+    EXPECT_EQ(out.width, 64) << "made the device's size as it is drawn";
+    // Drawn onto a 1-bit raster at twice its size, offset by (3, 5).
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_A1, 140, 80);
+    cairo_t* cr = cairo_create(sheet);
+    ASSERT_EQ(PrnCairoDrawImage(cr, out, 3, 5, 128, 64), 0);
+    cairo_surface_flush(sheet);
+    const uint8_t* data = cairo_image_surface_get_data(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet);
+    auto ink = [&](int x, int y) { return ((data[y * stride + x / 8] >> (x % 8)) & 1) != 0; };
+    EXPECT_TRUE(ink(3, 5)) << "the block's first pixel";
+    EXPECT_TRUE(ink(3 + 15, 5 + 15)) << "its last, doubled";
+    EXPECT_FALSE(ink(3 + 16, 5)) << "white beside it";
+    EXPECT_FALSE(ink(3, 5 + 16)) << "white below it";
+    EXPECT_FALSE(ink(2, 5)) << "nothing left of the placement";
+    EXPECT_FALSE(ink(3 + 127, 5 + 63));
+    cairo_destroy(cr);
+    cairo_surface_destroy(sheet);
     DibFree(&out);
 }
 
 TEST_F(PrnMakeSheetImageTest, TurnedAQuarterTheBlockGoesToTheNextCorner) {
     WritePage();
     PageRecord out;
-    // The turned image is 32 x 64; made 64 x 128 on the sheet.
+    // The turned image is 32 x 64 (a bilevel page keeps its pixels until it is drawn).
     ASSERT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 90, 64, 128, false, &out), 0);
-    EXPECT_EQ(out.width, 64);
-    EXPECT_EQ(out.height, 128);
+    EXPECT_EQ(out.width, 32);
+    EXPECT_EQ(out.height, 64);
     int corners = 0;
-    const bool tl = Black(out, 1, 1), tr = Black(out, 62, 1), bl = Black(out, 1, 126), br = Black(out, 62, 126);
+    const bool tl = Black(out, 1, 1), tr = Black(out, 30, 1), bl = Black(out, 1, 62), br = Black(out, 30, 62);
     corners = tl + tr + bl + br;
     EXPECT_EQ(corners, 1) << "one corner holds the block";
     EXPECT_FALSE(tl) << "a quarter turn moves it away from the top left";
