@@ -50,7 +50,8 @@ namespace {
 
 // The page made for the sheet and drawn at its placement: at the printer's pixels, or on
 // a preview at the pixels the preview shows.
-int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const PrintLayout& placed, bool preview) {
+int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const PrintLayout& placed, bool preview,
+                   CPrnMaskCache* cache) {
     const wxRect area(placed.placedXPx, placed.placedYPx, placed.placedWidthPx, placed.placedHeightPx);
     int width = area.width;
     int height = area.height;
@@ -61,7 +62,7 @@ int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const 
     }
     PageRecord image;
     int rc = PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
-    if (rc == 0) rc = PrnDrawImage(dc, image, area);
+    if (rc == 0) rc = PrnDrawImage(dc, image, area, cache);
     DibFree(&image);
     return rc;
 }
@@ -98,7 +99,7 @@ void PrnMapPrinterPixels(wxPrintout& printout) {
 }
 
 int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
-                      const PrintLayout& layout, int sheet) {
+                      const PrintLayout& layout, int sheet, CPrnMaskCache* cache) {
     const bool preview = !PrnIsPrinterDc(dc);
     PrintLayout l = layout;
     PrnGetMetrics(&device, &l);
@@ -108,7 +109,7 @@ int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& e
     PrnSetSheetFile(&l, page.path, sheet);
     PrintLayout placed = l;
     int rc = PrnPlacePage(&placed, page, page.rotation);
-    if (rc == 0) rc = DrawPlacedPage(dc, engine, page, placed, preview);
+    if (rc == 0) rc = DrawPlacedPage(dc, engine, page, placed, preview, cache);
     if (rc == 0) {
         const wxColour oldText = dc.GetTextForeground();
         dc.SetTextForeground(*wxBLACK);
@@ -138,7 +139,7 @@ bool CPagePrintout::OnPrintPage(int page) {
     if (dc == nullptr || !HasPage(page)) return false;
     PrnMapPrinterPixels(*this);
     const int rc = PrnPrintPageSheet(*dc, PrnPrintoutMetrics(*this), m_engine, m_pages[size_t(page) - 1].Record(),
-                                     m_layout, page);
+                                     m_layout, page, &m_masks);
     if (rc != 0) m_lastError = rc;
     return true;
 }

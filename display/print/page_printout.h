@@ -10,6 +10,7 @@
 
 #include "core/imaging/page_imager.h"
 #include "core/tiff/page_record.h"
+#include "display/print/print_blit.h"
 #include "display/print/print_geometry.h"
 #include "display/print/print_layout.h"
 
@@ -40,7 +41,7 @@ void PrnMapPrinterPixels(wxPrintout& printout);
 // the layout; sheet counts from 1 for the page number code. A page that cannot be loaded, placed or turned leaves the
 // sheet empty (on a preview the guides are still drawn). 0, or the code of that failure.
 int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
-                      const PrintLayout& layout, int sheet);
+                      const PrintLayout& layout, int sheet, CPrnMaskCache* cache = nullptr);
 // The dotted lines along the margins of a preview: across the whole printable area at the
 // top and bottom, left and right edge of the area inside the margins.
 void PrnDrawMarginGuides(wxDC& dc, const PrintLayout& layout);
@@ -62,5 +63,6 @@ private:
     std::vector<CPrintPage> m_pages;
     PrintLayout m_layout;
     CPageImager m_engine;
+    CPrnMaskCache m_masks;
     int m_lastError = 0;
 };

@@ -23,10 +23,11 @@ bool Readable(const PageRecord& rec) {
 
 // Cairo's A1 rows run top down and hold the first pixel in the lowest bit of each 32-bit
 // word; on a little-endian machine that is bit 0 of the first byte.
-cairo_surface_t* MaskSurface(const PageRecord& rec, int width, int height) {
+cairo_surface_t* MaskSurface(const PageRecord& rec, int width, int height, CPrnMaskCache* cache) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the A1 bit order below assumes little endian");
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_t* s =
+        cache != nullptr ? cache->Mask(width, height) : cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+    if (s == nullptr || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
     cairo_surface_flush(s);
     BilevelOut out;
     out.bits = cairo_image_surface_get_data(s);
@@ -61,11 +62,33 @@ cairo_surface_t* ColourSurface(const PageRecord& rec) {
 
 }  // namespace
 
-int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height) {
+CPrnMaskCache::~CPrnMaskCache() {
+    if (m_mask != nullptr) cairo_surface_destroy(m_mask);
+}
+
+cairo_surface_t* CPrnMaskCache::Mask(int width, int height) {
+    if (m_mask != nullptr &&
+        (cairo_image_surface_get_width(m_mask) != width || cairo_image_surface_get_height(m_mask) != height)) {
+        cairo_surface_destroy(m_mask);
+        m_mask = nullptr;
+    }
+    if (m_mask == nullptr) {
+        m_mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+        if (cairo_surface_status(m_mask) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(m_mask);
+            m_mask = nullptr;
+            return nullptr;
+        }
+    }
+    return cairo_surface_reference(m_mask);
+}
+
+int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height,
+                      CPrnMaskCache* cache) {
     if (cr == nullptr || !Readable(image) || width < 1 || height < 1) return -1;
     const bool bilevel = image.bitsPerPixel == 1;
-    cairo_surface_t* s = bilevel ? MaskSurface(image, width, height) : ColourSurface(image);
-    if (s == nullptr) return -1;
+    cairo_surface_t* s = bilevel ? MaskSurface(image, width, height, cache) : ColourSurface(image);
+    if (s == nullptr) return bilevel ? -2 : -1;
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return -2;
@@ -97,12 +120,12 @@ double PrnDeviceScale(const wxDC& dc) {
     return double(dc.LogicalToDeviceXRel(n)) / n;
 }
 
-int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area) {
+int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache) {
     if (!Readable(image)) return -1;
     auto* cr = PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
     if (cr != nullptr)
         return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
-                                 dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height));
+                                 dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height), cache);
     const wxImage img = BitmapRecordToImage(image);
     if (!img.IsOk()) return -1;
     const wxBitmap bmp(img);

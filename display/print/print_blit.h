@@ -6,19 +6,38 @@
 #include <wx/gdicmn.h>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 class wxDC;
 struct PageRecord;
+
+// The 1-bit mask a job draws its bilevel pages through, kept from sheet to sheet: a page
+// of 600 dpi A4 takes 4 MB, and fresh memory for each sheet costs more than drawing it.
+// (The printer's context is done with a sheet's mask once the next sheet begins.)
+class CPrnMaskCache {
+public:
+    CPrnMaskCache() = default;
+    ~CPrnMaskCache();
+    CPrnMaskCache(const CPrnMaskCache&) = delete;
+    CPrnMaskCache& operator=(const CPrnMaskCache&) = delete;
+    // A mask surface of that size (its own reference: the caller destroys it), null
+    // without memory.
+    cairo_surface_t* Mask(int width, int height);
+
+private:
+    cairo_surface_t* m_mask = nullptr;
+};
 
 // Onto a cairo context whose user units are device pixels, filling width x height from
 // (x, y): a bilevel image made that size bit for bit (black on white, no grey), another
 // drawn at that size pixel for pixel. 0; -1 an image that cannot be read; -2 no memory
 // for the surface.
-int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height);
+int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height,
+                      CPrnMaskCache* cache = nullptr);
 
 // Onto a printer DC filling the logical rectangle area at the device's pixels (the DC's
 // cairo context); on another DC (a preview) the image is stretched onto it. 0 or the
 // code above.
-int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area);
+int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache = nullptr);
 
 // How many device pixels the DC gives a logical length (a preview draws printer pixels
 // onto a screen-sized bitmap).

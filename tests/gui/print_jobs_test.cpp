@@ -23,8 +23,9 @@ namespace {
 
 using imaging_test::TiffPage;
 
-// A G4 page of 1240 x 1754 pixels at 150 dpi (A4) that is black in its upper half.
-TiffPage HalfBlackPage() {
+// A G4 page of 1240 x 1754 pixels at 150 dpi (A4) that is black in its upper half, or in
+// its lower half.
+TiffPage HalfBlackPage(bool upper = true) {
     TiffPage p;
     p.width = 1240;
     p.height = 1754;
@@ -32,7 +33,8 @@ TiffPage HalfBlackPage() {
     p.resolution = false;
     const size_t rowBytes = (p.width + 7) / 8;
     p.pixels.assign(rowBytes * p.height, 0);
-    std::fill(p.pixels.begin(), p.pixels.begin() + rowBytes * (p.height / 2), 0xFF);
+    const size_t half = rowBytes * (p.height / 2);
+    std::fill(p.pixels.begin() + (upper ? 0 : half), p.pixels.begin() + (upper ? half : 2 * half), 0xFF);
     return p;
 }
 
@@ -46,7 +48,9 @@ protected:
 
     // The file's pages as the list reads them.
     std::vector<CPrintPage> PagesOf(const std::string& path, int pages) {
-        std::vector<TiffPage> all(size_t(pages), HalfBlackPage());
+        // Upper, lower, upper...: each sheet must show its own page.
+        std::vector<TiffPage> all;
+        for (int i = 0; i < pages; ++i) all.push_back(HalfBlackPage(i % 2 == 0));
         EXPECT_TRUE(imaging_test::WriteTiff(path, all));
         CItemList list;
         CPageImager engine;
@@ -71,7 +75,7 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(PrintJobsTest, EachPageOnItsOwnSheetBlackWhereThePageIsBlack) {
+TEST_F(PrintJobsTest, EachPageOnItsOwnSheetBlackWhereItsPageIsBlack) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     const std::string path = m_dir.File("three.tif");
     std::vector<CPrintPage> pages = PagesOf(path, 3);
@@ -84,11 +88,16 @@ TEST_F(PrintJobsTest, EachPageOnItsOwnSheetBlackWhereThePageIsBlack) {
     EXPECT_EQ(printout.LastError(), 0);
     const std::string pdf = WaitForNewPdfOfPages(before, 3);
     ASSERT_FALSE(pdf.empty()) << "no PDF of three pages came in " << TestPdfFolder();
-    PdfGrey grey;
-    ASSERT_TRUE(RenderPdfPage(pdf, 2, 20, grey));
-    // Upper middle of the sheet black, lower middle white.
-    EXPECT_LT(grey.At(grey.width / 2, grey.height * 3 / 10), 64);
-    EXPECT_GT(grey.At(grey.width / 2, grey.height * 7 / 10), 192);
+    for (int sheet = 1; sheet <= 3; ++sheet) {
+        SCOPED_TRACE(sheet);
+        const bool upper = sheet % 2 == 1;
+        PdfGrey grey;
+        ASSERT_TRUE(RenderPdfPage(pdf, sheet, 20, grey));
+        const int top = grey.At(grey.width / 2, grey.height * 3 / 10);
+        const int bottom = grey.At(grey.width / 2, grey.height * 7 / 10);
+        EXPECT_EQ(top < 64, upper) << "upper middle " << top;
+        EXPECT_EQ(bottom < 64, !upper) << "lower middle " << bottom;
+    }
     std::remove(pdf.c_str());
 }
 
