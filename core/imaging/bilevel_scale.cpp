@@ -188,22 +188,27 @@ void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool bl
     }
 }
 
-int BilevelScale(const PageRecord* src, PageRecord* dst, int width, int height) {
+int BilevelPrepare(const PageRecord* src, PageRecord* dst, int width, int height, int bitsPerPixel, int mode) {
     if (src == nullptr || dst == nullptr || src == dst) return kScaleFailed;
     if (width < 1 || height < 1) return kDibErrSizeEmpty;
     if (src->bitsPerPixel != 1 || src->bits == nullptr || src->width < 1 || src->height < 1 ||
         int64_t(src->rowBytes) < DibRowBytes(1, src->width))
         return kScaleFailed;
     if (src->palette == nullptr || src->paletteEntries < 2) return kScaleNoPalette;
-    if (DibImageBytes(1, width, height) < 0) return kDibErrTooLarge;
+    if (DibImageBytes(bitsPerPixel, width, height) < 0) return kDibErrTooLarge;
     int rc = DibInit(src->hdcOwner, dst);
     if (rc != 0) return rc;
     dst->width = width;
     dst->height = height;
-    dst->bitsPerPixel = 1;
-    rc = DibAllocInfo(dst, kDibBitsHeap);
+    dst->bitsPerPixel = bitsPerPixel;
+    rc = DibAllocInfo(dst, mode);
     if (rc != 0) return rc;
-    if (dst->bits == nullptr || dst->palette == nullptr) return kScaleFailed;
+    return dst->bits == nullptr || dst->palette == nullptr ? kScaleFailed : 0;
+}
+
+int BilevelScale(const PageRecord* src, PageRecord* dst, int width, int height) {
+    const int rc = BilevelPrepare(src, dst, width, height, 1, kDibBitsHeap);
+    if (rc != 0) return rc;
     dst->palette[0] = src->palette[0];
     dst->palette[1] = src->palette[1];
     const bool blackIsOne = BilevelBlackIsOne(*src);

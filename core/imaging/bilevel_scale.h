@@ -16,6 +16,11 @@
 // of DibAllocInfo. On failure dst may be partly made: release it with DibFree.
 int BilevelScale(const PageRecord* src, PageRecord* dst, int width, int height);
 
+// What resizing a bilevel page needs before the pixel work: src checked as a loaded 1-bit
+// record with a palette, dst initialised and given width x height pixels of bitsPerPixel
+// by mode (kDibBits*). 0, or the codes of BilevelScale.
+int BilevelPrepare(const PageRecord* src, PageRecord* dst, int width, int height, int bitsPerPixel, int mode);
+
 // Whether a 1-bit record's bit value 1 is its darker palette entry (true without a palette).
 bool BilevelBlackIsOne(const PageRecord& rec);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/imaging/bilevel_scale.h"
 #include "core/imaging/dib.h"
 #include "core/imaging/page_scale.h"
 
@@ -80,26 +81,10 @@ void BilevelShrinkRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool b
 }
 
 int BilevelShrink(const PageRecord* src, PageRecord* dst, int width, int height) {
-    if (src == nullptr || dst == nullptr || src == dst) return kScaleFailed;
-    if (width < 1 || height < 1) return kDibErrSizeEmpty;
-    if (src->bitsPerPixel != 1 || src->bits == nullptr || src->width < 1 || src->height < 1 ||
-        int64_t(src->rowBytes) < DibRowBytes(1, src->width))
-        return kScaleFailed;
-    if (src->palette == nullptr || src->paletteEntries < 2) return kScaleNoPalette;
-    if (DibImageBytes(8, width, height) < 0) return kDibErrTooLarge;
-    int rc = DibInit(src->hdcOwner, dst);
+    const int rc = BilevelPrepare(src, dst, width, height, 8, kDibBitsSection);
     if (rc != 0) return rc;
-    dst->width = width;
-    dst->height = height;
-    dst->bitsPerPixel = 8;
-    rc = DibAllocInfo(dst, kDibBitsSection);
-    if (rc != 0) return rc;
-    if (dst->bits == nullptr || dst->palette == nullptr) return kScaleFailed;
     for (int i = 0; i < 256; ++i) dst->palette[i] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
-    const RgbQuad& p0 = src->palette[0];
-    const RgbQuad& p1 = src->palette[1];
-    const bool blackIsOne = int(p1.red) + p1.green + p1.blue < int(p0.red) + p0.green + p0.blue;
-    BilevelShrinkRows(src->bits, src->width, src->height, src->rowBytes, blackIsOne, dst->bits, width, height,
-                      dst->rowBytes);
+    BilevelShrinkRows(src->bits, src->width, src->height, src->rowBytes, BilevelBlackIsOne(*src), dst->bits,
+                      width, height, dst->rowBytes);
     return 0;
 }

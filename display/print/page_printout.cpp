@@ -76,13 +76,7 @@ PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout) {
     // Whole millimetres as the device reports its printable size.
     if (m.ppiX > 0) m.widthMm = int(m.widthPx * 25.4 / m.ppiX);
     if (m.ppiY > 0) m.heightMm = int(m.heightPx * 25.4 / m.ppiY);
-    const wxRect paper = printout.GetPaperRectPixels();
-    if (paper.width > 0 && paper.height > 0) {
-        m.paperWidthPx = paper.width;
-        m.paperHeightPx = paper.height;
-        m.offsetXPx = -paper.x;
-        m.offsetYPx = -paper.y;
-    }
+    PrnSetPaperRect(m, printout.GetPaperRectPixels());
     return m;
 }
 

@@ -23,13 +23,16 @@ PrintDeviceMetrics PrnDeviceMetricsOf(const wxDC& dc) {
 
 PrintDeviceMetrics PrnDeviceMetricsOf(const wxDC& dc, const wxRect& paper) {
     PrintDeviceMetrics m = PrnDeviceMetricsOf(dc);
-    if (paper.width > 0 && paper.height > 0) {
-        m.paperWidthPx = paper.width;
-        m.paperHeightPx = paper.height;
-        m.offsetXPx = -paper.x;
-        m.offsetYPx = -paper.y;
-    }
+    PrnSetPaperRect(m, paper);
     return m;
+}
+
+void PrnSetPaperRect(PrintDeviceMetrics& m, const wxRect& paper) {
+    if (paper.width <= 0 || paper.height <= 0) return;
+    m.paperWidthPx = paper.width;
+    m.paperHeightPx = paper.height;
+    m.offsetXPx = -paper.x;
+    m.offsetYPx = -paper.y;
 }
 
 wxFont PrnMakeFont(const PrintLayout& layout, int ppiY) {

@@ -17,6 +17,8 @@ PrintDeviceMetrics PrnDeviceMetricsOf(const wxDC& dc);
 // measured from the printable area's corner (wxPrinterDC::GetPaperRect,
 // wxPrintout::GetPaperRectPixels), so that its corner lies at minus the printing offset.
 PrintDeviceMetrics PrnDeviceMetricsOf(const wxDC& dc, const wxRect& paper);
+// Sets the paper fields of the metrics from such a rectangle (an empty one: no paper).
+void PrnSetPaperRect(PrintDeviceMetrics& m, const wxRect& paper);
 
 // The layout's header and footer font for a device of ppiY pixels per inch: nPoints / 10
 // whole points as a pixel height, face szFace.

@@ -9,36 +9,11 @@
 #include "core/imaging/dib.h"
 #include "core/imaging/page_scale.h"
 #include "platform/gdi.h"
+#include "tests/core/imaging/bilevel_fixture.h"
 
 namespace {
 
-struct Bilevel {
-    int w, h, rowBytes;
-    std::vector<uint8_t> bits;
-    RgbQuad palette[2];
-    PageRecord rec;
-    int ink;
-
-    Bilevel(int width, int height, int inkBit) : w(width), h(height), rowBytes(int(PageRowBytes(1, width))), ink(inkBit) {
-        bits.assign(size_t(rowBytes) * h, ink ? 0x00 : 0xFF);
-        const RgbQuad white{255, 255, 255, 0}, black{0, 0, 0, 0};
-        palette[0] = ink ? white : black;
-        palette[1] = ink ? black : white;
-        rec.width = w;
-        rec.height = h;
-        rec.rowBytes = rowBytes;
-        rec.bitsPerPixel = 1;
-        rec.bits = bits.data();
-        rec.palette = palette;
-        rec.paletteEntries = 2;
-        rec.hdcOwner = GdiScreenDevice();
-    }
-    void Ink(int x, int y) {
-        uint8_t& b = bits[size_t(h - 1 - y) * rowBytes + x / 8];
-        const uint8_t mask = uint8_t(0x80 >> (x % 8));
-        b = ink ? uint8_t(b | mask) : uint8_t(b & ~mask);
-    }
-};
+using imaging_test::Bilevel;
 
 // True where the output pixel (y from the top) shows the darker palette entry.
 bool Black(const PageRecord& r, int x, int y) {
