@@ -3,7 +3,6 @@
 #include <cairo.h>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/dcmemory.h>
 #include <wx/dcprint.h>
 
 #include <cstdint>
@@ -126,11 +125,16 @@ int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMask
     if (cr != nullptr)
         return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
                                  dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height), cache);
+    // A preview: the image was made at the preview's own pixels; it is drawn there 1:1.
     const wxImage img = BitmapRecordToImage(image);
     if (!img.IsOk()) return -1;
     const wxBitmap bmp(img);
-    wxMemoryDC src;
-    src.SelectObjectAsSource(bmp);
-    dc.StretchBlit(area.x, area.y, area.width, area.height, &src, 0, 0, image.width, image.height);
+    const wxPoint at(dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y));
+    double sx = 1;
+    double sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    dc.SetUserScale(1, 1);
+    dc.DrawBitmap(bmp, dc.DeviceToLogicalX(at.x), dc.DeviceToLogicalY(at.y));
+    dc.SetUserScale(sx, sy);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/print.h>
 
 #include <climits>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "shell/frame/frame_print.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/views/main_view.h"
+#include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/prompt_recorder.h"
@@ -114,6 +116,48 @@ TEST_F(FramePrintTest, TheSelectedFilesPrintOneSheetPerPage) {
     EXPECT_EQ(frame->MainView()->Printing().PrintKind(), kPrintKindSelected);
     EXPECT_EQ(frame->MainView()->Printing().SelectedSet().size(), 3u);
     std::remove(pdf.c_str());
+}
+
+TEST_F(FramePrintTest, ThePreviewShowsTheSelectedFilesSheets) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // Margins of 20 mm and a header, so that the guides and the text show; the page fills
+    // the area inside the margins.
+    program.Write("velLayout.ini", "[共通]\nnMarginL=20\nnMarginR=20\nnMarginT=20\nnMarginB=20\nnHeader=1\n"
+                                   "szMetaH_L=&f\nnExpand=1\n");
+    // b.tif becomes a G4 page black in its upper half.
+    imaging_test::TiffPage page;
+    page.width = 420;
+    page.height = 594;
+    page.compression = COMPRESSION_CCITTFAX4;
+    page.pixels.assign(size_t(53) * 594, 0);
+    std::fill(page.pixels.begin(), page.pixels.begin() + 53 * 297, 0xFF);
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b.tif", {page}));
+    OpenFolder();
+    frame->SaveLayoutName("共通");
+    CCtrlHelper().SelectRow(List(), 1);
+    guitest::Pump();
+    ASSERT_TRUE(Enabled(ID_PREVIEW_SELECTED_FILES));
+    Command(ID_PREVIEW_SELECTED_FILES);
+    wxPreviewFrame* preview = nullptr;
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && w->IsShown()) return true;
+        return false;
+    })) << "no preview window";
+    // The canvas under the tool bar shows the page with its upper half black.
+    preview->Update();
+    guitest::Pump();
+    const wxRect client = preview->GetClientRect();
+    const wxRect area(preview->ClientToScreen(wxPoint(0, client.height / 8)), wxSize(client.width, client.height / 2));
+    const wxImage shot = guitest::ScreenImage(area);
+    guitest::SaveShot("print_preview");
+    long dark = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) dark += shot.GetRed(x, y) < 64 && shot.GetGreen(x, y) < 64;
+    EXPECT_GT(dark, long(shot.GetWidth()) * shot.GetHeight() / 20) << "the black half of the page";
+    preview->Close(true);
+    guitest::Pump();
+    EXPECT_TRUE(prompts.Calls().empty());
 }
 
 TEST_F(FramePrintTest, FileThumbnailsPrintAfterTheLayoutDialog) {
