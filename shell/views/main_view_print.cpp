@@ -1,4 +1,7 @@
+#include "shell/frame/frame_print.h"
+#include "shell/frame/main_frame.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/views/main_view.h"
 
 void CLumetraView::ConnectPrinting() {
@@ -6,6 +9,19 @@ void CLumetraView::ConnectPrinting() {
     sources.selectedFilePages = [this](PtrArray** out, CFormTable* forms) {
         return m_fileList->Model().GetSelectedPages(m_fileList->SelectedRows(), out, forms);
     };
+    sources.selectedPages = [this](PageSet** out) { return m_pageList->GetSelectedPages(out); };
     m_print.SetSources(std::move(sources));
     m_print.SetG34BlackIs0(m_settings.nG34BlackIs0);
+    if (m_frame == nullptr) return;
+    FramePrintSources frame;
+    frame.selectedPages = [this] { return int(m_pageList->SelectedRows().size()); };
+    frame.pageListRows = [this] { return m_pageList->Model().GetRowCount(); };
+    frame.thumbWindow = [this](int kind) { return kind == 0 ? m_fileThumbs : m_pageThumbs; };
+    frame.pageListItems = [this] {
+        const PageSet* shown = m_pageList->Model().GetShownSet();
+        return shown != nullptr ? PrnCopyPages(reinterpret_cast<PageRecord* const*>(shown->items), shown->count)
+                                : std::vector<CPrintPage>();
+    };
+    frame.pageListFile = [this] { return m_pageList->Model().DocumentPath(); };
+    m_frame->Printing().SetSources(std::move(frame));
 }
