@@ -35,6 +35,10 @@ inline constexpr int ID_PRINT_LAYOUT = 32819;
 inline constexpr int ID_PRINT_FILE_THUMBS = 32814;
 inline constexpr int ID_PRINT_PAGE_THUMBS = 32775;
 inline constexpr int ID_PRINT_PAPER_SORT = 32776;
+inline constexpr int ID_GENERAL_SETTINGS = 32832;
+inline constexpr int ID_PAPER_FORM_SETTINGS = 32800;
+inline constexpr int ID_TAG_DUMP = 32818;
+inline constexpr int ID_HELP_TOPICS = 32825;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_APP_ABOUT = 57664;
 // The address combo's control id (the same as the status bar's in the Windows version).

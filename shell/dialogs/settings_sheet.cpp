@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "shell/dialogs/sheet_choices.h"
 
 namespace {
 
@@ -186,13 +187,8 @@ CPsSets::CPsSets(wxWindow* parent, const SettingsBlock& block) {
 
 int CPsSets::GetSettings(SettingsBlock* out) const {
     if (out == nullptr) return 0;
-    const SettingsBlock& zoom = m_zoom->Block();
-    out->nZoom = zoom.nZoom;
-    out->nDibViewEx = zoom.nDibViewEx;
-    out->nDibViewMRU = SheetMruCount(zoom.nDibViewMRU);
-    out->nG34BlackIs0 = zoom.nG34BlackIs0;
-    const SettingsBlock& viewer = m_viewer->Block();
-    out->nFListDbk = viewer.nFListDbk;
-    out->szPathViewer = viewer.szPathViewer;
+    TakeImageChoices(m_zoom->Block(), *out);
+    out->nDibViewMRU = SheetMruCount(out->nDibViewMRU);
+    TakeViewerChoices(m_viewer->Block(), *out);
     return 0;
 }

@@ -12,6 +12,7 @@ struct FrameCommandState {
     bool fileSelected = false;  // the file list's first selected row holds a record
     bool pageListHasRows = false;
     bool dirListHasRows = false;
+    bool busy = false;          // a listing or scan is letting events through
 };
 
 struct CommandUi {

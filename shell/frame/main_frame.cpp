@@ -129,6 +129,7 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSavePageList(); }, WxCommandId(ID_FILE_SAVE_PAGELIST));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveDirList(); }, WxCommandId(ID_FILE_SAVE_DIRLIST));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(ID_FILE_SAVE_DIRLIST));
+    BindToolCommands();
     for (const ToolDef& tool : kTools) {
         if (tool.id != 0) {
             Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(tool.id));
@@ -168,8 +169,13 @@ void CMainFrame::CreateMenu() {
     index->AppendCheckItem(WxCommandId(ID_LEFT_FILETHUMBS), wxString::FromUTF8("ﾌｧｲﾙ縮小(&I)"));
     index->AppendCheckItem(WxCommandId(ID_LEFT_PAGETHUMBS), wxString::FromUTF8("ﾍﾟｰｼﾞ縮小(&P)"));
     auto* tools = new wxMenu;
+    tools->Append(WxCommandId(ID_GENERAL_SETTINGS), wxString::FromUTF8("一般設定(&S)..."));
+    tools->Append(WxCommandId(ID_PAPER_FORM_SETTINGS), wxString::FromUTF8("用紙設定(&F)..."));
     tools->Append(WxCommandId(ID_THUMB_SETTINGS), wxString::FromUTF8("縮小設定(&T)..."));
+    tools->Append(WxCommandId(ID_TAG_DUMP), wxString::FromUTF8("ﾀｸﾞﾀﾞﾝﾌﾟ(&D)..."));
     auto* help = new wxMenu;
+    help->Append(WxCommandId(ID_HELP_TOPICS), wxString::FromUTF8("ﾄﾋﾟｯｸの検索(&H)"));
+    help->AppendSeparator();
     help->Append(WxCommandId(ID_APP_ABOUT), wxString::FromUTF8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     auto* bar = new wxMenuBar;
     bar->Append(file, wxString::FromUTF8("ﾌｧｲﾙ(&F)"));
@@ -537,6 +543,7 @@ FrameCommandState CMainFrame::CommandState() const {
     s.nMode = m_settings.nMode;
     s.fileRow = m_fileRow;
     s.pageRow = m_pageRow;
+    s.busy = IsBusy();
     if (m_fileList != nullptr) {
         s.fileListHasRows = m_fileList->GetItemCount() > 0;
         const int first = m_fileList->FirstSelected();

@@ -8,6 +8,7 @@
 #include "core/util/settings_store.h"
 #include "shell/command_ids.h"
 #include "shell/status/frame_progress.h"
+#include "shell/frame/library_dialogs.h"
 #include "shell/frame/lumetra_doc.h"
 #include "shell/frame/window_settings.h"
 #include "shell/window_messages.h"
@@ -164,6 +165,14 @@ public:
     void OnProgressEnd();
     const CFrameProgress& Progress() const { return m_progress; }
 
+    // Tools and help: the general settings sheet, the library's paper-size settings and tag
+    // dump, the help file.
+    void OnGeneralSettings();
+    void OnPaperFormSettings();
+    void OnTagDump();
+    void OnHelpTopics();
+    void SetLibraryDialogs(LibraryDialogs dialogs) { m_dialogs = std::move(dialogs); }
+
     // Address bar.
     int GetAddressText(std::string& out) const;
     void OnAddressEnter();
@@ -232,6 +241,11 @@ private:
     void CopyThumbSelectionToList(bool pages, const ThumbDb& db);
     void RelayoutThumbnails();
     void ResetThumbnails();
+    void BindToolCommands();
+    void OnUpdateToolCommand(wxUpdateUIEvent& event);
+    // The pages the tag dump shows; 0, or -1 when there are none (a file that cannot be read
+    // is told).
+    int TagDumpPages(const PageSet** out);
 
     class FileListRelay;
     class ThumbnailRelay;
@@ -254,6 +268,7 @@ private:
     CFrameProgress m_progress;
     CFormTable m_forms;
     StatusRecordSource m_statusSource;
+    LibraryDialogs m_dialogs;
 
     wxToolBar* m_toolBar = nullptr;
     wxComboBox* m_address = nullptr;

@@ -2,6 +2,7 @@
 
 #include "display/thumbs/thumbnail_wnd.h"
 #include "shell/controls/pane_caption_wnd.h"
+#include "shell/dialogs/sheet_choices.h"
 #include "shell/frame/main_frame.h"
 #include "shell/frame/thumb_sync_rules.h"
 #include "shell/lists/dir_list_ctrl.h"
@@ -516,7 +517,7 @@ void CLumetraView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg)
             ReloadFolder(*record);
         }
         break;
-    case HINT_SETTINGS: m_store.Load(m_settings); break;
+    case HINT_SETTINGS: ReloadSettings(static_cast<const SettingsBlock*>(arg.ptr)); break;
     case HINT_SETRIGHTMODE: SetDisplayMode(static_cast<int>(arg.value)); break;
     case HINT_FILEMOVED: {
         wxBusyCursor wait;
@@ -532,6 +533,15 @@ void CLumetraView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg)
     case HINT_PRINT_SELECTED + 2:
     case HINT_PRINT_SELECTED + 3: m_print.OnPrintHint(hint, m_rightMode); break;
     default: break;
+    }
+}
+
+void CLumetraView::ReloadSettings(const SettingsBlock* edited) {
+    m_store.Load(m_settings);
+    // A load starts the sheet's choices from fixed values; the frame's edited block holds
+    // what the user chose.
+    if (edited != nullptr) {
+        TakeSheetChoices(*edited, m_settings);
     }
 }
 

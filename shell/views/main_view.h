@@ -64,6 +64,7 @@ public:
     int SelectPagesOfSelectedFile();
     // The view's side of printing (view_print.h).
     CViewPrint& Printing() { return m_print; }
+    const SettingsBlock& Settings() const { return m_settings; }
 
 private:
     void OnSize(wxSizeEvent& event);
@@ -91,6 +92,9 @@ private:
     int ShowSubfolderList();
     int CaptionCount(CountSource source) const;
     const PageRecord* StatusRecord(int mode) const;
+    // HINT_SETTINGS: the file again, with the sheet's choices from the frame's block (null:
+    // none).
+    void ReloadSettings(const SettingsBlock* edited);
 
     CMainFrame* m_frame;
     CSettingsStore m_store;

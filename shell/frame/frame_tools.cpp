@@ -1,0 +1,101 @@
+// The frame's Tools and Help commands: the general settings sheet, the library's paper-size
+// and tag-dump dialogs, and the help file.
+#include "shell/frame/main_frame.h"
+
+#include "library/include/veltif10.h"
+#include "platform/prompt.h"
+#include "shell/dialogs/settings_sheet.h"
+#include "shell/dialogs/sheet_choices.h"
+#include "shell/frame/help_file.h"
+#include "shell/frame/tool_rules.h"
+#include "shell/lists/file_list_ctrl.h"
+
+namespace {
+
+constexpr const char* kTagDumpWorkFile = "vTifDump.txt";
+// The library's own words for a file it cannot open.
+constexpr const char* kMsgCannotOpenFile = "ﾌｧｲﾙを開けません";
+// The paper-size dialog's mode for the program: printers shown, summed forms offered.
+constexpr int kPaperFormsMode = 2;
+
+void* OwnerHandle(wxWindow* window) { return window; }
+
+}  // namespace
+
+LibraryDialogs LibraryExports() {
+    return LibraryDialogs{vTif10DlgForm, vTif10DlgTagDump};
+}
+
+void CMainFrame::BindToolCommands() {
+    m_dialogs = LibraryExports();
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGeneralSettings(); }, WxCommandId(ID_GENERAL_SETTINGS));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnPaperFormSettings(); }, WxCommandId(ID_PAPER_FORM_SETTINGS));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnTagDump(); }, WxCommandId(ID_TAG_DUMP));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnHelpTopics(); }, WxCommandId(ID_HELP_TOPICS));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateToolCommand, this, WxCommandId(ID_PAPER_FORM_SETTINGS));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateToolCommand, this, WxCommandId(ID_TAG_DUMP));
+}
+
+void CMainFrame::OnUpdateToolCommand(wxUpdateUIEvent& event) {
+    const FrameCommandState s = CommandState();
+    const bool paperForms = CommandOfWxId(event.GetId()) == ID_PAPER_FORM_SETTINGS;
+    event.Enable((paperForms ? PaperFormSettingsUi(s) : TagDumpUi(s)).enabled);
+}
+
+void CMainFrame::OnGeneralSettings() {
+    // The sheet starts from the file, except for its own choices: a load starts those from
+    // fixed values, and what the user chose holds until the program ends.
+    const SettingsBlock session = m_settings;
+    m_store.Load(m_settings);
+    TakeSheetChoices(session, m_settings);
+    CPsSets sheet(this, m_settings);
+    if (sheet.ShowModal() != wxID_OK) {
+        return;
+    }
+    sheet.GetSettings(&m_settings);
+    m_store.SaveSettings(m_settings);
+    // The views load the file again and take the sheet's choices from this block.
+    NotifyViews(HINT_SETTINGS, HintArg::Pointer(&m_settings));
+    NotifyListChanged();
+}
+
+void CMainFrame::OnPaperFormSettings() {
+    if (!m_dialogs.paperForms || m_dialogs.paperForms(OwnerHandle(this), m_util.m_formsFile.c_str(), kPaperFormsMode) < 0) {
+        return;
+    }
+    // The forms define the file list's count columns and the status bar's form names: the
+    // rows go with the old table, and the folder is listed again with the new one.
+    m_forms.LoadForms(nullptr);
+    if (m_fileList != nullptr) {
+        m_fileList->Model().ResetColumnsAndRows();
+        m_fileList->Model().ResetListed();
+    }
+    SetListSelected(0);
+    ReloadLists();
+}
+
+int CMainFrame::TagDumpPages(const PageSet** out) {
+    if (m_fileList == nullptr) {
+        return -1;
+    }
+    PtrArray* pages = nullptr;
+    const int rc = m_fileList->Model().GetSelectedPages(m_fileList->SelectedRows(), &pages, nullptr);
+    if (rc < 0) {
+        PromptShow(kMsgCannotOpenFile, "", kPromptOk | kPromptIconStop);
+    }
+    *out = pages;
+    return rc == 0 ? 0 : -1;
+}
+
+void CMainFrame::OnTagDump() {
+    const PageSet* pages = nullptr;
+    if (!m_dialogs.tagDump || TagDumpPages(&pages) != 0) {
+        return;
+    }
+    const std::string workFile = m_util.m_programFolder + kTagDumpWorkFile;
+    m_dialogs.tagDump(OwnerHandle(this), workFile.c_str(), pages);
+}
+
+void CMainFrame::OnHelpTopics() {
+    OpenHelpFile(m_util.m_programFolder + kHelpFileName);
+}

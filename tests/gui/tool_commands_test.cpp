@@ -1,0 +1,312 @@
+// The Tools and Help commands as a person uses them from the menus: the general settings
+// sheet changes what the views hold, the paper-size settings rebuild and list the folder
+// again, the tag dump gets the selected files' pages, help tells that it cannot open.
+#include "shell/frame/main_frame.h"
+
+#include "platform/ini.h"
+#include "shell/controls/ctrl_helper.h"
+#include "shell/dialogs/settings_sheet.h"
+#include "shell/lists/file_list_ctrl.h"
+#include "shell/views/main_view.h"
+#include "shell/window_messages.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiff_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+using Pages = std::vector<TiffBuilder::Page>;
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+// Picks a radio button or ticks a check box as a click does.
+void Pick(wxWindow* page, int id) {
+    auto* radio = wxStaticCast(page->FindWindow(id), wxRadioButton);
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+    click.SetEventObject(radio);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
+void Tick(wxWindow* page, int id, bool on) {
+    auto* box = wxStaticCast(page->FindWindow(id), wxCheckBox);
+    box->SetValue(on);
+    wxCommandEvent click(wxEVT_CHECKBOX, id);
+    click.SetEventObject(box);
+    click.SetInt(on ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(click);
+}
+
+bool IsPicked(wxWindow* page, int id) { return wxStaticCast(page->FindWindow(id), wxRadioButton)->GetValue(); }
+
+class ToolCommandsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+        program.Write("velForm.ini", FormsSummingOnly({"A4"}));
+        folder = Canonical(home.MakeFolder("scans"));
+        ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297), PaperPage(182, 257)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(182, 257), PaperPage(182, 257),
+                                                            PaperPage(210, 297)}));
+    }
+
+    void TearDown() override {
+        if (frame != nullptr) {
+            frame->Destroy();
+            frame = nullptr;
+        }
+        guitest::Pump();
+    }
+
+    void Open() {
+        frame = new CMainFrame(false);
+        frame->InitialUpdate();
+        frame->Show();
+        guitest::Pump();
+    }
+
+    void GoTo(const std::string& path) {
+        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
+        frame->OnAddressEnter();
+        guitest::Pump();
+    }
+
+    // The menu item as the menu shows it when opened.
+    bool MenuEnabled(int command) {
+        frame->GetMenuBar()->UpdateMenus();
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(WxCommandId(command));
+        return item != nullptr && item->IsEnabled();
+    }
+
+    // Chooses a menu item; false (and nothing happens) when it is disabled.
+    bool Choose(int command) {
+        if (!MenuEnabled(command)) {
+            return false;
+        }
+        wxCommandEvent choose(wxEVT_MENU, WxCommandId(command));
+        choose.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(choose);
+        guitest::Pump();
+        return true;
+    }
+
+    CFileListCtrl* List() const { return frame->MainView()->FileList(); }
+
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> out;
+        for (int c = 0; c < List()->GetColumnCount(); ++c) {
+            wxListItem item;
+            item.SetMask(wxLIST_MASK_TEXT);
+            List()->GetColumn(c, item);
+            out.push_back(item.GetText().utf8_string());
+        }
+        return out;
+    }
+
+    std::string Ini() const { return program.File("gui_tests.ini"); }
+
+    TempProgramFolder program;
+    TempDir home{"folvio-home-"};
+    std::unique_ptr<ScopedEnv> homeEnv;
+    CScopedPromptRecorder prompts;
+    CMainFrame* frame = nullptr;
+    std::string folder;
+};
+
+TEST_F(ToolCommandsTest, TheMenusCarryTheToolsAndHelp) {
+    Open();
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar->FindMenu(wxString::FromUTF8("ﾂｰﾙ(&T)")), wxNOT_FOUND);
+    const std::pair<int, const char*> items[] = {{ID_GENERAL_SETTINGS, "一般設定(&S)..."},
+                                                 {ID_PAPER_FORM_SETTINGS, "用紙設定(&F)..."},
+                                                 {ID_TAG_DUMP, "ﾀｸﾞﾀﾞﾝﾌﾟ(&D)..."},
+                                                 {ID_HELP_TOPICS, "ﾄﾋﾟｯｸの検索(&H)"}};
+    for (const auto& [id, text] : items) {
+        SCOPED_TRACE(text);
+        wxMenuItem* item = bar->FindItem(WxCommandId(id));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel().utf8_string(), text);
+    }
+    EXPECT_TRUE(MenuEnabled(ID_GENERAL_SETTINGS));
+    EXPECT_TRUE(MenuEnabled(ID_PAPER_FORM_SETTINGS)) << "the tree and the file list show";
+    EXPECT_FALSE(MenuEnabled(ID_TAG_DUMP)) << "no pages to dump";
+    EXPECT_TRUE(MenuEnabled(ID_HELP_TOPICS));
+
+    // The program folder holds no help file.
+    ASSERT_TRUE(Choose(ID_HELP_TOPICS));
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, "HTML HELP(FolvioStd.chm)を開くことができません。");
+}
+
+TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
+    Open();
+    guitest::WhenModal<CPsSets>([](CPsSets* sheet) {
+        EXPECT_EQ(sheet->GetTitle().utf8_string(), "一般設定");
+        CPgZoom* zoom = sheet->ZoomPage();
+        Pick(zoom, CPgZoom::kIdSave);
+        Tick(zoom, CPgZoom::kIdBlackIs0, true);
+        sheet->GetBookCtrl()->SetSelection(1);
+        CPgPglist* viewer = sheet->ViewerPage();
+        Pick(viewer, CPgPglist::kIdViewer);
+        viewer->SetProgramAsker([](wxWindow*) { return std::string("/usr/bin/my-viewer"); });
+        EXPECT_TRUE(guitest::Click(viewer, CPgPglist::kIdBrowse));
+        guitest::SaveShot("tools-general-settings");
+        EXPECT_TRUE(guitest::Click(sheet, wxID_OK));
+    });
+    ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
+
+    // The main view holds what was chosen ("次のビューアを開く" and the viewer decide what a
+    // double-click on a file opens), though it loaded the settings file again.
+    const SettingsBlock& view = frame->MainView()->Settings();
+    EXPECT_EQ(view.nFListDbk, 1);
+    EXPECT_EQ(view.szPathViewer, "/usr/bin/my-viewer");
+    EXPECT_EQ(view.nDibViewEx, 1);
+    EXPECT_EQ(view.nG34BlackIs0, 1);
+    EXPECT_EQ(frame->Settings().nFListDbk, 1);
+    IniForget(Ini());
+    EXPECT_EQ(IniGetInt("sets", "nFListDbk", -1, Ini()), 1);
+    EXPECT_EQ(IniGetString("sets", "szPathViewer", "", Ini()), "/usr/bin/my-viewer");
+    EXPECT_EQ(IniGetInt("sets", "nG34BlackIs0", -1, Ini()), 1);
+    EXPECT_TRUE(prompts.Calls().empty());
+
+    // Opened again, the sheet shows the choices; Cancel changes nothing.
+    guitest::WhenModal<CPsSets>([](CPsSets* sheet) {
+        EXPECT_TRUE(IsPicked(sheet->ViewerPage(), CPgPglist::kIdViewer));
+        EXPECT_EQ(wxStaticCast(sheet->ViewerPage()->FindWindow(CPgPglist::kIdViewerPath), wxTextCtrl)
+                      ->GetValue()
+                      .utf8_string(),
+                  "/usr/bin/my-viewer");
+        EXPECT_TRUE(IsPicked(sheet->ZoomPage(), CPgZoom::kIdSave));
+        Pick(sheet->ViewerPage(), CPgPglist::kIdAssociated);
+        EXPECT_TRUE(guitest::Click(sheet, wxID_CANCEL));
+    });
+    ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
+    EXPECT_EQ(frame->MainView()->Settings().nFListDbk, 1);
+    EXPECT_EQ(frame->Settings().nFListDbk, 1);
+    IniForget(Ini());
+    EXPECT_EQ(IniGetInt("sets", "nFListDbk", -1, Ini()), 1);
+}
+
+TEST_F(ToolCommandsTest, PaperFormsOkListsTheFolderAgainWithTheNewForms) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(List()->GetItemCount(), 3);
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"名前", "サイズ", "更新日付", "頁数", "A4", "その他"}));
+    std::vector<std::string> calls;
+    int answer = -1;
+    LibraryDialogs dialogs;
+    dialogs.paperForms = [&](void* owner, const char* formsIni, int mode) {
+        EXPECT_EQ(owner, static_cast<wxWindow*>(frame));
+        EXPECT_EQ(mode, 2);
+        calls.push_back(formsIni);
+        // The user sums B5 as well and presses OK (or Cancel).
+        if (answer == 0) {
+            program.Write("velForm.ini", FormsSummingOnly({"A4", "B5"}));
+        }
+        return answer;
+    };
+    frame->SetLibraryDialogs(dialogs);
+
+    ASSERT_TRUE(Choose(ID_PAPER_FORM_SETTINGS));
+    ASSERT_EQ(calls, std::vector<std::string>{program.File("velForm.ini")});
+    EXPECT_EQ(List()->GetItemCount(), 3) << "cancel: the list stays as it was";
+    EXPECT_EQ(Captions().size(), 6u);
+
+    answer = 0;
+    ASSERT_TRUE(Choose(ID_PAPER_FORM_SETTINGS));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"}));
+    ASSERT_EQ(List()->GetItemCount(), 3) << "listed again";
+    EXPECT_EQ(List()->GetItemText(2, 0).utf8_string(), "合計");
+    EXPECT_EQ(List()->GetItemText(2, 4).utf8_string(), "2");
+    EXPECT_EQ(List()->GetItemText(2, 5).utf8_string(), "3") << "the B5 pages counted with the new forms";
+    EXPECT_EQ(frame->MainView()->CurrentFolder(), folder);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(ToolCommandsTest, PaperFormsOnlyOverTheFileList) {
+    Open();
+    GoTo(folder);
+    EXPECT_TRUE(MenuEnabled(ID_PAPER_FORM_SETTINGS));
+    frame->SetRightMode(DISPLAY_PAGELIST);
+    EXPECT_FALSE(MenuEnabled(ID_PAPER_FORM_SETTINGS));
+    frame->SetRightMode(DISPLAY_FILELIST);
+    frame->BeginBusy();
+    EXPECT_FALSE(MenuEnabled(ID_PAPER_FORM_SETTINGS)) << "a listing is running";
+    frame->EndBusy();
+}
+
+TEST_F(ToolCommandsTest, TagDumpShowsThePagesOfTheSelectedFiles) {
+    Open();
+    GoTo(folder);
+    EXPECT_FALSE(MenuEnabled(ID_TAG_DUMP));
+    struct Seen {
+        std::string workFile;
+        std::vector<std::pair<std::string, int>> pages;
+    } seen;
+    LibraryDialogs dialogs;
+    dialogs.tagDump = [&](void* owner, const char* workFile, const PageSet* set) {
+        EXPECT_EQ(owner, static_cast<wxWindow*>(frame));
+        seen.workFile = workFile;
+        for (int32_t i = 0; i < set->count; ++i) {
+            const PageRecord* page = PageSetAt(set, i);
+            seen.pages.emplace_back(page->path, page->pageIndex);
+        }
+        return 0;
+    };
+    frame->SetLibraryDialogs(dialogs);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    ASSERT_TRUE(Choose(ID_TAG_DUMP));
+    EXPECT_EQ(seen.workFile, program.File("vTifDump.txt"));
+    const std::string b = folder + "/b.tif";
+    EXPECT_EQ(seen.pages, (std::vector<std::pair<std::string, int>>{{b, 0}, {b, 1}, {b, 2}}));
+
+    // The file went away after it was listed.
+    ASSERT_EQ(std::remove(b.c_str()), 0);
+    seen.pages.clear();
+    ASSERT_TRUE(Choose(ID_TAG_DUMP));
+    EXPECT_TRUE(seen.pages.empty()) << "no dialog without pages";
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, "ﾌｧｲﾙを開けません");
+}
+
+// The library's own dialogs, closed by its automation switch: OK writes the forms file and
+// the folder is listed again; the tag dump writes its work file.
+TEST_F(ToolCommandsTest, TheLibrarysDialogsOpenOverTheFrame) {
+    Open();
+    GoTo(folder);
+    ScopedEnv autoClose("VTIF10_DIALOG_AUTOCLOSE", "ok:300");
+    const std::string forms = program.File("velForm.ini");
+    ASSERT_EQ(std::remove(forms.c_str()), 0) << "the dialog starts from the built-in forms";
+    ASSERT_TRUE(Choose(ID_PAPER_FORM_SETTINGS));
+    EXPECT_FALSE(ReadFileBytes(forms).empty()) << "OK saved the forms";
+    EXPECT_EQ(List()->GetItemCount(), 3) << "listed again";
+
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 0), 0);
+    guitest::Pump();
+    ASSERT_TRUE(Choose(ID_TAG_DUMP));
+    const std::string dump = ReadFileBytes(program.File("vTifDump.txt"));
+    EXPECT_NE(dump.find("256,"), std::string::npos) << "the first page's table: " << dump;
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+}  // namespace
