@@ -68,16 +68,7 @@ protected:
         return out;
     }
 
-    std::vector<std::string> Captions() const {
-        std::vector<std::string> out;
-        for (int c = 0; c < List()->GetColumnCount(); ++c) {
-            wxListItem item;
-            item.SetMask(wxLIST_MASK_TEXT);
-            List()->GetColumn(c, item);
-            out.push_back(item.GetText().utf8_string());
-        }
-        return out;
-    }
+    std::vector<std::string> Captions() const { return guitest::ColumnCaptions(List()); }
 
     std::string folder;
 };

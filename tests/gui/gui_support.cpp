@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/ctrlsub.h>
+#include <wx/checkbox.h>
 #include <wx/dcscreen.h>
 #include <wx/imagpng.h>
 #include <wx/dialog.h>
@@ -12,6 +13,8 @@
 #include <wx/toplevel.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/utils.h>
 
 #include <X11/Xlib.h>
@@ -194,6 +197,38 @@ bool Click(wxWindow* window, int id) {
 std::vector<std::string> ItemTexts(const wxItemContainerImmutable* list) {
     std::vector<std::string> out;
     for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(list->GetString(i).utf8_string());
+    return out;
+}
+
+bool Pick(wxWindow* window, int id) {
+    auto* radio = dynamic_cast<wxRadioButton*>(window->FindWindow(id));
+    if (radio == nullptr) return false;
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+    click.SetEventObject(radio);
+    radio->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
+
+bool Tick(wxWindow* window, int id, bool on) {
+    auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(id));
+    if (box == nullptr) return false;
+    box->SetValue(on);
+    wxCommandEvent click(wxEVT_CHECKBOX, id);
+    click.SetEventObject(box);
+    click.SetInt(on ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
+
+std::vector<std::string> ColumnCaptions(wxListCtrl* list) {
+    std::vector<std::string> out;
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(c, item);
+        out.push_back(item.GetText().utf8_string());
+    }
     return out;
 }
 

@@ -12,6 +12,7 @@
 
 class wxDialog;
 class wxItemContainerImmutable;
+class wxListCtrl;
 class wxWindow;
 
 namespace guitest {
@@ -46,6 +47,13 @@ void WhenModal(std::function<void(T*)> steps, int timeoutMs = 20000);
 bool Click(wxWindow* window, int id);
 // The texts of a list's or combo box's entries, in their order.
 std::vector<std::string> ItemTexts(const wxItemContainerImmutable* list);
+// Picks the radio button `id` of `window` (or of one of its children) as a click does: it is
+// set and sends its event. False when there is no such radio button.
+bool Pick(wxWindow* window, int id);
+// Turns the check box `id` on or off as a click does. False when there is no such check box.
+bool Tick(wxWindow* window, int id, bool on);
+// The captions of a report list's columns, in column order.
+std::vector<std::string> ColumnCaptions(wxListCtrl* list);
 
 // What the screen shows in a rectangle (screen coordinates), read back from the X server.
 wxImage ScreenImage(const wxRect& rect);

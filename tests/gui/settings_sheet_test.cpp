@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
-#include <wx/checkbox.h>
-#include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
@@ -27,22 +25,6 @@ protected:
         block.szLayout = "scan";
     }
 
-    // Picks a radio button as a click does.
-    static void Pick(wxWindow* page, int id) {
-        auto* radio = wxStaticCast(page->FindWindow(id), wxRadioButton);
-        radio->SetValue(true);
-        wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-        click.SetEventObject(radio);
-        radio->GetEventHandler()->ProcessEvent(click);
-    }
-    static void Tick(wxWindow* page, int id, bool on) {
-        auto* box = wxStaticCast(page->FindWindow(id), wxCheckBox);
-        box->SetValue(on);
-        wxCommandEvent click(wxEVT_CHECKBOX, id);
-        click.SetEventObject(box);
-        click.SetInt(on ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(click);
-    }
     static wxTextCtrl* Edit(wxWindow* page, int id) { return wxStaticCast(page->FindWindow(id), wxTextCtrl); }
 
     SettingsBlock block;
@@ -61,7 +43,7 @@ TEST_F(SettingsSheetTest, TwoPagesAndTheMruBoxShownOnlyWhenViewsAreKept) {
         CPgZoom* zoom = sheet.ZoomPage();
         EXPECT_FALSE(zoom->FindWindow(CPgZoom::kIdMru)->IsShown());
         EXPECT_FALSE(zoom->FindWindow(CPgZoom::kIdZoom)->IsShown()) << "the start-up zoom is not offered";
-        Pick(zoom, CPgZoom::kIdSave);
+        guitest::Pick(zoom, CPgZoom::kIdSave);
         EXPECT_TRUE(zoom->FindWindow(CPgZoom::kIdMru)->IsShown());
         EXPECT_TRUE(zoom->FindWindow(CPgZoom::kIdMruSpin)->IsShown());
         EXPECT_EQ(Edit(zoom, CPgZoom::kIdMru)->GetValue().utf8_string(), "40");
@@ -136,12 +118,12 @@ TEST_F(SettingsSheetTest, TheViewerIsChosenOnlyWithItsButton) {
         EXPECT_EQ(path->GetValue().utf8_string(), "/usr/bin/old-viewer");
         EXPECT_FALSE(path->IsEnabled());
         EXPECT_FALSE(viewer->FindWindow(CPgPglist::kIdBrowse)->IsEnabled());
-        Pick(viewer, CPgPglist::kIdViewer);
+        guitest::Pick(viewer, CPgPglist::kIdViewer);
         EXPECT_TRUE(path->IsEnabled());
         EXPECT_FALSE(path->IsEditable()) << "typing would change nothing, so the box takes none";
         EXPECT_TRUE(guitest::Click(viewer, CPgPglist::kIdBrowse));
         EXPECT_EQ(path->GetValue().utf8_string(), "/opt/viewer/bin/view");
-        Tick(sheet.ZoomPage(), CPgZoom::kIdBlackIs0, true);
+        guitest::Tick(sheet.ZoomPage(), CPgZoom::kIdBlackIs0, true);
         guitest::Click(&sheet, wxID_OK);
     });
     EXPECT_EQ(asked, 1);
@@ -156,8 +138,8 @@ TEST_F(SettingsSheetTest, CancelLeavesTheBlockAsItWas) {
     CPsSets sheet(nullptr, block);
     sheet.ViewerPage()->SetProgramAsker([](wxWindow*) { return std::string("/opt/other"); });
     const int rc = guitest::RunModal(&sheet, [&] {
-        Pick(sheet.ZoomPage(), CPgZoom::kIdSave);
-        Pick(sheet.ViewerPage(), CPgPglist::kIdViewer);
+        guitest::Pick(sheet.ZoomPage(), CPgZoom::kIdSave);
+        guitest::Pick(sheet.ViewerPage(), CPgPglist::kIdViewer);
         guitest::Click(sheet.ViewerPage(), CPgPglist::kIdBrowse);
         guitest::Click(&sheet, wxID_CANCEL);
     });

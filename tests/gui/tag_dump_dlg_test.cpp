@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/radiobut.h>
 #include <wx/stattext.h>
 
 #include <deque>
@@ -121,11 +120,7 @@ TEST_F(TagDumpDlgTest, NavigationWalksTheSetAndTheTextViewShowsTheTextForm) {
         ASSERT_GE(software, 0);
         EXPECT_EQ(Cell(software, 5), "Folvio");
 
-        auto* textMode = wxStaticCast(dialog->FindWindow(CTagDumpDlg::kIdTextMode), wxRadioButton);
-        textMode->SetValue(true);
-        wxCommandEvent pick(wxEVT_RADIOBUTTON, CTagDumpDlg::kIdTextMode);
-        pick.SetEventObject(textMode);
-        textMode->GetEventHandler()->ProcessEvent(pick);
+        ASSERT_TRUE(guitest::Pick(dialog.get(), CTagDumpDlg::kIdTextMode));
         EXPECT_TRUE(dialog->Text()->IsShown());
         EXPECT_FALSE(dialog->Table()->IsShown());
         ASSERT_GT(dialog->Text()->GetCount(), 6U);

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/bookctrl.h>
-#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
@@ -33,24 +32,6 @@ using Pages = std::vector<TiffBuilder::Page>;
 std::string Canonical(const std::string& path) {
     char buf[PATH_MAX];
     return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
-// Picks a radio button or ticks a check box as a click does.
-void Pick(wxWindow* page, int id) {
-    auto* radio = wxStaticCast(page->FindWindow(id), wxRadioButton);
-    radio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-    click.SetEventObject(radio);
-    radio->GetEventHandler()->ProcessEvent(click);
-}
-
-void Tick(wxWindow* page, int id, bool on) {
-    auto* box = wxStaticCast(page->FindWindow(id), wxCheckBox);
-    box->SetValue(on);
-    wxCommandEvent click(wxEVT_CHECKBOX, id);
-    click.SetEventObject(box);
-    click.SetInt(on ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(click);
 }
 
 bool IsPicked(wxWindow* page, int id) { return wxStaticCast(page->FindWindow(id), wxRadioButton)->GetValue(); }
@@ -111,16 +92,7 @@ protected:
 
     CFileListCtrl* List() const { return frame->MainView()->FileList(); }
 
-    std::vector<std::string> Captions() const {
-        std::vector<std::string> out;
-        for (int c = 0; c < List()->GetColumnCount(); ++c) {
-            wxListItem item;
-            item.SetMask(wxLIST_MASK_TEXT);
-            List()->GetColumn(c, item);
-            out.push_back(item.GetText().utf8_string());
-        }
-        return out;
-    }
+    std::vector<std::string> Captions() const { return guitest::ColumnCaptions(List()); }
 
     std::string Ini() const { return program.File("gui_tests.ini"); }
 
@@ -162,11 +134,11 @@ TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
     guitest::WhenModal<CPsSets>([](CPsSets* sheet) {
         EXPECT_EQ(sheet->GetTitle().utf8_string(), "一般設定");
         CPgZoom* zoom = sheet->ZoomPage();
-        Pick(zoom, CPgZoom::kIdSave);
-        Tick(zoom, CPgZoom::kIdBlackIs0, true);
+        guitest::Pick(zoom, CPgZoom::kIdSave);
+        guitest::Tick(zoom, CPgZoom::kIdBlackIs0, true);
         sheet->GetBookCtrl()->SetSelection(1);
         CPgPglist* viewer = sheet->ViewerPage();
-        Pick(viewer, CPgPglist::kIdViewer);
+        guitest::Pick(viewer, CPgPglist::kIdViewer);
         viewer->SetProgramAsker([](wxWindow*) { return std::string("/usr/bin/my-viewer"); });
         EXPECT_TRUE(guitest::Click(viewer, CPgPglist::kIdBrowse));
         guitest::SaveShot("tools-general-settings");
@@ -196,7 +168,7 @@ TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
                       .utf8_string(),
                   "/usr/bin/my-viewer");
         EXPECT_TRUE(IsPicked(sheet->ZoomPage(), CPgZoom::kIdSave));
-        Pick(sheet->ViewerPage(), CPgPglist::kIdAssociated);
+        guitest::Pick(sheet->ViewerPage(), CPgPglist::kIdAssociated);
         EXPECT_TRUE(guitest::Click(sheet, wxID_CANCEL));
     });
     ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
