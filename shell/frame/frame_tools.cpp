@@ -2,6 +2,7 @@
 // and tag-dump dialogs, and the help file.
 #include "shell/frame/main_frame.h"
 
+#include "display/thumbs/thumbnail_wnd.h"
 #include "library/include/veltif10.h"
 #include "platform/prompt.h"
 #include "shell/dialogs/settings_sheet.h"
@@ -9,6 +10,7 @@
 #include "shell/frame/help_file.h"
 #include "shell/frame/tool_rules.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_ctrl.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ void CMainFrame::OnGeneralSettings() {
     const SettingsBlock session = m_settings;
     m_store.Load(m_settings);
     TakeSheetChoices(session, m_settings);
+    const SettingsBlock before = m_settings;
     CPsSets sheet(this, m_settings);
     if (sheet.ShowModal() != wxID_OK) {
         return;
@@ -57,6 +60,18 @@ void CMainFrame::OnGeneralSettings() {
     // The views load the file again and take the sheet's choices from this block.
     NotifyViews(HINT_SETTINGS, HintArg::Pointer(&m_settings));
     NotifyListChanged();
+    ApplySettingsEffects(GeneralSettingsEffects(before, m_settings));
+}
+
+void CMainFrame::ApplySettingsEffects(const SettingsEffects& effects) {
+    // The left panes keep their thumbnails until they are filled again.
+    if (effects.blackIs0Changed) {
+        for (CThumbnailWnd* w : {m_rightFileThumbs, m_rightPageThumbs}) {
+            if (w != nullptr) {
+                w->ApplyG34BlackIs0(m_settings.nG34BlackIs0);
+            }
+        }
+    }
 }
 
 void CMainFrame::OnPaperFormSettings() {
@@ -75,16 +90,23 @@ void CMainFrame::OnPaperFormSettings() {
 }
 
 int CMainFrame::TagDumpPages(const PageSet** out) {
-    if (m_fileList == nullptr) {
-        return -1;
+    *out = nullptr;
+    switch (TagDumpSourceOf(CommandState())) {
+    case TagDumpSource::PageList:
+        *out = m_pageList->Model().GetShownSet();
+        return 0;
+    case TagDumpSource::SelectedFiles: {
+        PtrArray* pages = nullptr;
+        const int rc = m_fileList->Model().GetSelectedPages(m_fileList->SelectedRows(), &pages, nullptr);
+        if (rc < 0) {
+            PromptShow(kMsgCannotOpenFile, "", kPromptOk | kPromptIconStop);
+        }
+        *out = pages;
+        return rc == 0 ? 0 : -1;
     }
-    PtrArray* pages = nullptr;
-    const int rc = m_fileList->Model().GetSelectedPages(m_fileList->SelectedRows(), &pages, nullptr);
-    if (rc < 0) {
-        PromptShow(kMsgCannotOpenFile, "", kPromptOk | kPromptIconStop);
+    case TagDumpSource::None: break;
     }
-    *out = pages;
-    return rc == 0 ? 0 : -1;
+    return -1;
 }
 
 void CMainFrame::OnTagDump() {

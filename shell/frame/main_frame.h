@@ -41,6 +41,7 @@ class IPageListFrame;
 struct FrameCommandState;
 class CFramePrint;
 class CListProgressDlg;
+struct SettingsEffects;
 class CProgressStatusBar;
 
 
@@ -246,6 +247,7 @@ private:
     // The pages the tag dump shows; 0, or -1 when there are none (a file that cannot be read
     // is told).
     int TagDumpPages(const PageSet** out);
+    void ApplySettingsEffects(const SettingsEffects& effects);
 
     class FileListRelay;
     class ThumbnailRelay;

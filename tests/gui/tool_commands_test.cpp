@@ -21,6 +21,7 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include <climits>
 #include <cstdlib>
@@ -78,9 +79,15 @@ protected:
         return item != nullptr && item->IsEnabled();
     }
 
-    // Chooses a menu item; false (and nothing happens) when it is disabled.
+    // Chooses a menu item, or presses a toolbar button; false (and nothing happens) when it is
+    // disabled.
     bool Choose(int command) {
-        if (!MenuEnabled(command)) {
+        if (frame->GetMenuBar()->FindItem(WxCommandId(command)) == nullptr) {
+            frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            if (!frame->ToolBar()->GetToolEnabled(WxCommandId(command))) {
+                return false;
+            }
+        } else if (!MenuEnabled(command)) {
             return false;
         }
         wxCommandEvent choose(wxEVT_MENU, WxCommandId(command));
@@ -226,7 +233,7 @@ TEST_F(ToolCommandsTest, PaperFormsOnlyOverTheFileList) {
     frame->EndBusy();
 }
 
-TEST_F(ToolCommandsTest, TagDumpShowsThePagesOfTheSelectedFiles) {
+TEST_F(ToolCommandsTest, TagDumpShowsThePagesThePaneIsAbout) {
     Open();
     GoTo(folder);
     EXPECT_FALSE(MenuEnabled(ID_TAG_DUMP));
@@ -245,12 +252,27 @@ TEST_F(ToolCommandsTest, TagDumpShowsThePagesOfTheSelectedFiles) {
         return 0;
     };
     frame->SetLibraryDialogs(dialogs);
-    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    using Dumped = std::vector<std::pair<std::string, int>>;
+
+    // The page thumbnails of a.tif: the pages the page list holds.
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 0), 0);
     guitest::Pump();
+    ASSERT_TRUE(Choose(ID_VIEW_PAGETHUMBS));
+    ASSERT_EQ(frame->RightMode(), DISPLAY_PAGETHUMBS);
     ASSERT_TRUE(Choose(ID_TAG_DUMP));
     EXPECT_EQ(seen.workFile, program.File("vTifDump.txt"));
+    const std::string a = folder + "/a.tif";
+    EXPECT_EQ(seen.pages, (Dumped{{a, 0}, {a, 1}}));
+
+    // Back in the file list with b.tif selected: its pages, not the page list's.
+    ASSERT_TRUE(Choose(ID_VIEW_FILELIST));
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    seen.pages.clear();
+    ASSERT_TRUE(Choose(ID_TAG_DUMP));
     const std::string b = folder + "/b.tif";
-    EXPECT_EQ(seen.pages, (std::vector<std::pair<std::string, int>>{{b, 0}, {b, 1}, {b, 2}}));
+    EXPECT_EQ(seen.pages, (Dumped{{b, 0}, {b, 1}, {b, 2}}));
+    EXPECT_TRUE(prompts.Calls().empty());
 
     // The file went away after it was listed.
     ASSERT_EQ(std::remove(b.c_str()), 0);

@@ -34,27 +34,38 @@ TEST(ToolRulesTest, PaperFormSettingsOnlyOverTheTreeAndTheFileList) {
     }
 }
 
-TEST(ToolRulesTest, TagDumpNeedsPagesToShow) {
+TEST(ToolRulesTest, TagDumpShowsThePagesThePaneIsAbout) {
+    using S = TagDumpSource;
     struct Case {
+        int right;
         bool pageListHasRows;
         bool fileSelected;
         bool busy;
-        bool enabled;
+        S source;
         const char* why;
     };
     const Case cases[] = {
-        {false, false, false, false, "nothing listed or selected"},
-        {true, false, false, true, "the page list's pages"},
-        {false, true, false, true, "the selected files' pages"},
-        {true, true, true, false, "not while a listing runs"},
+        {DISPLAY_FILELIST, false, false, false, S::None, "nothing listed or selected"},
+        {DISPLAY_FILELIST, false, true, false, S::SelectedFiles, "the selected files' pages"},
+        {DISPLAY_FILELIST, true, true, false, S::SelectedFiles, "the files shown: their selection, not an older page list"},
+        {DISPLAY_FILELIST, true, false, false, S::PageList, "no file selected: the page list's pages"},
+        {DISPLAY_FILETHUMBS, false, true, false, S::SelectedFiles, "file thumbnails show files"},
+        {DISPLAY_WHOLEFILE, false, true, false, S::SelectedFiles, "a whole file shows a file"},
+        {DISPLAY_PAGELIST, true, true, false, S::PageList, "the page list's pages"},
+        {DISPLAY_PAGETHUMBS, true, true, false, S::PageList, "page thumbnails show the page list's pages"},
+        {DISPLAY_WHOLEPAGE, true, true, false, S::PageList, "a page of the page list"},
+        {DISPLAY_PAGELIST, false, true, false, S::None, "an empty page list"},
+        {DISPLAY_FILELIST, true, true, true, S::None, "not while a listing runs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         FrameCommandState s;
+        s.rightMode = c.right;
         s.pageListHasRows = c.pageListHasRows;
         s.fileSelected = c.fileSelected;
         s.busy = c.busy;
-        EXPECT_EQ(TagDumpUi(s).enabled, c.enabled);
+        EXPECT_EQ(TagDumpSourceOf(s), c.source);
+        EXPECT_EQ(TagDumpUi(s).enabled, c.source != S::None);
     }
 }
 
