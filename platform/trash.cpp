@@ -2,12 +2,20 @@
 
 #include <gio/gio.h>
 
-int TrashPath(const std::string& path) {
-    if (path.empty()) return -1;
+#include <cerrno>
+
+int TrashPath(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        if (error != nullptr) *error = g_strerror(ENOENT);
+        return -1;
+    }
     GFile* file = g_file_new_for_path(path.c_str());
-    GError* error = nullptr;
-    const gboolean ok = g_file_trash(file, nullptr, &error);
-    if (error != nullptr) g_error_free(error);
+    GError* failure = nullptr;
+    const gboolean ok = g_file_trash(file, nullptr, &failure);
+    if (failure != nullptr) {
+        if (error != nullptr) *error = failure->message;
+        g_error_free(failure);
+    }
     g_object_unref(file);
     return ok ? 0 : -1;
 }

@@ -1,7 +1,10 @@
 #include "shell/tree/folder_tree_ctrl.h"
 
+#include "platform/paths.h"
 #include "platform/prompt.h"
 #include "shell/child_event.h"
+#include "shell/files/file_operations.h"
+#include "shell/tree/folder_drop_target.h"
 #include "shell/tree/folder_record.h"
 #include "shell/window_messages.h"
 
@@ -57,6 +60,24 @@ CFolderTreeCtrl::CFolderTreeCtrl(wxWindow* parent, wxWindowID id)
     AssignImageList(images);
     Bind(wxEVT_TREE_ITEM_EXPANDING, &CFolderTreeCtrl::OnItemExpanding, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &CFolderTreeCtrl::OnSelChanged, this);
+    m_dropTarget = new CFolderDropTarget(this);
+    SetDropTarget(m_dropTarget);
+}
+
+int CFolderTreeCtrl::DropOnFolder(const wxTreeItemId& item, const std::vector<std::string>& paths, int effect) {
+    std::string folder;
+    if (GetItemPath(item, folder) != 0 || folder.empty()) {
+        return 0;
+    }
+    int rc = 0;
+    if (m_dropAction) {
+        rc = m_dropAction(paths, effect, folder);
+    } else {
+        CFileOperations ops(ProgramFolder());
+        rc = ops.DropFiles(paths, effect, folder, std::string());
+    }
+    RefreshChildren(item);
+    return rc;
 }
 
 CFolderTreeCtrl::CItemData* CFolderTreeCtrl::DataOf(const wxTreeItemId& item) const {

@@ -8,7 +8,11 @@
 
 #include <wx/treectrl.h>
 
+#include <functional>
 #include <string>
+#include <vector>
+
+class CFolderDropTarget;
 
 class CFolderTreeCtrl : public wxTreeCtrl {
 public:
@@ -39,6 +43,16 @@ public:
     // Reads the item's children once (what the first expansion does). 0; -2 no item data.
     int EnsureChildren(const wxTreeItemId& item);
 
+    // What files dropped onto a folder do: paths, drop effect (shell/files/drop_rules.h) and the
+    // folder; the result is the operation's code. Without one, the files are copied, moved or
+    // linked there as the effect says.
+    using DropAction = std::function<int(const std::vector<std::string>&, int, const std::string&)>;
+    void SetDropAction(DropAction action) { m_dropAction = std::move(action); }
+    // Hands a drop onto item to the drop action, then reads the item's children again (a
+    // dropped folder is a new child). The action's code; 0 when the item has no folder.
+    int DropOnFolder(const wxTreeItemId& item, const std::vector<std::string>& paths, int effect);
+    CFolderDropTarget* DropTarget() const { return m_dropTarget; }
+
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
     void OnInternalIdle() override;
 
@@ -55,4 +69,6 @@ private:
     std::string m_home;
     std::string m_mountsFile = "/proc/self/mounts";
     bool m_filling = false;
+    DropAction m_dropAction;
+    CFolderDropTarget* m_dropTarget = nullptr;
 };

@@ -1,0 +1,304 @@
+#include "platform/file_transfer.h"
+
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Rename on collision gives up after this many names taken (the shell stops far sooner).
+constexpr int kMaxCandidates = 9999;
+// Folders nested deeper than this are not copied: no real scan archive comes near it, and
+// it bounds the recursion whatever the file system holds.
+constexpr int kMaxDepth = 256;
+
+std::string ErrorText(int err) {
+    return std::strerror(err);
+}
+
+void SetError(std::string* error, int err) {
+    if (error != nullptr) error->assign(ErrorText(err));
+}
+
+std::string RealPath(const std::string& path) {
+    char* r = realpath(path.c_str(), nullptr);
+    if (r == nullptr) return {};
+    std::string out(r);
+    std::free(r);
+    return out;
+}
+
+// Tries create(path) for each candidate name in folder until one is free. 0 with *made, or
+// the errno of the first failure other than "exists".
+int CreateUnique(const std::string& folder, std::string_view name, bool isFolder,
+                 const std::function<int(const std::string&)>& create, std::string* made) {
+    for (int n = 1; n <= kMaxCandidates; ++n) {
+        const std::string path = PathJoin(folder, TransferCandidateName(name, n, isFolder));
+        if (!PathFits(path)) return ENAMETOOLONG;
+        const int err = create(path);
+        if (err == 0) {
+            if (made != nullptr) *made = path;
+            return 0;
+        }
+        if (err != EEXIST) return err;
+    }
+    return EEXIST;
+}
+
+// Copies the bytes of in to out from their current offsets.
+int CopyData(int in, int out) {
+    for (;;) {
+        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0) return 0;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        // Across file systems or on ones without the call, copy by reading and writing.
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+        return errno;
+    }
+    std::vector<char> buf(1 << 20);
+    for (;;) {
+        const ssize_t n = read(in, buf.data(), buf.size());
+        if (n == 0) return 0;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(out, buf.data() + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += w;
+        }
+    }
+}
+
+// Copies the regular file src to dst, which must not exist yet.
+int CopyRegular(const std::string& src, const std::string& dst) {
+    // Non-blocking: a FIFO put in the file's place while we copy must not hang us.
+    const int in = open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        return EINVAL;
+    }
+    const int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0) {
+        const int err = errno;
+        close(in);
+        return err;
+    }
+    int err = CopyData(in, out);
+    // The listed date of a file is its modification time: the copy keeps it.
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (err == 0 && futimens(out, times) != 0) err = errno;
+    if (close(out) != 0 && err == 0) err = errno;
+    close(in);
+    if (err != 0) unlink(dst.c_str());
+    return err;
+}
+
+int CopyLink(const std::string& src, const std::string& dst) {
+    std::vector<char> buf(kPathMax);
+    const ssize_t n = readlink(src.c_str(), buf.data(), buf.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= buf.size()) return ENAMETOOLONG;
+    const std::string target(buf.data(), static_cast<size_t>(n));
+    return symlink(target.c_str(), dst.c_str()) == 0 ? 0 : errno;
+}
+
+int CopyEntry(const std::string& src, const std::string& dst, int depth);
+
+int CopyFolderContents(const std::string& src, const std::string& dst, int depth) {
+    DIR* dir = opendir(src.c_str());
+    if (dir == nullptr) return errno;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(dir);
+    for (const auto& name : names) {
+        const std::string from = PathJoin(src, name);
+        const std::string to = PathJoin(dst, name);
+        if (!PathFits(from) || !PathFits(to)) return ENAMETOOLONG;
+        const int err = CopyEntry(from, to, depth + 1);
+        if (err != 0) return err;
+    }
+    return 0;
+}
+
+// Copies src to dst (which must not exist): a file, a link as a link, a folder whole.
+int CopyEntry(const std::string& src, const std::string& dst, int depth) {
+    struct stat st {};
+    if (lstat(src.c_str(), &st) != 0) return errno;
+    if (S_ISREG(st.st_mode)) return CopyRegular(src, dst);
+    if (S_ISLNK(st.st_mode)) return CopyLink(src, dst);
+    if (!S_ISDIR(st.st_mode)) return EINVAL;
+    if (depth >= kMaxDepth) return ELOOP;
+    // Owner-writable while it fills, so that a read-only source folder can be copied.
+    if (mkdir(dst.c_str(), 0700) != 0) return errno;
+    const int err = CopyFolderContents(src, dst, depth);
+    if (err != 0) return err;
+    return chmod(dst.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// Copies the folder src to the new folder dst. EEXIST only when the name dst is taken; a
+// copy that failed half way is removed.
+int CopyNewFolder(const std::string& src, const std::string& dst) {
+    struct stat st {};
+    if (lstat(src.c_str(), &st) != 0) return errno;
+    if (mkdir(dst.c_str(), 0700) != 0) return errno;
+    int err = CopyFolderContents(src, dst, 0);
+    if (err == 0 && chmod(dst.c_str(), st.st_mode & 07777) != 0) err = errno;
+    if (err != 0) {
+        RemoveTree(dst);
+        return err == EEXIST ? EIO : err;
+    }
+    return 0;
+}
+
+int RemoveOne(const char* path, const struct stat* /*st*/, int /*flag*/, struct FTW* /*ftw*/) {
+    return remove(path) == 0 ? 0 : errno;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// A rename that fails instead of replacing; where the file system cannot promise that, the
+// name is checked first (the gap between check and rename is the best it offers).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Checks shared by copy and move: the source exists and is something we copy, and the
+// target folder does not lie inside it.
+int CheckSource(const std::string& src, const std::string& folder, bool& isFolder, std::string* error) {
+    struct stat st {};
+    if (src.empty() || lstat(src.c_str(), &st) != 0) {
+        SetError(error, src.empty() ? ENOENT : errno);
+        return kTransferMissing;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        SetError(error, EINVAL);
+        return kTransferMissing;
+    }
+    isFolder = S_ISDIR(st.st_mode);
+    if (isFolder && PathIsInside(folder, src)) {
+        SetError(error, EINVAL);
+        return kTransferIntoItself;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string TransferCandidateName(std::string_view name, int n, bool isFolder) {
+    if (n <= 1) return std::string(name);
+    const std::string number = " (" + std::to_string(n) + ")";
+    const std::size_t dot = name.rfind('.');
+    if (isFolder || dot == std::string_view::npos || dot == 0) return std::string(name) + number;
+    return std::string(name.substr(0, dot)) + number + std::string(name.substr(dot));
+}
+
+bool PathIsInside(const std::string& path, const std::string& folder) {
+    const std::string p = RealPath(path);
+    const std::string f = RealPath(folder);
+    if (p.empty() || f.empty()) return false;
+    if (p == f || f == "/") return true;
+    return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
+}
+
+int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
+    bool isFolder = false;
+    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
+    std::string dst;
+    const int err = CreateUnique(
+        folder, PathFileName(src), isFolder,
+        [&](const std::string& path) { return isFolder ? CopyNewFolder(src, path) : CopyEntry(src, path, 0); },
+        &dst);
+    if (err != 0) {
+        SetError(error, err);
+        return kTransferFailed;
+    }
+    if (made != nullptr) *made = dst;
+    return 0;
+}
+
+int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
+    bool isFolder = false;
+    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
+    if (SameFolder(PathParent(src), folder)) {
+        if (made != nullptr) *made = src;
+        return 0;
+    }
+    bool otherFileSystem = false;
+    std::string dst;
+    int err = CreateUnique(
+        folder, PathFileName(src), isFolder,
+        [&](const std::string& path) {
+            const int e = RenameNoReplace(src, path);
+            if (e == EXDEV) otherFileSystem = true;
+            return e;
+        },
+        &dst);
+    if (err == 0) {
+        if (made != nullptr) *made = dst;
+        return 0;
+    }
+    if (!otherFileSystem) {
+        SetError(error, err);
+        return kTransferFailed;
+    }
+    const int rc = CopyInto(src, folder, &dst, error);
+    if (rc != 0) return rc;
+    if (made != nullptr) *made = dst;
+    err = isFolder ? RemoveTree(src) : (unlink(src.c_str()) == 0 ? 0 : errno);
+    if (err != 0) {
+        SetError(error, err);
+        return kTransferSourceKept;
+    }
+    return 0;
+}
+
+int LinkInto(const std::string& target, const std::string& folder, std::string_view linkName,
+             std::string* made, std::string* error) {
+    const int err = CreateUnique(
+        folder, linkName, false,
+        [&](const std::string& path) { return symlink(target.c_str(), path.c_str()) == 0 ? 0 : errno; }, made);
+    if (err != 0) {
+        SetError(error, err);
+        return kTransferFailed;
+    }
+    return 0;
+}
+
+int RemoveTree(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0 ? 0 : errno;
+    return nftw(path.c_str(), RemoveOne, 32, FTW_DEPTH | FTW_PHYS);
+}

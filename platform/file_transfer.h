@@ -1,0 +1,42 @@
+// Copying, moving and linking files and folders into a folder, as the Windows shell's file
+// operations did with "rename on collision": an existing name is never overwritten, the new
+// entry takes the first free name instead ("plan.tif", "plan (2).tif", "plan (3).tif" ...).
+// Paths are used as they are: never expanded as wildcards, never handed to a shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Result codes of the operations below.
+inline constexpr int kTransferMissing = -1;       // the source does not exist, or is a device or FIFO
+inline constexpr int kTransferFailed = -2;        // the copy or move failed; nothing of it is left
+inline constexpr int kTransferSourceKept = -3;    // moved by copying, but the source could not be removed
+inline constexpr int kTransferIntoItself = -4;    // the folder lies inside the folder being copied or moved
+
+// The n-th name tried for an entry called name (n = 1 is the name itself): a file's number
+// goes before its extension ("plan (2).tif"), a folder's after the whole name ("a.b (2)").
+std::string TransferCandidateName(std::string_view name, int n, bool isFolder);
+
+// True when path is folder or lies below it, both taken with links resolved (so a link
+// cannot hide that a target lies inside a source). False when either does not exist.
+bool PathIsInside(const std::string& path, const std::string& folder);
+
+// Copies src (a regular file with its permissions and modification time, a symbolic link as
+// a link, a folder with everything in it) into folder under the first free name. 0 with
+// *made the new path; a code above with *error the system's text. A failed copy leaves
+// nothing behind.
+int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error);
+
+// Moves src into folder under the first free name: a rename within one file system, else a
+// copy followed by removing src, which removes nothing when the copy failed. A source that
+// already lies directly in folder stays where it is (0, *made = src).
+int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error);
+
+// Makes a symbolic link to target in folder named linkName, or the first free name after it.
+// 0 with *made; kTransferFailed with *error.
+int LinkInto(const std::string& target, const std::string& folder, std::string_view linkName,
+             std::string* made, std::string* error);
+
+// Removes path and, for a folder, everything in it; links are removed, never followed.
+// 0, or the errno of the first entry that could not be removed.
+int RemoveTree(const std::string& path);

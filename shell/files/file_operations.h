@@ -1,0 +1,86 @@
+#pragma once
+// Cut, copy, paste and delete of the selected files, and what a drop of files onto a folder
+// does (copy, move or shortcuts). The frame forwards its commands and drops here and lists
+// the folder again afterwards. Every failure is shown at once through the prompt, with the
+// operation's own text, and returned as a code.
+//
+// A cut copies the files into a folder of its own under the work folder "velcut" beside the
+// program, puts those copies on the clipboard, and only then deletes the originals. Its
+// copies stay until they have been pasted: a later cut removes only the folders of cuts that
+// were pasted, so cutting again before pasting loses nothing.
+
+#include "shell/files/file_clipboard.h"
+
+#include <string>
+#include <vector>
+
+// Result codes (0 is success).
+inline constexpr int kFileOpClipboardFailed = -1;    // the clipboard refused the files
+inline constexpr int kFileOpCutCopyFailed = -11;     // a cut could not copy a file; nothing deleted
+inline constexpr int kFileOpNoTarget = -12;          // no folder to paste or drop into
+inline constexpr int kFileOpTargetInWork = -13;      // the target lies in the work folder
+inline constexpr int kFileOpTargetInSource = -14;    // the target lies in a folder being copied or moved
+inline constexpr int kFileOpSourceInWork = -15;      // a file to cut lies in the work folder
+inline constexpr int kFileOpCopyFailed = -16;
+inline constexpr int kFileOpMoveFailed = -17;
+inline constexpr int kFileOpDeleteFailed = -18;
+inline constexpr int kFileOpLinkFailed = -19;
+inline constexpr int kFileOpRemoveFailed = -20;      // a cut or a move could not remove an original
+
+// Operations of CopyMoveFiles.
+inline constexpr int kFileOpMove = 1;
+inline constexpr int kFileOpCopy = 2;
+
+// Texts shown.
+inline constexpr const char* kMsgClipboardFailed = "クリップボード登録が失敗しました。";
+inline constexpr const char* kMsgNoTarget = "貼り付け先のフォルダがありません。";
+inline constexpr const char* kMsgTargetInWork = "作業フォルダ velcut の中へは貼り付けできません。";
+inline constexpr const char* kMsgTargetInSource = "フォルダをそのフォルダ自身の中へコピーまたは移動することはできません。";
+inline constexpr const char* kMsgSourceInWork = "作業フォルダ velcut の中のファイルは切り取りできません。";
+// Each takes the path, then the system's text of the failure.
+inline constexpr const char* kMsgCopyFailed = "%s をコピーできませんでした。\n%s";
+inline constexpr const char* kMsgMoveFailed = "%s を移動できませんでした。\n%s";
+inline constexpr const char* kMsgDeleteFailed = "%s をごみ箱へ移動できませんでした。\n%s";
+inline constexpr const char* kMsgRemoveFailed = "%s を削除できませんでした。\n%s";
+inline constexpr const char* kMsgLinkFailed = "%s のショートカットを作成できませんでした。\n%s";
+
+class CFileOperations {
+public:
+    // programFolder: the program's folder (ending in '/' or not); the work folder lies in it.
+    explicit CFileOperations(const std::string& programFolder);
+
+    const std::string& WorkFolder() const { return m_workFolder; }
+
+    // Puts the selected files on the clipboard. 0 or kFileOpClipboardFailed.
+    int CopyFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
+    // Cut (see above). 0, or a code; on every failure before the originals are deleted,
+    // nothing is deleted and the cut's own copies are removed again.
+    int CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
+    // Copies the clipboard's files into the listed folder. 0 also when the clipboard holds none.
+    int PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder);
+    // Moves the selected files to the desktop's trash, stopping at the first that fails.
+    int DeleteFiles(const std::vector<std::string>& selected);
+
+    // Copies (kFileOpCopy) or moves (kFileOpMove) the files that exist into target, each
+    // under a free name; a file moved onto its own folder stays. Stops at the first failure.
+    int CopyMoveFiles(const std::vector<std::string>& paths, int operation, const std::string& target);
+    // A symbolic link "<name>.lnk" in target for each file that exists (a free name when it
+    // is taken). Stops at the first failure.
+    int CreateShortcuts(const std::vector<std::string>& paths, const std::string& target);
+
+    // A drop onto the folder target while listedFolder is listed (DropGoesOn decides).
+    int DropFiles(const std::vector<std::string>& paths, int effect, const std::string& target,
+                  const std::string& listedFolder);
+    // Copy, move or link by the drop effect; any other effect does nothing (0).
+    int ApplyDropEffect(const std::vector<std::string>& paths, int effect, const std::string& target);
+
+private:
+    int CheckTarget(const std::vector<std::string>& paths, const std::string& target) const;
+    bool InWorkFolder(const std::string& path) const;
+    void RemovePastedCuts() const;
+    void MarkPasted(const std::vector<std::string>& paths) const;
+    int CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
+                        std::vector<std::string>& copies) const;
+
+    std::string m_workFolder;
+};

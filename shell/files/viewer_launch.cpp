@@ -1,0 +1,68 @@
+#include "shell/files/viewer_launch.h"
+
+#include "core/util/reg_access.h"
+#include "platform/launch.h"
+#include "platform/paths.h"
+#include "platform/prompt.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+
+namespace {
+
+void ShowWithPath(const char* format, const std::string& path) {
+    std::string text = format;
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, path);
+    PromptShow(text, "", kPromptOk | kPromptIconStop);
+}
+
+}  // namespace
+
+std::vector<std::string> ViewerArguments(const std::string& viewer, const std::string& file) {
+    return {viewer, file};
+}
+
+int OpenWithViewer(const std::string& path, int nFListDbk, const std::string& szPathViewer) {
+    if (nFListDbk <= 0) return LaunchAssociated(path);
+    if (LaunchProgram(ViewerArguments(szPathViewer, path), false) != 0) {
+        ShowWithPath(kMsgViewerFailed, szPathViewer);
+        return -1;
+    }
+    return 0;
+}
+
+bool ResolveShortcut(std::string& target, const std::string& shortcutPath) {
+    if (!PathIsLink(shortcutPath)) return false;
+    char* resolved = realpath(shortcutPath.c_str(), nullptr);
+    if (resolved == nullptr) return false;
+    target = resolved;
+    std::free(resolved);
+    return true;
+}
+
+int AssociatedTarget(const std::string& path, std::string& file) {
+    std::string folder;
+    std::string name;
+    std::string ext;
+    PathSplit(path, folder, name, ext);
+    if (strcasecmp(ext.c_str(), ".lnk") == 0) return ResolveShortcut(file, path) ? 0 : -1;
+    std::string command;
+    if (CRegAccess::FindOpenCommand(ext, command) != 0) return -1;
+    file = path;
+    return 0;
+}
+
+int LaunchAssociated(const std::string& path) {
+    std::string file;
+    if (AssociatedTarget(path, file) != 0) {
+        PromptShow(kMsgNoAssociation, "", kPromptOk);
+        return -1;
+    }
+    if (LaunchOpenDocument(file, false) != 0) {
+        ShowWithPath(kMsgOpenFailed, file);
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "shell/files/wx_file_clipboard.h"
+
+#include "platform/file_uri.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+namespace {
+
+const char* const kUriListFormat = "text/uri-list";
+const char* const kGnomeFormat = "x-special/gnome-copied-files";
+
+wxCustomDataObject* MakeData(const char* format, const std::string& bytes) {
+    auto* data = new wxCustomDataObject(wxDataFormat(format));
+    data->SetData(bytes.size(), bytes.data());
+    return data;
+}
+
+// The clipboard's bytes in format; false when it does not offer them.
+bool ReadFormat(const char* format, std::string& bytes) {
+    wxCustomDataObject data{wxDataFormat(format)};
+    if (!wxTheClipboard->IsSupported(data.GetFormat()) || !wxTheClipboard->GetData(data)) return false;
+    bytes.assign(static_cast<const char*>(data.GetData()), data.GetSize());
+    return true;
+}
+
+}  // namespace
+
+int CWxFileClipboard::PutFiles(const std::vector<std::string>& paths) {
+    const std::string uris = UriListOf(paths);
+    if (uris.empty()) return -1;
+    wxClipboardLocker locker;
+    if (!locker) return -1;
+    auto* data = new wxDataObjectComposite;
+    data->Add(MakeData(kUriListFormat, uris), true);
+    data->Add(MakeData(kGnomeFormat, GnomeCopiedFilesOf(paths)));
+    return wxTheClipboard->SetData(data) ? 0 : -1;
+}
+
+int CWxFileClipboard::GetFiles(std::vector<std::string>& paths) {
+    paths.clear();
+    wxClipboardLocker locker;
+    if (!locker) return 1;
+    std::string bytes;
+    if (ReadFormat(kUriListFormat, bytes)) paths = PathsOfUriList(bytes);
+    if (paths.empty() && ReadFormat(kGnomeFormat, bytes)) paths = PathsOfGnomeCopiedFiles(bytes, nullptr);
+    return paths.empty() ? 1 : 0;
+}
+
+bool CWxFileClipboard::HasFiles() {
+    wxClipboardLocker locker;
+    if (!locker) return false;
+    return wxTheClipboard->IsSupported(wxDataFormat(kUriListFormat)) ||
+           wxTheClipboard->IsSupported(wxDataFormat(kGnomeFormat));
+}
