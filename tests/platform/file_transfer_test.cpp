@@ -1,0 +1,242 @@
+#include "platform/file_transfer.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_mount.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string LinkText(const std::string& path) {
+    char buf[4096];
+    const ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+    return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+}
+
+// A file with a modification time far in the past, as scans from an archive have.
+std::string OldFile(const TempDir& dir, const std::string& name, const std::string& bytes) {
+    const std::string path = dir.Write(name, bytes);
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+    return path;
+}
+
+long MTime(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_mtim.tv_sec) : -1;
+}
+
+TEST(TransferCandidateName, NumbersGoBeforeAFilesExtensionAndAfterAFolder) {
+    struct Case {
+        const char* name;
+        int n;
+        bool folder;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"plan.tif", 1, false, "plan.tif", "the first name is the name itself"},
+        {"plan.tif", 2, false, "plan (2).tif", "the number goes before the extension"},
+        {"plan.v2.tif", 3, false, "plan.v2 (3).tif", "only the last dot starts the extension"},
+        {".hidden", 2, false, ".hidden (2)", "a leading dot is no extension"},
+        {"scans.2024", 2, true, "scans.2024 (2)", "a folder's name is kept whole"},
+        {"plan", 2, false, "plan (2)", "no extension"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(TransferCandidateName(c.name, c.n, c.folder), c.expected);
+    }
+}
+
+TEST(CopyInto, KeepsBytesAndDateAndNeverOverwrites) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string src = OldFile(dir, "a/plan.tif", "new pages");
+    const std::string target = dir.MakeFolder("b");
+    dir.Write("b/plan.tif", "old pages");
+    std::string made;
+    std::string error;
+    ASSERT_EQ(CopyInto(src, target, &made, &error), 0) << error;
+    EXPECT_EQ(made, target + "/plan (2).tif");
+    EXPECT_EQ(ReadFileBytes(target + "/plan.tif"), "old pages");
+    EXPECT_EQ(ReadFileBytes(made), "new pages");
+    EXPECT_EQ(MTime(made), 1000000000);
+    ASSERT_EQ(CopyInto(src, target, &made, &error), 0);
+    EXPECT_EQ(made, target + "/plan (3).tif");
+    EXPECT_EQ(ReadFileBytes(src), "new pages");
+}
+
+TEST(CopyInto, CopiesAFolderWholeWithItsLinks) {
+    TempDir dir{"folvio-xfer-"};
+    dir.Write("scans/p1.tif", "one");
+    dir.Write("scans/sub/p2.tif", "two");
+    ASSERT_EQ(symlink("p1.tif", dir.File("scans/latest.tif").c_str()), 0);
+    const std::string target = dir.MakeFolder("out");
+    dir.MakeFolder("out/scans");
+    std::string made;
+    ASSERT_EQ(CopyInto(dir.File("scans"), target, &made, nullptr), 0);
+    EXPECT_EQ(made, target + "/scans (2)");
+    EXPECT_EQ(ReadFileBytes(made + "/p1.tif"), "one");
+    EXPECT_EQ(ReadFileBytes(made + "/sub/p2.tif"), "two");
+    EXPECT_EQ(LinkText(made + "/latest.tif"), "p1.tif");
+}
+
+TEST(CopyInto, TakesAWildcardNameAsItIs) {
+    TempDir dir{"folvio-xfer-"};
+    dir.Write("a/one.tif", "1");
+    dir.Write("a/two.tif", "2");
+    const std::string target = dir.MakeFolder("b");
+    EXPECT_EQ(CopyInto(dir.File("a/*.tif"), target, nullptr, nullptr), kTransferMissing);
+    dir.Write("a/*.tif", "star");
+    ASSERT_EQ(CopyInto(dir.File("a/*.tif"), target, nullptr, nullptr), 0);
+    EXPECT_EQ(ReadFileBytes(target + "/*.tif"), "star");
+    EXPECT_FALSE(Exists(target + "/one.tif"));
+    EXPECT_FALSE(Exists(target + "/two.tif"));
+}
+
+TEST(CopyInto, RefusesWhatCannotBeCopiedAndLeavesNothing) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string target = dir.MakeFolder("out");
+    ASSERT_EQ(mkfifo(dir.File("pipe.tif").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_EQ(CopyInto(dir.File("pipe.tif"), target, nullptr, &error), kTransferMissing);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(CopyInto(dir.File("gone.tif"), target, nullptr, nullptr), kTransferMissing);
+
+    // A folder whose copy fails half way (a FIFO inside) leaves no part of it behind.
+    dir.Write("scans/a.tif", "a");
+    ASSERT_EQ(mkfifo(dir.File("scans/z-pipe").c_str(), 0600), 0);
+    EXPECT_EQ(CopyInto(dir.File("scans"), target, nullptr, &error), kTransferFailed);
+    EXPECT_FALSE(Exists(target + "/scans"));
+
+    // Into itself it would never end.
+    dir.Write("tree/a.tif", "a");
+    const std::string inner = dir.MakeFolder("tree/inner");
+    EXPECT_EQ(CopyInto(dir.File("tree"), inner, nullptr, nullptr), kTransferIntoItself);
+    EXPECT_FALSE(Exists(inner + "/tree"));
+}
+
+TEST(MoveInto, RenamesWithinAFileSystemUnderAFreeName) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string src = dir.Write("a/plan.tif", "moved");
+    const std::string target = dir.MakeFolder("b");
+    dir.Write("b/plan.tif", "stays");
+    std::string made;
+    ASSERT_EQ(MoveInto(src, target, &made, nullptr), 0);
+    EXPECT_EQ(made, target + "/plan (2).tif");
+    EXPECT_FALSE(Exists(src));
+    EXPECT_EQ(ReadFileBytes(made), "moved");
+    EXPECT_EQ(ReadFileBytes(target + "/plan.tif"), "stays");
+
+    // Onto its own folder a file stays as it is.
+    ASSERT_EQ(MoveInto(made, target, &made, nullptr), 0);
+    EXPECT_EQ(made, target + "/plan (2).tif");
+    EXPECT_FALSE(Exists(target + "/plan (3).tif"));
+
+    dir.Write("tree/a.tif", "a");
+    EXPECT_EQ(MoveInto(dir.File("tree"), dir.MakeFolder("tree/inner"), nullptr, nullptr), kTransferIntoItself);
+    EXPECT_TRUE(Exists(dir.File("tree/a.tif")));
+}
+
+TEST(MoveInto, AcrossFileSystemsCopiesThenRemoves) {
+    OtherFileSystemDir other;
+    if (!other.ok()) GTEST_SKIP() << "no second file system here";
+    TempDir dir{"folvio-xfer-"};
+    const std::string file = OldFile(dir, "a/plan.tif", "pages");
+    dir.Write("a/scans/p1.tif", "one");
+    std::string made;
+    std::string error;
+    ASSERT_EQ(MoveInto(file, other.path(), &made, &error), 0) << error;
+    EXPECT_EQ(made, other.path() + "/plan.tif");
+    EXPECT_EQ(ReadFileBytes(made), "pages");
+    EXPECT_EQ(MTime(made), 1000000000);
+    EXPECT_FALSE(Exists(file));
+    ASSERT_EQ(MoveInto(dir.File("a/scans"), other.path(), &made, &error), 0) << error;
+    EXPECT_EQ(ReadFileBytes(other.path() + "/scans/p1.tif"), "one");
+    EXPECT_FALSE(Exists(dir.File("a/scans")));
+}
+
+TEST(MoveInto, AcrossFileSystemsRemovesNothingWhenTheCopyFails) {
+    OtherFileSystemDir other;
+    if (!other.ok()) GTEST_SKIP() << "no second file system here";
+    TempDir dir{"folvio-xfer-"};
+    dir.Write("scans/a.tif", "a");
+    ASSERT_EQ(mkfifo(dir.File("scans/z-pipe").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_EQ(MoveInto(dir.File("scans"), other.path(), nullptr, &error), kTransferFailed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("scans/a.tif")), "a");
+    EXPECT_FALSE(Exists(other.path() + "/scans"));
+}
+
+TEST(MoveInto, OntoAFullFileSystemKeepsTheSource) {
+    TmpfsMount small(64);
+    if (!small.ok()) GTEST_SKIP() << "this test may not mount a file system";
+    TempDir dir{"folvio-xfer-"};
+    const std::string big = dir.Write("big.tif", std::string(512 * 1024, 'x'));
+    std::string error;
+    EXPECT_EQ(MoveInto(big, small.path(), nullptr, &error), kTransferFailed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFileBytes(big).size(), 512u * 1024u);
+    EXPECT_FALSE(Exists(small.path() + "/big.tif"));
+}
+
+TEST(LinkInto, MakesALinkUnderAFreeName) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string src = dir.Write("a/plan.tif", "pages");
+    const std::string target = dir.MakeFolder("b");
+    dir.Write("b/plan.lnk", "someone else's");
+    std::string made;
+    ASSERT_EQ(LinkInto(src, target, "plan.lnk", &made, nullptr), 0);
+    EXPECT_EQ(made, target + "/plan (2).lnk");
+    EXPECT_EQ(LinkText(made), src);
+    EXPECT_EQ(ReadFileBytes(target + "/plan.lnk"), "someone else's");
+}
+
+TEST(PathIsInside, ResolvesLinksFirst) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string a = dir.MakeFolder("a");
+    dir.MakeFolder("a/b");
+    dir.MakeFolder("ab");
+    ASSERT_EQ(symlink(dir.File("a/b").c_str(), dir.File("via").c_str()), 0);
+    struct Case {
+        std::string path;
+        std::string folder;
+        bool expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {a, a, true, "a folder is inside itself"},
+        {dir.File("a/b"), a, true, "a subfolder"},
+        {dir.File("ab"), a, false, "a name that only starts the same"},
+        {dir.File("via"), a, true, "a link that leads inside"},
+        {a, dir.File("a/b"), false, "the parent is not inside its child"},
+        {dir.File("missing"), a, false, "what does not exist is nowhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PathIsInside(c.path, c.folder), c.expected);
+    }
+}
+
+TEST(RemoveTree, RemovesLinksNotWhatTheyPointTo) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string keep = dir.Write("keep/a.tif", "a");
+    dir.Write("gone/sub/b.tif", "b");
+    ASSERT_EQ(symlink(dir.File("keep").c_str(), dir.File("gone/sub/link").c_str()), 0);
+    EXPECT_EQ(RemoveTree(dir.File("gone")), 0);
+    EXPECT_FALSE(Exists(dir.File("gone")));
+    EXPECT_EQ(ReadFileBytes(keep), "a");
+}
+
+}  // namespace
