@@ -1,5 +1,9 @@
 #include "shell/tree/folder_tree_ctrl.h"
 
+#include "shell/files/drop_rules.h"
+#include "shell/files/file_operations.h"
+#include "shell/tree/folder_drop_target.h"
+
 #include "shell/child_event.h"
 #include "shell/tree/folder_record.h"
 #include "shell/window_messages.h"
@@ -14,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -210,6 +215,73 @@ TEST_F(FolderTreeTest, RefreshOfADeletedFolderStillReports) {
     tree->SelectItem(tree->GetRootItem());
     ASSERT_EQ(panel->reports.size(), 1u) << "choosing the home folder reports it";
     EXPECT_EQ(panel->reports[0], std::make_pair(0, root));
+}
+
+// The middle of an item's label, where a drop lands on it.
+wxPoint LabelCentre(CFolderTreeCtrl* tree, const wxTreeItemId& item) {
+    wxRect rect;
+    EXPECT_TRUE(tree->GetBoundingRect(item, rect, true));
+    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+TEST_F(FolderTreeTest, DroppedFilesGoIntoTheFolderUnderThePointer) {
+    TempProgramFolder program;
+    home.MakeFolder("in");
+    home.MakeFolder("out");
+    TempDir source{"folvio-drop-"};
+    const std::string plan = source.Write("plan.tif", "pages");
+    tree->Refill(0, 2);
+    tree->Expand(tree->GetRootItem());
+    guitest::Pump();
+    CFolderDropTarget* target = tree->DropTarget();
+    ASSERT_NE(target, nullptr);
+
+    const wxPoint in = LabelCentre(tree, Item(root + "/in"));
+    EXPECT_EQ(target->Track(in.x, in.y, true, false), wxDragCopy);
+    // Released between items: the last folder under the pointer stays the target.
+    EXPECT_EQ(target->Track(in.x, 390, true, false), wxDragCopy);
+    EXPECT_EQ(target->Drop({plan}), wxDragCopy);
+    EXPECT_EQ(ReadFileBytes(root + "/in/plan.tif"), "pages");
+    EXPECT_EQ(ReadFileBytes(plan), "pages");
+
+    const wxPoint out = LabelCentre(tree, Item(root + "/out"));
+    EXPECT_EQ(target->Track(out.x, out.y, true, true), wxDragLink);
+    EXPECT_EQ(target->Drop({plan}), wxDragLink);
+    EXPECT_TRUE(std::filesystem::is_symlink(root + "/out/plan.lnk"));
+
+    EXPECT_EQ(target->Track(out.x, out.y, false, false), wxDragMove);
+    EXPECT_EQ(target->Drop({plan}), wxDragMove);
+    EXPECT_EQ(ReadFileBytes(root + "/out/plan.tif"), "pages");
+    EXPECT_FALSE(std::filesystem::exists(plan));
+    EXPECT_TRUE(prompts.Calls().empty());
+
+    // Without a folder under the pointer since the drag entered, nothing happens.
+    target->OnEnter(in.x, 390, wxDragMove);
+    EXPECT_EQ(target->Drop({root + "/out/plan.tif"}), wxDragNone);
+    EXPECT_TRUE(std::filesystem::exists(root + "/out/plan.tif"));
+}
+
+TEST_F(FolderTreeTest, DropsGoToTheInstalledActionAndNotWhileTheTreeIsHidden) {
+    home.MakeFolder("in");
+    tree->Refill(0, 2);
+    tree->Expand(tree->GetRootItem());
+    guitest::Pump();
+    std::vector<std::tuple<std::vector<std::string>, int, std::string>> drops;
+    tree->SetDropAction([&](const std::vector<std::string>& paths, int effect, const std::string& folder) {
+        drops.emplace_back(paths, effect, folder);
+        return 0;
+    });
+    CFolderDropTarget* target = tree->DropTarget();
+    const wxPoint in = LabelCentre(tree, Item(root + "/in"));
+    target->Track(in.x, in.y, false, false);
+    target->Drop({"/x/a b.tif"});
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0], std::make_tuple(std::vector<std::string>{"/x/a b.tif"}, DROPEFFECT_MOVE, root + "/in"));
+
+    tree->Hide();
+    EXPECT_EQ(target->Track(in.x, in.y, true, false), wxDragNone);
+    EXPECT_EQ(target->Drop({"/x/a b.tif"}), wxDragNone);
+    EXPECT_EQ(drops.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#include "shell/files/wx_file_clipboard.h"
+
+#include "shell/command_ids.h"
+#include "shell/menus/popup_menu_wx.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+// Another program on the same display: xclip, started without a shell.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::vector<std::string>& argv) {
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        if (posix_spawnp(&m_pid, args[0], nullptr, nullptr, args.data(), environ) != 0) m_pid = -1;
+    }
+    ~OtherProgram() { Stop(); }
+    bool Started() const { return m_pid > 0; }
+    // True once it ended by itself (never blocks: the clipboard owner is this test program).
+    bool Ended() {
+        int status = 0;
+        if (m_pid <= 0) return true;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+        m_pid = -1;
+        return true;
+    }
+    void Stop() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+bool HaveXclip() {
+    return system("command -v xclip >/dev/null 2>&1") == 0;
+}
+
+class FileClipboardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        if (!HaveXclip()) GTEST_SKIP() << "xclip is not installed (scripts/deps.sh installs it)";
+        // What an earlier test left must not be taken for what another program offers.
+        wxTheClipboard->Clear();
+        guitest::Pump();
+    }
+
+    // What another program reads from the clipboard in a format, while this one serves it.
+    std::string ReadOutside(const char* format) {
+        const std::string out = dir.File(std::string("read-") + (format[0] == 't' ? "list" : "gnome"));
+        OtherProgram reader({"sh", "-c", std::string("xclip -selection clipboard -o -t ") + format + " > '" + out + "'"});
+        EXPECT_TRUE(reader.Started());
+        EXPECT_TRUE(guitest::PumpUntil([&] { return reader.Ended(); }, 10000));
+        return ReadFileBytes(out);
+    }
+
+    TempDir dir{"folvio-clip-"};
+    CWxFileClipboard clipboard;
+};
+
+TEST_F(FileClipboardTest, FilesPutOnTheClipboardAreReadByOtherPrograms) {
+    const Paths paths = {dir.Write("plan 1.tif", "a"), dir.Write("\xE8\xA1\xA8.tif", "b")};
+    ASSERT_EQ(clipboard.PutFiles(paths), 0);
+    const std::string base = "file://" + dir.path();
+    EXPECT_EQ(ReadOutside("text/uri-list"), base + "/plan%201.tif\r\n" + base + "/%E8%A1%A8.tif\r\n");
+    EXPECT_EQ(ReadOutside("x-special/gnome-copied-files"),
+              "copy\n" + base + "/plan%201.tif\n" + base + "/%E8%A1%A8.tif");
+    // And by the program itself.
+    EXPECT_TRUE(clipboard.HasFiles());
+    Paths back;
+    EXPECT_EQ(clipboard.GetFiles(back), 0);
+    EXPECT_EQ(back, paths);
+}
+
+TEST_F(FileClipboardTest, AUriListFromAnotherProgramIsPasted) {
+    const std::string a = dir.Write("scan a.tif", "a");
+    const std::string b = dir.Write("100%.tif", "b");
+    const std::string list = dir.Write("list", "# from a file manager\r\nfile://" + dir.path() + "/scan%20a.tif\r\nfile://" +
+                                                   dir.path() + "/100%25.tif\r\n");
+    OtherProgram owner({"xclip", "-quiet", "-selection", "clipboard", "-t", "text/uri-list", "-i", list});
+    ASSERT_TRUE(owner.Started());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return clipboard.HasFiles(); }, 10000));
+    Paths got;
+    EXPECT_EQ(clipboard.GetFiles(got), 0);
+    EXPECT_EQ(got, (Paths{a, b}));
+}
+
+TEST_F(FileClipboardTest, GnomeCopiedFilesFromAnotherProgramArePasted) {
+    const std::string a = dir.Write("a.tif", "a");
+    const std::string list = dir.Write("gnome", "copy\nfile://" + dir.path() + "/a.tif");
+    OtherProgram owner({"xclip", "-quiet", "-selection", "clipboard", "-t", "x-special/gnome-copied-files", "-i", list});
+    ASSERT_TRUE(owner.Started());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return clipboard.HasFiles(); }, 10000));
+    Paths got;
+    EXPECT_EQ(clipboard.GetFiles(got), 0);
+    EXPECT_EQ(got, Paths{a});
+}
+
+TEST_F(FileClipboardTest, TextOnTheClipboardIsNoFiles) {
+    const std::string text = dir.Write("text", "/etc/passwd\n");
+    OtherProgram owner({"xclip", "-quiet", "-selection", "clipboard", "-i", text});
+    ASSERT_TRUE(owner.Started());
+    ASSERT_TRUE(guitest::PumpUntil(
+        [] {
+            wxClipboardLocker locker;
+            return wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+        },
+        10000));
+    EXPECT_FALSE(clipboard.HasFiles());
+    Paths got{"left over"};
+    EXPECT_EQ(clipboard.GetFiles(got), 1);
+    EXPECT_TRUE(got.empty());
+}
+
+TEST(PopupMenuWx, BuildsTheTableUnderTheCommandsWxIds) {
+    guitest::EnsureWxApp();
+    std::unique_ptr<wxMenu> menu(BuildPopupMenu(FilePopupItems(true)));
+    ASSERT_EQ(menu->GetMenuItemCount(), 9u);
+    const wxMenuItem* cut = menu->FindItemByPosition(0);
+    EXPECT_EQ(cut->GetId(), WxCommandId(ID_EDIT_CUT));
+    EXPECT_EQ(cut->GetItemLabel().utf8_string(), "切り取り(&T)");
+    EXPECT_TRUE(menu->FindItemByPosition(4)->IsSeparator());
+    const wxMenuItem* view = menu->FindItemByPosition(8);
+    ASSERT_NE(view->GetSubMenu(), nullptr);
+    EXPECT_EQ(view->GetItemLabel().utf8_string(), "表示(&V)");
+    EXPECT_EQ(view->GetSubMenu()->GetMenuItemCount(), 6u);
+    EXPECT_NE(menu->FindItem(WxCommandId(ID_VIEW_WHOLEPAGE)), nullptr);
+
+    std::unique_ptr<wxMenu> image(BuildPopupMenu(ImagePopupItems(PopupKind::kWholePage, true)));
+    EXPECT_NE(image->FindItem(WxCommandId(ID_ZOOM_6400)), nullptr);
+    EXPECT_NE(image->FindItem(WxCommandId(ID_ROTATE_NONE)), nullptr);
+    std::unique_ptr<wxMenu> empty(BuildPopupMenu(PagePopupItems(false)));
+    EXPECT_EQ(empty->GetMenuItemCount(), 0u);
+}
+
+}  // namespace
