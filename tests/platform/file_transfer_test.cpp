@@ -1,5 +1,7 @@
 #include "platform/file_transfer.h"
 
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,17 +14,6 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::string LinkText(const std::string& path) {
-    char buf[4096];
-    const ssize_t n = readlink(path.c_str(), buf, sizeof buf);
-    return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
-}
 
 // A file with a modification time far in the past, as scans from an archive have.
 std::string OldFile(const TempDir& dir, const std::string& name, const std::string& bytes) {
@@ -88,7 +79,7 @@ TEST(CopyInto, CopiesAFolderWholeWithItsLinks) {
     EXPECT_EQ(made, target + "/scans (2)");
     EXPECT_EQ(ReadFileBytes(made + "/p1.tif"), "one");
     EXPECT_EQ(ReadFileBytes(made + "/sub/p2.tif"), "two");
-    EXPECT_EQ(LinkText(made + "/latest.tif"), "p1.tif");
+    EXPECT_EQ(ReadLinkText(made + "/latest.tif"), "p1.tif");
 }
 
 TEST(CopyInto, TakesAWildcardNameAsItIs) {
@@ -100,8 +91,8 @@ TEST(CopyInto, TakesAWildcardNameAsItIs) {
     dir.Write("a/*.tif", "star");
     ASSERT_EQ(CopyInto(dir.File("a/*.tif"), target, nullptr, nullptr), 0);
     EXPECT_EQ(ReadFileBytes(target + "/*.tif"), "star");
-    EXPECT_FALSE(Exists(target + "/one.tif"));
-    EXPECT_FALSE(Exists(target + "/two.tif"));
+    EXPECT_FALSE(PathExists(target + "/one.tif"));
+    EXPECT_FALSE(PathExists(target + "/two.tif"));
 }
 
 TEST(CopyInto, RefusesWhatCannotBeCopiedAndLeavesNothing) {
@@ -117,13 +108,13 @@ TEST(CopyInto, RefusesWhatCannotBeCopiedAndLeavesNothing) {
     dir.Write("scans/a.tif", "a");
     ASSERT_EQ(mkfifo(dir.File("scans/z-pipe").c_str(), 0600), 0);
     EXPECT_EQ(CopyInto(dir.File("scans"), target, nullptr, &error), kTransferFailed);
-    EXPECT_FALSE(Exists(target + "/scans"));
+    EXPECT_FALSE(PathExists(target + "/scans"));
 
     // Into itself it would never end.
     dir.Write("tree/a.tif", "a");
     const std::string inner = dir.MakeFolder("tree/inner");
     EXPECT_EQ(CopyInto(dir.File("tree"), inner, nullptr, nullptr), kTransferIntoItself);
-    EXPECT_FALSE(Exists(inner + "/tree"));
+    EXPECT_FALSE(PathExists(inner + "/tree"));
 }
 
 TEST(MoveInto, RenamesWithinAFileSystemUnderAFreeName) {
@@ -134,18 +125,18 @@ TEST(MoveInto, RenamesWithinAFileSystemUnderAFreeName) {
     std::string made;
     ASSERT_EQ(MoveInto(src, target, &made, nullptr), 0);
     EXPECT_EQ(made, target + "/plan (2).tif");
-    EXPECT_FALSE(Exists(src));
+    EXPECT_FALSE(PathExists(src));
     EXPECT_EQ(ReadFileBytes(made), "moved");
     EXPECT_EQ(ReadFileBytes(target + "/plan.tif"), "stays");
 
     // Onto its own folder a file stays as it is.
     ASSERT_EQ(MoveInto(made, target, &made, nullptr), 0);
     EXPECT_EQ(made, target + "/plan (2).tif");
-    EXPECT_FALSE(Exists(target + "/plan (3).tif"));
+    EXPECT_FALSE(PathExists(target + "/plan (3).tif"));
 
     dir.Write("tree/a.tif", "a");
     EXPECT_EQ(MoveInto(dir.File("tree"), dir.MakeFolder("tree/inner"), nullptr, nullptr), kTransferIntoItself);
-    EXPECT_TRUE(Exists(dir.File("tree/a.tif")));
+    EXPECT_TRUE(PathExists(dir.File("tree/a.tif")));
 }
 
 TEST(MoveInto, AcrossFileSystemsCopiesThenRemoves) {
@@ -160,10 +151,10 @@ TEST(MoveInto, AcrossFileSystemsCopiesThenRemoves) {
     EXPECT_EQ(made, other.path() + "/plan.tif");
     EXPECT_EQ(ReadFileBytes(made), "pages");
     EXPECT_EQ(MTime(made), 1000000000);
-    EXPECT_FALSE(Exists(file));
+    EXPECT_FALSE(PathExists(file));
     ASSERT_EQ(MoveInto(dir.File("a/scans"), other.path(), &made, &error), 0) << error;
     EXPECT_EQ(ReadFileBytes(other.path() + "/scans/p1.tif"), "one");
-    EXPECT_FALSE(Exists(dir.File("a/scans")));
+    EXPECT_FALSE(PathExists(dir.File("a/scans")));
 }
 
 TEST(MoveInto, AcrossFileSystemsRemovesNothingWhenTheCopyFails) {
@@ -176,7 +167,7 @@ TEST(MoveInto, AcrossFileSystemsRemovesNothingWhenTheCopyFails) {
     EXPECT_EQ(MoveInto(dir.File("scans"), other.path(), nullptr, &error), kTransferFailed);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("scans/a.tif")), "a");
-    EXPECT_FALSE(Exists(other.path() + "/scans"));
+    EXPECT_FALSE(PathExists(other.path() + "/scans"));
 }
 
 TEST(MoveInto, OntoAFullFileSystemKeepsTheSource) {
@@ -188,7 +179,7 @@ TEST(MoveInto, OntoAFullFileSystemKeepsTheSource) {
     EXPECT_EQ(MoveInto(big, small.path(), nullptr, &error), kTransferFailed);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFileBytes(big).size(), 512u * 1024u);
-    EXPECT_FALSE(Exists(small.path() + "/big.tif"));
+    EXPECT_FALSE(PathExists(small.path() + "/big.tif"));
 }
 
 TEST(LinkInto, MakesALinkUnderAFreeName) {
@@ -199,7 +190,7 @@ TEST(LinkInto, MakesALinkUnderAFreeName) {
     std::string made;
     ASSERT_EQ(LinkInto(src, target, "plan.lnk", &made, nullptr), 0);
     EXPECT_EQ(made, target + "/plan (2).lnk");
-    EXPECT_EQ(LinkText(made), src);
+    EXPECT_EQ(ReadLinkText(made), src);
     EXPECT_EQ(ReadFileBytes(target + "/plan.lnk"), "someone else's");
 }
 
@@ -235,7 +226,7 @@ TEST(RemoveTree, RemovesLinksNotWhatTheyPointTo) {
     dir.Write("gone/sub/b.tif", "b");
     ASSERT_EQ(symlink(dir.File("keep").c_str(), dir.File("gone/sub/link").c_str()), 0);
     EXPECT_EQ(RemoveTree(dir.File("gone")), 0);
-    EXPECT_FALSE(Exists(dir.File("gone")));
+    EXPECT_FALSE(PathExists(dir.File("gone")));
     EXPECT_EQ(ReadFileBytes(keep), "a");
 }
 

@@ -92,3 +92,9 @@ std::string CanonicalPath(const std::string& path) {
     std::free(real);
     return out;
 }
+
+std::string ReadLinkText(const std::string& path) {
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(path, ec);
+    return ec ? std::string() : target.string();
+}

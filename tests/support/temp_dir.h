@@ -74,3 +74,5 @@ std::string ReadFileBytes(const std::string& path);
 // The path with every link resolved (temporary folders may lie behind one); empty when it
 // does not exist.
 std::string CanonicalPath(const std::string& path);
+// What a symbolic link holds; empty when path is no link.
+std::string ReadLinkText(const std::string& path);

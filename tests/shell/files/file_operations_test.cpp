@@ -1,5 +1,6 @@
 #include "shell/files/file_operations.h"
 
+#include "platform/paths.h"
 #include "shell/files/drop_rules.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/scratch_mount.h"
@@ -8,27 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Paths = std::vector<std::string>;
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::string LinkText(const std::string& path) {
-    char buf[4096];
-    const ssize_t n = readlink(path.c_str(), buf, sizeof buf);
-    return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
-}
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
@@ -123,7 +113,7 @@ TEST_F(FileOperationsTest, ASecondCutBeforePastingLosesNothing) {
 
     // Both cuts were pasted: the next cut clears them and keeps only its own copy.
     ASSERT_EQ(ops.CutFiles({Scan("third.tif", "third")}, clipboard), 0);
-    EXPECT_FALSE(Exists(firstCut[0]));
+    EXPECT_FALSE(PathExists(firstCut[0]));
     EXPECT_EQ(Names(ops.WorkFolder()).size(), 1u);
     EXPECT_EQ(ReadFileBytes(clipboard.files[0]), "third");
 }
@@ -216,7 +206,7 @@ TEST_F(FileOperationsTest, PasteTakesClipboardPathsLiterally) {
     clipboard.files = {scans + "/*.tif", scans + "/$(touch hacked).tif", "relative.tif"};
     EXPECT_EQ(ops.PasteFiles(clipboard, archive), 0);
     EXPECT_TRUE(Names(archive).empty());
-    EXPECT_FALSE(Exists("hacked"));
+    EXPECT_FALSE(PathExists("hacked"));
 
     const std::string star = Scan("*.tif", "star");
     clipboard.files = {star};
@@ -243,11 +233,11 @@ TEST_F(FileOperationsTest, DropsFollowTheirEffect) {
     // A link gets the file's name with ".lnk"; a second one a free name.
     EXPECT_EQ(ops.DropFiles({plan}, DROPEFFECT_LINK, archive, scans), 0);
     EXPECT_EQ(ops.DropFiles({plan}, DROPEFFECT_LINK, archive, scans), 0);
-    EXPECT_EQ(LinkText(archive + "/plan.lnk"), plan);
-    EXPECT_EQ(LinkText(archive + "/plan (2).lnk"), plan);
+    EXPECT_EQ(ReadLinkText(archive + "/plan.lnk"), plan);
+    EXPECT_EQ(ReadLinkText(archive + "/plan (2).lnk"), plan);
 
     EXPECT_EQ(ops.DropFiles({plan}, DROPEFFECT_MOVE, archive, scans), 0);
-    EXPECT_FALSE(Exists(plan));
+    EXPECT_FALSE(PathExists(plan));
     EXPECT_EQ(ReadFileBytes(archive + "/plan.tif"), "plan");
     EXPECT_TRUE(prompt.Calls().empty());
 }
@@ -265,7 +255,7 @@ TEST_F(FileOperationsTest, AFolderIsNeverMovedIntoItself) {
     EXPECT_EQ(ops.DropFiles({Scan("a.tif", "a"), batch}, DROPEFFECT_MOVE, inner, scans), kFileOpTargetInSource);
     EXPECT_EQ(Texts(), std::vector<std::string>{kMsgTargetInSource});
     // Refused before anything moved.
-    EXPECT_TRUE(Exists(scans + "/a.tif"));
+    EXPECT_TRUE(PathExists(scans + "/a.tif"));
     EXPECT_EQ(Names(batch), (std::vector<std::string>{"inner", "p.tif"}));
 }
 
@@ -285,7 +275,7 @@ TEST_F(FileOperationsTest, AMoveAcrossFileSystemsThatFailsRemovesNothingAndSaysS
     prompt.Clear();
     EXPECT_EQ(ops.DropFiles({plan}, DROPEFFECT_MOVE, other.path(), scans), 0);
     EXPECT_EQ(ReadFileBytes(other.path() + "/plan.tif"), "plan");
-    EXPECT_FALSE(Exists(plan));
+    EXPECT_FALSE(PathExists(plan));
     EXPECT_TRUE(prompt.Calls().empty());
 }
 
@@ -293,7 +283,7 @@ TEST_F(FileOperationsTest, DeleteGoesToTheTrash) {
     ScopedEnv data("XDG_DATA_HOME", dir.MakeFolder("data").c_str());
     const std::string a = Scan("a.tif", "a");
     if (ops.DeleteFiles({a, scans + "/already-gone.tif"}) != 0) GTEST_SKIP() << "no trash here";
-    EXPECT_FALSE(Exists(a));
+    EXPECT_FALSE(PathExists(a));
     EXPECT_EQ(ReadFileBytes(dir.File("data/Trash/files/a.tif")), "a");
     EXPECT_TRUE(prompt.Calls().empty());
 }
