@@ -99,6 +99,7 @@ void CMainFrame::SetChildViews(CFileListCtrl* fileList) {
     m_fileList = fileList;
     if (m_fileList != nullptr) {
         m_fileList->SetDragEnabled(true);
+        BindFileListEvents();
     }
 }
 

@@ -27,8 +27,9 @@ public:
     explicit PageListRelay(CMainFrame& frame) : m_frame(frame) {}
     void OnPageListSorted(int column, int direction) override { m_frame.OnPageListSorted(column, direction); }
     void OnPageListColumnWidth(const ListViewSettings& lv) override { m_frame.OnPageListColumnWidth(lv); }
-    // The page list's pop-up menu is the pop-up menus' own business.
-    void OnPageListContextMenu(const ScreenPoint&) override {}
+    void OnPageListContextMenu(const ScreenPoint& at) override {
+        m_frame.OnPageListContextMenu(wxPoint(at.x, at.y));
+    }
 
 private:
     CMainFrame& m_frame;

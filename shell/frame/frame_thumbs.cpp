@@ -297,15 +297,7 @@ int CMainFrame::OnThumbCheck(int item, const ThumbDb* db) {
 }
 
 void CMainFrame::OnThumbContextMenu(int pane, const ScreenPoint& at) {
-    // The right panes' file and page menus are the file commands' own.
-    if (pane != kThumbPaneLeftFiles && pane != kThumbPaneLeftPages) {
-        return;
-    }
-    wxMenu menu;
-    for (const LeftCommand& c : kLeftCommands) {
-        menu.AppendCheckItem(WxCommandId(c.id), wxString::FromUTF8(c.text));
-    }
-    PopupMenu(&menu, ScreenToClient(wxPoint(at.x, at.y)));
+    OnContextMenu(pane, wxPoint(at.x, at.y));
 }
 
 int CMainFrame::SetLeftView(int mode) {

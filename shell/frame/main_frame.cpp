@@ -8,6 +8,8 @@
 #include "shell/frame/command_rules.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/lists/dir_list_ctrl.h"
+#include "shell/files/file_clipboard.h"
+#include "shell/files/file_operations.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
 #include "shell/views/left_view.h"
@@ -130,6 +132,7 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveDirList(); }, WxCommandId(ID_FILE_SAVE_DIRLIST));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(ID_FILE_SAVE_DIRLIST));
     BindToolCommands();
+    BindFileCommands();
     for (const ToolDef& tool : kTools) {
         if (tool.id != 0) {
             Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(tool.id));
@@ -181,6 +184,7 @@ void CMainFrame::CreateMenu() {
     bar->Append(file, wxString::FromUTF8("ﾌｧｲﾙ(&F)"));
     bar->Append(index, wxString::FromUTF8("ｲﾝﾃﾞｯｸｽ(&I)"));
     bar->Append(tools, wxString::FromUTF8("ﾂｰﾙ(&T)"));
+    AppendEditMenu(bar);
     bar->Append(help, wxString::FromUTF8("ﾍﾙﾌﾟ(&H)"));
     SetMenuBar(bar);
     // Under a window manager wx shows a new frame only once the manager has told it the size

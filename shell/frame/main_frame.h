@@ -23,6 +23,13 @@
 
 class wxComboBox;
 class wxListCtrl;
+class wxMenu;
+class wxMenuBar;
+class CFileOperations;
+class IFileClipboard;
+struct CommandUi;
+struct PageRecord;
+struct PopupItem;
 class wxSplitterWindow;
 class wxToolBar;
 class CDirListCtrl;
@@ -173,6 +180,36 @@ public:
     void OnTagDump();
     void OnHelpTopics();
     void SetLibraryDialogs(LibraryDialogs dialogs) { m_dialogs = std::move(dialogs); }
+    // File handling (frame_files.cpp). The edit commands work on the file list's selection and
+    // the folder it lists; each returns 0 or the operation's code (a failure was shown).
+    int CutFiles();
+    int CopyFiles();
+    int PasteFiles();
+    int DeleteFiles();
+    // The selected files' paths: 0, 1 when none is selected, or the list's code.
+    int GetSelectedFiles(std::vector<std::string>& paths);
+    // The folder the file list shows; empty while none is listed.
+    std::string ListedFolder() const;
+    // Files dropped onto a folder of the tree, or onto the main view (its listed folder); the
+    // effect is a DROPEFFECT_ value. The operation's code.
+    int DropFiles(const std::vector<std::string>& paths, int effect, const std::string& target);
+    int DropOnView(const std::vector<std::string>& paths, int effect);
+    int ApplyDropEffect(const std::vector<std::string>& paths, int effect, const std::string& target);
+    // Lists the folder again after files changed (a drop during the list's own drag: once
+    // that drag has ended).
+    void RefreshAfterFileChange();
+    bool RefreshPending() const { return m_refreshPending; }
+    // Pop-up menus at a screen point: the file list's, the page list's, a thumbnail pane's (by
+    // its pane id), and the image window's (its current index and that index's record, at the
+    // pointer). The chosen command runs after the menu has closed.
+    void OnFileListContextMenu(const wxPoint& screen);
+    void OnPageListContextMenu(const wxPoint& screen);
+    void OnContextMenu(int paneId, const wxPoint& screen);
+    void OnImageContextMenu(int currentIndex, const PageRecord* record);
+    // Who shows a pop-up and answers the chosen wx id (wxID_NONE: none); by default the user
+    // through the desktop's menu. Tests answer in the user's place.
+    using PopupChooser = std::function<int(wxMenu& menu, const wxPoint& client)>;
+    void SetPopupChooser(PopupChooser chooser) { m_popupChooser = std::move(chooser); }
 
     // Address bar.
     int GetAddressText(std::string& out) const;
@@ -248,6 +285,15 @@ private:
     // is told).
     int TagDumpPages(const PageSet** out);
     void ApplySettingsEffects(const SettingsEffects& effects);
+    void AppendEditMenu(wxMenuBar* bar);
+    void BindFileCommands();
+    void BindFileListEvents();
+    CommandUi EditCommandUiFor(int code) const;
+    void OnUpdateEditCommand(wxUpdateUIEvent& event);
+    void OnEditCommand(wxCommandEvent& event);
+    void OnIdleRefresh(wxIdleEvent& event);
+    bool FileCondition() const;
+    void ShowPopup(const std::vector<PopupItem>& items, const wxPoint& screen);
 
     class FileListRelay;
     class ThumbnailRelay;
@@ -295,6 +341,10 @@ private:
     std::unique_ptr<IPageListFrame> m_pageListRelay;
     std::unique_ptr<IDirListFrame> m_dirListRelay;
     std::unique_ptr<CFramePrint> m_print;
+    std::unique_ptr<CFileOperations> m_fileOps;
+    std::unique_ptr<IFileClipboard> m_clipboard;
+    PopupChooser m_popupChooser;
+    bool m_refreshPending = false;
 
     std::string m_currentFolder;
     int m_leftMode = DISPLAY_FOLDERS;

@@ -9,7 +9,8 @@ wxMenu* BuildPopupMenu(const std::vector<PopupItem>& items) {
     for (const auto& item : items) {
         switch (item.kind) {
         case PopupItem::kCommand:
-            menu->Append(WxCommandId(item.command), wxString::FromUTF8(item.text));
+            menu->Append(WxCommandId(item.command), wxString::FromUTF8(item.text), wxString(),
+                         item.checks ? wxITEM_CHECK : wxITEM_NORMAL);
             break;
         case PopupItem::kSeparator:
             menu->AppendSeparator();

@@ -6,25 +6,30 @@
 namespace {
 
 PopupItem Item(const char* text, int command) {
-    return PopupItem{PopupItem::kCommand, text, command, {}};
+    return PopupItem{PopupItem::kCommand, text, command, {}, false};
+}
+
+// An item whose command's update rule may show it checked.
+PopupItem Check(const char* text, int command) {
+    return PopupItem{PopupItem::kCommand, text, command, {}, true};
 }
 
 PopupItem Separator() {
-    return PopupItem{PopupItem::kSeparator, {}, 0, {}};
+    return PopupItem{PopupItem::kSeparator, {}, 0, {}, false};
 }
 
 PopupItem Submenu(const char* text, std::vector<PopupItem> children) {
-    return PopupItem{PopupItem::kSubmenu, text, 0, std::move(children)};
+    return PopupItem{PopupItem::kSubmenu, text, 0, std::move(children), false};
 }
 
 PopupItem ViewSubmenu() {
     return Submenu("表示(&V)", {
-                                   Item("ﾌｧｲﾙﾘｽﾄ(&H)", ID_VIEW_FILELIST),
-                                   Item("ﾌｧｲﾙ縮小(&H)", ID_VIEW_FILETHUMBS),
-                                   Item("ﾌｧｲﾙ全体(&I)", ID_VIEW_WHOLEFILE),
-                                   Item("ﾍﾟｰｼﾞﾘｽﾄ(&A)", ID_VIEW_PAGELIST),
-                                   Item("ﾍﾟｰｼﾞ縮小(&G)", ID_VIEW_PAGETHUMBS),
-                                   Item("ﾍﾟｰｼﾞ全体(&P)", ID_VIEW_WHOLEPAGE),
+                                   Check("ﾌｧｲﾙﾘｽﾄ(&H)", ID_VIEW_FILELIST),
+                                   Check("ﾌｧｲﾙ縮小(&H)", ID_VIEW_FILETHUMBS),
+                                   Check("ﾌｧｲﾙ全体(&I)", ID_VIEW_WHOLEFILE),
+                                   Check("ﾍﾟｰｼﾞﾘｽﾄ(&A)", ID_VIEW_PAGELIST),
+                                   Check("ﾍﾟｰｼﾞ縮小(&G)", ID_VIEW_PAGETHUMBS),
+                                   Check("ﾍﾟｰｼﾞ全体(&P)", ID_VIEW_WHOLEPAGE),
                                });
 }
 
@@ -39,20 +44,20 @@ PopupItem PageMoveSubmenu() {
 
 PopupItem RotateSubmenu() {
     return Submenu("回転(&R)", {
-                                   Item("左90度(&1)", ID_ROTATE_LEFT),
-                                   Item("右90度(&2)", ID_ROTATE_RIGHT),
-                                   Item("180度回転(&3)", ID_ROTATE_180),
-                                   Item("回転の解除&4)", ID_ROTATE_NONE),
+                                   Check("左90度(&1)", ID_ROTATE_LEFT),
+                                   Check("右90度(&2)", ID_ROTATE_RIGHT),
+                                   Check("180度回転(&3)", ID_ROTATE_180),
+                                   Check("回転の解除&4)", ID_ROTATE_NONE),
                                });
 }
 
 PopupItem AlignSubmenu() {
     return Submenu("位置合わせ(&A)", {
-                                         Item("左上を表示(&1)", ID_ALIGN_TOP_LEFT),
-                                         Item("左下を表示(&2)", ID_ALIGN_BOTTOM_LEFT),
-                                         Item("中央を表示(&3)", ID_ALIGN_CENTER),
-                                         Item("右上を表示(&4)", ID_ALIGN_TOP_RIGHT),
-                                         Item("右下を表示(&5)", ID_ALIGN_BOTTOM_RIGHT),
+                                         Check("左上を表示(&1)", ID_ALIGN_TOP_LEFT),
+                                         Check("左下を表示(&2)", ID_ALIGN_BOTTOM_LEFT),
+                                         Check("中央を表示(&3)", ID_ALIGN_CENTER),
+                                         Check("右上を表示(&4)", ID_ALIGN_TOP_RIGHT),
+                                         Check("右下を表示(&5)", ID_ALIGN_BOTTOM_RIGHT),
                                      });
 }
 
@@ -61,23 +66,23 @@ PopupItem ZoomSubmenu() {
                                    Item("拡大(&+)", ID_ZOOM_IN),
                                    Item("縮小(&-)", ID_ZOOM_OUT),
                                    Separator(),
-                                   Item("高さに合わせる(&H)", ID_ZOOM_FIT_HEIGHT),
-                                   Item("幅に合わせる(&W)", ID_ZOOM_FIT_WIDTH),
-                                   Item("全体表示(&A)", ID_ZOOM_FIT_ALL),
-                                   Item("拡縮なし(&O)", ID_ZOOM_NONE),
+                                   Check("高さに合わせる(&H)", ID_ZOOM_FIT_HEIGHT),
+                                   Check("幅に合わせる(&W)", ID_ZOOM_FIT_WIDTH),
+                                   Check("全体表示(&A)", ID_ZOOM_FIT_ALL),
+                                   Check("拡縮なし(&O)", ID_ZOOM_NONE),
                                    Separator(),
-                                   Item("12.5%", ID_ZOOM_12),
-                                   Item("25%", ID_ZOOM_25),
-                                   Item("50%", ID_ZOOM_50),
-                                   Item("75%", ID_ZOOM_75),
-                                   Item("100%", ID_ZOOM_100),
-                                   Item("200%", ID_ZOOM_200),
-                                   Item("400%", ID_ZOOM_400),
-                                   Item("800%", ID_ZOOM_800),
-                                   Item("1600%", ID_ZOOM_1600),
-                                   Item("2400%", ID_ZOOM_2400),
-                                   Item("3200%", ID_ZOOM_3200),
-                                   Item("6400%", ID_ZOOM_6400),
+                                   Check("12.5%", ID_ZOOM_12),
+                                   Check("25%", ID_ZOOM_25),
+                                   Check("50%", ID_ZOOM_50),
+                                   Check("75%", ID_ZOOM_75),
+                                   Check("100%", ID_ZOOM_100),
+                                   Check("200%", ID_ZOOM_200),
+                                   Check("400%", ID_ZOOM_400),
+                                   Check("800%", ID_ZOOM_800),
+                                   Check("1600%", ID_ZOOM_1600),
+                                   Check("2400%", ID_ZOOM_2400),
+                                   Check("3200%", ID_ZOOM_3200),
+                                   Check("6400%", ID_ZOOM_6400),
                                    Item("指定の倍率(&Y)", ID_ZOOM_CUSTOM),
                                });
 }
@@ -139,9 +144,9 @@ std::vector<PopupItem> PagePopupItems(bool fileCondition) {
 
 std::vector<PopupItem> LeftPanePopupItems() {
     return {
-        Item("ﾌｫﾙﾀﾞ(&F)", ID_LEFT_FOLDERS),
-        Item("ﾌｧｲﾙ縮小(&I)", ID_LEFT_FILETHUMBS),
-        Item("ﾍﾟｰｼﾞ縮小(&P)", ID_LEFT_PAGETHUMBS),
+        Check("ﾌｫﾙﾀﾞ(&F)", ID_LEFT_FOLDERS),
+        Check("ﾌｧｲﾙ縮小(&I)", ID_LEFT_FILETHUMBS),
+        Check("ﾍﾟｰｼﾞ縮小(&P)", ID_LEFT_PAGETHUMBS),
     };
 }
 

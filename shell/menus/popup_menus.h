@@ -13,6 +13,7 @@ struct PopupItem {
     std::string text;                // UTF-8, '&' before the access key
     int command = 0;                 // kCommand: the command number (shell/command_ids.h)
     std::vector<PopupItem> children; // kSubmenu: its items
+    bool checks = false;             // kCommand: its update rule may show it checked (a mode, a zoom)
 };
 
 // Which pop-up a right click shows.

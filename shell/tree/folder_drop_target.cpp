@@ -1,29 +1,14 @@
 #include "shell/tree/folder_drop_target.h"
 
-#include "platform/file_uri.h"
+#include "shell/files/file_drop_target.h"
 #include "shell/files/drop_rules.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/window_messages.h"
 
 #include <wx/utils.h>
 
-namespace {
-
-const char* const kUriListFormat = "text/uri-list";
-
-}  // namespace
-
-wxDragResult DragResultOfEffect(int effect) {
-    switch (effect) {
-    case DROPEFFECT_COPY: return wxDragCopy;
-    case DROPEFFECT_MOVE: return wxDragMove;
-    case DROPEFFECT_LINK: return wxDragLink;
-    default: return wxDragNone;
-    }
-}
-
 CFolderDropTarget::CFolderDropTarget(CFolderTreeCtrl* tree)
-    : wxDropTarget(new wxCustomDataObject(wxDataFormat(kUriListFormat))), m_tree(tree) {}
+    : wxDropTarget(NewFileDropData()), m_tree(tree) {}
 
 void CFolderDropTarget::ClearHighlight() {
     if (m_target.IsOk()) m_tree->SetItemDropHighlight(m_target, false);
@@ -64,9 +49,7 @@ wxDragResult CFolderDropTarget::OnData(wxCoord /*x*/, wxCoord /*y*/, wxDragResul
         ClearHighlight();
         return wxDragNone;
     }
-    const auto* data = static_cast<const wxCustomDataObject*>(GetDataObject());
-    const std::string bytes(static_cast<const char*>(data->GetData()), data->GetSize());
-    return Drop(PathsOfUriList(bytes));
+    return Drop(DroppedPaths(GetDataObject()));
 }
 
 wxDragResult CFolderDropTarget::Drop(const std::vector<std::string>& paths) {

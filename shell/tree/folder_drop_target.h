@@ -5,6 +5,8 @@
 // choose the effect (shell/files/drop_rules.h). The drop hands the paths, the effect and the
 // target folder to the tree's drop action.
 
+#include "shell/files/file_drop_target.h"
+
 #include <wx/dnd.h>
 #include <wx/treebase.h>
 
@@ -37,6 +39,3 @@ private:
     wxTreeItemId m_target;
     int m_effect = 0;
 };
-
-// Between the drop rules' effects and wx's drag results.
-wxDragResult DragResultOfEffect(int effect);

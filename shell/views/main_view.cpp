@@ -3,6 +3,8 @@
 #include "display/thumbs/thumbnail_wnd.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/dialogs/sheet_choices.h"
+#include "shell/files/file_drop_target.h"
+#include "shell/files/viewer_launch.h"
 #include "shell/frame/main_frame.h"
 #include "shell/frame/thumb_sync_rules.h"
 #include "shell/lists/dir_list_ctrl.h"
@@ -91,6 +93,10 @@ void CLumetraView::CreateFileList() {
     list.SetCountFormat(m_settings.nColFormat);
     list.SetColourSplit(m_settings.nColPlanar);
     list.SetupColumns();
+    // Files dropped onto the list go into the folder it shows.
+    m_fileList->SetDropTarget(new CFileDropTarget([this](const std::vector<std::string>& paths, int effect) {
+        return m_frame != nullptr ? m_frame->DropOnView(paths, effect) : -1;
+    }));
 }
 
 void CLumetraView::CreatePageList() {
@@ -569,10 +575,22 @@ int CLumetraView::OnChildEvent(int code, std::intptr_t lParam) {
         m_frame->SetListSelected(fileRow ? 1 : 0);
         if (!fileRow) {
             m_frame->SetStatusPath("", true);
+            break;
         }
+        OpenWithViewer(row);
         break;
     default: break;
     }
+    return 0;
+}
+
+int CLumetraView::OpenWithViewer(int row) {
+    PageRecord* record = nullptr;
+    const int rc = m_fileList->Model().GetItemRecord(row, &record);
+    if (rc != 0 || record == nullptr || record->path == nullptr) {
+        return rc != 0 ? rc : -1;
+    }
+    ::OpenWithViewer(record->path, m_settings.nFListDbk, m_settings.szPathViewer);
     return 0;
 }
 

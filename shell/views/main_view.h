@@ -43,6 +43,9 @@ public:
     int UpdateCaptions();
     // The list settings that a mode's list takes before it is filled.
     void ApplyListSettings(int mode);
+    // Opens the file of a file-list row with the viewer of the settings, or with the program
+    // the desktop associates with it. 0, or the list's code when the row has no record.
+    int OpenWithViewer(int row);
 
     const FolderRecord& LastRecord() const { return m_record; }
     const std::string& CurrentFolder() const { return m_currentFolder; }

@@ -1,0 +1,234 @@
+// File handling in the running program as a person does it: a right click on a listed file
+// and "ｺﾋﾟｰ", then "貼り付け"; cut and paste into another folder; files dropped onto the list
+// and onto a folder of the tree.
+#include "shell/frame/main_frame.h"
+
+#include "platform/paths.h"
+#include "shell/files/drop_rules.h"
+#include "shell/files/file_drop_target.h"
+#include "shell/files/wx_file_clipboard.h"
+#include "shell/lists/file_list_ctrl.h"
+#include "shell/tree/folder_tree_ctrl.h"
+#include "shell/views/left_view.h"
+#include "shell/views/main_view.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiff_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/menu.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+using Pages = std::vector<TiffBuilder::Page>;
+using Paths = std::vector<std::string>;
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+class FileHandlingGuiTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+        folder = Canonical(home.MakeFolder("scans"));
+        other = Canonical(home.MakeFolder("archive"));
+        ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(182, 257)}));
+    }
+
+    void TearDown() override {
+        if (frame != nullptr) {
+            frame->Destroy();
+            frame = nullptr;
+        }
+        guitest::Pump();
+    }
+
+    void Open() {
+        frame = new CMainFrame(false);
+        frame->InitialUpdate();
+        frame->Show();
+        guitest::Pump();
+    }
+
+    void GoTo(const std::string& path) {
+        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
+        frame->OnAddressEnter();
+        guitest::Pump();
+    }
+
+    CFileListCtrl* List() const { return frame->MainView()->FileList(); }
+
+    Paths Names() const {
+        Paths out;
+        for (long row = 0; row < List()->GetItemCount(); ++row) {
+            out.push_back(List()->GetItemText(row, 0).utf8_string());
+        }
+        return out;
+    }
+
+    void Select(long row) {
+        for (long i = 0; i < List()->GetItemCount(); ++i) {
+            List()->SetItemState(i, i == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        }
+        guitest::Pump();
+    }
+
+    bool Enabled(int command) {
+        wxUpdateUIEvent update(WxCommandId(command));
+        update.SetEventObject(frame);
+        frame->ProcessWindowEvent(update);
+        return update.GetEnabled();
+    }
+
+    // A right click on the row: the list's context-menu event at the row. The menu comes up
+    // with its items enabled by the commands' own rules; look(menu) sees it, and the item
+    // with the text `choose` is chosen (none when empty). False when no menu came up.
+    bool RightClickRow(long row, std::function<void(wxMenu&)> look, const std::string& choose) {
+        wxRect rect;
+        List()->GetItemRect(row, rect);
+        bool shown = false;
+        frame->SetPopupChooser([&](wxMenu& menu, const wxPoint&) {
+            shown = true;
+            menu.UpdateUI(frame);
+            look(menu);
+            for (const wxMenuItem* item : menu.GetMenuItems()) {
+                if (!choose.empty() && item->GetItemLabel().utf8_string() == choose && item->IsEnabled()) {
+                    return item->GetId();
+                }
+            }
+            return static_cast<int>(wxID_NONE);
+        });
+        wxContextMenuEvent click(wxEVT_CONTEXT_MENU, List()->GetId(),
+                                 List()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+        click.SetEventObject(List());
+        List()->GetEventHandler()->ProcessEvent(click);
+        guitest::Pump();
+        return shown;
+    }
+
+    TempProgramFolder program;
+    TempDir home{"folvio-home-"};
+    std::unique_ptr<ScopedEnv> homeEnv;
+    CScopedPromptRecorder prompts;
+    CMainFrame* frame = nullptr;
+    std::string folder;
+    std::string other;
+};
+
+TEST_F(FileHandlingGuiTest, RightClickCopyThenPasteMakesASecondFileUnderAFreeName) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(Names(), (Paths{"a.tif", "b.tif", "合計"}));
+    Select(0);
+
+    std::vector<std::string> texts;
+    bool pasteEnabled = true;
+    ASSERT_TRUE(RightClickRow(
+        0,
+        [&](wxMenu& menu) {
+            for (const wxMenuItem* item : menu.GetMenuItems()) {
+                texts.push_back(item->GetItemLabel().utf8_string());
+            }
+            pasteEnabled = menu.IsEnabled(WxCommandId(ID_EDIT_PASTE));
+        },
+        "ｺﾋﾟｰ(&C)"));
+    EXPECT_EQ(texts, (Paths{"切り取り(&T)", "ｺﾋﾟｰ(&C)", "貼り付け(&P)", "削除(&D)", "", "印刷(&P)", "ﾌﾟﾚﾋﾞｭｰ(&V)", "",
+                            "表示(&V)"}));
+    EXPECT_FALSE(pasteEnabled) << "nothing on the clipboard yet";
+
+    Paths onClipboard;
+    EXPECT_EQ(CWxFileClipboard().GetFiles(onClipboard), 0);
+    EXPECT_EQ(onClipboard, (Paths{folder + "/a.tif"}));
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+
+    ASSERT_TRUE(RightClickRow(1, [](wxMenu&) {}, "貼り付け(&P)"));
+    EXPECT_TRUE(guitest::PumpUntil([this] { return List()->GetItemCount() == 4; }, 5000));
+    EXPECT_EQ(Names(), (Paths{"a (2).tif", "a.tif", "b.tif", "合計"}));
+    EXPECT_EQ(ReadFileBytes(folder + "/a (2).tif"), ReadFileBytes(folder + "/a.tif"));
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FileHandlingGuiTest, EditCommandsFollowTheSelectionAndCutMovesIntoTheNextFolderPasted) {
+    Open();
+    EXPECT_FALSE(Enabled(ID_EDIT_CUT)) << "no folder listed";
+    GoTo(folder);
+    EXPECT_FALSE(Enabled(ID_EDIT_COPY)) << "no file selected";
+    Select(2);
+    EXPECT_FALSE(Enabled(ID_EDIT_CLEAR)) << "the totals row is no file";
+    Select(1);
+    EXPECT_TRUE(Enabled(ID_EDIT_CUT));
+    const std::string bytes = ReadFileBytes(folder + "/b.tif");
+
+    wxCommandEvent cut(wxEVT_MENU, WxCommandId(ID_EDIT_CUT));
+    frame->ProcessWindowEvent(cut);
+    guitest::Pump();
+    EXPECT_EQ(Names(), (Paths{"a.tif", "合計"})) << "the folder is listed again without the file";
+
+    GoTo(other);
+    wxCommandEvent paste(wxEVT_MENU, WxCommandId(ID_EDIT_PASTE));
+    frame->ProcessWindowEvent(paste);
+    guitest::Pump();
+    EXPECT_EQ(Names(), (Paths{"b.tif", "合計"}));
+    EXPECT_EQ(ReadFileBytes(other + "/b.tif"), bytes);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FileHandlingGuiTest, FilesDroppedOnTheListGoIntoItsFolderByTheKeys) {
+    const std::string outside = Canonical(home.MakeFolder("desk"));
+    ASSERT_TRUE(WriteTiffPages(outside + "/c.tif", Pages{PaperPage(210, 297)}));
+    ASSERT_TRUE(WriteTiffPages(outside + "/d.tif", Pages{PaperPage(210, 297)}));
+    Open();
+    GoTo(folder);
+    auto* target = dynamic_cast<CFileDropTarget*>(List()->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+
+    EXPECT_EQ(target->Drop({outside + "/c.tif"}, true, false), wxDragCopy);
+    guitest::Pump();
+    EXPECT_EQ(Names(), (Paths{"a.tif", "b.tif", "c.tif", "合計"}));
+    EXPECT_TRUE(PathExists(outside + "/c.tif")) << "Ctrl copies";
+
+    EXPECT_EQ(target->Drop({outside + "/d.tif"}, false, false), wxDragMove);
+    guitest::Pump();
+    EXPECT_EQ(Names(), (Paths{"a.tif", "b.tif", "c.tif", "d.tif", "合計"}));
+    EXPECT_FALSE(PathExists(outside + "/d.tif")) << "no key moves";
+
+    EXPECT_EQ(target->Drop({outside + "/c.tif"}, true, true), wxDragLink);
+    guitest::Pump();
+    EXPECT_EQ(ReadLinkText(folder + "/c.lnk"), outside + "/c.tif") << "Ctrl and Shift link";
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FileHandlingGuiTest, FilesDroppedOnTheListedFolderInTheTreeAreListedOnceTheDropReturned) {
+    const std::string outside = Canonical(home.MakeFolder("desk"));
+    ASSERT_TRUE(WriteTiffPages(outside + "/c.tif", Pages{PaperPage(210, 297)}));
+    Open();
+    GoTo(folder);
+    CFolderTreeCtrl* tree = frame->LeftView()->Tree();
+    const wxTreeItemId item = tree->GetSelection();
+    ASSERT_TRUE(item.IsOk());
+
+    EXPECT_EQ(tree->DropOnFolder(item, {outside + "/c.tif"}, DROPEFFECT_COPY), 0);
+    EXPECT_TRUE(frame->RefreshPending()) << "the tree's items stay until the drop has returned";
+    guitest::Pump();
+    EXPECT_FALSE(frame->RefreshPending());
+    EXPECT_EQ(Names(), (Paths{"a.tif", "b.tif", "c.tif", "合計"}));
+
+    // A move onto the folder the list shows would leave the files where they are listed.
+    EXPECT_EQ(tree->DropOnFolder(item, {folder + "/a.tif"}, DROPEFFECT_MOVE), 0);
+    EXPECT_FALSE(frame->RefreshPending());
+    EXPECT_TRUE(PathExists(folder + "/a.tif"));
+}
+
+}  // namespace
