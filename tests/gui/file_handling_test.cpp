@@ -1,8 +1,6 @@
 // File handling in the running program as a person does it: a right click on a listed file
 // and "ｺﾋﾟｰ", then "貼り付け"; cut and paste into another folder; files dropped onto the list
 // and onto a folder of the tree.
-#include "shell/frame/main_frame.h"
-
 #include "platform/paths.h"
 #include "shell/files/drop_rules.h"
 #include "shell/files/file_drop_target.h"
@@ -10,62 +8,23 @@
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
-#include "shell/views/main_view.h"
-#include "tests/gui/gui_support.h"
-#include "tests/support/prompt_recorder.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/tiff_folder.h"
+#include "tests/gui/main_window_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <wx/combobox.h>
 #include <wx/menu.h>
-
-#include <climits>
-#include <cstdlib>
 
 namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
 using Paths = std::vector<std::string>;
 
-std::string Canonical(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
-class FileHandlingGuiTest : public ::testing::Test {
+class FileHandlingGuiTest : public MainWindowTest {
 protected:
-    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
-
     void SetUp() override {
-        guitest::InstallFailingAssertHandler();
-        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
-        folder = Canonical(home.MakeFolder("scans"));
-        other = Canonical(home.MakeFolder("archive"));
+        MainWindowTest::SetUp();
+        folder = CanonicalPath(home.MakeFolder("scans"));
+        other = CanonicalPath(home.MakeFolder("archive"));
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(182, 257)}));
-    }
-
-    void TearDown() override {
-        if (frame != nullptr) {
-            frame->Destroy();
-            frame = nullptr;
-        }
-        guitest::Pump();
-    }
-
-    void Open() {
-        frame = new CMainFrame(false);
-        frame->InitialUpdate();
-        frame->Show();
-        guitest::Pump();
-    }
-
-    void GoTo(const std::string& path) {
-        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
-        frame->OnAddressEnter();
-        guitest::Pump();
     }
 
     CFileListCtrl* List() const { return frame->MainView()->FileList(); }
@@ -118,11 +77,6 @@ protected:
         return shown;
     }
 
-    TempProgramFolder program;
-    TempDir home{"folvio-home-"};
-    std::unique_ptr<ScopedEnv> homeEnv;
-    CScopedPromptRecorder prompts;
-    CMainFrame* frame = nullptr;
     std::string folder;
     std::string other;
 };
@@ -186,7 +140,7 @@ TEST_F(FileHandlingGuiTest, EditCommandsFollowTheSelectionAndCutMovesIntoTheNext
 }
 
 TEST_F(FileHandlingGuiTest, FilesDroppedOnTheListGoIntoItsFolderByTheKeys) {
-    const std::string outside = Canonical(home.MakeFolder("desk"));
+    const std::string outside = CanonicalPath(home.MakeFolder("desk"));
     ASSERT_TRUE(WriteTiffPages(outside + "/c.tif", Pages{PaperPage(210, 297)}));
     ASSERT_TRUE(WriteTiffPages(outside + "/d.tif", Pages{PaperPage(210, 297)}));
     Open();
@@ -211,7 +165,7 @@ TEST_F(FileHandlingGuiTest, FilesDroppedOnTheListGoIntoItsFolderByTheKeys) {
 }
 
 TEST_F(FileHandlingGuiTest, FilesDroppedOnTheListedFolderInTheTreeAreListedOnceTheDropReturned) {
-    const std::string outside = Canonical(home.MakeFolder("desk"));
+    const std::string outside = CanonicalPath(home.MakeFolder("desk"));
     ASSERT_TRUE(WriteTiffPages(outside + "/c.tif", Pages{PaperPage(210, 297)}));
     Open();
     GoTo(folder);
