@@ -16,7 +16,6 @@
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
 
-#include <wx/accel.h>
 #include <wx/menu.h>
 
 namespace {
@@ -34,16 +33,18 @@ constexpr EditCommand kEditCommands[] = {
     {ID_EDIT_CLEAR, kEditCodeDelete, "削除(&D)\tDel"},
 };
 
-// Shortcuts beside the ones the menu texts carry.
-struct ExtraKey {
-    int flags;
+// The edit commands' keys, taken by the file list while it has the focus (a text field keeps
+// its own Ctrl+C and Del).
+struct EditKey {
+    int modifiers;
     int key;
     int id;
 };
-constexpr ExtraKey kExtraKeys[] = {
-    {wxACCEL_SHIFT, WXK_DELETE, ID_EDIT_CUT},
-    {wxACCEL_CTRL, WXK_INSERT, ID_EDIT_COPY},
-    {wxACCEL_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
+constexpr EditKey kEditKeys[] = {
+    {wxMOD_CONTROL, 'X', ID_EDIT_CUT},      {wxMOD_SHIFT, WXK_DELETE, ID_EDIT_CUT},
+    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},     {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
+    {wxMOD_CONTROL, 'V', ID_EDIT_PASTE},    {wxMOD_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
+    {wxMOD_NONE, WXK_DELETE, ID_EDIT_CLEAR},
 };
 
 int EditCodeOf(int command) {
@@ -68,11 +69,6 @@ void CMainFrame::AppendEditMenu(wxMenuBar* bar) {
 void CMainFrame::BindFileCommands() {
     m_fileOps = std::make_unique<CFileOperations>(m_util.m_programFolder);
     m_clipboard = std::make_unique<CWxFileClipboard>();
-    std::vector<wxAcceleratorEntry> keys;
-    for (const ExtraKey& k : kExtraKeys) {
-        keys.emplace_back(k.flags, k.key, WxCommandId(k.id));
-    }
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
     for (const EditCommand& c : kEditCommands) {
         Bind(wxEVT_MENU, &CMainFrame::OnEditCommand, this, WxCommandId(c.id));
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditCommand, this, WxCommandId(c.id));
@@ -285,5 +281,16 @@ void CMainFrame::BindFileListEvents() {
             at = m_fileList->ClientToScreen(wxPoint(0, 0));
         }
         OnFileListContextMenu(at);
+    });
+    m_fileList->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        for (const EditKey& k : kEditKeys) {
+            if (event.GetModifiers() == k.modifiers && event.GetKeyCode() == k.key) {
+                wxCommandEvent command(wxEVT_MENU, WxCommandId(k.id));
+                command.SetEventObject(this);
+                ProcessWindowEvent(command);
+                return;
+            }
+        }
+        event.Skip();
     });
 }

@@ -182,7 +182,6 @@ void CMainFrame::CreateMenu() {
     help->Append(WxCommandId(ID_APP_ABOUT), wxString::FromUTF8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     auto* bar = new wxMenuBar;
     bar->Append(file, wxString::FromUTF8("ﾌｧｲﾙ(&F)"));
-    AppendEditMenu(bar);
     bar->Append(index, wxString::FromUTF8("ｲﾝﾃﾞｯｸｽ(&I)"));
     bar->Append(tools, wxString::FromUTF8("ﾂｰﾙ(&T)"));
     bar->Append(help, wxString::FromUTF8("ﾍﾙﾌﾟ(&H)"));
