@@ -23,14 +23,13 @@ namespace {
 struct EditCommand {
     int id;
     int code;
-    const char* text;
 };
 
 constexpr EditCommand kEditCommands[] = {
-    {ID_EDIT_CUT, kEditCodeCut, "切り取り(&T)\tCtrl+X"},
-    {ID_EDIT_COPY, kEditCodeCopy, "ｺﾋﾟｰ(&C)\tCtrl+C"},
-    {ID_EDIT_PASTE, kEditCodePaste, "貼り付け(&P)\tCtrl+V"},
-    {ID_EDIT_CLEAR, kEditCodeDelete, "削除(&D)\tDel"},
+    {ID_EDIT_CUT, kEditCodeCut},
+    {ID_EDIT_COPY, kEditCodeCopy},
+    {ID_EDIT_PASTE, kEditCodePaste},
+    {ID_EDIT_CLEAR, kEditCodeDelete},
 };
 
 // The edit commands' keys, taken by the file list while it has the focus (a text field keeps
@@ -57,14 +56,6 @@ int EditCodeOf(int command) {
 }
 
 }  // namespace
-
-void CMainFrame::AppendEditMenu(wxMenuBar* bar) {
-    auto* edit = new wxMenu;
-    for (const EditCommand& c : kEditCommands) {
-        edit->Append(WxCommandId(c.id), wxString::FromUTF8(c.text));
-    }
-    bar->Append(edit, wxString::FromUTF8("編集(&E)"));
-}
 
 void CMainFrame::BindFileCommands() {
     m_fileOps = std::make_unique<CFileOperations>(m_util.m_programFolder);

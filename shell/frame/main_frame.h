@@ -24,7 +24,6 @@
 class wxComboBox;
 class wxListCtrl;
 class wxMenu;
-class wxMenuBar;
 class CFileOperations;
 class IFileClipboard;
 struct CommandUi;
