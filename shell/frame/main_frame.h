@@ -284,7 +284,6 @@ private:
     // is told).
     int TagDumpPages(const PageSet** out);
     void ApplySettingsEffects(const SettingsEffects& effects);
-    void AppendEditMenu(wxMenuBar* bar);
     void BindFileCommands();
     void BindFileListEvents();
     CommandUi EditCommandUiFor(int code) const;
