@@ -17,6 +17,7 @@
 #include "shell/views/main_view.h"
 #include "shell/window_messages.h"
 #include "tests/gui/gui_support.h"
+#include "tests/gui/main_window_fixture.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_folder.h"
@@ -33,13 +34,10 @@ namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
 
-class ThumbnailPanesTest : public ::testing::Test {
+class ThumbnailPanesTest : public MainWindowTest {
 protected:
-    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
-
     void SetUp() override {
-        guitest::InstallFailingAssertHandler();
-        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+        MainWindowTest::SetUp();
         program.Write("velForm.ini", FormsSummingOnly({"A4"}));
         folder = CanonicalPath(home.MakeFolder("scans/2024"));
         other = CanonicalPath(home.MakeFolder("scans/2023"));
@@ -50,26 +48,13 @@ protected:
         ASSERT_TRUE(WriteTiffPages(other + "/z.tif", Pages{PaperPage(210, 297, false, 8)}));
     }
 
-    void TearDown() override {
-        if (frame != nullptr) {
-            frame->Destroy();
-            frame = nullptr;
-        }
-        guitest::Pump();
-    }
-
+    // Wide enough for the thumbnail grids to hold several columns.
     void Open() {
         frame = new CMainFrame(false);
         frame->SetSize(0, 0, 1100, 800);
         frame->InitialUpdate();
         frame->Show();
         guitest::PumpUntil([&] { return frame->MainView()->GetClientSize().x > 600; }, 5000);
-    }
-
-    void GoTo(const std::string& path) {
-        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
-        frame->OnAddressEnter();
-        guitest::Pump();
     }
 
     // A menu or toolbar command, as the click on it sends it.
@@ -114,11 +99,6 @@ protected:
     std::string RightCaption() const { return frame->MainView()->Caption()->GetText().utf8_string(); }
     std::string LeftCaption() const { return frame->LeftView()->Caption()->GetText().utf8_string(); }
 
-    TempProgramFolder program;
-    TempDir home{"folvio-home-"};
-    std::unique_ptr<ScopedEnv> homeEnv;
-    CScopedPromptRecorder prompts;
-    CMainFrame* frame = nullptr;
     std::string folder;
     std::string other;
 };

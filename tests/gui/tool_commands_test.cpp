@@ -10,6 +10,7 @@
 #include "shell/views/main_view.h"
 #include "shell/window_messages.h"
 #include "tests/gui/gui_support.h"
+#include "tests/gui/main_window_fixture.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_folder.h"
@@ -30,46 +31,17 @@ namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
 
-std::string Canonical(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
 bool IsPicked(wxWindow* page, int id) { return wxStaticCast(page->FindWindow(id), wxRadioButton)->GetValue(); }
 
-class ToolCommandsTest : public ::testing::Test {
+class ToolCommandsTest : public MainWindowTest {
 protected:
-    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
-
     void SetUp() override {
-        guitest::InstallFailingAssertHandler();
-        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+        MainWindowTest::SetUp();
         program.Write("velForm.ini", FormsSummingOnly({"A4"}));
-        folder = Canonical(home.MakeFolder("scans"));
+        folder = CanonicalPath(home.MakeFolder("scans"));
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297), PaperPage(182, 257)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(182, 257), PaperPage(182, 257),
                                                             PaperPage(210, 297)}));
-    }
-
-    void TearDown() override {
-        if (frame != nullptr) {
-            frame->Destroy();
-            frame = nullptr;
-        }
-        guitest::Pump();
-    }
-
-    void Open() {
-        frame = new CMainFrame(false);
-        frame->InitialUpdate();
-        frame->Show();
-        guitest::Pump();
-    }
-
-    void GoTo(const std::string& path) {
-        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
-        frame->OnAddressEnter();
-        guitest::Pump();
     }
 
     // The menu item as the menu shows it when opened.
@@ -103,11 +75,6 @@ protected:
 
     std::string Ini() const { return program.File("gui_tests.ini"); }
 
-    TempProgramFolder program;
-    TempDir home{"folvio-home-"};
-    std::unique_ptr<ScopedEnv> homeEnv;
-    CScopedPromptRecorder prompts;
-    CMainFrame* frame = nullptr;
     std::string folder;
 };
 
