@@ -6,22 +6,14 @@
 
 #include <algorithm>
 
-namespace {
-
-int BarThickness(wxSystemMetric metric, const wxWindow* win, int fallback) {
-    const int m = wxSystemSettings::GetMetric(metric, win);
-    return m > 0 ? m : fallback;
-}
-
-}  // namespace
+#include "display/page/own_scroll_bars.h"
 
 CPageShowWnd::CPageShowWnd(wxWindow* parent, wxWindowID id, const wxString& name) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name);
-    m_hbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
-    m_vbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-    m_hbar->Hide();
-    m_vbar->Hide();
+    const OwnScrollBars bars = MakeOwnScrollBars(this);
+    m_hbar = bars.horizontal;
+    m_vbar = bars.vertical;
     Bind(wxEVT_PAINT, &CPageShowWnd::OnPaint, this);
     Bind(wxEVT_SIZE, &CPageShowWnd::OnSize, this);
     // The bars' scroll events come up to this window.

@@ -13,17 +13,13 @@
 
 #include "core/imaging/bilevel_shrink.h"
 #include "core/imaging/dib.h"
+#include "display/page/own_scroll_bars.h"
 #include "platform/wx/bitmap_image.h"
 
 namespace {
 
 // The stock light grey brush that empty space and unselected cells have always had.
 const wxColour kLightGrey(192, 192, 192);
-
-int BarThickness(wxSystemMetric metric, const wxWindow* win, int fallback) {
-    const int m = wxSystemSettings::GetMetric(metric, win);
-    return m > 0 ? m : fallback;
-}
 
 wxColour ColourOf(uint32_t colorref) {
     return wxColour(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
@@ -74,10 +70,9 @@ wxImage ImageAt(const PageRecord& bitmap, int width, int height) {
 CThumbnailWnd::CThumbnailWnd(wxWindow* parent, wxWindowID id, const wxString& name) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name);
-    m_hbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
-    m_vbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-    m_hbar->Hide();
-    m_vbar->Hide();
+    const OwnScrollBars bars = MakeOwnScrollBars(this);
+    m_hbar = bars.horizontal;
+    m_vbar = bars.vertical;
     m_captionFont = wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS));
     // The caption band is the height of "WWW" in the caption font, plus 2.
     int textHeight = 0;
