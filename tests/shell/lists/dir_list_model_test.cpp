@@ -154,8 +154,9 @@ TEST_F(DirListTest, EveryFolderOfATreeWithItsCounts) {
     EXPECT_EQ(model.IsListed(), 1);
     EXPECT_EQ(frame.events, (Texts{"progress 3"}));
     EXPECT_EQ(frame.statuses.front(), "11 " + root);
+    // The link's target must never be walked: no status names a path below it.
     for (const std::string& s : frame.statuses) {
-        EXPECT_EQ(s.find("up/"), std::string::npos) << s;
+        EXPECT_EQ(s.find(root + "/c/up/"), std::string::npos) << s;
     }
 }
 
