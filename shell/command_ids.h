@@ -12,6 +12,7 @@ inline constexpr int ID_VIEW_WHOLEFILE = 32813;
 inline constexpr int ID_VIEW_PAGELIST = 32795;
 inline constexpr int ID_VIEW_PAGETHUMBS = 32781;
 inline constexpr int ID_VIEW_WHOLEPAGE = 32782;
+inline constexpr int ID_VIEW_REFRESH = 32824;
 inline constexpr int ID_PAGE_FIRST = 32785;
 inline constexpr int ID_PAGE_PREV = 32783;
 inline constexpr int ID_PAGE_NEXT = 32784;

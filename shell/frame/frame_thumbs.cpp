@@ -187,6 +187,17 @@ void CMainFrame::CopyThumbSelectionToList(bool pages, const ThumbDb& db) {
     }
 }
 
+CThumbnailWnd* CMainFrame::ThumbWindowOfPane(ThumbPane pane) const {
+    switch (pane) {
+    case ThumbPane::RightFile: return m_rightFileThumbs;
+    case ThumbPane::RightPage: return m_rightPageThumbs;
+    case ThumbPane::LeftFile: return m_leftFileThumbs;
+    case ThumbPane::LeftPage: return m_leftPageThumbs;
+    case ThumbPane::None: break;
+    }
+    return nullptr;
+}
+
 void CMainFrame::SyncThumbnails(int row) {
     if (m_selectGuard || m_rowGuard) {
         return;
@@ -196,14 +207,7 @@ void CMainFrame::SyncThumbnails(int row) {
         return;
     }
     (rule.pageRow ? m_pageRow : m_fileRow) = row;
-    CThumbnailWnd* w = nullptr;
-    switch (rule.pane) {
-    case ThumbPane::RightFile: w = m_rightFileThumbs; break;
-    case ThumbPane::RightPage: w = m_rightPageThumbs; break;
-    case ThumbPane::LeftFile: w = m_leftFileThumbs; break;
-    case ThumbPane::LeftPage: w = m_leftPageThumbs; break;
-    case ThumbPane::None: break;
-    }
+    CThumbnailWnd* w = ThumbWindowOfPane(rule.pane);
     if (w == nullptr) {
         return;
     }

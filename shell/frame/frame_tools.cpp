@@ -2,6 +2,8 @@
 // and tag-dump dialogs, and the help file.
 #include "shell/frame/main_frame.h"
 
+#include "display/page/page_show_wnd.h"
+
 #include "display/thumbs/thumbnail_wnd.h"
 #include "library/include/veltif10.h"
 #include "platform/prompt.h"
@@ -70,6 +72,18 @@ void CMainFrame::ApplySettingsEffects(const SettingsEffects& effects) {
             if (w != nullptr) {
                 w->ApplyG34BlackIs0(m_settings.nG34BlackIs0);
             }
+        }
+    }
+    for (CPageShowWnd* w : {m_wholeFileWnd, m_wholePageWnd}) {
+        if (w == nullptr) {
+            continue;
+        }
+        if (effects.blackIs0Changed) {
+            w->ApplyG34BlackIs0(m_settings.nG34BlackIs0);
+        }
+        // Keeping each file's view state starts with the file shown now.
+        if (m_settings.nDibViewEx != 0) {
+            w->ActivateViewStore();
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "shell/status/status_record.h"
 #include "shell/status/status_text.h"
 #include "shell/frame/toolbar_art.h"
+#include "shell/frame/view_commands.h"
 #include "shell/window_messages.h"
 
 #include <wx/combobox.h>
@@ -58,21 +59,10 @@ constexpr ToolDef kTools[] = {
     {ID_ZOOM_IN, "拡大"},                   {ID_ZOOM_OUT, "縮小"},
 };
 
-constexpr int kRightModeOfCommand[][2] = {
-    {ID_VIEW_FILELIST, DISPLAY_FILELIST},   {ID_VIEW_FILETHUMBS, DISPLAY_FILETHUMBS},
-    {ID_VIEW_WHOLEFILE, DISPLAY_WHOLEFILE}, {ID_VIEW_PAGELIST, DISPLAY_PAGELIST},
-    {ID_VIEW_PAGETHUMBS, DISPLAY_PAGETHUMBS}, {ID_VIEW_WHOLEPAGE, DISPLAY_WHOLEPAGE},
-};
-
-// The right-pane mode of a view command, or 0. These commands are check tools: their
-// buttons show which mode is on.
-int RightModeOfCommand(int id) {
-    for (const auto& pair : kRightModeOfCommand) {
-        if (pair[0] == id) {
-            return pair[1];
-        }
-    }
-    return 0;
+// Tools whose buttons show a check mark: the display-mode buttons show which mode is on.
+bool CheckTool(int id) {
+    const ViewCommandDef* c = FindViewCommand(id);
+    return c != nullptr && c->checkable;
 }
 
 }  // namespace
@@ -133,12 +123,10 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(ID_FILE_SAVE_DIRLIST));
     BindToolCommands();
     BindFileCommands();
+    BindViewCommands();
     for (const ToolDef& tool : kTools) {
-        if (tool.id != 0) {
+        if (tool.id != 0 && FindViewCommand(tool.id) == nullptr) {
             Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(tool.id));
-        }
-        if (const int mode = RightModeOfCommand(tool.id); mode != 0) {
-            Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { SetRightView(mode); }, WxCommandId(tool.id));
         }
     }
     BindThumbnailCommands();
@@ -183,6 +171,7 @@ void CMainFrame::CreateMenu() {
     auto* bar = new wxMenuBar;
     bar->Append(file, wxString::FromUTF8("ﾌｧｲﾙ(&F)"));
     bar->Append(index, wxString::FromUTF8("ｲﾝﾃﾞｯｸｽ(&I)"));
+    AppendViewMenus(bar);
     bar->Append(tools, wxString::FromUTF8("ﾂｰﾙ(&T)"));
     bar->Append(help, wxString::FromUTF8("ﾍﾙﾌﾟ(&H)"));
     SetMenuBar(bar);
@@ -231,7 +220,7 @@ void CMainFrame::CreateBars() {
             m_toolBar->AddSeparator();
         } else {
             m_toolBar->AddTool(WxCommandId(tool.id), wxString(), ToolBitmapFor(tool.id), wxNullBitmap,
-                               RightModeOfCommand(tool.id) != 0 ? wxITEM_CHECK : wxITEM_NORMAL, wxString::FromUTF8(tool.tip));
+                               CheckTool(tool.id) ? wxITEM_CHECK : wxITEM_NORMAL, wxString::FromUTF8(tool.tip));
         }
     }
     m_toolBar->Realize();
@@ -559,23 +548,13 @@ FrameCommandState CMainFrame::CommandState() const {
 
 void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
     const FrameCommandState s = CommandState();
-    CommandUi ui;
     const int id = CommandOfWxId(event.GetId());
-    const int mode = RightModeOfCommand(id);
-    if (mode != 0) {
-        ui = RightViewCommandUi(s, mode);
-        event.Check(ui.checked);
-    } else {
-        switch (id) {
-        case ID_FILE_SAVE_FILELIST: ui = SaveFileListUi(s); break;
-        case ID_FILE_SAVE_PAGELIST: ui = SavePageListUi(s); break;
-        case ID_FILE_SAVE_DIRLIST: ui = SaveDirListUi(s); break;
-        case ID_PAGE_FIRST:
-        case ID_PAGE_PREV:
-        case ID_PAGE_NEXT:
-        case ID_PAGE_LAST: ui = PageMoveUi(s, false); break;
-        default: ui = ZoomStepUi(s); break;
-        }
+    CommandUi ui;
+    switch (id) {
+    case ID_FILE_SAVE_FILELIST: ui = SaveFileListUi(s); break;
+    case ID_FILE_SAVE_PAGELIST: ui = SavePageListUi(s); break;
+    case ID_FILE_SAVE_DIRLIST: ui = SaveDirListUi(s); break;
+    default: break;
     }
     event.Enable(ui.enabled);
 }

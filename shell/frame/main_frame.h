@@ -10,6 +10,7 @@
 #include "shell/status/frame_progress.h"
 #include "shell/frame/library_dialogs.h"
 #include "shell/frame/lumetra_doc.h"
+#include "shell/frame/thumb_sync_rules.h"
 #include "shell/frame/window_settings.h"
 #include "shell/window_messages.h"
 
@@ -29,6 +30,7 @@ class IFileClipboard;
 struct CommandUi;
 struct PageRecord;
 struct PopupItem;
+class wxMenuBar;
 class wxSplitterWindow;
 class wxToolBar;
 class CDirListCtrl;
@@ -39,6 +41,8 @@ class CThumbnailWnd;
 class IMessageSink;
 struct ScreenPoint;
 struct ThumbDb;
+class CPageShowWnd;
+struct ImageWindowState;
 class CLumetraView;
 class CPageListCtrl;
 class IDirListFrame;
@@ -137,6 +141,26 @@ public:
     int SavePageListTo(const std::string& path);
     void OnSaveDirList();
     int SaveDirListTo(const std::string& path);
+    // ---- display-mode, page, rotation, alignment and zoom commands (frame_view_commands.cpp) ----
+    // The main view's image windows, registered at its first update.
+    void SetImageWindows(CPageShowWnd* wholeFile, CPageShowWnd* wholePage);
+    // What the image windows send the frame (UM_UPDATE_STATUS, UM_IMAGE_CONTEXTMENU).
+    IMessageSink& ImageWindowEvents();
+    // The image window of the right mode (whole page 2, whole file 11), or null.
+    CPageShowWnd* ImageWindow() const;
+    ImageWindowState ImageState() const;
+    // Each returns 0, or the code with which it was refused (nothing changed then).
+    int OnViewRefresh();
+    int MovePage(int delta);
+    int MoveToEndPage(int direction);
+    int StoreCurrentPage();
+    int Rotate(int angle);
+    int ShowCorner(int h, int v);
+    int ApplyZoom(int code, float factor);
+    int ZoomStep(int direction);
+    int OnZoomCustom();
+    // Runs the command of a view-command number as its menu item would.
+    void RunViewCommand(int id);
 
     // Status bar.
     void SetStatusPath(const char* text, bool clear);
@@ -262,6 +286,12 @@ private:
     void OnAddressSelEndOk(wxCommandEvent& event);
     void OnClearHistoryCommand(wxCommandEvent& event);
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
+    void AppendViewMenus(wxMenuBar* bar);
+    void BindViewCommands();
+    void OnUpdateImageCommand(wxUpdateUIEvent& event);
+    void SyncThumbnailsToPage();
+    // After the whole-page window moved (rc 0): the page stored, the lists and status follow.
+    int AfterPageMove(int rc);
     void RememberNormalRect();
     bool AtPassingSize() const;
     void MoveToStoredPlacement();
@@ -272,6 +302,7 @@ private:
     CThumbnailWnd* ThumbWindowOf(const ThumbDb* db) const;
     // The file list or the page list as the thumbnail handlers change them.
     wxListCtrl* ListOf(bool pages) const;
+    CThumbnailWnd* ThumbWindowOfPane(ThumbPane pane) const;
     // The rows of the file or page list that are selected, by row.
     std::vector<bool> ListSelection(bool pages) const;
     // The list takes exactly the thumbnails' selection (the row guard is set meanwhile).
@@ -304,6 +335,7 @@ private:
     void OnKeyDuringFolderScan(wxKeyEvent& event);
     // "保存が失敗しました。" for a failed save; rc passes through.
     int TellSaveResult(int rc);
+    class ImageWindowRelay;
 
     CAppUtil m_util;
     CSettingsStore m_store;
@@ -343,6 +375,9 @@ private:
     std::unique_ptr<IFileClipboard> m_clipboard;
     PopupChooser m_popupChooser;
     bool m_refreshPending = false;
+    CPageShowWnd* m_wholeFileWnd = nullptr;
+    CPageShowWnd* m_wholePageWnd = nullptr;
+    std::unique_ptr<IMessageSink> m_imageRelay;
 
     std::string m_currentFolder;
     int m_leftMode = DISPLAY_FOLDERS;

@@ -53,6 +53,7 @@ struct FileRow {
     int32_t* counts = nullptr;  // the file's page-count block (shell/lists/file_columns.h)
     FindData fd;                // the directory entry
     std::string path;           // the full path: folder, '/', name
+    int32_t shownPage = 0;      // the page the whole-page window showed last, so it opens there again
 };
 
 // Drop effects of a drag out of the list.

@@ -1,5 +1,6 @@
 #include "shell/views/main_view.h"
 
+#include "display/page/page_show_wnd.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/dialogs/sheet_choices.h"
@@ -54,6 +55,7 @@ CLumetraView::CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame
                {DISPLAY_FILETHUMBS, m_fileThumbs},
                {DISPLAY_PAGETHUMBS, m_pageThumbs},
                {DISPLAY_SUBFOLDERLIST, m_dirList}};
+    CreateImageWindows();
     ConnectPrinting();
     Bind(wxEVT_SIZE, &CLumetraView::OnSize, this);
     doc.AddView(this);
@@ -64,6 +66,10 @@ CLumetraView::~CLumetraView() {
     // that is going.
     m_fileThumbs->SetMessageSink(nullptr);
     m_pageThumbs->SetMessageSink(nullptr);
+    // The image windows save their view state while the pages they read still exist.
+    CloseImageWindows();
+    m_wholeFile->SetMessageSink(nullptr);
+    m_wholePage->SetMessageSink(nullptr);
 }
 
 void CLumetraView::CreateThumbnails() {
@@ -130,7 +136,8 @@ void CLumetraView::OnInitialUpdate() {
         m_frame->SetChildViews(m_fileList);
         m_frame->SetRightThumbViews(m_pageThumbs, m_fileThumbs);
         m_frame->SetPageLists(m_pageList, m_dirList);
-        m_frame->SetStatusRecordSource([this](int mode, double&) { return StatusRecord(mode); });
+        m_frame->SetImageWindows(m_wholeFile, m_wholePage);
+        m_frame->SetStatusRecordSource([this](int mode, double& zoom) { return StatusRecord(mode, zoom); });
     }
     m_store.Load(m_settings);
     m_fileList->Model().SetSortState(m_settings.fileList.nSortNo, m_settings.fileList.nSortDir);
@@ -191,6 +198,8 @@ int CLumetraView::SetDisplayMode(int mode) {
     case DISPLAY_FILETHUMBS: ShowFileThumbs(); break;
     case DISPLAY_PAGETHUMBS: ShowPageThumbs(); break;
     case DISPLAY_SUBFOLDERLIST: ShowSubfolderList(); break;
+    case DISPLAY_WHOLEFILE: ShowWholeFile(); break;
+    case DISPLAY_WHOLEPAGE: ShowWholePage(); break;
     default: break;
     }
     UpdateCaptions();
@@ -355,6 +364,11 @@ int CLumetraView::LoadSelectedFile(int mode) {
         // The page thumbnails let go of the old document before its rows go.
         m_pageThumbs->Reset();
         m_pageList->OpenDocument(m_currentFile.c_str());
+        const int remembered = m_wholePage->FindRememberedPage(m_currentFile.c_str(), m_pageList->ShownArray(),
+                                                               m_pageList->Model().GetRowCount());
+        if (remembered >= 0 && m_frame != nullptr) {
+            m_frame->SelectListRow(1, remembered);
+        }
     }
     return 0;
 }
@@ -425,6 +439,7 @@ void CLumetraView::EmptyLists() {
     // The thumbnails let go of the rows before the lists free them.
     m_fileThumbs->Reset();
     m_pageThumbs->Reset();
+    CloseImageWindows();
     m_fileList->Model().ClearShownRows();
     m_fileList->Model().ResetListed();
     m_pageList->Model().ForgetDocument();
@@ -527,9 +542,17 @@ void CLumetraView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg)
     case HINT_SETRIGHTMODE: SetDisplayMode(static_cast<int>(arg.value)); break;
     case HINT_FILEMOVED: {
         wxBusyCursor wait;
-        SetDisplayMode(static_cast<int>(arg.value));
+        if (arg.value == DISPLAY_WHOLEPAGE) {
+            ReloadWholePage();
+        } else {
+            SetDisplayMode(static_cast<int>(arg.value));
+        }
         break;
     }
+    case HINT_FILELIST_RESORTED:
+        // The whole-file window pages through the file list's rows in their shown order.
+        m_wholeFile->CloseFile();
+        break;
     case kHintLeftFileThumbs: SetDisplayMode(DISPLAY_FILELIST); break;
     case kHintLeftPageThumbs: SetDisplayMode(DISPLAY_PAGELIST); break;
     case HINT_LISTCHANGED: UpdateCaptions(); break;
@@ -594,8 +617,16 @@ int CLumetraView::OpenWithViewer(int row) {
     return 0;
 }
 
-const PageRecord* CLumetraView::StatusRecord(int mode) const {
+const PageRecord* CLumetraView::StatusRecord(int mode, double& zoom) const {
     PageRecord* record = nullptr;
+    if (mode == DISPLAY_WHOLEFILE || mode == DISPLAY_WHOLEPAGE) {
+        const CPageShowWnd* wnd = mode == DISPLAY_WHOLEFILE ? m_wholeFile : m_wholePage;
+        if (wnd->GetCurrentPageRecord(&record) != 0) {
+            return nullptr;
+        }
+        zoom = wnd->Model().ViewState().zoom.zoomFactor;
+        return record;
+    }
     if (mode == DISPLAY_PAGELIST) {
         m_pageList->Model().GetItemRecord(m_pageList->FirstSelected(), &record);
         return record;

@@ -5,6 +5,7 @@
 // and keeps the caption's count current.
 
 #include "core/util/settings_store.h"
+#include "display/page/page_view_state.h"
 #include "shell/child_event.h"
 #include "shell/frame/lumetra_doc.h"
 #include "shell/tree/folder_record.h"
@@ -22,6 +23,7 @@ class CDirListCtrl;
 class CFileListCtrl;
 class CMainFrame;
 class CPageListCtrl;
+class CPageShowWnd;
 class CPaneCaptionWnd;
 class CThumbnailWnd;
 struct PageRecord;
@@ -69,6 +71,17 @@ public:
     CViewPrint& Printing() { return m_print; }
     const SettingsBlock& Settings() const { return m_settings; }
 
+    // The image windows (whole file, whole page) and the pages the whole-page window shows.
+    // The image window of a mode: whole page for 2, 3 and 8, whole file for 7, 9 and 11. 0,
+    // or -1 for any other mode.
+    int GetActiveImageView(int mode, CPageShowWnd** out) const;
+    // The stored zoom section of the current image mode, handed to its window.
+    void ApplyStoredZoom();
+    // After a file step in whole-page mode: the selected file at the page stored in its row.
+    int ReloadWholePage();
+    CPageShowWnd* WholeFileWindow() const { return m_wholeFile; }
+    CPageShowWnd* WholePageWindow() const { return m_wholePage; }
+
 private:
     void OnSize(wxSizeEvent& event);
     void CreateFileList();
@@ -94,10 +107,17 @@ private:
     int ShowPageList();
     int ShowSubfolderList();
     int CaptionCount(CountSource source) const;
-    const PageRecord* StatusRecord(int mode) const;
     // HINT_SETTINGS: the file again, with the sheet's choices from the frame's block (null:
     // none).
     void ReloadSettings(const SettingsBlock* edited);
+    void CreateImageWindows();
+    // Both image windows let go of their pages (saving their view state).
+    void CloseImageWindows();
+    int ShowWholeFile();
+    int ShowWholePage();
+    // The page list's first selected row, -1 for none.
+    int FirstSelectedPageRow() const;
+    const PageRecord* StatusRecord(int mode, double& zoom) const;
 
     CMainFrame* m_frame;
     CSettingsStore m_store;
@@ -108,6 +128,10 @@ private:
     CDirListCtrl* m_dirList = nullptr;
     CThumbnailWnd* m_fileThumbs = nullptr;
     CThumbnailWnd* m_pageThumbs = nullptr;
+    CPageShowWnd* m_wholeFile = nullptr;
+    CPageShowWnd* m_wholePage = nullptr;
+    PageViewState m_fileViewState;
+    PageViewState m_pageViewState;
     // One child per display mode, in the order they are hidden.
     std::vector<std::pair<int, wxWindow*>> m_panes;
     FolderRecord m_record;

@@ -1,0 +1,268 @@
+// Showing pages in the main window as a person does: a folder typed into the address bar is
+// listed, a file is chosen and shown whole, then page by page; the menus zoom, turn, align
+// and page through it, the status bar follows, and with the view states kept the file opens
+// next time as it was left.
+#include "shell/frame/main_frame.h"
+
+#include "display/page/page_show_wnd.h"
+#include "display/page/zoom_math.h"
+#include "platform/ini.h"
+#include "shell/controls/ctrl_helper.h"
+#include "shell/controls/pane_caption_wnd.h"
+#include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_ctrl.h"
+#include "shell/views/main_view.h"
+#include "tests/display/page/page_fixtures.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+constexpr int kPageW = 600;
+constexpr int kPageH = 800;
+
+// A page with a black block over the quarter (qx, qy): (0, 0) top left.
+imaging_test::TiffPage QuarterPage(int qx, int qy) {
+    return BlockPage(kPageW, kPageH, qx * kPageW / 2, qy * kPageH / 2, (qx + 1) * kPageW / 2, (qy + 1) * kPageH / 2);
+}
+
+class ImageModesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+        folder = Canonical(home.MakeFolder("scans"));
+        // Three pages: the block top left, top right, bottom left.
+        ASSERT_TRUE(imaging_test::WriteTiff(folder + "/a_pages.tif",
+                                            {QuarterPage(0, 0), QuarterPage(1, 0), QuarterPage(0, 1)}));
+        ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b_one.tif", {QuarterPage(1, 1)}));
+    }
+
+    void TearDown() override { Close(); }
+
+    void Open() {
+        frame = new CMainFrame(false);
+        frame->SetSize(0, 0, 1000, 800);
+        frame->InitialUpdate();
+        frame->Show();
+        guitest::PumpUntil([&] { return frame->IsShownOnScreen(); });
+    }
+
+    void Close() {
+        if (frame != nullptr) {
+            frame->Close(true);
+            frame = nullptr;
+        }
+        guitest::Pump();
+    }
+
+    void GoTo(const std::string& path) {
+        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
+        frame->OnAddressEnter();
+        guitest::Pump();
+    }
+
+    void SelectFile(int row) {
+        ASSERT_EQ(CCtrlHelper().SelectRow(frame->MainView()->FileList(), row), 0);
+        guitest::Pump();
+    }
+
+    // The menu item after the update handlers ran, as a person sees it when the menu opens.
+    wxMenuItem* Item(int id) {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return frame->GetMenuBar()->FindItem(WxCommandId(id));
+    }
+    bool Enabled(int id) { return Item(id) != nullptr && Item(id)->IsEnabled(); }
+    bool Checked(int id) { return Item(id) != nullptr && Item(id)->IsChecked(); }
+
+    // Chooses a menu command; false when the menu shows it disabled.
+    bool Choose(int id) {
+        if (!Enabled(id)) {
+            return false;
+        }
+        frame->ProcessCommand(WxCommandId(id));
+        guitest::Pump();
+        return true;
+    }
+
+    // From the file list: a file chosen, its pages listed, one of them chosen (-1: the row the
+    // list selected itself) and shown whole.
+    void ShowPagesOf(int fileRow, int pageRow = 0) {
+        if (frame->RightMode() != DISPLAY_FILELIST) {
+            ASSERT_TRUE(Choose(ID_VIEW_FILELIST));
+        }
+        SelectFile(fileRow);
+        ASSERT_TRUE(Choose(ID_VIEW_PAGELIST));
+        if (pageRow >= 0) {
+            ASSERT_EQ(CCtrlHelper().SelectRow(frame->PageList(), pageRow), 0);
+            guitest::Pump();
+        }
+        ASSERT_TRUE(Choose(ID_VIEW_WHOLEPAGE));
+        ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEPAGE);
+    }
+
+    CPageShowWnd* PageWnd() const { return frame->MainView()->WholePageWindow(); }
+    CPageShowWnd* FileWnd() const { return frame->MainView()->WholeFileWindow(); }
+
+    // Whether the shown page is black at (fx, fy) of its displayed size (0..1 from the top left).
+    bool BlackAt(CPageShowWnd* wnd, double fx, double fy) {
+        wnd->Refresh();
+        wnd->Update();
+        guitest::Pump();
+        const PageShowLayout& l = wnd->Model().Layout();
+        const int x = l.originX + int(fx * l.displayWidth) - l.hPos;
+        const int y = l.originY + int(fy * l.displayHeight) - l.vPos;
+        const wxImage shot = guitest::ScreenImage(wxRect(wnd->ClientToScreen(wxPoint(x, y)), wxSize(1, 1)));
+        return shot.GetRed(0, 0) < 60 && shot.GetGreen(0, 0) < 60 && shot.GetBlue(0, 0) < 60;
+    }
+    // The quarters of the shown page that are black, as "TL TR BL BR" flags.
+    std::string Quarters(CPageShowWnd* wnd) {
+        std::string out;
+        for (const auto& q : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
+            out += BlackAt(wnd, q.first, q.second) ? '#' : '.';
+        }
+        return out;
+    }
+
+    TempProgramFolder program;
+    TempDir home{"folvio-home-"};
+    std::unique_ptr<ScopedEnv> homeEnv;
+    CScopedPromptRecorder prompts;
+    CMainFrame* frame = nullptr;
+    std::string folder;
+};
+
+TEST_F(ImageModesTest, AFileIsShownWholeThenZoomedTurnedAndPagedThrough) {
+    Open();
+    EXPECT_FALSE(Enabled(ID_VIEW_WHOLEFILE)) << "no file chosen yet";
+    EXPECT_FALSE(Enabled(ID_ZOOM_IN));
+    GoTo(folder);
+    SelectFile(0);
+
+    ASSERT_TRUE(Choose(ID_VIEW_WHOLEFILE));
+    EXPECT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
+    EXPECT_TRUE(FileWnd()->IsShown());
+    EXPECT_FALSE(frame->MainView()->FileList()->IsShown());
+    EXPECT_TRUE(Checked(ID_VIEW_WHOLEFILE));
+    EXPECT_TRUE(frame->ToolBar()->GetToolState(WxCommandId(ID_VIEW_WHOLEFILE)));
+    EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), "2 個のファイル");
+    EXPECT_EQ(frame->PaneText(0), "a_pages.tif");
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ数: 3");
+    guitest::SaveShot("image_modes_whole_file");
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+    EXPECT_EQ(Quarters(FileWnd()), "#...");
+    EXPECT_FALSE(Enabled(ID_PAGE_NEXT)) << "pages are not stepped in the whole-file mode";
+    EXPECT_TRUE(Enabled(ID_ZOOM_IN));
+    EXPECT_TRUE(Checked(ID_ROTATE_NONE));
+    EXPECT_FALSE(Enabled(ID_ROTATE_NONE)) << "nothing to undo while the page is not turned";
+
+    // Back to the list, the file's pages, its first page shown whole.
+    ShowPagesOf(0);
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+    EXPECT_TRUE(PageWnd()->IsShown());
+    EXPECT_FALSE(FileWnd()->IsShown());
+    EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), "3 個のページ");
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 1 / 3");
+    EXPECT_EQ(Quarters(PageWnd()), "#...");
+    EXPECT_FALSE(Enabled(ID_PAGE_PREV));
+    EXPECT_TRUE(Enabled(ID_PAGE_NEXT));
+
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+    EXPECT_TRUE(Checked(ID_ZOOM_FIT_ALL));
+    const float fitted = PageWnd()->Model().ViewState().zoom.zoomFactor;
+    ASSERT_TRUE(Choose(ID_ZOOM_IN));
+    const float zoomed = PageWnd()->Model().ViewState().zoom.zoomFactor;
+    EXPECT_GT(zoomed, fitted);
+    EXPECT_FALSE(Checked(ID_ZOOM_FIT_ALL));
+    ASSERT_TRUE(Choose(ID_ZOOM_100));
+    EXPECT_TRUE(Checked(ID_ZOOM_100));
+    EXPECT_FLOAT_EQ(PageWnd()->Model().ViewState().zoom.zoomFactor, 1.0f);
+    EXPECT_NE(frame->PaneText(2).find("  - 100.0 %"), std::string::npos) << frame->PaneText(2);
+    ASSERT_TRUE(Choose(ID_ZOOM_IN));
+    EXPECT_TRUE(Checked(ID_ZOOM_NONE) || PageWnd()->Model().ViewState().zoom.zoomFactor > 1.0f);
+    // The zoom chosen last is kept for the next page and the next start.
+    IniForget(program.File("gui_tests.ini"));
+    EXPECT_EQ(IniGetInt("zoom_page", "nNo", -1, program.File("gui_tests.ini")),
+              PageWnd()->Model().ViewState().zoom.zoomCode);
+
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+    ASSERT_TRUE(Choose(ID_ROTATE_RIGHT));
+    EXPECT_EQ(Quarters(PageWnd()), ".#..") << "turned right, the top left block is top right";
+    EXPECT_TRUE(Checked(ID_ROTATE_RIGHT));
+    EXPECT_TRUE(Enabled(ID_ROTATE_NONE));
+    EXPECT_FALSE(Checked(ID_ROTATE_NONE));
+
+    ASSERT_TRUE(Choose(ID_ZOOM_200));
+    ASSERT_TRUE(Choose(ID_ALIGN_BOTTOM_RIGHT));
+    EXPECT_TRUE(Checked(ID_ALIGN_BOTTOM_RIGHT));
+    EXPECT_FALSE(Checked(ID_ALIGN_TOP_LEFT));
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+
+    ASSERT_TRUE(Choose(ID_PAGE_NEXT));
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
+    EXPECT_EQ(Quarters(PageWnd()), ".#..");
+    EXPECT_EQ(frame->PageRow(), 1);
+    EXPECT_EQ(frame->PageList()->FirstSelected(), 1) << "the page list follows the page shown";
+    EXPECT_EQ(frame->PageList()->SelectedRows().size(), 1u);
+    ASSERT_TRUE(Choose(ID_PAGE_LAST));
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 3 / 3");
+    EXPECT_EQ(Quarters(PageWnd()), "..#.");
+    EXPECT_FALSE(Enabled(ID_PAGE_NEXT));
+    ASSERT_TRUE(Choose(ID_PAGE_PREV));
+    ASSERT_TRUE(Choose(ID_PAGE_FIRST));
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 1 / 3");
+    EXPECT_EQ(Quarters(PageWnd()), ".#..") << "the first page keeps its turn";
+    guitest::SaveShot("image_modes_whole_page");
+    EXPECT_TRUE(prompts.Calls().empty());
+
+    // Listing the folder again lets go of the shown pages before the lists are refilled.
+    frame->NotifyViews(HINT_TREE_REFRESH);
+    guitest::Pump();
+    EXPECT_EQ(frame->RightMode(), DISPLAY_FILELIST);
+    EXPECT_NE(PageWnd()->HasPages(), 0);
+    EXPECT_NE(FileWnd()->HasPages(), 0);
+}
+
+TEST_F(ImageModesTest, WithViewStatesKeptAFileOpensAgainAsItWasLeft) {
+    Open();
+    GoTo(folder);
+    // The settings sheet's choice to keep each file's view state, as it reaches the window.
+    PageWnd()->ActivateViewStore();
+    ShowPagesOf(0);
+    ASSERT_TRUE(Choose(ID_PAGE_NEXT));
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+    ASSERT_TRUE(Choose(ID_ROTATE_180));
+    EXPECT_EQ(Quarters(PageWnd()), "..#.") << "the top right block turned half round";
+
+    // Another file replaces it, then it is shown again.
+    ShowPagesOf(1);
+    EXPECT_EQ(frame->PaneText(0), "b_one.tif");
+    EXPECT_EQ(Quarters(PageWnd()), "...#");
+    ShowPagesOf(0, -1);
+    EXPECT_EQ(frame->PageList()->FirstSelected(), 1) << "the page list offers the page shown last";
+    EXPECT_EQ(PageWnd()->Model().CurrentPage(), 1);
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
+    EXPECT_EQ(PageWnd()->Model().ViewState().zoom.zoomCode, kZoomWholePage);
+    EXPECT_EQ(Quarters(PageWnd()), "..#.") << "and its turn";
+    EXPECT_TRUE(Checked(ID_ROTATE_180));
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+}  // namespace
