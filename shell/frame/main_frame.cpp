@@ -28,6 +28,7 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -94,9 +95,8 @@ CMainFrame::CMainFrame(bool maximised)
     m_forms.LoadForms(nullptr);
     m_store.Load(m_settings);
     m_rightMode = m_settings.nRightWho;
-    SetMinSize(wxSize(kFrameMinWidth, kFrameMinHeight));
-
     CreateMenu();
+    SetMinSize(wxSize(FrameMinWidth(MenuTitleWidths()), kFrameMinHeight));
     m_print = std::make_unique<CFramePrint>(*this);
     CreateBars();
     CreateClient();
@@ -187,6 +187,11 @@ void CMainFrame::OnIdleShowMenuBar(wxIdleEvent& event) {
     event.Skip();
     // m_deferShow is wxGTK's own mark of a show that waits for the window manager.
     if (!IsShown() || m_deferShow) {
+        return;
+    }
+    // Shown at a passing size, the bar would be laid out below its titles' width. The real
+    // size comes with an event of its own, and an idle time after it.
+    if (AtPassingSize()) {
         return;
     }
     Unbind(wxEVT_IDLE, &CMainFrame::OnIdleShowMenuBar, this);
@@ -409,6 +414,22 @@ void CMainFrame::Relayout() {
     }
     Layout();
     RelayoutThumbnails();
+}
+
+std::vector<int> CMainFrame::MenuTitleWidths() const {
+    const wxMenuBar* menus = GetMenuBar();
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    std::vector<int> widths;
+    for (size_t i = 0; i < menus->GetMenuCount(); ++i) {
+        // As the bar shows it: the mnemonic's "(F)" stays, only its '&' goes.
+        wxString title = menus->GetMenuLabel(i);
+        title.Replace("&", "");
+        int width = 0;
+        int height = 0;
+        menus->GetTextExtent(title, &width, &height, nullptr, nullptr, &font);
+        widths.push_back(width);
+    }
+    return widths;
 }
 
 bool CMainFrame::AtPassingSize() const {

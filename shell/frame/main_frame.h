@@ -294,6 +294,8 @@ private:
     int AfterPageMove(int rc);
     void RememberNormalRect();
     bool AtPassingSize() const;
+    // Each menu title's text width in pixels, in the bar's order.
+    std::vector<int> MenuTitleWidths() const;
     void MoveToStoredPlacement();
     void ShowFolderTree();
     FrameCommandState CommandState() const;

@@ -1,6 +1,7 @@
 #include "shell/frame/window_settings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "platform/ini.h"
@@ -53,6 +54,14 @@ bool RectUsable(const WindowSettings& ws, const std::vector<ScreenArea>& screens
            OnSomeScreen(ws.nLeft, ws.nTop, ws.nRight, ws.nBottom, screens);
 }
 }  // namespace
+
+int FrameMinWidth(const std::vector<int>& titleWidths) {
+    int64_t bar = kMenuBarMargin;
+    for (int width : titleWidths) {
+        bar += int64_t{std::max(width, 0)} + kMenuTitlePadding;
+    }
+    return static_cast<int>(std::clamp<int64_t>(bar, kFrameMinWidth, INT_MAX));
+}
 
 WindowSettings LoadWindowSettings(const std::string& iniPath) {
     WindowSettings ws;

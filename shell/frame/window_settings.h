@@ -25,6 +25,15 @@ struct ImageOptions {
 // The smallest size the window can be dragged to.
 inline constexpr int kFrameMinWidth = 300;
 inline constexpr int kFrameMinHeight = 200;
+// A GTK menu bar keeps its titles on one row, each with the theme's padding around it.
+inline constexpr int kMenuTitlePadding = 16;
+// The window's own borders beside the bar, with room to spare for a wider theme.
+inline constexpr int kMenuBarMargin = 16;
+
+// The window's smallest width: never below kFrameMinWidth, and never so narrow that the menu
+// bar is squeezed below its titles (GTK cannot wrap them and reports the bar laid out below
+// its size). titleWidths are the titles' text widths in pixels.
+int FrameMinWidth(const std::vector<int>& titleWidths);
 
 // One screen's area, in screen pixels.
 struct ScreenArea {

@@ -234,7 +234,7 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
     struct Placement {
         int left, top, right, bottom, pane;
     };
-    for (const Placement& p : {Placement{150, 120, 750, 620, 210}, Placement{40, 300, 1000, 900, 333}}) {
+    for (const Placement& p : {Placement{150, 120, 850, 620, 210}, Placement{40, 300, 1000, 900, 333}}) {
         SCOPED_TRACE(p.left);
         program.Write("Folvio.ini", "[WINDOW]\nnLeft=" + std::to_string(p.left) + "\nnTop=" + std::to_string(p.top) +
                                         "\nnRight=" + std::to_string(p.right) + "\nnBottom=" +

@@ -115,6 +115,26 @@ TEST(WindowPlacementTest, JunkAndOutOfRangeTextInTheFile) {
     }
 }
 
+TEST(WindowPlacementTest, TheWindowIsNeverNarrowerThanItsMenuTitles) {
+    struct Case {
+        std::vector<int> titles;
+        int width;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, kFrameMinWidth, "no menu"},
+        {{28, 49, 21, 28}, kFrameMinWidth, "four short titles fit in the smallest window"},
+        {{46, 63, 45, 53, 45, 84, 47, 39, 48}, 470 + 9 * kMenuTitlePadding + kMenuBarMargin,
+         "nine titles with their mnemonics are wider than the smallest window"},
+        {{INT_MAX, INT_MAX}, INT_MAX, "a width no window can have stays the largest int"},
+        {{-5, 400}, 400 + 2 * kMenuTitlePadding + kMenuBarMargin, "a negative measure counts as nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FrameMinWidth(c.titles), c.width);
+    }
+}
+
 TEST(WindowSettingsTest, DefaultsWithoutAFile) {
     TempDir dir("folvio-win-");
     const WindowSettings ws = LoadWindowSettings(dir.File("Folvio.ini"));
