@@ -32,10 +32,27 @@ public:
         if (msg == UM_UPDATE_STATUS) {
             return m_frame.UpdateStatus(m_frame.RightMode(), static_cast<int>(wParam));
         }
+        if (msg == UM_IMAGE_CONTEXTMENU) {
+            ShowImagePopup();
+        }
         return 0;
     }
 
 private:
+    // The menu is about the page the window shows, whatever the click's point.
+    void ShowImagePopup() {
+        const CPageShowWnd* wnd = m_frame.ImageWindow();
+        if (wnd == nullptr) {
+            return;
+        }
+        const int index = wnd->Model().CurrentPage();
+        PageRecord* record = nullptr;
+        if (index < 0 || wnd->GetPageRecord(index, &record) != 0) {
+            record = nullptr;
+        }
+        m_frame.OnImageContextMenu(index, record);
+    }
+
     CMainFrame& m_frame;
 };
 

@@ -15,6 +15,8 @@
 #include "shell/views/left_view.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/controls/lock_splitter_wnd.h"
+#include "shell/menus/popup_menu_wx.h"
+#include "shell/menus/popup_menus.h"
 #include "shell/views/main_view.h"
 #include "shell/status/progress_status_bar.h"
 #include "shell/status/status_record.h"
@@ -170,6 +172,7 @@ void CMainFrame::CreateMenu() {
     help->Append(WxCommandId(ID_APP_ABOUT), wxString::FromUTF8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     auto* bar = new wxMenuBar;
     bar->Append(file, wxString::FromUTF8("ﾌｧｲﾙ(&F)"));
+    bar->Append(BuildPopupMenu(EditMenuItems()), wxString::FromUTF8("編集(&E)"));
     bar->Append(index, wxString::FromUTF8("ｲﾝﾃﾞｯｸｽ(&I)"));
     AppendViewMenus(bar);
     bar->Append(tools, wxString::FromUTF8("ﾂｰﾙ(&T)"));

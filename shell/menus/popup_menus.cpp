@@ -115,13 +115,17 @@ bool PopupImageCondition(int currentIndex, bool hasRecord, int fileType) {
     return currentIndex >= 0 && hasRecord && fileType > 0;
 }
 
-std::vector<PopupItem> FilePopupItems(bool fileCondition) {
-    std::vector<PopupItem> items{
+std::vector<PopupItem> EditMenuItems() {
+    return {
         Item("切り取り(&T)", ID_EDIT_CUT),
         Item("ｺﾋﾟｰ(&C)", ID_EDIT_COPY),
         Item("貼り付け(&P)", ID_EDIT_PASTE),
         Item("削除(&D)", ID_EDIT_CLEAR),
     };
+}
+
+std::vector<PopupItem> FilePopupItems(bool fileCondition) {
+    std::vector<PopupItem> items = EditMenuItems();
     if (fileCondition) {
         items.push_back(Separator());
         items.push_back(Item("印刷(&P)", ID_PRINT_SELECTED_FILES));

@@ -32,6 +32,10 @@ bool PopupFileCondition(int selectedFileRows, int firstFileType);
 // index's record, and the record's file type is above 0.
 bool PopupImageCondition(int currentIndex, bool hasRecord, int fileType);
 
+// The four edit commands, as the menu bar's "編集(&E)" holds them. The keys are not named:
+// under GTK a key named in the menu bar is taken from every field of the window, and the
+// address field keeps its own Ctrl+C and Del (the file list takes them while it has the focus).
+std::vector<PopupItem> EditMenuItems();
 // File pop-up: the four edit commands always; with the file condition also printing and the
 // view submenu.
 std::vector<PopupItem> FilePopupItems(bool fileCondition);

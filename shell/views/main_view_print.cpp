@@ -1,3 +1,4 @@
+#include "display/page/page_show_wnd.h"
 #include "shell/frame/frame_print.h"
 #include "shell/frame/main_frame.h"
 #include "shell/lists/file_list_ctrl.h"
@@ -10,6 +11,11 @@ void CLumetraView::ConnectPrinting() {
         return m_fileList->Model().GetSelectedPages(m_fileList->SelectedRows(), out, forms);
     };
     sources.selectedPages = [this](PageSet** out) { return m_pageList->GetSelectedPages(out); };
+    sources.imageWindow = [this](int mode) {
+        CPageShowWnd* window = nullptr;
+        GetActiveImageView(mode, &window);
+        return window;
+    };
     m_print.SetSources(std::move(sources));
     m_print.SetG34BlackIs0(m_settings.nG34BlackIs0);
     if (m_frame == nullptr) return;
@@ -23,5 +29,9 @@ void CLumetraView::ConnectPrinting() {
                                 : std::vector<CPrintPage>();
     };
     frame.pageListFile = [this] { return m_pageList->Model().DocumentPath(); };
+    frame.shownPageDisplayable = [this](int mode) {
+        CPageShowWnd* window = nullptr;
+        return GetActiveImageView(mode, &window) == 0 && window != nullptr && window->IsPageDisplayable() == 0;
+    };
     m_frame->Printing().SetSources(std::move(frame));
 }

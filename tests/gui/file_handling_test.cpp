@@ -116,6 +116,14 @@ TEST_F(FileHandlingGuiTest, RightClickCopyThenPasteMakesASecondFileUnderAFreeNam
 
 TEST_F(FileHandlingGuiTest, EditCommandsFollowTheSelectionAndCutMovesIntoTheNextFolderPasted) {
     Open();
+    const wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_GE(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(1).utf8_string(), "編集(&E)") << "right after the file menu";
+    Paths items;
+    for (const wxMenuItem* item : bar->GetMenu(1)->GetMenuItems()) {
+        items.push_back(item->GetItemLabel().utf8_string());
+    }
+    EXPECT_EQ(items, (Paths{"切り取り(&T)", "ｺﾋﾟｰ(&C)", "貼り付け(&P)", "削除(&D)"}));
     EXPECT_FALSE(Enabled(ID_EDIT_CUT)) << "no folder listed";
     GoTo(folder);
     EXPECT_FALSE(Enabled(ID_EDIT_COPY)) << "no file selected";
@@ -123,6 +131,8 @@ TEST_F(FileHandlingGuiTest, EditCommandsFollowTheSelectionAndCutMovesIntoTheNext
     EXPECT_FALSE(Enabled(ID_EDIT_CLEAR)) << "the totals row is no file";
     Select(1);
     EXPECT_TRUE(Enabled(ID_EDIT_CUT));
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(bar->FindItem(WxCommandId(ID_EDIT_CUT))->IsEnabled()) << "the menu bar's item follows the same rule";
     const std::string bytes = ReadFileBytes(folder + "/b.tif");
 
     wxCommandEvent cut(wxEVT_MENU, WxCommandId(ID_EDIT_CUT));

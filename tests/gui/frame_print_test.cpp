@@ -176,6 +176,39 @@ TEST_F(FramePrintTest, FileThumbnailsPrintAfterTheLayoutDialog) {
     std::remove(pdf.c_str());
 }
 
+TEST_F(FramePrintTest, TheShownPagePrintsWhenItsWindowShowsAPageItDecodes) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // c.tif holds a Deflate page: listed and counted, but not one the page window decodes.
+    imaging_test::TiffPage deflated;
+    deflated.width = 210;
+    deflated.height = 297;
+    deflated.compression = COMPRESSION_ADOBE_DEFLATE;
+    deflated.pixels.assign(size_t(27) * 297, 0);
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/c.tif", {deflated}));
+    OpenFolder();
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEFILE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
+    ASSERT_TRUE(Enabled(ID_PRINT_SHOWN_PAGE));
+    EXPECT_TRUE(Enabled(ID_PRINT_SHOWN_PREVIEW));
+    const std::set<std::string> before = PdfFilesNow();
+    Command(ID_PRINT_SHOWN_PAGE);
+    const std::string pdf = WaitForNewPdfOfPages(before, 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of the shown page in " << TestPdfFolder();
+    EXPECT_EQ(frame->MainView()->Printing().PrintKind(), kPrintKindShown);
+    EXPECT_TRUE(prompts.Calls().empty());
+    std::remove(pdf.c_str());
+
+    Command(ID_VIEW_FILELIST);
+    CCtrlHelper().SelectRow(List(), 2);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEFILE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
+    EXPECT_FALSE(Enabled(ID_PRINT_SHOWN_PAGE)) << "a Deflate page is not printed from its window";
+    EXPECT_FALSE(Enabled(ID_PRINT_SHOWN_PREVIEW));
+}
+
 TEST_F(FramePrintTest, WithoutPrinterSelectionOrShownPageEachCommandSaysSo) {
     OpenFolder();
     // Nothing selected: the view cannot build its set.

@@ -265,4 +265,42 @@ TEST_F(ImageModesTest, WithViewStatesKeptAFileOpensAgainAsItWasLeft) {
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
+TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneChosen) {
+    Open();
+    GoTo(folder);
+    ShowPagesOf(0, 1);
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+    std::vector<std::string> titles;
+    frame->SetPopupChooser([&](wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            titles.push_back(item->GetItemLabel().utf8_string());
+        }
+        const wxMenuItem* turn = menu.FindItem(WxCommandId(ID_ROTATE_RIGHT));
+        return turn != nullptr ? turn->GetId() : static_cast<int>(wxID_NONE);
+    });
+    const auto rightClick = [&](CPageShowWnd* wnd) {
+        titles.clear();
+        wxMouseEvent click(wxEVT_RIGHT_DOWN);
+        click.SetPosition(wxPoint(wnd->GetClientSize().x / 2, wnd->GetClientSize().y / 2));
+        click.SetEventObject(wnd);
+        wnd->ProcessWindowEvent(click);
+        guitest::Pump();
+    };
+    rightClick(PageWnd());
+    EXPECT_EQ(titles, (std::vector<std::string>{"印刷(&P)", "ﾌﾟﾚﾋﾞｭｰ(&V)", "", "表示(&V)", "ﾍﾟｰｼﾞ移動(&P)", "回転(&R)",
+                                                "位置合わせ(&A)", "ｽﾞｰﾑ(&Z)"}));
+    EXPECT_EQ(frame->PageRow(), 1) << "the shown page is the frame's page";
+    EXPECT_TRUE(Checked(ID_ROTATE_RIGHT)) << "the command chosen in the menu ran";
+    EXPECT_EQ(Quarters(PageWnd()), "...#") << "the top right block, turned right";
+
+    // The whole-file window: its file becomes the frame's file.
+    ASSERT_TRUE(Choose(ID_VIEW_FILELIST));
+    SelectFile(1);
+    ASSERT_TRUE(Choose(ID_VIEW_WHOLEFILE));
+    rightClick(FileWnd());
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(frame->FileRow(), 1);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
 }  // namespace
