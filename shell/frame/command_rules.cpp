@@ -70,7 +70,3 @@ CommandUi SaveDirListUi(const FrameCommandState& s) {
 CommandUi PageMoveUi(const FrameCommandState& s, bool canMove) {
     return CommandUi{s.rightMode == DISPLAY_WHOLEPAGE && canMove, false};
 }
-
-CommandUi ZoomStepUi(const FrameCommandState& s) {
-    return CommandUi{s.rightMode == DISPLAY_WHOLEPAGE || s.rightMode == DISPLAY_WHOLEFILE, false};
-}

@@ -28,7 +28,5 @@ CommandUi SaveFileListUi(const FrameCommandState& s);
 CommandUi SavePageListUi(const FrameCommandState& s);
 // "ｻﾌﾞﾌｫﾙﾀﾞﾘｽﾄを保存する": enabled when the subfolder list has rows.
 CommandUi SaveDirListUi(const FrameCommandState& s);
-// Page moves and zoom steps need an image window (right modes 2 and 11); without one they are
-// disabled. canMove/hasImage come from that window.
+// Page moves need the whole-page window (right mode 2); canMove comes from that window.
 CommandUi PageMoveUi(const FrameCommandState& s, bool canMove);
-CommandUi ZoomStepUi(const FrameCommandState& s);

@@ -62,12 +62,10 @@ TEST(CommandRulesTest, ListAndImageCommands) {
     EXPECT_FALSE(SaveFileListUi(s).enabled);
     EXPECT_FALSE(SavePageListUi(s).enabled);
     EXPECT_FALSE(PageMoveUi(s, true).enabled);
-    EXPECT_FALSE(ZoomStepUi(s).enabled);
     s.fileListHasRows = true;
     s.rightMode = DISPLAY_WHOLEFILE;
     EXPECT_TRUE(SaveFileListUi(s).enabled);
     EXPECT_FALSE(PageMoveUi(s, true).enabled) << "page moves only in the whole-page view";
-    EXPECT_TRUE(ZoomStepUi(s).enabled);
     s.rightMode = DISPLAY_WHOLEPAGE;
     EXPECT_TRUE(PageMoveUi(s, true).enabled);
     EXPECT_FALSE(PageMoveUi(s, false).enabled);
