@@ -130,6 +130,7 @@ public:
 
     // The view-state store of this window.
     CViewStore& Store() { return m_store; }
+    const CViewStore& Store() const { return m_store; }
     void SetViewStoreMode(int mode) { m_store.SetMode(mode); }
     int ActivateViewStore();
     int WriteViewStore();

@@ -72,6 +72,7 @@ public:
     void SetMatchByName() { m_byName = true; }
     bool MatchByName() const { return m_byName; }
     void SetRequireNameMatch(int flag) { m_nameMatch = flag != 0; }
+    bool RequireNameMatch() const { return m_nameMatch; }
     void SetRotationReset(int flag) { m_rotationReset = flag != 0; }
     bool RotationReset() const { return m_rotationReset; }
 

@@ -78,6 +78,8 @@ void CMainFrame::ApplySettingsEffects(const SettingsEffects& effects) {
         if (w == nullptr) {
             continue;
         }
+        // The reloaded settings start without the subfolder mode's by-name matching.
+        w->SetRequireNameMatch(0);
         if (effects.blackIs0Changed) {
             w->ApplyG34BlackIs0(m_settings.nG34BlackIs0);
         }

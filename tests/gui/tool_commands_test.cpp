@@ -3,6 +3,7 @@
 // again, the tag dump gets the selected files' pages, help tells that it cannot open.
 #include "shell/frame/main_frame.h"
 
+#include "display/page/page_show_wnd.h"
 #include "platform/ini.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/dialogs/settings_sheet.h"
@@ -105,6 +106,11 @@ TEST_F(ToolCommandsTest, TheMenusCarryTheToolsAndHelp) {
 
 TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
     Open();
+    const std::vector<CPageShowWnd*> imageWindows{frame->MainView()->WholeFileWindow(),
+                                                  frame->MainView()->WholePageWindow()};
+    for (CPageShowWnd* w : imageWindows) {
+        w->SetRequireNameMatch(1);
+    }
     guitest::WhenModal<CPsSets>([](CPsSets* sheet) {
         EXPECT_EQ(sheet->GetTitle().utf8_string(), "一般設定");
         CPgZoom* zoom = sheet->ZoomPage();
@@ -128,6 +134,10 @@ TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
     EXPECT_EQ(view.nDibViewEx, 1);
     EXPECT_EQ(view.nG34BlackIs0, 1);
     EXPECT_EQ(frame->Settings().nFListDbk, 1);
+    for (const CPageShowWnd* w : imageWindows) {
+        EXPECT_FALSE(w->Model().Store().RequireNameMatch()) << "the image windows match pages by number again";
+        EXPECT_EQ(w->Model().Store().Mode(), 2) << "keeping each file's view state starts at once";
+    }
     IniForget(Ini());
     EXPECT_EQ(IniGetInt("sets", "nFListDbk", -1, Ini()), 1);
     EXPECT_EQ(IniGetString("sets", "szPathViewer", "", Ini()), "/usr/bin/my-viewer");
