@@ -153,8 +153,8 @@ TEST_F(MainFrameTest, PlacementIsReadAtStartAndSavedOnClose) {
         << frame->GetRect().height;
     EXPECT_EQ(frame->Splitter()->GetSashPosition(), 160);
     // The user moves and resizes the window and drags the splitter.
-    frame->SetSize(180, 90, 670, 550);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(180, 90, 670, 550); }));
+    frame->SetSize(180, 90, 720, 550);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(180, 90, 720, 550); }));
     frame->Splitter()->SetSashPosition(230);
     ASSERT_TRUE(CloseFrame());
 
@@ -162,7 +162,7 @@ TEST_F(MainFrameTest, PlacementIsReadAtStartAndSavedOnClose) {
     EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 0);
     EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 180);
     EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), 90);
-    EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), 850);
+    EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), 900);
     EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), 640);
     EXPECT_EQ(IniGetInt("WINDOW", "nPaneLeft", -1, ini), 230);
     EXPECT_EQ(IniGetInt("WINDOW", "nShowLeft", -1, ini), 0) << "written back unchanged";
