@@ -200,7 +200,9 @@ TEST_F(ImageModesTest, AFileIsShownWholeThenZoomedTurnedAndPagedThrough) {
     // The zoom chosen last is kept for the next page and the next start.
     IniForget(program.File("gui_tests.ini"));
     EXPECT_EQ(IniGetInt("zoom_page", "nNo", -1, program.File("gui_tests.ini")),
-              PageWnd()->Model().ViewState().zoom.zoomCode);
+              PageWnd()->Model().ViewState().zoom.zoomCode)
+        << "the settings file holds:\n"
+        << ReadFileBytes(program.File("gui_tests.ini"));
 
     ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
     ASSERT_TRUE(Choose(ID_ROTATE_RIGHT));
