@@ -14,23 +14,32 @@
 
 namespace {
 
+// How often a polite end looks whether the cancelled dialogs have returned.
+constexpr guint kEndCheckMs = 50;
+
 gboolean OnRequestReadable(gint /*fd*/, GIOCondition /*condition*/, gpointer data) {
     static_cast<CLumetraApp*>(data)->OnRequestsReadable();
     return G_SOURCE_CONTINUE;
 }
 
 gboolean OnTerminate(gpointer data) {
-    // Ended by the session or by kill: close the window the normal way, so that its
-    // placement and options are saved.
-    auto* app = static_cast<CLumetraApp*>(data);
-    if (app->Frame() != nullptr) {
-        app->Frame()->Close();
-    } else {
-        app->ExitMainLoop();
-    }
-    // The window goes at the next idle time, which a signal alone does not bring.
-    wxWakeUpIdle();
+    static_cast<CLumetraApp*>(data)->EndPolitely();
     return G_SOURCE_CONTINUE;
+}
+
+// A modal dialog (a message box too) runs a loop of its own inside a handler of the window.
+bool InsideModalLoop() {
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return active != nullptr && wxTheApp->GetMainLoop() != nullptr && active != wxTheApp->GetMainLoop();
+}
+
+void CancelModalDialogs() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+        }
+    }
 }
 
 int DispatchOnePendingEvent() {
@@ -117,6 +126,33 @@ bool CLumetraApp::OnInit() {
     return true;
 }
 
+void CLumetraApp::EndPolitely() {
+    if (m_endWatch != 0) {
+        return;
+    }
+    // Checked from the main loop's own time, once the cancelled dialogs' loops have returned.
+    CancelModalDialogs();
+    m_endWatch = g_timeout_add(kEndCheckMs, CloseOutsideModalLoops, this);
+}
+
+int CLumetraApp::CloseOutsideModalLoops(void* data) {
+    auto* app = static_cast<CLumetraApp*>(data);
+    if (InsideModalLoop()) {
+        // A handler may show another dialog after the one cancelled.
+        CancelModalDialogs();
+        return G_SOURCE_CONTINUE;
+    }
+    app->m_endWatch = 0;
+    if (app->m_frame != nullptr) {
+        app->m_frame->Close();
+    } else {
+        app->ExitMainLoop();
+    }
+    // The window goes at the next idle time, which a timer alone does not bring.
+    wxWakeUpIdle();
+    return G_SOURCE_REMOVE;
+}
+
 void CLumetraApp::WatchRequests() {
     if (m_instance.ListenFd() >= 0) {
         m_requestWatch = g_unix_fd_add(m_instance.ListenFd(), G_IO_IN, OnRequestReadable, this);
@@ -136,9 +172,11 @@ int CLumetraApp::OnExit() {
         g_source_remove(m_requestWatch);
         m_requestWatch = 0;
     }
-    if (m_termWatch != 0) {
-        g_source_remove(m_termWatch);
-        m_termWatch = 0;
+    for (unsigned* watch : {&m_termWatch, &m_endWatch}) {
+        if (*watch != 0) {
+            g_source_remove(*watch);
+            *watch = 0;
+        }
     }
     SetDispatchPendingHook({});
     PromptInstall(nullptr);

@@ -30,8 +30,14 @@ public:
     // The single-instance socket has connections waiting.
     void OnRequestsReadable();
     CMainFrame* Frame() const { return m_frame; }
+    // Ended by the session or by kill: the window closes the normal way, so that its
+    // placement and options are saved; open modal dialogs are cancelled first.
+    void EndPolitely();
 
 private:
+    // The window may go only once every modal loop has returned: a modal dialog lives on
+    // the stack of the handler that shows it.
+    static int CloseOutsideModalLoops(void* data);  // a GSourceFunc
     void WatchRequests();
 
     CSingleInstance m_instance;
@@ -40,4 +46,5 @@ private:
     bool m_endAtOnce = false;
     unsigned m_requestWatch = 0;
     unsigned m_termWatch = 0;
+    unsigned m_endWatch = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -430,6 +431,42 @@ TEST_F(ProgramTest, ProgramFolderWhereNothingCanBeSavedIsToldAtClose) {
         chmod(folvioHome.c_str(), 0755);
     }
     EXPECT_FALSE(std::filesystem::exists(folvioHome + "/Folvio.ini"));
+}
+
+TEST_F(ProgramTest, EndedWhileADialogIsOpenTheDialogIsCancelledAndTheWindowClosesNormally) {
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager to give the window the keys";
+    }
+    const std::string errors = program.File("stderr.txt");
+    const pid_t pid = Start({}, errors);
+    ASSERT_TRUE(WaitForWindow(pid));
+    const std::string windows = "xdotool search --onlyvisible --pid " + std::to_string(pid);
+    // The version box, from the Help menu by its keys, as a person opens it.
+    ASSERT_EQ(Tool({"sh", "-c", windows + " --name '" + kTitle + "' windowactivate --sync %1"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(Tool({"xdotool", "key", "--clearmodifiers", "alt+h"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(Tool({"xdotool", "key", "--clearmodifiers", "a"}), 0);
+    const auto count = [&] {
+        ASSERT_EQ(Tool({"sh", "-c", windows + " > " + program.File("windows")}), 0);
+    };
+    bool dialogShown = false;
+    for (int i = 0; i < 100 && !dialogShown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        count();
+        const std::string list = ReadFileBytes(program.File("windows"));
+        dialogShown = std::count(list.begin(), list.end(), '\n') >= 2;
+    }
+    ASSERT_TRUE(dialogShown) << "the version box did not come up";
+
+    EXPECT_EQ(Stop(pid), 0) << ReadFileBytes(errors);
+    const std::string text = ReadFileBytes(errors);
+    EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+    IniForget(ini);
+    EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 0) << "the window saved its placement as it closed";
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
 }
 
 }  // namespace
