@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/forms/paper_form.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_builder.h"
@@ -470,6 +471,33 @@ TEST_F(LibraryClientTest, FolderSummaryCsvBytesInNameOrder) {
     }
     // The summary functions' state is left alone.
     EXPECT_EQ(api.SumGetFileCount(), 0);
+}
+
+TEST_F(LibraryClientTest, FolderSummaryReadsTheFolderItselfHoweverItIsSpelled) {
+    ScopedEnv tz("TZ", "Asia/Tokyo");
+    // No form keeps a column of its own: the counts are "頁数" and "その他" alone.
+    std::string ini;
+    for (const BuiltinFormRow& form : kBuiltinForms) {
+        ini += "[" + std::string(form.name) + "]\nnSum=0\n";
+    }
+    const std::string forms = home.Write("forms.ini", ini);
+    const std::string folder = home.MakeFolder("scans");
+    const std::string a = WriteTiff("scans/a.tif", {Page(1000, 1000, 254, 254)});  // 100 mm square: no form
+    SetTime(a);
+    // Beside the folder, names that begin with the folder's own: a search for the folder's
+    // path followed by a wildcard, without a separator between them, would take these.
+    WriteTiff("scans.tif", {A4At100(), A4At100()});
+    WriteTiff("scans-old.tif", {A4At100()});
+    const std::string expected = "ファイル名,サイズ,更新日付,頁数,その他\r\n\"a.tif\"," +
+                                 std::to_string((std::filesystem::file_size(a) + 1023) / 1024) +
+                                 " KB,2026/03/04 14:06,1,1\r\n\"合計\", , ,1,1\r\n";
+    const std::string out = home.File("sum.csv");
+    ASSERT_EQ(api.Init(), 0);
+    for (const std::string& spelling : {folder, folder + "/", folder + "/."}) {
+        SCOPED_TRACE(spelling);
+        ASSERT_EQ(api.GetSum(spelling.c_str(), out.c_str(), forms.c_str(), 0), 0);
+        EXPECT_EQ(ReadFileBytes(out), expected);
+    }
 }
 
 TEST_F(LibraryClientTest, FolderSummaryToStandardOutput) {
