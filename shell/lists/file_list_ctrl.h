@@ -29,6 +29,10 @@ public:
     int MoveSelectionToEnd(int direction);
     // Selected rows among the file rows.
     int GetSelectedCount() const;
+    // Selected rows among all rows but the totals row.
+    int GetSelectedFileCount() const { return m_model.SelectedFileCount(SelectedRows()); }
+    // 1 when the first selected row is a file row.
+    int HasFileSelection() const { return m_model.IsFileSelection(FirstSelected()); }
 
 private:
     void OnSelectionChanged(wxListEvent& event);

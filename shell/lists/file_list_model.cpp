@@ -3,6 +3,7 @@
 #include "core/imaging/page_imager.h"
 #include "core/tiff/tif_pages.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -130,6 +131,15 @@ int CFileListModel::CanMoveSelection(int kind, int firstSelected) const {
     case 9: return f > 1 ? 1 : 0;
     default: return 0;
     }
+}
+
+int CFileListModel::SelectedFileCount(const std::vector<int>& selected) const {
+    const int last = RowCount() - 1;
+    return static_cast<int>(std::count_if(selected.begin(), selected.end(), [last](int row) { return row < last; }));
+}
+
+int CFileListModel::IsFileSelection(int firstSelected) const {
+    return firstSelected >= 0 && firstSelected < m_shownCount ? 1 : 0;
 }
 
 int CFileListModel::MoveTarget(int delta, int firstSelected) const {

@@ -159,6 +159,10 @@ public:
     // ---- selection and navigation, over the control's selection ----
     // firstSelected: the first selected row, or -9 when none.
     int CanMoveSelection(int kind, int firstSelected) const;
+    // Selected rows among all rows but the last (the totals row).
+    int SelectedFileCount(const std::vector<int>& selected) const;
+    // 1 when firstSelected is a file row.
+    int IsFileSelection(int firstSelected) const;
     // The row to select for a move by delta, or -1 when there is none.
     int MoveTarget(int delta, int firstSelected) const;
     int MoveToEndTarget(int direction, int firstSelected) const;

@@ -366,6 +366,11 @@ TEST_F(FileListModelTest, SelectionQueriesAndMoves) {
         SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.selected));
         EXPECT_EQ(model.CanMoveSelection(c.kind, c.selected), c.expected);
     }
+    EXPECT_EQ(model.SelectedFileCount({0, 2, 3}), 2) << "the totals row is not counted";
+    EXPECT_EQ(model.SelectedFileCount({}), 0);
+    EXPECT_EQ(model.IsFileSelection(2), 1);
+    EXPECT_EQ(model.IsFileSelection(3), 0) << "the totals row first";
+    EXPECT_EQ(model.IsFileSelection(-9), 0) << "nothing selected";
     EXPECT_EQ(model.MoveTarget(1, 1), 2);
     EXPECT_EQ(model.MoveTarget(1, 2), -1) << "the totals row is no file";
     EXPECT_EQ(model.MoveToEndTarget(-1, 2), 0);
