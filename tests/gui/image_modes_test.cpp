@@ -14,6 +14,7 @@
 #include "shell/views/main_view.h"
 #include "tests/display/page/page_fixtures.h"
 #include "tests/gui/gui_support.h"
+#include "tests/gui/main_window_fixture.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,13 +42,10 @@ imaging_test::TiffPage QuarterPage(int qx, int qy) {
     return BlockPage(kPageW, kPageH, qx * kPageW / 2, qy * kPageH / 2, (qx + 1) * kPageW / 2, (qy + 1) * kPageH / 2);
 }
 
-class ImageModesTest : public ::testing::Test {
+class ImageModesTest : public MainWindowTest {
 protected:
-    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
-
     void SetUp() override {
-        guitest::InstallFailingAssertHandler();
-        homeEnv = std::make_unique<ScopedEnv>("HOME", home.path().c_str());
+        MainWindowTest::SetUp();
         folder = Canonical(home.MakeFolder("scans"));
         // Three pages: the block top left, top right, bottom left.
         ASSERT_TRUE(imaging_test::WriteTiff(folder + "/a_pages.tif",
@@ -55,28 +53,13 @@ protected:
         ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b_one.tif", {QuarterPage(1, 1)}));
     }
 
-    void TearDown() override { Close(); }
-
+    // Large enough for a page's quarters to be read off the screen.
     void Open() {
         frame = new CMainFrame(false);
         frame->SetSize(0, 0, 1000, 800);
         frame->InitialUpdate();
         frame->Show();
         guitest::PumpUntil([&] { return frame->IsShownOnScreen(); });
-    }
-
-    void Close() {
-        if (frame != nullptr) {
-            frame->Close(true);
-            frame = nullptr;
-        }
-        guitest::Pump();
-    }
-
-    void GoTo(const std::string& path) {
-        frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));
-        frame->OnAddressEnter();
-        guitest::Pump();
     }
 
     void SelectFile(int row) {
@@ -141,11 +124,6 @@ protected:
         return out;
     }
 
-    TempProgramFolder program;
-    TempDir home{"folvio-home-"};
-    std::unique_ptr<ScopedEnv> homeEnv;
-    CScopedPromptRecorder prompts;
-    CMainFrame* frame = nullptr;
     std::string folder;
 };
 
