@@ -123,8 +123,10 @@ void FileSizeAndDate(const CFormTable::SumRow& row, std::string* size, std::stri
     }
     // Whole KB, a remainder counting as one more: 1 to 1024 bytes are 1 KB.
     *size = FormatInt((bytes + 1023) / 1024) + " KB";
+    // The file time as it is stored, not moved into the local zone: callers compare these
+    // dates between machines, and a date that moved with TZ would differ for one file.
     std::tm tm{};
-    if (::localtime_r(&t, &tm) == nullptr) {
+    if (::gmtime_r(&t, &tm) == nullptr) {
         return;
     }
     char buf[64];
@@ -182,9 +184,6 @@ std::vector<int32_t> CFormTable::SumCsvCounts(const std::vector<int32_t>& cells)
 }
 
 int32_t CFormTable::WriteSum(const char* path, int32_t withHeader) {
-    // Dates are local time: take the zone as the environment says now, not as it was when
-    // the process first asked.
-    tzset();
     if (path == nullptr || path[0] == '\0') {
         return WriteSumToConsole();
     }

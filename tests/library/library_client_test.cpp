@@ -93,7 +93,8 @@ protected:
         EXPECT_TRUE(b.WriteTo(path));
         return path;
     }
-    // Last write 2026-03-04 05:06 UTC, which is 14:06 in Tokyo.
+    // Last write 2026-03-04 05:06 UTC (14:06 in Tokyo, the zone the summary tests run in: the
+    // summary must show the file time, not the local one).
     static void SetTime(const std::string& path) {
         struct timeval times[2] = {{1772600760, 0}, {1772600760, 0}};
         ASSERT_EQ(::utimes(path.c_str(), times), 0);
@@ -454,17 +455,17 @@ TEST_F(LibraryClientTest, FolderSummaryCsvBytesInNameOrder) {
         const std::string expected =
             "ファイル名,サイズ,更新日付,頁数,A4,その他\r\n"
             "\"a.tif\"," +
-            kb(a) + ",2026/03/04 14:06," + k.aCounts +
+            kb(a) + ",2026/03/04 05:06," + k.aCounts +
             "\r\n"
             "\"b.tif\"," +
             kb(b) +
-            ",2026/03/04 14:06,2,2,\r\n"
+            ",2026/03/04 05:06,2,2,\r\n"
             "\"c.tif\"," +
             kb(c) +
-            ",2026/03/04 14:06,1,1,\r\n"
+            ",2026/03/04 05:06,1,1,\r\n"
             "\"d.tif\"," +
             kb(d) +
-            ",2026/03/04 14:06,1,1,\r\n"
+            ",2026/03/04 05:06,1,1,\r\n"
             "\"合計\", , ," +
             k.totals + "\r\n";
         EXPECT_EQ(ReadFileBytes(out), expected);
@@ -490,7 +491,7 @@ TEST_F(LibraryClientTest, FolderSummaryReadsTheFolderItselfHoweverItIsSpelled) {
     WriteTiff("scans-old.tif", {A4At100()});
     const std::string expected = "ファイル名,サイズ,更新日付,頁数,その他\r\n\"a.tif\"," +
                                  std::to_string((std::filesystem::file_size(a) + 1023) / 1024) +
-                                 " KB,2026/03/04 14:06,1,1\r\n\"合計\", , ,1,1\r\n";
+                                 " KB,2026/03/04 05:06,1,1\r\n\"合計\", , ,1,1\r\n";
     const std::string out = home.File("sum.csv");
     ASSERT_EQ(api.Init(), 0);
     for (const std::string& spelling : {folder, folder + "/", folder + "/."}) {

@@ -338,9 +338,8 @@ protected:
     CFormTable table;
 };
 
-TEST_F(SumCsvTest, ExactBytesWithLocalTimesAndKilobytes) {
-    ScopedEnv tz("TZ", "Asia/Tokyo");
-    tzset();
+// The date is the file time as stored, so the same files give the same bytes in every zone.
+TEST_F(SumCsvTest, ExactBytesWithFileTimesAndKilobytes) {
     home.Write("velForm.ini",
                "[USERFORM]\n帳票,横=\n[帳票,横]\nfx=1000\nfy=1000\nnSum=1\n"
                "[A5]\nnSum=0\n");
@@ -356,8 +355,6 @@ TEST_F(SumCsvTest, ExactBytesWithLocalTimesAndKilobytes) {
     AddPages(&pagesB, odd, 2);
     ASSERT_EQ(table.SumAddFile(a.c_str(), &pagesA), 0);
     ASSERT_EQ(table.SumAddFile(b.c_str(), &pagesB), 0);
-    const std::string out = home.File("sum.csv");
-    ASSERT_EQ(table.WriteSum(out.c_str(), 1), 0);
 
     std::string header = "ファイル名,サイズ,更新日付,頁数";
     std::string commas;  // one empty cell per form column before and after A4
@@ -369,11 +366,19 @@ TEST_F(SumCsvTest, ExactBytesWithLocalTimesAndKilobytes) {
     header += ",その他\r\n";
     // Columns: 頁数, A0..A4 (5), A6..A10 (5), B0..B10 (11), 40..45 (6), 帳票,横, その他.
     const std::string lineA =
-        "\"a.tif\",2 KB,2026/03/04 14:06,4,,,,,3" + std::string(5 + 11 + 6, ',') + ",1,\r\n";
+        "\"a.tif\",2 KB,2026/03/04 05:06,4,,,,,3" + std::string(5 + 11 + 6, ',') + ",1,\r\n";
     const std::string lineB =
-        "\"b \"\"x\"\".tif\",1 KB,2026/03/04 14:06,2" + std::string(5 + 5 + 11 + 6 + 1, ',') + ",2\r\n";
+        "\"b \"\"x\"\".tif\",1 KB,2026/03/04 05:06,2" + std::string(5 + 5 + 11 + 6 + 1, ',') + ",2\r\n";
     const std::string total = "\"合計\", , ,6,,,,,3" + std::string(5 + 11 + 6, ',') + ",1,2\r\n";
-    EXPECT_EQ(ReadFileBytes(out), header + lineA + lineB + total);
+    for (const char* zone : {"Asia/Tokyo", "America/New_York", "UTC"}) {
+        SCOPED_TRACE(zone);
+        ScopedEnv tz("TZ", zone);
+        tzset();
+        const std::string out = home.File("sum.csv");
+        ASSERT_EQ(table.WriteSum(out.c_str(), 1), 0);
+        EXPECT_EQ(ReadFileBytes(out), header + lineA + lineB + total);
+    }
+    tzset();
 }
 
 TEST_F(SumCsvTest, FileGoneLeavesSizeAndDateEmpty) {
