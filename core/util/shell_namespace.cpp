@@ -42,9 +42,11 @@ bool IsVolumeMount(const std::string& mountPoint) {
     return false;
 }
 
-bool IsRealFolder(const std::string& path) {
+// A folder, or a link that leads to one: to the user a linked folder is a folder. The tree reads
+// one level per expansion, so a link back to an ancestor only repeats that level on request.
+bool IsShownFolder(const std::string& path) {
     struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string JoinPath(const std::string& folder, const char* name) {
@@ -130,7 +132,7 @@ int CShellNamespace::ListSubfolders(const std::string& folder, std::vector<Shell
             continue;
         }
         const std::string path = JoinPath(folder, entry->d_name);
-        if (!IsRealFolder(path)) {
+        if (entry->d_type != DT_DIR && !IsShownFolder(path)) {
             continue;
         }
         ShellNode node;
@@ -158,12 +160,14 @@ bool CShellNamespace::HasSubfolder(const std::string& folder) {
         if (IsDotOrDotDot(entry->d_name)) {
             continue;
         }
-        // d_type saves a stat per entry on most file systems; links report DT_LNK and are skipped.
+        // d_type saves a stat per entry on most file systems; only a link (DT_LNK) or an entry of
+        // unknown kind needs one to tell whether it leads to a folder.
         if (entry->d_type == DT_DIR) {
             found = true;
             break;
         }
-        if (entry->d_type == DT_UNKNOWN && IsRealFolder(JoinPath(folder, entry->d_name))) {
+        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+            IsShownFolder(JoinPath(folder, entry->d_name))) {
             found = true;
             break;
         }

@@ -44,10 +44,10 @@ public:
     static std::vector<ShellNode> Drives(const std::string& mountsFile = "/proc/self/mounts");
 
     // The subfolders of a folder, sorted in natural name order. Hidden (dot) folders are listed
-    // like the others; links are never followed, so a link to a folder is not a subfolder.
-    // 0, or -2 when the folder cannot be read (out is then empty).
+    // like the others, and so is a link that leads to a folder (with the link's own path); a
+    // dangling link is none. 0, or -2 when the folder cannot be read (out is then empty).
     static int ListSubfolders(const std::string& folder, std::vector<ShellNode>& out);
-    // True as soon as one subfolder is found; an unreadable folder has none.
+    // True as soon as one subfolder (a linked one included) is found; an unreadable folder has none.
     static bool HasSubfolder(const std::string& folder);
 
     // Natural name order for tree siblings (negative, 0, positive).

@@ -18,7 +18,7 @@ std::vector<std::string> Names(const std::vector<ShellNode>& nodes) {
     return out;
 }
 
-TEST(ShellNamespaceTest, SubfoldersSortedNaturallyWithHiddenAndWithoutFilesOrLinks) {
+TEST(ShellNamespaceTest, SubfoldersSortedNaturallyWithHiddenAndLinkedFoldersWithoutFiles) {
     TempDir dir("folvio-ns-");
     dir.MakeFolder("f10");
     dir.MakeFolder("f2");
@@ -27,29 +27,38 @@ TEST(ShellNamespaceTest, SubfoldersSortedNaturallyWithHiddenAndWithoutFilesOrLin
     dir.MakeFolder(".hidden");
     dir.Write("file.tif", "x");
     ASSERT_EQ(symlink((dir.path() + "/f2").c_str(), (dir.path() + "/link-to-f2").c_str()), 0);
+    ASSERT_EQ(symlink((dir.path() + "/alpha").c_str(), (dir.path() + "/link-to-alpha").c_str()), 0);
+    ASSERT_EQ(symlink((dir.path() + "/file.tif").c_str(), (dir.path() + "/link-to-file").c_str()), 0);
+    ASSERT_EQ(symlink((dir.path() + "/gone").c_str(), (dir.path() + "/dangling").c_str()), 0);
 
     std::vector<ShellNode> nodes;
     ASSERT_EQ(CShellNamespace::ListSubfolders(dir.path(), nodes), 0);
-    const std::vector<std::string> expected = {".hidden", "alpha", "Beta", "f2", "f10"};
+    // A link to a folder is a folder under its own name; links to files and dangling ones are not.
+    const std::vector<std::string> expected = {".hidden", "alpha", "Beta", "f2", "f10", "link-to-alpha",
+                                               "link-to-f2"};
     EXPECT_EQ(Names(nodes), expected);
     for (const ShellNode& n : nodes) {
         SCOPED_TRACE(n.name);
-        EXPECT_EQ(n.path, dir.path() + "/" + n.name);
+        EXPECT_EQ(n.path, dir.path() + "/" + n.name) << "a link keeps its own path, not its target's";
         EXPECT_EQ(n.kind, ShellNodeKind::Folder);
-        // Only "alpha" holds a folder: every other node gets no expand button.
-        EXPECT_EQ(n.hasSubfolders, n.name == "alpha");
+        // Only "alpha" holds a folder, so it and the link to it get an expand button.
+        EXPECT_EQ(n.hasSubfolders, n.name == "alpha" || n.name == "link-to-alpha");
     }
 }
 
-TEST(ShellNamespaceTest, HasSubfolderIgnoresFilesAndLinks) {
+TEST(ShellNamespaceTest, HasSubfolderCountsLinkedFoldersNotFilesOrDanglingLinks) {
     TempDir dir("folvio-ns-");
     const std::string onlyFiles = dir.MakeFolder("files");
     dir.Write("files/a.tif", "x");
     const std::string onlyLink = dir.MakeFolder("links");
     ASSERT_EQ(symlink(onlyFiles.c_str(), (onlyLink + "/to-files").c_str()), 0);
+    const std::string fileLinks = dir.MakeFolder("file-links");
+    ASSERT_EQ(symlink((onlyFiles + "/a.tif").c_str(), (fileLinks + "/to-a.tif").c_str()), 0);
+    ASSERT_EQ(symlink((onlyFiles + "/gone").c_str(), (fileLinks + "/dangling").c_str()), 0);
     const std::string onlyHidden = dir.MakeFolder("hidden/.git");
     EXPECT_FALSE(CShellNamespace::HasSubfolder(onlyFiles));
-    EXPECT_FALSE(CShellNamespace::HasSubfolder(onlyLink));
+    EXPECT_TRUE(CShellNamespace::HasSubfolder(onlyLink));
+    EXPECT_FALSE(CShellNamespace::HasSubfolder(fileLinks));
     EXPECT_TRUE(CShellNamespace::HasSubfolder(dir.path() + "/hidden"));
     EXPECT_FALSE(CShellNamespace::HasSubfolder(dir.path() + "/missing"));
 }
