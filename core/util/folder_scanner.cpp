@@ -149,13 +149,13 @@ int CFolderScanner::ListFiles(char* folder, int depth, int no) {
     FindData fd;
     ScanFolderRecord* stored = nullptr;
     for (bool ok = find.First(pattern, fd); ok; ok = find.Next(fd)) {
-        if (!IsListableFile(folder, fd)) continue;
+        // A refused file is no file of the listing: a folder of such files alone is not listed.
+        if (!IsListableFile(folder, fd) || MatchFilter(fd.cFileName) != 0) continue;
         if (stored == nullptr) {
             const int rc = StoreFolder(
                 m_folders, NewFolderRecord(no == kScanNextNumber ? m_nextNo++ : no, depth, folder), &stored);
             if (rc != 0) return rc;
         }
-        if (MatchFilter(fd.cFileName) != 0) continue;
         ScanFileRecord rec;
         std::memset(&rec, 0, sizeof rec);
         rec.nLevel = depth;

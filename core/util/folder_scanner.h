@@ -1,6 +1,6 @@
 #pragma once
 // Walks a folder tree and fills caller-owned item lists with one record per folder and one per
-// file: the files of a pattern ("*.tif") for the file list in subfolder display, or counts per
+// file: the files of a pattern (and of a type filter) for the file list in subfolder display, or counts per
 // file type and sizes for the subfolder list. The path list holds the path of every folder the
 // scan meets, the root included; the records point at those strings. A folder record made at
 // its folder's first file takes its number then, so both scans number the same folders alike. Folders are
@@ -86,6 +86,8 @@ public:
     void Cancel() { m_cancel = 1; }
 
     // Type filter for ScanFiles (ids of core/util/file_types.h); none set lets every file pass.
+    // With the pattern "*.*" it lists the files of some types whatever their extension's
+    // spelling (".tif" and ".tiff"). The array must outlive the scans.
     void SetFilter(int count, const int* typeIds);
     // 0 when no filter is set or the file's type is in it; -1 otherwise.
     int MatchFilter(const char* fileName) const;

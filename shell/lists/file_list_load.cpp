@@ -4,6 +4,7 @@
 
 #include "core/forms/paper_form.h"
 #include "core/imaging/page_imager.h"
+#include "core/util/file_types.h"
 #include "core/util/dispatch_hook.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
@@ -11,11 +12,15 @@
 #include "shell/window_messages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace {
 
-constexpr const char* kTiffPattern = "*.tif";
+// Every file whose type is TIFF: ".tif" and ".tiff" alike, in any case, as the subfolder
+// list and the library count them. A pattern alone cannot say that ("*.tif" misses ".tiff").
+constexpr const char* kAllFilesPattern = "*.*";
+constexpr int kListedTypes[] = {kFileTypeTiff};
 constexpr const char* kExpandRootQuestion = " を展開しますか？";
 
 std::string JoinPath(const char* folder, const char* name) {
@@ -135,7 +140,8 @@ int CFileListModel::ScanFolder() {
         return 1;
     };
     const bool subfolders = FolderColumnMode();
-    const int rc = m_scanner.ScanFiles(callback, m_folderPath, kTiffPattern, subfolders ? m_sub.nProc : 1,
+    m_scanner.SetFilter(static_cast<int>(std::size(kListedTypes)), kListedTypes);
+    const int rc = m_scanner.ScanFiles(callback, m_folderPath, kAllFilesPattern, subfolders ? m_sub.nProc : 1,
                                        subfolders ? m_sub.nLevel : 0, subfolders ? m_sub.nZeros : 1,
                                        &m_scanFolders, &m_scanFiles, &m_scanPaths);
     if (rc != 0) {

@@ -369,15 +369,38 @@ TEST(FolderScanner, TypeFilterKeepsOnlyItsTypes) {
     dir.Write("a/x.tif", "x");
     dir.Write("a/y.jpg", "y");
     dir.Write("a/z.txt", "z");
+    dir.Write("b/scan.tiff", "s");
+    dir.Write("b/NOTE.TIFF", "n");
+    dir.Write("b/scan.tif.bak", "k");
+    dir.Write("c/only.txt", "o");
     CFolderScanner scanner;
     EXPECT_EQ(scanner.MatchFilter("any.txt"), 0) << "no filter lets everything pass";
+    struct Case {
+        std::vector<int> types;
+        std::vector<std::string> files;
+        std::map<std::string, int> folders;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{kJpg}, {"a/y.jpg"}, {{"a", 1}}, "one type"},
+        {{kTif},
+         {"a/x.tif", "b/NOTE.TIFF", "b/scan.tiff"},
+         {{"a", 1}, {"b", 1}},
+         "the TIFF type takes .tif and .tiff in any case, and only folders holding a listed file are kept"},
+        {{kTif, kJpg}, {"a/x.tif", "a/y.jpg", "b/NOTE.TIFF", "b/scan.tiff"}, {{"a", 1}, {"b", 1}}, "two types"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        scanner.SetFilter(static_cast<int>(c.types.size()), c.types.data());
+        ScanResult r;
+        ASSERT_EQ(scanner.ScanFiles(nullptr, dir.path(), "*.*", 0, 0, 0, &r.folders, &r.files, &r.paths), 0);
+        EXPECT_EQ(FileNames(r, dir.path()), c.files);
+        EXPECT_EQ(FolderLevels(r, dir.path()), c.folders);
+    }
     const int only[] = {kJpg};
     scanner.SetFilter(1, only);
     EXPECT_EQ(scanner.MatchFilter("x.tif"), -1);
     EXPECT_EQ(scanner.MatchFilter("y.JPG"), 0);
-    ScanResult r;
-    ASSERT_EQ(scanner.ScanFiles(nullptr, dir.path(), "*.*", 0, 0, 0, &r.folders, &r.files, &r.paths), 0);
-    EXPECT_EQ(FileNames(r, dir.path()), (std::vector<std::string>{"a/y.jpg"}));
 }
 
 // ---- statistics ----
