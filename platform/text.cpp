@@ -122,6 +122,26 @@ bool Utf8ToCp932(std::string_view in, std::string& out) {
     return Convert("CP932", "UTF-8", in, out, "?");
 }
 
+std::string DisplayName(std::string_view name) {
+    if (Utf8IsValid(name)) return std::string(name);
+    std::string out;
+    Cp932ToUtf8(name, out);
+    if (Utf8IsValid(out)) return out;
+    // Without a CP932 converter the bytes come back as they were: each stray byte is marked.
+    std::string marked;
+    for (std::size_t i = 0; i < out.size();) {
+        const std::size_t n = WellFormedLen(out, i);
+        if (n == 0) {
+            marked += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            marked.append(out, i, n);
+            i += n;
+        }
+    }
+    return marked;
+}
+
 std::string TextFromFileBytes(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (Utf8IsValid(bytes)) return std::string(bytes);

@@ -36,6 +36,12 @@ bool Cp932ToUtf8(std::string_view in, std::string& out);
 // UTF-8 to CP932; false when a character has no CP932 form (it becomes '?').
 bool Utf8ToCp932(std::string_view in, std::string& out);
 
+// The text a file or folder name (or a path) is shown and written by: UTF-8 as it is; a name
+// that is not UTF-8 read as CP932 (Shift-JIS names from Windows archives); a byte that is
+// neither becomes U+FFFD, so a name never shows empty. Only for showing and writing texts:
+// the name's own bytes stay what opens the file.
+std::string DisplayName(std::string_view name);
+
 // The text of a file's bytes: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept
 // as it is; anything else is taken as CP932 from the Windows version.
 std::string TextFromFileBytes(std::string_view bytes);

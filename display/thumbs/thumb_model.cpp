@@ -6,6 +6,7 @@
 #include "core/util/file_types.h"
 #include "platform/gdi.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 CThumbnailModel::CThumbnailModel() {
     m_db.SetEngine(&m_engine);
@@ -390,5 +391,5 @@ std::string CThumbnailModel::Caption(int i) const {
     in.position = i;
     in.listCount = m_listCount;
     in.shownCount = m_shownCount;
-    return FormatThumbCaption(in);
+    return DisplayName(FormatThumbCaption(in));
 }

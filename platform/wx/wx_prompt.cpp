@@ -1,5 +1,7 @@
 #include "platform/wx/wx_prompt.h"
 
+#include "platform/text.h"
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/window.h>
@@ -41,6 +43,7 @@ int CWxPrompt::AnswerFor(int wxResult) {
 int CWxPrompt::Show(const std::string& text, const std::string& caption, unsigned flags) {
     wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
     const wxString title = wxString::FromUTF8(caption.empty() ? kProgramName : caption.c_str());
-    const int result = wxMessageBox(wxString::FromUTF8(text.c_str()), title, StyleFor(flags), parent);
+    // A message that names a file shows a name that is not UTF-8 decoded, never as an empty text.
+    const int result = wxMessageBox(wxString::FromUTF8(DisplayName(text)), title, StyleFor(flags), parent);
     return AnswerFor(result);
 }

@@ -3,6 +3,7 @@
 
 #include "display/thumbs/thumbnail_wnd.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 #include "shell/dialogs/about_dlg.h"
 #include "shell/address/address_rules.h"
 #include "shell/frame/command_rules.h"
@@ -292,7 +293,7 @@ void CMainFrame::SetCurrentFolder(const std::string& path) {
 }
 
 void CMainFrame::SetPaneText(int pane, const std::string& text) {
-    m_statusBar->SetPaneText(pane, ToWx(text));
+    m_statusBar->SetPaneText(pane, ToWx(DisplayName(text)));
 }
 
 std::string CMainFrame::PaneText(int pane) const {

@@ -2,6 +2,7 @@
 #include "shell/lists/file_list_model.h"
 
 #include "core/util/app_util.h"
+#include "platform/text.h"
 #include "shell/lists/list_text.h"
 
 #include <cstdio>
@@ -66,7 +67,7 @@ void CFileListModel::FolderCellText(const FileRow& r, std::string& out) const {
     if (!rest.empty() && rest.front() == '/') {
         rest.remove_prefix(1);
     }
-    out.assign(rest);
+    out = DisplayName(rest);
 }
 
 void CFileListModel::FixedCellText(int row, int kind, std::string& out) const {
@@ -82,7 +83,7 @@ void CFileListModel::FixedCellText(int row, int kind, std::string& out) const {
     }
     switch (kind) {
     case kFileColFolder: FolderCellText(*r, out); break;
-    case kFileColName: out = r->fd.cFileName; break;
+    case kFileColName: out = DisplayName(r->fd.cFileName); break;
     case kFileColSize: AppendSizeKb(out, r->fd.Size()); break;
     case kFileColDate: AppendLocalTime(out, r->fd.ftLastWriteTime); break;
     case kFileColPages:

@@ -118,7 +118,7 @@ void CPageListModel::ItemText(const PageRecord& page, int item, std::string& out
             break;
         }
         case kPageItemName:
-            out = path.substr(FolderPartOf(path).size());
+            out = DisplayName(path.substr(FolderPartOf(path).size()));
             break;
         case kPageItemNo:
             AppendInt(out, int64_t{page.pageNumber} + 1);

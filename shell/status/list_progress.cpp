@@ -1,6 +1,7 @@
 #include "shell/status/list_progress.h"
 
 #include "core/util/shell_namespace.h"
+#include "platform/text.h"
 
 bool ShouldShowProgressDialog(int scannedFiles) {
     return scannedFiles > kProgressDialogThreshold;
@@ -14,13 +15,13 @@ std::string PathBelowRoot(const std::string& path, const std::string& rootText) 
     // Only a path inside the root loses the root: cutting by length alone would cut the
     // first letters of an unrelated folder.
     if (root.empty() || path.size() <= root.size() || !CShellNamespace::IsWithin(root, path)) {
-        return path;
+        return DisplayName(path);
     }
     size_t cut = root.size();
     if (cut < path.size() && path[cut] == '/') {
         ++cut;
     }
-    return path.substr(cut);
+    return DisplayName(std::string_view(path).substr(cut));
 }
 
 std::string ProgressFileLine(int counter, int total) {
@@ -67,5 +68,5 @@ bool CListProgressState::Step(const std::string& path, std::string& line1, std::
 void CListProgressState::ShowCount(int count, const std::string& path, std::string& line1,
                                    std::string& line2) const {
     line1 = ProgressTotalLine(count);
-    line2 = path;
+    line2 = DisplayName(path);
 }

@@ -1,6 +1,7 @@
 #include "shell/status/list_progress_dlg.h"
 
 #include "core/util/dispatch_hook.h"
+#include "platform/text.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -43,7 +44,7 @@ void CListProgressDlg::SetKind(int kind, const std::string& caption) {
 }
 
 void CListProgressDlg::SetLine1(const std::string& text) { m_line1->SetLabelText(ToWx(text)); }
-void CListProgressDlg::SetLine2(const std::string& text) { m_line2->SetLabelText(ToWx(text)); }
+void CListProgressDlg::SetLine2(const std::string& text) { m_line2->SetLabelText(ToWx(DisplayName(text))); }
 wxString CListProgressDlg::Line1() const { return m_line1->GetLabelText(); }
 wxString CListProgressDlg::Line2() const { return m_line2->GetLabelText(); }
 void CListProgressDlg::EnableCancel(bool enable) { m_cancel->Enable(enable); }

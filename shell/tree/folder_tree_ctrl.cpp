@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 #include "shell/child_event.h"
 #include "shell/files/file_operations.h"
 #include "shell/tree/folder_drop_target.h"
@@ -21,10 +22,9 @@ constexpr const char* kAllSubfoldersDeleted =
 
 enum Icon { kIconFolder, kIconFolderOpen, kIconDesktop, kIconDrive, kIconVolume };
 
+// A name that is not UTF-8 (from an old archive) shows decoded; the node keeps its bytes.
 wxString ToWx(const std::string& s) {
-    wxString w = wxString::FromUTF8(s.c_str());
-    // A name that is not UTF-8 (from an old archive) still shows, byte by byte.
-    return w.empty() && !s.empty() ? wxString(s.c_str(), wxConvISO8859_1) : w;
+    return wxString::FromUTF8(DisplayName(s));
 }
 
 int KindRank(ShellNodeKind kind) {

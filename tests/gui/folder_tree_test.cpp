@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <tuple>
 
+#include <unistd.h>
+
 namespace {
 
 // The tree's parent: records what the tree reports.
@@ -197,6 +199,55 @@ TEST_F(FolderTreeTest, ExpandingAFolderWhoseSubfoldersWereDeletedSaysSo) {
               "このﾌｫﾙﾀﾞはｻﾌﾞﾌｫﾙﾀﾞが全部削除されています。[最新の状態に更新] してください。");
     EXPECT_TRUE(ChildNames(a).empty());
     EXPECT_FALSE(tree->ItemHasChildren(a));
+}
+
+TEST_F(FolderTreeTest, LinkedFoldersShowExpandAndReportTheirOwnPath) {
+    const std::string elsewhere = home.MakeFolder("../" + std::filesystem::path(root).filename().string() + "-data");
+    std::filesystem::create_directories(elsewhere + "/2024");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (root + "/scans").c_str()), 0);
+    home.MakeFolder("a");
+    ASSERT_EQ(::symlink(root.c_str(), (root + "/a/up").c_str()), 0);  // a loop back to home
+    ASSERT_EQ(::symlink((root + "/gone").c_str(), (root + "/dangling").c_str()), 0);
+    tree->Refill(0, 2);
+    EXPECT_EQ(ChildNames(tree->GetRootItem()), (std::vector<std::string>{"/", "a", "scans"}))
+        << "a linked folder shows, a dangling link does not";
+
+    const wxTreeItemId scans = Item(root + "/scans");
+    ASSERT_TRUE(scans.IsOk());
+    EXPECT_TRUE(tree->ItemHasChildren(scans));
+    tree->Expand(scans);
+    EXPECT_EQ(ChildNames(scans), (std::vector<std::string>{"2024"}));
+    panel->reports.clear();
+    tree->SelectItem(Item(root + "/scans/2024"));
+    ASSERT_EQ(panel->reports.size(), 1u);
+    EXPECT_EQ(panel->reports[0], std::make_pair(0, root + "/scans/2024")) << "the path through the link";
+
+    // The loop is read one level per expansion: each level shows the home folder's subfolders
+    // again, and nothing is read before it is asked for.
+    std::string path = root + "/a";
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        const wxTreeItemId item = Item(path + "/up");
+        ASSERT_TRUE(item.IsOk());
+        EXPECT_TRUE(tree->ItemHasChildren(item));
+        EXPECT_EQ(tree->GetChildrenCount(item, false), 0u) << "not read before it is expanded";
+        tree->Expand(item);
+        EXPECT_EQ(ChildNames(item), (std::vector<std::string>{"a", "scans"}));
+        path += "/up/a";
+    }
+    std::remove((root + "/scans").c_str());
+    std::filesystem::remove_all(elsewhere);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FolderTreeTest, AShiftJisFolderNameShowsDecodedAndKeepsItsBytes) {
+    const std::string raw = "report_\x93\xFA";  // "report_日" in Shift-JIS
+    home.MakeFolder(raw);
+    tree->Refill(0, 2);
+    EXPECT_EQ(ChildNames(tree->GetRootItem()), (std::vector<std::string>{"/", "report_\xE6\x97\xA5"}));
+    std::string path;
+    ASSERT_EQ(tree->GetItemPath(Item(root + "/" + raw), path), 0);
+    EXPECT_EQ(path, root + "/" + raw);
 }
 
 TEST_F(FolderTreeTest, RefreshOfADeletedFolderStillReports) {

@@ -92,6 +92,29 @@ TEST(TextFromFileBytes, KeepsUtf8AndDropsItsByteOrderMark) {
     EXPECT_EQ(TextFromFileBytes(""), "");
 }
 
+TEST(DisplayName, Utf8AsItIsShiftJisDecodedAnythingElseMarked) {
+    struct Case {
+        const char* name;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"scan.tif", "scan.tif", "ASCII"},
+        {"\xE5\xA0\xB1\xE5\x91\x8A.tif", "\xE5\xA0\xB1\xE5\x91\x8A.tif", "UTF-8 stays as it is"},
+        {"report_\x93\xFA.tif", "report_\xE6\x97\xA5.tif", "Shift-JIS from a Windows archive"},
+        {"\xB6\xC5.tif", "\xEF\xBD\xB6\xEF\xBE\x85.tif", "half-width katakana"},
+        {"bad_\xFF.tif", "bad_\xEF\xBF\xBD.tif", "a byte of neither: a visible replacement"},
+        {"\xEF\xBB\xBFname", "\xEF\xBB\xBFname", "a name is no file: a leading mark stays"},
+        {"", "", "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string shown = DisplayName(c.name);
+        EXPECT_EQ(shown, c.expected);
+        EXPECT_TRUE(Utf8IsValid(shown));
+    }
+}
+
 TEST(IsTextFileBytes, TextOfEitherEncodingButNotBinaryData) {
     using namespace std::string_literals;  // the bytes hold NULs
     struct Case {

@@ -166,6 +166,33 @@ TEST_F(ThumbModelTest, CallersRecordsAreNotNeededOnceShown) {
     EXPECT_EQ(model.Caption(15), "f1015");
 }
 
+// A ".tiff" file and one whose name is Shift-JIS get their thumbnails through the bytes of
+// their paths; the captions show the names decoded.
+TEST_F(ThumbModelTest, TiffAndShiftJisNamesAreMadeAndCaptionedReadably) {
+    const TiffPage page = ColourPage(40, 30, 1, 2, 3);
+    const std::vector<std::string> paths = {dir.File("scan.tiff"), dir.File("report_\x93\xFA.tif"),
+                                            dir.File("NOTE.TIFF")};
+    std::vector<std::unique_ptr<PageRecord>> rows;
+    std::vector<PageRecord*> pointers;
+    for (const std::string& path : paths) {
+        ASSERT_TRUE(WriteTiff(path, {page}));
+        rows.push_back(std::make_unique<PageRecord>(DescribePage(path, page)));
+        pointers.push_back(rows.back().get());
+    }
+    const ThumbSettings s = Settings(100);
+    model.ShowItems(dir.path(), 3, pointers.data(), &s, 0, 0);
+    model.ScrollTo(0, 10000, false);
+    const char* captions[] = {"scan", "report_\xE6\x97\xA5", "NOTE"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(paths[size_t(i)]);
+        EXPECT_EQ(model.Index().GetItemState(i), kThumbMade);
+        EXPECT_EQ(model.Caption(i), captions[i]);
+    }
+    bool rawPathSent = false;
+    for (const auto& sent : frame.sent) rawPathSent = rawPathSent || sent.path == paths[1];
+    EXPECT_TRUE(rawPathSent) << "the frame is told the path that opens the file";
+}
+
 TEST_F(ThumbModelTest, ReSortedListIsShownInItsNewOrderWithTheSameThumbnails) {
     FileRows list(dir, ColourPage(40, 30, 1, 2, 3), 5);
     const ThumbSettings s = Settings(100);

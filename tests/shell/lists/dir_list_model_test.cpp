@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/text.h"
 #include "shell/window_messages.h"
 #include "tests/shell/lists/list_display_recorder.h"
 #include "tests/support/prompt_recorder.h"
@@ -111,6 +112,7 @@ TEST_F(DirListTest, EveryFolderOfATreeWithItsCounts) {
     tree.Write("a/y.JPG", std::string(100, 'y'));
     tree.Write("a/z.txt", "z");
     tree.Write("a/deep/p.pdf", std::string(2048, 'p'));
+    tree.Write("a/deep/scan.TIFF", std::string(1000, 's'));
     tree.MakeFolder("b");
     tree.MakeFolder("c");
     tree.Write(".hidden/h.tif", "h");
@@ -137,7 +139,8 @@ TEST_F(DirListTest, EveryFolderOfATreeWithItsCounts) {
          "the chosen folder's own files; 1536 bytes are 1 KB"},
         {{"a", "3 KB", "2024/03/05 10:02", "1", "1", "", "1", "1"},
          "3100 counted bytes; the text file is other"},
-        {{"a/deep", "2 KB", "2024/03/05 10:02", "2", "", "1", "", ""}, "two levels down"},
+        {{"a/deep", "2 KB", "2024/03/05 10:02", "2", "", "1", "1", ""},
+         "two levels down; a \".TIFF\" file is a TIFF file; 3048 bytes are 2 KB"},
         {{"b", "", "2024/03/05 10:02", "1", "", "", "", ""}, "an empty folder has no size"},
         {{"c", "1 KB", "2024/03/05 10:02", "1", "", "", "2", ""}, "an empty file and a link to 1536 bytes"},
         {{"c/up", "", "2024/03/05 10:02", "2", "", "", "", ""}, "a link to a folder: listed, never entered"},
@@ -146,7 +149,7 @@ TEST_F(DirListTest, EveryFolderOfATreeWithItsCounts) {
         SCOPED_TRACE(rows[r].why);
         EXPECT_EQ(RowTexts(r), rows[r].cells);
     }
-    EXPECT_EQ(RowTexts(6), (Texts{"合計", "", "", "", "1", "1", "4", "1"}));
+    EXPECT_EQ(RowTexts(6), (Texts{"合計", "", "", "", "1", "1", "5", "1"}));
     EXPECT_EQ(model.SubfolderCount(), 5);
     EXPECT_EQ(model.RowIcon(0), kDirIconOwnFolder);
     EXPECT_EQ(model.RowIcon(1), kDirIconFolder);
@@ -158,6 +161,21 @@ TEST_F(DirListTest, EveryFolderOfATreeWithItsCounts) {
     for (const std::string& s : frame.statuses) {
         EXPECT_EQ(s.find(root + "/c/up/"), std::string::npos) << s;
     }
+}
+
+// Folder names written by Windows in Shift-JIS show decoded in the cells, the CSV and the
+// scan's status texts; the records keep the bytes.
+TEST_F(DirListTest, ShiftJisFolderNamesShowDecoded) {
+    tree.Write("\x8C\x8E/a.tif", "a");           // "月"
+    tree.Write("\x8C\x8E/\x93\xFA/b.tif", "b");  // "月/日"
+    Apply(1, kScanAllLevels, 0, 0);
+    ASSERT_EQ(Fill(root), 0);
+    EXPECT_EQ(Names(), (Texts{"\xE6\x9C\x88", "\xE6\x9C\x88/\xE6\x97\xA5"}));
+    const std::string out = home.File("dirs.csv");
+    ASSERT_EQ(model.SaveCsv(out.c_str()), 0);
+    const std::string csv = ReadFileBytes(out);
+    EXPECT_NE(csv.find("\"\xE6\x9C\x88/\xE6\x97\xA5\""), std::string::npos) << csv;
+    EXPECT_TRUE(Utf8IsValid(csv));
 }
 
 TEST_F(DirListTest, AFolderWithoutPermissionIsListedWithNothingCounted) {

@@ -2,7 +2,10 @@
 
 #include "core/tiff/tif_reader.h"
 #include "core/util/dispatch_hook.h"
+#include "platform/text.h"
 #include "tests/shell/lists/file_list_test_support.h"
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -348,6 +351,86 @@ TEST_F(FileListModelTest, FolderColumnShowsTheSubfolder) {
     ASSERT_EQ(model.GetAllPagesList(&all), 0);
     EXPECT_EQ(all->Count(), 4);
     EXPECT_EQ(model.AllPageTotal(), 4);
+}
+
+TEST_F(FileListModelTest, EveryFileOfTheTiffTypeIsListedWhateverItsExtensionsSpelling) {
+    folder.MakeFolder("folder.tiff");
+    folder.MakeFolder("sub");
+    struct Case {
+        const char* name;
+        bool listed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"NOTE.TIF", true, "upper case"},
+        {"scan.tiff", true, "the four-letter extension, as Linux scanners write it"},
+        {"Mixed.TiFf", true, "any case"},
+        {"sub/deep.tiff", true, "in a subfolder (folder-column mode)"},
+        {"scan.tif.bak", false, "only the last extension counts"},
+        {"scan.tiffx", false, "no longer extensions"},
+        {"photo.jpg", false, "another type"},
+        {"tif", false, "no extension"},
+    };
+    for (const Case& c : cases) WriteFile(c.name, Pages{A4()}, 0, kMarch5);
+    for (bool subfolders : {false, true}) {
+        SCOPED_TRACE(subfolders ? "folder-column mode" : "the folder's own files");
+        model.ApplySubfolderOptions(SubDirOptions{subfolders ? 1 : 0, 0, 0, 1});
+        ASSERT_EQ(List(), 0);
+        Texts expected;
+        for (const Case& c : cases) {
+            const std::string name = c.name;
+            const bool inSub = name.find('/') != std::string::npos;
+            if (c.listed && (subfolders || !inSub)) expected.push_back(name.substr(name.find('/') + 1));
+        }
+        Texts names = Names();
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(model.TotalPages(), static_cast<int>(expected.size())) << "every listed file is read";
+    }
+}
+
+// A name written by Windows in Shift-JIS: the cells and the CSV show it decoded, while the row
+// keeps the bytes that open the file.
+TEST_F(FileListModelTest, AShiftJisNameShowsDecodedAndItsPathKeepsTheBytes) {
+    const std::string sjis = "report_\x93\xFA.tif";  // "report_日.tif"
+    const std::string neither = "bad_\xFF.tif";      // no Shift-JIS either
+    WriteFile(sjis, Pages{A4(), A4()}, 0, kMarch5);
+    WriteFile(neither, Pages{A4()}, 0, kMarch5);
+    folder.MakeFolder("\x8C\x8E");  // "月"
+    WriteFile("\x8C\x8E/in.tif", Pages{A4()}, 0, kMarch5);
+    ASSERT_EQ(List(), 0);
+    ASSERT_EQ(model.GetFileCount(), 2);
+    Texts names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Texts{"bad_\xEF\xBF\xBD.tif", "report_\xE6\x97\xA5.tif"}))
+        << "decoded, or a visible replacement: never an empty cell";
+    for (int row = 0; row < 2; ++row) {
+        std::string path;
+        ASSERT_EQ(model.GetItemPath(row, path), 0);
+        const bool isSjis = RowTexts(row)[0].rfind("report_", 0) == 0;
+        EXPECT_EQ(path, canonical + "/" + (isSjis ? sjis : neither)) << "the path that opens the file";
+        ASSERT_NE(model.RowAt(row), nullptr);
+        EXPECT_STREQ(model.RowAt(row)->firstPage.path, path.c_str());
+        if (isSjis) {
+            EXPECT_EQ(RowTexts(row)[3], "2") << "the file was read through its own bytes";
+        }
+    }
+
+    const std::string out = home.File("names.csv");
+    ASSERT_EQ(model.SaveCsv(out.c_str()), 0);
+    const std::string csv = ReadFileBytes(out);
+    EXPECT_NE(csv.find("\"report_\xE6\x97\xA5.tif\""), std::string::npos) << csv;
+    EXPECT_TRUE(Utf8IsValid(csv)) << "the CSV is UTF-8 throughout";
+
+    // The folder column decodes a subfolder's name alike.
+    model.ApplySubfolderOptions(SubDirOptions{1, 0, 0, 0});
+    ASSERT_EQ(List(), 0);
+    ASSERT_EQ(model.GetFileCount(), 1);
+    EXPECT_EQ(RowTexts(0)[0], "\xE6\x9C\x88");
+    std::string path;
+    ASSERT_EQ(model.GetItemPath(0, path), 0);
+    EXPECT_EQ(path, canonical + "/\x8C\x8E/in.tif");
 }
 
 TEST_F(FileListModelTest, SelectionQueriesAndMoves) {

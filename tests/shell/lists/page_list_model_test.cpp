@@ -181,6 +181,24 @@ TEST_F(PageListModelTest, RecordsKeepTheirOwnPathsWhateverTheCallerDoesWithHis) 
     EXPECT_EQ(model.DocumentPath(), file);
 }
 
+// A Shift-JIS name from a Windows archive: the cells decode it, the records and the opened
+// document keep the bytes.
+TEST_F(PageListModelTest, AShiftJisNameShowsDecodedWhileThePathKeepsItsBytes) {
+    std::vector<PageRecord> pages = {Page("/r/\x8C\x8E/report_\x93\xFA.tif", 0)};
+    ASSERT_EQ(ListRecords("/r", pages), 0);
+    EXPECT_EQ(ColumnTexts(1), (Texts{"report_\xE6\x97\xA5.tif"}));
+    EXPECT_EQ(ColumnTexts(0), (Texts{"\xE6\x9C\x88"}));
+
+    const std::string file = WriteMixedFile(folder, "report_\x93\xFA.tif");
+    model.SwitchSubfolderMode(0);
+    ASSERT_EQ(model.OpenDocument(file.c_str()), 0) << "opened through its own bytes";
+    EXPECT_EQ(model.GetRowCount(), 5);
+    PageRecord* page = nullptr;
+    ASSERT_EQ(model.GetItemRecord(0, &page), 0);
+    EXPECT_EQ(std::string(page->path), file);
+    EXPECT_EQ(model.DocumentPath(), file);
+}
+
 TEST_F(PageListModelTest, SameFileIsAnExactPathComparison) {
     const std::string lower = WriteMixedFile(folder, "scan.tif");
     const std::string upper = WriteMixedFile(folder, "SCAN.tif");

@@ -25,6 +25,9 @@ TEST(ListProgressTest, PathBelowTheRootFolder) {
         {"/other/deep/a.tif", "/scans", "/other/deep/a.tif", "outside the root: whole"},
         {"/a.tif", "", "/a.tif", "no root"},
         {"/a.tif", "/", "a.tif", "the root folder"},
+        {"/scans/\x8C\x8E/report_\x93\xFA.tif", "/scans", "\xE6\x9C\x88/report_\xE6\x97\xA5.tif",
+         "a Shift-JIS name shows decoded"},
+        {"/\x8C\x8E/a.tif", "/scans", "/\xE6\x9C\x88/a.tif", "outside the root, decoded too"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
