@@ -10,7 +10,7 @@
 #   platform_wx platform (with platform/wx) and core, for the record types it converts
 #   core        the wx-free platform and core
 #   library     platform (its dialogs use platform/wx), core and library
-#   display     platform, core, display and, of shell, only the window messages header
+#   display     platform, core and display (the window messages that shell shares live here)
 #   shell       everything: platform, core, library, display and shell
 set(FOLVIO_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
 
@@ -57,9 +57,7 @@ function(folvio_layer_root layer out)
   if(layer STREQUAL "display" OR layer STREQUAL "shell")
     _folvio_layer_link(${root} display)
   endif()
-  if(layer STREQUAL "display")
-    _folvio_layer_link(${root} shell/window_messages.h)
-  elseif(layer STREQUAL "shell")
+  if(layer STREQUAL "shell")
     _folvio_layer_link(${root} shell)
   endif()
 endfunction()

@@ -18,7 +18,7 @@ function allowed(f) {
   if (f ~ /^platform\//) return "platform/"
   if (f ~ /^core\//) return "core/ platform/"
   if (f ~ /^library\//) return "library/ core/ platform/ veltif10.h"
-  if (f ~ /^display\//) return "display/ core/ platform/ shell/window_messages.h"
+  if (f ~ /^display\//) return "display/ core/ platform/"
   if (f ~ /^shell\//) return "shell/ display/ library/ core/ platform/ veltif10.h"
   return ""
 }

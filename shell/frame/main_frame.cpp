@@ -23,7 +23,7 @@
 #include "shell/status/status_text.h"
 #include "shell/frame/toolbar_art.h"
 #include "shell/frame/view_commands.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>

@@ -12,7 +12,7 @@
 #include "shell/frame/lumetra_doc.h"
 #include "shell/frame/thumb_sync_rules.h"
 #include "shell/frame/window_settings.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/frame.h>
 

@@ -9,7 +9,7 @@
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/frame/main_frame.h"
 #include "shell/controls/pane_caption_wnd.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/utils.h>
 

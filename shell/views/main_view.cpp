@@ -12,7 +12,7 @@
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
 #include "shell/views/view_modes.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/utils.h>
 

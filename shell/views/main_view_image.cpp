@@ -7,7 +7,7 @@
 #include "shell/frame/main_frame.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/cursor.h>
 #include <wx/utils.h>

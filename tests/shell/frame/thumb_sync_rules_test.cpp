@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

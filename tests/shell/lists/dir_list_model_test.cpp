@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/shell/lists/list_display_recorder.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
