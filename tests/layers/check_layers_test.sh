@@ -8,7 +8,7 @@ trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/{core/util,platform/wx,display/page,shell/lists,library}
 printf '#include "core/util/b.h"\n#include "platform/paths.h"\n#include "same_folder.h"\n#include <vector>\n' > "$tree/core/util/ok.cpp"
 printf '#include "shell/child_event.h"\n#include "display/page/x.h"\n#include <wx/string.h>\n#include <glib.h>\n' > "$tree/core/util/up.cpp"
-printf '#include "platform/wx/bitmap_image.h"\n#include "core/util/item_list.h"\n#include <gio/gio.h>\n' > "$tree/platform/text.h"
+printf '#include "platform/wx/wx_prompt.h"\n#include "core/util/item_list.h"\n#include <gio/gio.h>\n' > "$tree/platform/text.h"
 printf '#include "core/tiff/page_record.h"\n#include <wx/image.h>\n' > "$tree/platform/wx/ok.cpp"
 printf '#include "display/window_messages.h"\n#include "shell/child_event.h"\n#include "shell/lists/file_list.h"\n#include "library/lib_state.h"\n' > "$tree/display/page/view.cpp"
 printf '#include "shell/frame/main_frame.h"\n' > "$tree/library/dlg.cpp"
@@ -24,7 +24,7 @@ display/page/view.cpp:2: includes "shell/child_event.h", above its layer
 display/page/view.cpp:3: includes "shell/lists/file_list.h", above its layer
 display/page/view.cpp:4: includes "library/lib_state.h", above its layer
 library/dlg.cpp:1: includes "shell/frame/main_frame.h", above its layer
-platform/text.h:1: includes "platform/wx/bitmap_image.h", above its layer
+platform/text.h:1: includes "platform/wx/wx_prompt.h", above its layer
 platform/text.h:2: includes "core/util/item_list.h", above its layer
 platform/text.h:3: includes <gio/gio.h>, which its layer must not see
 upward includes found (cmake/FolvioLayers.cmake says what each layer may use)'
