@@ -7,7 +7,7 @@
 #
 # What each layer sees, by entry:
 #   platform    the wx-free platform (platform/ without platform/wx)
-#   platform_wx platform (with platform/wx) and core, for the record types it converts
+#   platform_wx platform (with platform/wx): the wx side of the operating-system services
 #   core        the wx-free platform and core
 #   library     platform (its dialogs use platform/wx), core and library
 #   display     platform, core and display (the window messages that shell shares live here)
@@ -47,10 +47,13 @@ function(folvio_layer_root layer out)
   if(layer STREQUAL "platform")
     return()
   endif()
-  _folvio_layer_link(${root} core)
   if(NOT layer STREQUAL "core")
     _folvio_layer_link(${root} platform/wx)
   endif()
+  if(layer STREQUAL "platform_wx")
+    return()
+  endif()
+  _folvio_layer_link(${root} core)
   if(layer STREQUAL "library" OR layer STREQUAL "shell")
     _folvio_layer_link(${root} library)
   endif()

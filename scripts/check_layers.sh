@@ -14,7 +14,6 @@ mapfile -t files < <(find platform core library display shell -type f \
 awk '
 # The include prefixes a folder may use besides the files beside it.
 function allowed(f) {
-  if (f ~ /^platform\/wx\//) return "platform/ core/"
   if (f ~ /^platform\//) return "platform/"
   if (f ~ /^core\//) return "core/ platform/"
   if (f ~ /^library\//) return "library/ core/ platform/ veltif10.h"
