@@ -9,8 +9,8 @@
 #include "shell/command_ids.h"
 #include "shell/status/frame_progress.h"
 #include "shell/frame/library_dialogs.h"
-#include "shell/frame/lumetra_doc.h"
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/lumetra_doc.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/frame/window_settings.h"
 #include "display/window_messages.h"
 

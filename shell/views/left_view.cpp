@@ -3,7 +3,7 @@
 #include "core/util/page_set.h"
 #include "core/util/settings_store.h"
 #include "display/thumbs/thumbnail_wnd.h"
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_model.h"
 #include "shell/tree/folder_tree_ctrl.h"

@@ -5,7 +5,7 @@
 
 #include "shell/child_event.h"
 #include "shell/tree/folder_record.h"
-#include "shell/frame/lumetra_doc.h"
+#include "shell/views/lumetra_doc.h"
 #include "display/window_messages.h"
 
 #include <wx/panel.h>

@@ -7,7 +7,7 @@
 #include "shell/files/file_drop_target.h"
 #include "shell/files/viewer_launch.h"
 #include "shell/frame/main_frame.h"
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"

@@ -1,4 +1,4 @@
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 
 #include <gtest/gtest.h>
 
