@@ -251,7 +251,7 @@ void CMainFrame::ApplyPaneWidths() {
 }
 
 void CMainFrame::CreateClient() {
-    m_splitter = new CLockSplitterWnd(this, this);
+    m_splitter = new CLockSplitterWnd(this, [this] { Relayout(); });
     m_leftView = new CLeftView(m_splitter, m_doc, this);
     m_mainView = new CLumetraView(m_splitter, m_doc, this);
     m_splitter->SplitVertically(m_leftView, m_mainView, m_window.nPaneLeft);
