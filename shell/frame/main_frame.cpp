@@ -136,6 +136,12 @@ CMainFrame::CMainFrame(bool maximised)
 
 CMainFrame::~CMainFrame() {
     // The windows outlive the frame's members by a moment while wx destroys the children.
+    if (m_leftView != nullptr) {
+        m_leftView->ForgetFrame();
+    }
+    if (m_mainView != nullptr) {
+        m_mainView->ForgetFrame();
+    }
     for (CThumbnailWnd* w : {m_rightFileThumbs, m_rightPageThumbs, m_leftFileThumbs, m_leftPageThumbs}) {
         if (w != nullptr) {
             w->SetMessageSink(nullptr);
@@ -261,6 +267,10 @@ void CMainFrame::CreateClient() {
 void CMainFrame::InitialUpdate() {
     m_leftView->OnInitialUpdate();
     m_mainView->OnInitialUpdate();
+}
+
+void CMainFrame::SetPrintSources(FramePrintSources sources) {
+    m_print->SetSources(std::move(sources));
 }
 
 void CMainFrame::NotifyViews(int hint, const HintArg& arg) {
