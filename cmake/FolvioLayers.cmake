@@ -12,6 +12,8 @@
 #   library     platform (its dialogs use platform/wx), core and library
 #   display     platform, core and display (the window messages that shell shares live here)
 #   shell       everything: platform, core, library, display and shell
+#               (inside shell only the frame and the start-up reach shell/frame: one target,
+#               so scripts/check_layers.sh alone says so)
 set(FOLVIO_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
 
 # Links root/<rel> to the source entry <rel> (a folder or a file).
