@@ -7,11 +7,13 @@
 #
 # What each layer sees, by entry:
 #   platform    the wx-free platform (platform/ without platform/wx)
-#   platform_wx platform (with platform/wx) and core, for the record types it converts
+#   platform_wx platform (with platform/wx): the wx side of the operating-system services
 #   core        the wx-free platform and core
 #   library     platform (its dialogs use platform/wx), core and library
-#   display     platform, core, display and, of shell, only the window messages header
+#   display     platform, core and display (the window messages that shell shares live here)
 #   shell       everything: platform, core, library, display and shell
+#               (inside shell only the frame and the start-up reach shell/frame: one target,
+#               so scripts/check_layers.sh alone says so)
 set(FOLVIO_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
 
 # Links root/<rel> to the source entry <rel> (a folder or a file).
@@ -47,19 +49,20 @@ function(folvio_layer_root layer out)
   if(layer STREQUAL "platform")
     return()
   endif()
-  _folvio_layer_link(${root} core)
   if(NOT layer STREQUAL "core")
     _folvio_layer_link(${root} platform/wx)
   endif()
+  if(layer STREQUAL "platform_wx")
+    return()
+  endif()
+  _folvio_layer_link(${root} core)
   if(layer STREQUAL "library" OR layer STREQUAL "shell")
     _folvio_layer_link(${root} library)
   endif()
   if(layer STREQUAL "display" OR layer STREQUAL "shell")
     _folvio_layer_link(${root} display)
   endif()
-  if(layer STREQUAL "display")
-    _folvio_layer_link(${root} shell/window_messages.h)
-  elseif(layer STREQUAL "shell")
+  if(layer STREQUAL "shell")
     _folvio_layer_link(${root} shell)
   endif()
 endfunction()

@@ -10,7 +10,7 @@
 #include "display/page/page_show_wnd.h"
 #include "display/page/page_view_image.h"
 #include "display/page/scroll_math.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

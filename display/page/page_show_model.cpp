@@ -13,7 +13,7 @@
 #include "display/page/scroll_math.h"
 #include "platform/gdi.h"
 #include "platform/prompt.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

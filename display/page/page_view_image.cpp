@@ -4,7 +4,7 @@
 
 #include "core/tiff/page_record.h"
 #include "display/page/page_paint.h"
-#include "platform/wx/bitmap_image.h"
+#include "display/bitmap_image.h"
 
 wxImage PageViewImage(const PageRecord& source, bool enlarged, int displayWidth, int displayHeight,
                       const wxRect& view) {

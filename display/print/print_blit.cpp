@@ -11,7 +11,7 @@
 
 #include "core/imaging/bilevel_scale.h"
 #include "core/tiff/page_record.h"
-#include "platform/wx/bitmap_image.h"
+#include "display/bitmap_image.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/imaging/bilevel_shrink.h"
 #include "core/imaging/dib.h"
 #include "display/page/own_scroll_bars.h"
-#include "platform/wx/bitmap_image.h"
+#include "display/bitmap_image.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/wx/ctrl_ops.h"
-#include "platform/wx/summary_sizes_dlg.h"
+#include "library/dialogs/summary_sizes_dlg.h"
 
 namespace {
 

@@ -1,16 +1,18 @@
 #pragma once
-// The frame's splitter: when the user lets go of the bar, the frame lays its panes out again.
+// The frame's splitter: when the user lets go of the bar, the window that holds it lays its
+// panes out again.
 
 #include <wx/splitter.h>
 
-class CMainFrame;
+#include <functional>
 
 class CLockSplitterWnd : public wxSplitterWindow {
 public:
-    CLockSplitterWnd(wxWindow* parent, CMainFrame* frame);
+    // onSashMoved runs after each move of the bar (empty: nothing runs).
+    CLockSplitterWnd(wxWindow* parent, std::function<void()> onSashMoved);
 
 private:
     void OnSashChanged(wxSplitterEvent& event);
 
-    CMainFrame* m_frame;
+    std::function<void()> m_onSashMoved;
 };

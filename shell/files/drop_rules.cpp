@@ -1,6 +1,6 @@
 #include "shell/files/drop_rules.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 int DropEffectForKeys(bool filesOffered, bool ctrl, bool shift) {
     if (!filesOffered) return DROPEFFECT_NONE;

@@ -1,6 +1,6 @@
 #include "shell/files/file_command_rules.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 CommandUi EditCommandUi(int code, const EditCommandState& s) {
     if (s.nMode != 0) return CommandUi{};

@@ -2,7 +2,7 @@
 // When the edit commands (cut, copy, paste, delete) are enabled: a pure rule over what the
 // frame knows, asked by their update handlers.
 
-#include "shell/frame/command_rules.h"
+#include "shell/command_ui.h"
 
 // The update codes of the four commands.
 inline constexpr int kEditCodeCut = 222;

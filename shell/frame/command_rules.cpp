@@ -1,6 +1,6 @@
 #include "shell/frame/command_rules.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

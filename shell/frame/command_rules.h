@@ -2,6 +2,8 @@
 // When the toolbar's and menus' view commands are enabled and checked: pure rules over the
 // frame's state, asked by the update handlers during idle time.
 
+#include "shell/command_ui.h"
+
 struct FrameCommandState {
     int leftMode = 10;          // DISPLAY_ value of the left pane
     int rightMode = 7;          // DISPLAY_ value of the right pane
@@ -13,11 +15,6 @@ struct FrameCommandState {
     bool pageListHasRows = false;
     bool dirListHasRows = false;
     bool busy = false;          // a listing or scan is letting events through
-};
-
-struct CommandUi {
-    bool enabled = false;
-    bool checked = false;
 };
 
 // The right-pane commands (file list, file thumbnails, whole file, page list, page thumbnails,

@@ -9,7 +9,7 @@
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
 #include "shell/status/list_progress_dlg.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/filedlg.h>
 

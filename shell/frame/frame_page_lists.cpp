@@ -8,7 +8,7 @@
 #include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

@@ -9,23 +9,13 @@
 
 #include "display/print/page_printout.h"
 #include "shell/frame/print_command_rules.h"
+#include "shell/views/frame_print_sources.h"
 
 class CMainFrame;
 class CThumbnailWnd;
 class wxCommandEvent;
 class wxMenu;
 class wxUpdateUIEvent;
-
-// What the frame asks of the lists and windows it does not hold itself; an empty function:
-// that child is not there.
-struct FramePrintSources {
-    std::function<int()> selectedPages;             // selected rows of the page list
-    std::function<int()> pageListRows;
-    std::function<bool(int mode)> shownPageDisplayable;  // the mode's page window shows a decodable page
-    std::function<CThumbnailWnd*(int kind)> thumbWindow;  // 0 the file thumbnails, 1 the page thumbnails
-    std::function<std::vector<CPrintPage>()> pageListItems;  // the page list's rows
-    std::function<std::string()> pageListFile;      // the path of the page list's file
-};
 
 class CFramePrint {
 public:

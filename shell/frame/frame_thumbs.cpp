@@ -7,11 +7,11 @@
 #include "display/thumbs/thumbnail_wnd.h"
 #include "shell/command_ids.h"
 #include "shell/frame/command_rules.h"
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/frame/view_command_rules.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/menu.h>
 

@@ -11,7 +11,7 @@
 #include "shell/frame/view_commands.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/menu.h>
 

@@ -24,7 +24,7 @@
 #include "shell/status/status_text.h"
 #include "shell/frame/toolbar_art.h"
 #include "shell/frame/view_commands.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
@@ -137,6 +137,12 @@ CMainFrame::CMainFrame(bool maximised)
 
 CMainFrame::~CMainFrame() {
     // The windows outlive the frame's members by a moment while wx destroys the children.
+    if (m_leftView != nullptr) {
+        m_leftView->ForgetFrame();
+    }
+    if (m_mainView != nullptr) {
+        m_mainView->ForgetFrame();
+    }
     for (CThumbnailWnd* w : {m_rightFileThumbs, m_rightPageThumbs, m_leftFileThumbs, m_leftPageThumbs}) {
         if (w != nullptr) {
             w->SetMessageSink(nullptr);
@@ -252,7 +258,7 @@ void CMainFrame::ApplyPaneWidths() {
 }
 
 void CMainFrame::CreateClient() {
-    m_splitter = new CLockSplitterWnd(this, this);
+    m_splitter = new CLockSplitterWnd(this, [this] { Relayout(); });
     m_leftView = new CLeftView(m_splitter, m_doc, this);
     m_mainView = new CLumetraView(m_splitter, m_doc, this);
     m_splitter->SplitVertically(m_leftView, m_mainView, m_window.nPaneLeft);
@@ -262,6 +268,10 @@ void CMainFrame::CreateClient() {
 void CMainFrame::InitialUpdate() {
     m_leftView->OnInitialUpdate();
     m_mainView->OnInitialUpdate();
+}
+
+void CMainFrame::SetPrintSources(FramePrintSources sources) {
+    m_print->SetSources(std::move(sources));
 }
 
 void CMainFrame::NotifyViews(int hint, const HintArg& arg) {

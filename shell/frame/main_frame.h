@@ -1,7 +1,10 @@
 #pragma once
 // The main window: toolbar, address bar, the splitter with the left view (folder tree) and the
-// main view, and the status bar. The frame talks to the views only through the document's
-// hints; the views and children reach the frame by plain calls (the UM_ messages).
+// main view, and the status bar. The frame creates both views and starts their first update;
+// after that it tells them what to do only through the document's hints, with two direct calls
+// besides: it gives the folder tree its drop action and has the main view print the shown page.
+// The views reach the frame through IViewFrame, their children through the lists' frame
+// interfaces and the message sinks (the UM_ messages as plain calls).
 
 #include "core/forms/form_table.h"
 #include "core/util/app_util.h"
@@ -9,10 +12,11 @@
 #include "shell/command_ids.h"
 #include "shell/status/frame_progress.h"
 #include "shell/frame/library_dialogs.h"
-#include "shell/frame/lumetra_doc.h"
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/lumetra_doc.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/frame/window_settings.h"
-#include "shell/window_messages.h"
+#include "shell/views/view_frame.h"
+#include "display/window_messages.h"
 
 #include <wx/frame.h>
 
@@ -55,7 +59,7 @@ struct SettingsEffects;
 class CProgressStatusBar;
 
 
-class CMainFrame : public wxFrame {
+class CMainFrame : public wxFrame, public IViewFrame {
 public:
     // Reads [WINDOW], [IMAGEOPT] and the general settings, then builds the bars, the splitter
     // and both views. maximised: the application's reading of "nShowMax".
@@ -72,39 +76,31 @@ public:
     CLumetraDoc& Document() { return m_doc; }
 
     // Called by the main view.
-    void SetRightMode(int mode) { m_rightMode = mode; }
-    void SetListSelected(int flag);
-    void SetCurrentFolder(const std::string& path);
+    void SetRightMode(int mode) override { m_rightMode = mode; }
+    void SetListSelected(int flag) override;
+    void SetCurrentFolder(const std::string& path) override;
     const std::string& CurrentFolder() const { return m_currentFolder; }
     int LeftMode() const { return m_leftMode; }
     int RightMode() const { return m_rightMode; }
     // The main view's lists, registered at its first update.
-    void SetChildViews(CFileListCtrl* fileList);
+    void SetChildViews(CFileListCtrl* fileList) override;
     CFileListCtrl* FileList() const { return m_fileList; }
-    void SetPageLists(CPageListCtrl* pageList, CDirListCtrl* dirList);
+    void SetPageLists(CPageListCtrl* pageList, CDirListCtrl* dirList) override;
     CPageListCtrl* PageList() const { return m_pageList; }
     CDirListCtrl* DirList() const { return m_dirList; }
     // List 0 the file list, any other the page list: that row becomes the current one.
-    void SelectListRow(int list, int row);
+    void SelectListRow(int list, int row) override;
     // A list row became selected (-1: none): the thumbnails of the panes shown follow it.
-    void SyncThumbnails(int row);
+    void SyncThumbnails(int row) override;
 
     // ---- thumbnails (frame_thumbs.cpp) ----
     // The main view's thumbnail windows (set to multiple selection); the left view's two panes
     // (set to single selection).
-    void SetRightThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs);
-    void SetLeftThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs);
-    struct ModeBlock {
-        int leftMode;
-        int rightMode;
-        CFileListCtrl* fileList;
-        CPageListModel* pageList;
-        CThumbnailWnd* rightFileThumbs;
-        CThumbnailWnd* rightPageThumbs;
-    };
-    ModeBlock GetModeBlock() const;
+    void SetRightThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs) override;
+    void SetLeftThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fileThumbs) override;
+    ModeBlock GetModeBlock() const override;
     // Where the thumbnail windows send their reports (UM_THUMB_*, UM_CONTEXTMENU, progress).
-    IMessageSink& ThumbnailEvents();
+    IMessageSink& ThumbnailEvents() override;
     // Thumbnails to lists: the clicked or selected items become the list rows. -1 when the
     // window shows nothing, else 0.
     int OnThumbClick(int item, const ThumbDb* db);
@@ -121,7 +117,7 @@ public:
     int PageRow() const { return m_pageRow; }
 
     // What the file list reports: the scan messages, sorting, column widths, files gone.
-    IFileListFrame& FileListEvents();
+    IFileListFrame& FileListEvents() override;
     void OnFileListSorted(int column, int direction);
     void OnFileListColumnWidth(const ListViewSettings& lv);
     void OnFilesChanged();
@@ -132,8 +128,8 @@ public:
 
     // What the page list and the subfolder list report: sorting, column widths; and saving
     // them ("ﾍﾟｰｼﾞﾘｽﾄを保存", "ｻﾌﾞﾌｫﾙﾀﾞﾘｽﾄを保存する") as the file list is saved.
-    IPageListFrame& PageListEvents();
-    IDirListFrame& DirListEvents();
+    IPageListFrame& PageListEvents() override;
+    IDirListFrame& DirListEvents() override;
     void OnPageListSorted(int column, int direction);
     void OnPageListColumnWidth(const ListViewSettings& lv);
     void OnSubfolderListColumnWidth(int kind, const ListViewSettings& lv);
@@ -143,9 +139,9 @@ public:
     int SaveDirListTo(const std::string& path);
     // ---- display-mode, page, rotation, alignment and zoom commands (frame_view_commands.cpp) ----
     // The main view's image windows, registered at its first update.
-    void SetImageWindows(CPageShowWnd* wholeFile, CPageShowWnd* wholePage);
+    void SetImageWindows(CPageShowWnd* wholeFile, CPageShowWnd* wholePage) override;
     // What the image windows send the frame (UM_UPDATE_STATUS, UM_IMAGE_CONTEXTMENU).
-    IMessageSink& ImageWindowEvents();
+    IMessageSink& ImageWindowEvents() override;
     // The image window of the right mode (whole page 2, whole file 11), or null.
     CPageShowWnd* ImageWindow() const;
     ImageWindowState ImageState() const;
@@ -163,14 +159,12 @@ public:
     void RunViewCommand(int id);
 
     // Status bar.
-    void SetStatusPath(const char* text, bool clear);
+    void SetStatusPath(const char* text, bool clear) override;
     // Shows the record that the right pane's mode selects (see SetStatusRecordSource); 0, or
     // -1 after clearing every pane.
-    int UpdateStatus(int mode, int index);
+    int UpdateStatus(int mode, int index) override;
     // Who gives UpdateStatus its record: the main view once its lists and image windows exist.
-    // The function returns the record for a right mode (null: none) and may set the zoom factor.
-    using StatusRecordSource = std::function<const PageRecord*(int rightMode, double& zoom)>;
-    void SetStatusRecordSource(StatusRecordSource source) { m_statusSource = std::move(source); }
+    void SetStatusRecordSource(StatusRecordSource source) override { m_statusSource = std::move(source); }
     const CFormTable& PaperForms() const { return m_forms; }
     void BeginProgress(int total);
     void StepProgress();
@@ -179,10 +173,10 @@ public:
     std::string PaneText(int pane) const;
 
     // The file-list progress (the main view brackets a folder listing with these).
-    void BeginFileListProgress();
-    void EndFileListProgress();
-    void BeginFolderListProgress();
-    void EndFolderListProgress();
+    void BeginFileListProgress() override;
+    void EndFileListProgress() override;
+    void BeginFolderListProgress() override;
+    void EndFolderListProgress() override;
     CListProgressDlg* ProgressDialog() const { return m_progressDlg; }
 
     // The scan and list-building reports (UM_SCAN_STATUS, UM_SCAN_PROGRESS, UM_PROGRESS_*), with
@@ -216,7 +210,7 @@ public:
     // Files dropped onto a folder of the tree, or onto the main view (its listed folder); the
     // effect is a DROPEFFECT_ value. The operation's code.
     int DropFiles(const std::vector<std::string>& paths, int effect, const std::string& target);
-    int DropOnView(const std::vector<std::string>& paths, int effect);
+    int DropOnView(const std::vector<std::string>& paths, int effect) override;
     int ApplyDropEffect(const std::vector<std::string>& paths, int effect, const std::string& target);
     // Lists the folder again after files changed (a drop during the list's own drag: once
     // that drag has ended).
@@ -242,8 +236,8 @@ public:
 
     // A long operation that dispatches events runs inside a busy bracket: while it runs, a
     // close request is held back and carried out when the operation ends.
-    void BeginBusy();
-    void EndBusy();
+    void BeginBusy() override;
+    void EndBusy() override;
     bool IsBusy() const { return m_busy > 0; }
     bool ClosePending() const { return m_closePending; }
 
@@ -265,6 +259,7 @@ public:
     // The chosen print layout into the settings and [COMMON] "szLayout".
     void SaveLayoutName(const std::string& name) { m_store.SaveLayoutName(m_settings, name); }
     CFramePrint& Printing() { return *m_print; }
+    void SetPrintSources(FramePrintSources sources) override;
 
     // The window's placement as it would be saved now.
     WindowSettings CurrentWindowSettings() const;

@@ -1,6 +1,6 @@
 #include "shell/frame/tool_rules.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 CommandUi PaperFormSettingsUi(const FrameCommandState& s) {
     return CommandUi{!s.busy && s.leftMode == DISPLAY_FOLDERS && s.rightMode == DISPLAY_FILELIST, false};

@@ -3,7 +3,7 @@
 #include "display/page/page_view_state.h"
 #include "display/page/zoom_math.h"
 #include "shell/command_ids.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // enabled and checked. The frame builds its menus from these tables and its handlers look
 // the command up here; no window code.
 
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/frame/view_command_rules.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "shell/lists/list_order.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

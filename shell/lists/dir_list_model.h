@@ -14,7 +14,7 @@
 #include "core/util/settings_store.h"
 #include "shell/lists/list_columns.h"
 #include "shell/tree/folder_record.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 // What the list tells the main window. Every call is synchronous.
 class IDirListFrame {

@@ -1,7 +1,7 @@
 #include "shell/lists/file_list_ctrl.h"
 
 #include "shell/controls/ctrl_helper.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/artprov.h>
 #include <wx/dataobj.h>

@@ -9,7 +9,7 @@
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "shell/lists/page_colour.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "shell/lists/page_list_ctrl.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 CPageListCtrl::CPageListCtrl(wxWindow* parent, wxWindowID id) : CModelListCtrl(parent, id) {
     m_model.SetDisplay(this);

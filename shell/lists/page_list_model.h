@@ -19,7 +19,7 @@
 #include "core/util/page_set.h"
 #include "core/util/settings_store.h"
 #include "shell/lists/list_columns.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 // What the list tells the main window. Every call is synchronous.
 class IPageListFrame {

@@ -2,7 +2,7 @@
 
 #include <wx/utils.h>
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/util/folder_scanner.h"
 #include "shell/status/list_progress.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <algorithm>
 

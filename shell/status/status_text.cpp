@@ -1,6 +1,6 @@
 #include "shell/status/status_text.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <charconv>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "shell/files/file_drop_target.h"
 #include "shell/files/drop_rules.h"
 #include "shell/tree/folder_tree_ctrl.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/utils.h>
 

@@ -7,7 +7,7 @@
 #include "shell/files/file_operations.h"
 #include "shell/tree/folder_drop_target.h"
 #include "shell/tree/folder_record.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/artprov.h>
 #include <wx/imaglist.h>

@@ -3,13 +3,13 @@
 #include "core/util/page_set.h"
 #include "core/util/settings_store.h"
 #include "display/thumbs/thumbnail_wnd.h"
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_model.h"
 #include "shell/tree/folder_tree_ctrl.h"
-#include "shell/frame/main_frame.h"
+#include "shell/views/view_frame.h"
 #include "shell/controls/pane_caption_wnd.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/utils.h>
 
@@ -18,7 +18,7 @@ constexpr int kCaptionId = 11;
 constexpr int kTreeId = 1;
 }  // namespace
 
-CLeftView::CLeftView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame)
+CLeftView::CLeftView(wxWindow* parent, CLumetraDoc& doc, IViewFrame* frame)
     : wxPanel(parent, wxID_ANY), m_frame(frame) {
     const LeftPaneRow folders = LeftPaneOf(DISPLAY_FOLDERS);
     m_caption = CPaneCaptionWnd::CreateForPane(this, kCaptionId, folders.captionBitmap, folders.caption);
@@ -99,7 +99,7 @@ int CLeftView::ShowFileThumbnails() {
     if (m_fileThumbs->HasItems() || m_frame == nullptr) {
         return 0;
     }
-    const CMainFrame::ModeBlock block = m_frame->GetModeBlock();
+    const IViewFrame::ModeBlock block = m_frame->GetModeBlock();
     const PtrArray* rows = block.fileList != nullptr ? block.fileList->Model().ShownRows() : nullptr;
     if (rows == nullptr) {
         return 0;
@@ -112,7 +112,7 @@ int CLeftView::ShowPageThumbnails() {
     if (m_frame == nullptr) {
         return -2;
     }
-    const CMainFrame::ModeBlock block = m_frame->GetModeBlock();
+    const IViewFrame::ModeBlock block = m_frame->GetModeBlock();
     if (block.fileList == nullptr || block.pageList == nullptr) {
         return -2;
     }

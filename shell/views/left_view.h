@@ -5,26 +5,28 @@
 
 #include "shell/child_event.h"
 #include "shell/tree/folder_record.h"
-#include "shell/frame/lumetra_doc.h"
-#include "shell/window_messages.h"
+#include "shell/views/lumetra_doc.h"
+#include "display/window_messages.h"
 
 #include <wx/panel.h>
 
 #include <string>
 
 class CFolderTreeCtrl;
-class CMainFrame;
 class CPaneCaptionWnd;
 class CThumbnailWnd;
+class IViewFrame;
 struct PageRecord;
 struct PtrArray;
 
 class CLeftView : public wxPanel, public CViewBase, public IChildEventSink {
 public:
-    CLeftView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame);
+    CLeftView(wxWindow* parent, CLumetraDoc& doc, IViewFrame* frame);
     ~CLeftView() override;
 
     void OnInitialUpdate();
+    // The frame is going (its members before its child windows): nothing reaches it from now.
+    void ForgetFrame() { m_frame = nullptr; }
     void OnUpdate(CViewBase* sender, int hint, const HintArg& arg) override;
     int OnChildEvent(int code, std::intptr_t lParam) override;
 
@@ -54,7 +56,7 @@ private:
     // Cell size and caption mode from the stored thumbnail settings, then the list shown.
     int ShowList(CThumbnailWnd* pane, const std::string& path, int count, PageRecord* const* items, int pageMode);
 
-    CMainFrame* m_frame;
+    IViewFrame* m_frame;
     CPaneCaptionWnd* m_caption = nullptr;
     CFolderTreeCtrl* m_tree = nullptr;
     CThumbnailWnd* m_pageThumbs = nullptr;

@@ -6,13 +6,13 @@
 #include "shell/dialogs/sheet_choices.h"
 #include "shell/files/file_drop_target.h"
 #include "shell/files/viewer_launch.h"
-#include "shell/frame/main_frame.h"
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/view_frame.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
 #include "shell/views/view_modes.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/utils.h>
 
@@ -41,7 +41,7 @@ std::vector<bool> RowFlags(const std::vector<int>& selected, int rows) {
 
 }  // namespace
 
-CLumetraView::CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame)
+CLumetraView::CLumetraView(wxWindow* parent, CLumetraDoc& doc, IViewFrame* frame)
     : wxPanel(parent, wxID_ANY), m_frame(frame) {
     m_store.Load(m_settings);
     m_caption = CPaneCaptionWnd::CreateForPane(this, kCaptionId, 0, kEmptyCaption);

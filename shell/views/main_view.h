@@ -7,7 +7,7 @@
 #include "core/util/settings_store.h"
 #include "display/page/page_view_state.h"
 #include "shell/child_event.h"
-#include "shell/frame/lumetra_doc.h"
+#include "shell/views/lumetra_doc.h"
 #include "shell/tree/folder_record.h"
 #include "shell/views/view_modes.h"
 #include "shell/views/view_print.h"
@@ -21,19 +21,21 @@
 
 class CDirListCtrl;
 class CFileListCtrl;
-class CMainFrame;
 class CPageListCtrl;
 class CPageShowWnd;
 class CPaneCaptionWnd;
 class CThumbnailWnd;
+class IViewFrame;
 struct PageRecord;
 
 class CLumetraView : public wxPanel, public CViewBase, public IChildEventSink {
 public:
-    CLumetraView(wxWindow* parent, CLumetraDoc& doc, CMainFrame* frame);
+    CLumetraView(wxWindow* parent, CLumetraDoc& doc, IViewFrame* frame);
     ~CLumetraView() override;
 
     void OnInitialUpdate();
+    // The frame is going (its members before its child windows): nothing reaches it from now.
+    void ForgetFrame() { m_frame = nullptr; }
     void OnUpdate(CViewBase* sender, int hint, const HintArg& arg) override;
     int OnChildEvent(int code, std::intptr_t lParam) override;
 
@@ -119,7 +121,7 @@ private:
     int FirstSelectedPageRow() const;
     const PageRecord* StatusRecord(int mode, double& zoom) const;
 
-    CMainFrame* m_frame;
+    IViewFrame* m_frame;
     CSettingsStore m_store;
     SettingsBlock m_settings;
     CPaneCaptionWnd* m_caption = nullptr;

@@ -4,10 +4,10 @@
 #include "shell/views/main_view.h"
 
 #include "display/page/page_show_wnd.h"
-#include "shell/frame/main_frame.h"
+#include "shell/views/view_frame.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <wx/cursor.h>
 #include <wx/utils.h>

@@ -1,9 +1,9 @@
 #include "display/page/page_show_wnd.h"
-#include "shell/frame/frame_print.h"
-#include "shell/frame/main_frame.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
+#include "shell/views/frame_print_sources.h"
 #include "shell/views/main_view.h"
+#include "shell/views/view_frame.h"
 
 void CLumetraView::ConnectPrinting() {
     PrintSources sources;
@@ -33,5 +33,5 @@ void CLumetraView::ConnectPrinting() {
         CPageShowWnd* window = nullptr;
         return GetActiveImageView(mode, &window) == 0 && window != nullptr && window->IsPageDisplayable() == 0;
     };
-    m_frame->Printing().SetSources(std::move(frame));
+    m_frame->SetPrintSources(std::move(frame));
 }

@@ -9,7 +9,7 @@
 #include "display/print/print_job.h"
 #include "platform/printers.h"
 #include "platform/prompt.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "shell/status/list_progress.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/views/main_view.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/gui/main_window_fixture.h"
 
 #include <wx/button.h>

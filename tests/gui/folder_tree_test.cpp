@@ -6,7 +6,7 @@
 
 #include "shell/child_event.h"
 #include "shell/tree/folder_record.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"

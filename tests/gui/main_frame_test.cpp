@@ -7,7 +7,7 @@
 #include "shell/views/main_view.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/status/progress_status_bar.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"

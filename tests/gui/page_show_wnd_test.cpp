@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/page/page_rules.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/display/page/page_fixtures.h"
 #include "tests/gui/gui_support.h"

@@ -15,7 +15,7 @@
 #include "library/dialogs/paper_detail_dlg.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
-#include "platform/wx/summary_sizes_dlg.h"
+#include "library/dialogs/summary_sizes_dlg.h"
 #include "platform/wx/value_edit.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/print_queue.h"

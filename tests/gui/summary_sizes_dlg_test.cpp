@@ -1,5 +1,5 @@
 // The summary-sizes dialog: which forms it lists, and what OK and Cancel leave in them.
-#include "platform/wx/summary_sizes_dlg.h"
+#include "library/dialogs/summary_sizes_dlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/checklst.h>

@@ -15,7 +15,7 @@
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
 #include "shell/views/main_view.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/prompt_recorder.h"

@@ -9,7 +9,7 @@
 #include "shell/dialogs/settings_sheet.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/views/main_view.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/prompt_recorder.h"

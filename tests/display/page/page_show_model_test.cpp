@@ -8,7 +8,7 @@
 
 #include "display/page/page_rules.h"
 #include "display/page/scroll_math.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/display/page/page_fixtures.h"
 #include "tests/support/prompt_recorder.h"

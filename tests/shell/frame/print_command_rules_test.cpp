@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

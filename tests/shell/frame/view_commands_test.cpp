@@ -5,7 +5,7 @@
 #include <set>
 
 #include "shell/command_ids.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

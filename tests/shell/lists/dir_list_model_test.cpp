@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "display/window_messages.h"
 #include "platform/text.h"
-#include "shell/window_messages.h"
 #include "tests/shell/lists/list_display_recorder.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"

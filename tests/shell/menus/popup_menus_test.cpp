@@ -1,7 +1,7 @@
 #include "shell/menus/popup_menus.h"
 
 #include "shell/command_ids.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <gtest/gtest.h>
 

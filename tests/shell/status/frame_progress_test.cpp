@@ -1,6 +1,6 @@
 #include "shell/status/frame_progress.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <gtest/gtest.h>
 

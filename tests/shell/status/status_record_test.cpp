@@ -2,7 +2,7 @@
 
 #include "core/forms/form_table.h"
 #include "core/tiff/page_record.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "shell/views/view_modes.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <gtest/gtest.h>
 

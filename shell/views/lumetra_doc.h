@@ -1,6 +1,6 @@
 #pragma once
 // The document of the main window. It holds no data: it only carries numbered hints (the
-// HINT_ values of shell/window_messages.h) from the frame and the left view to every
+// HINT_ values of display/window_messages.h) from the frame and the left view to every
 // registered view, so that the frame never calls a view directly.
 
 #include <cstdint>

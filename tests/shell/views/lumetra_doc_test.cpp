@@ -1,4 +1,4 @@
-#include "shell/frame/lumetra_doc.h"
+#include "shell/views/lumetra_doc.h"
 
 #include <gtest/gtest.h>
 

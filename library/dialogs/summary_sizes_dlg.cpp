@@ -1,4 +1,4 @@
-#include "platform/wx/summary_sizes_dlg.h"
+#include "library/dialogs/summary_sizes_dlg.h"
 
 #include <wx/checklst.h>
 #include <wx/listbox.h>

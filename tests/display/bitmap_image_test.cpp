@@ -1,7 +1,4 @@
-// The wx conversion of bitmap records; built when the wx part is (FOLVIO_BUILD_GUI).
-#ifdef FOLVIO_TEST_WX
-
-#include "platform/wx/bitmap_image.h"
+#include "display/bitmap_image.h"
 
 #include <gtest/gtest.h>
 
@@ -108,5 +105,3 @@ TEST(BitmapRecordToImage, OnlyTheAskedRectangleClippedToTheImage) {
 }
 
 }  // namespace
-
-#endif  // FOLVIO_TEST_WX

@@ -1,4 +1,4 @@
-#include "platform/wx/bitmap_image.h"
+#include "display/bitmap_image.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 #include <gtest/gtest.h>
 

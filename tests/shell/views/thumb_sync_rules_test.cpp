@@ -1,10 +1,10 @@
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 namespace {
 

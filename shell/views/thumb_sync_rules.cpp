@@ -1,6 +1,6 @@
-#include "shell/frame/thumb_sync_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 
 ListToThumbs ListToThumbsRule(int leftMode, int rightMode) {
     ListToThumbs r;
