@@ -4,7 +4,7 @@
 set -euo pipefail
 
 FOLVIO_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libjpeg62-turbo-dev libicu-dev
   libwxgtk3.2-dev libglib2.0-dev libcups2-dev
