@@ -2,11 +2,6 @@
 # file needs no build edit. A folder without sources is an INTERFACE target, so that the
 # layers above can link to it whatever it holds.
 set(FOLVIO_WARNINGS -Wall -Wextra -Wpedantic)
-# GCC 12 raises -Wrestrict inside std::string at -O3 where nothing overlaps (a known
-# false alarm of that release); keep it a warning so Release builds are not refused.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND FOLVIO_WARNINGS -Wno-error=restrict)
-endif()
 
 include(FolvioLayers)
 

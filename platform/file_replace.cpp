@@ -29,8 +29,15 @@ bool WriteAll(int fd, std::string_view data) {
 int CreateTemporary(const std::string& folder, std::string_view name, std::string& tmp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = PathJoin(folder, "." + std::string(name) + "." + FormatInt(getpid()) + "." +
-                                   FormatInt(++counter) + ".tmp");
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of '+'.
+        std::string leaf(1, '.');
+        leaf.append(name);
+        leaf.push_back('.');
+        leaf.append(FormatInt(getpid()));
+        leaf.push_back('.');
+        leaf.append(FormatInt(++counter));
+        leaf.append(".tmp");
+        tmp = PathJoin(folder, leaf);
         if (tmp.size() >= kPathMax) return -1;
         const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -63,7 +70,7 @@ bool ReplaceFileWhole(const std::string& path, std::string_view data) {
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists && !MayReplace(target, st)) return false;
     std::string folder = PathParent(target);
-    if (folder.empty()) folder = ".";
+    if (folder.empty()) folder.assign(1, '.');  // not `= "."`: GCC 12 warns falsely (-Wrestrict)
     std::string tmp;
     const int fd = CreateTemporary(folder, PathFileName(target), tmp);
     if (fd < 0) return false;

@@ -150,8 +150,14 @@ bool CFileFind::First(const std::string& pattern, FindData& out) {
     Close();
     if (!PathFits(pattern)) return false;
     const std::size_t slash = pattern.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash);
-    if (folder.empty()) folder = "/";
+    std::string folder;
+    if (slash == std::string::npos) {
+        folder.assign(1, '.');
+    } else if (slash == 0) {
+        folder.assign(1, '/');
+    } else {
+        folder = pattern.substr(0, slash);
+    }
     const std::string wildcard = pattern.substr(slash == std::string::npos ? 0 : slash + 1);
     if (wildcard.empty()) return false;
 

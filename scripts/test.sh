@@ -11,7 +11,7 @@ bash "$root/scripts/deps.sh"
 bash "$root/scripts/check_layers.sh" "$root"
 
 cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DFOLVIO_SANITIZE=ON -DFOLVIO_BUILD_TESTS=ON
+  -DCMAKE_BUILD_TYPE=Debug -DFOLVIO_SANITIZE=ON -DFOLVIO_BUILD_TESTS=ON -DFOLVIO_WERROR=ON
 cmake --build "$build" -j "${FOLVIO_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"

@@ -32,7 +32,9 @@ TEST(ThumbSetupPrintGrid, CellsMarginsRowsAndSheets) {
         EXPECT_EQ(g.cellWidth, c.cell);
         EXPECT_EQ(g.cellHeight, c.cell);
         EXPECT_EQ(g.margin, c.margin);
-        if (c.rc == 0 || c.rc == kThumbPrintNoItems) EXPECT_EQ(g.rows, c.rows);
+        if (c.rc == 0 || c.rc == kThumbPrintNoItems) {
+            EXPECT_EQ(g.rows, c.rows);
+        }
         EXPECT_EQ(g.sheets, c.sheets);
     }
 }
