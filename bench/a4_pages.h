@@ -1,6 +1,7 @@
 // The A4 pages at 300 dpi that the imaging benchmarks share: a G4 letter, an LZW grey page
-// and a JPEG colour page, written once with libtiff into a temporary folder, and libtiff's
-// own fastest decode of each, against which the engine's work is read.
+// and a JPEG colour page, written once with libtiff into a temporary folder (under $TMPDIR,
+// removed when the program ends), and libtiff's own fastest decode of each, against which the
+// engine's work is read.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "core/tiff/page_record.h"
 #include "core/util/file_types.h"
 #include "tests/core/imaging/imaging_fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace bench_a4 {
 
@@ -74,15 +76,12 @@ inline TiffPage MakePage(Kind kind) {
 
 inline const Page& GetPage(Kind kind) {
     static Page pages[kKinds];
-    static std::string folder;
+    static const TempDir folder{"folvio-bench-a4-"};
     Page& page = pages[kind];
     if (!page.path.empty()) return page;
-    if (folder.empty()) {
-        std::string tmpl = "/tmp/folvio-bench-XXXXXX";
-        folder = mkdtemp(tmpl.data()) != nullptr ? tmpl : "/tmp";
-    }
+    if (folder.path().empty()) std::abort();
     static const char* names[kKinds] = {"g4.tif", "lzw_grey.tif", "jpeg_colour.tif"};
-    page.path = folder + "/" + names[kind];
+    page.path = folder.File(names[kind]);
     const TiffPage p = MakePage(kind);
     WriteTiff(page.path, {p});
     page.record.fileType = kFileTypeTiff;

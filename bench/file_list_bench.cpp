@@ -1,23 +1,18 @@
 // The file list's model against the floor of its work: loading a generated folder of 2,000
-// TIFF files of 8 A4 pages each (16,000 pages) into the list's rows, beside a bare walk of the
-// same files written here (open, header, follow the IFD offsets, close). The counter "ratio"
-// is load time over walk time (target: at most 3). A second benchmark formats the cells of
-// one screen of rows (target: under 1 ms).
+// TIFF files of 8 A4 pages each (16,000 pages) into the list's rows, beside the shared floor,
+// a bare walk of the same files' IFDs (bench/ifd_floor.h). The counter "ratio" is load time
+// over walk time (target: at most 3). A second benchmark formats the cells of one screen of
+// rows (target: under 1 ms).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/ifd_floor.h"
 #include "shell/lists/file_list_model.h"
 #include "tests/support/tiff_builder.h"
 
@@ -83,52 +78,6 @@ const Folder& TheFolder() {
     return folder;
 }
 
-uint16_t Get16(const uint8_t* p, bool big) { return big ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]); }
-uint32_t Get32(const uint8_t* p, bool big) {
-    return big ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-               : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-// The floor: list the folder, and for each file read the header and every IFD's entries and
-// next offset, from one read of the file's start where the IFDs lie in it (as a tuned reader
-// would), else with a read of their own. Returns the number of IFDs met.
-int BareIfdWalk(const std::string& folder) {
-    constexpr size_t kChunk = 64 * 1024;
-    int ifds = 0;
-    std::vector<uint8_t> chunk(kChunk);
-    std::vector<uint8_t> spill;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-        const int fd = open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        const ssize_t got = pread(fd, chunk.data(), kChunk, 0);
-        if (got >= 8) {
-            const size_t have = size_t(got);
-            const bool big = chunk[0] == 'M';
-            std::set<uint32_t> seen;
-            for (uint32_t at = Get32(chunk.data() + 4, big); at != 0 && seen.insert(at).second;) {
-                const uint8_t* p = nullptr;
-                size_t bytes = 0;
-                if (size_t(at) + 2 <= have) {
-                    bytes = size_t(Get16(chunk.data() + at, big)) * 12 + 6;
-                    if (size_t(at) + bytes <= have) p = chunk.data() + at;
-                }
-                if (p == nullptr) {
-                    uint8_t count[2];
-                    if (pread(fd, count, 2, at) != 2) break;
-                    bytes = size_t(Get16(count, big)) * 12 + 6;
-                    spill.resize(bytes);
-                    if (pread(fd, spill.data(), bytes, at) != ssize_t(bytes)) break;
-                    p = spill.data();
-                }
-                ++ifds;
-                at = Get32(p + bytes - 4, big);
-            }
-        }
-        close(fd);
-    }
-    return ifds;
-}
-
 // A model as the main view sets it up, and the record of the generated folder.
 FolderRecord Prepare(CFileListModel& model, const Folder& folder) {
     model.SelectColumnTable();
@@ -145,7 +94,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 void BM_BareIfdWalk(benchmark::State& state) {
     const Folder& folder = TheFolder();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BareIfdWalk(folder.path));
+        benchmark::DoNotOptimize(bench_floor::BareFolderWalk(folder.path));
     }
     state.counters["pages"] = kFiles * kPagesPerFile;
 }
@@ -160,7 +109,7 @@ void BM_ListModelLoad(benchmark::State& state) {
     double walks = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(BareIfdWalk(folder.path));
+        benchmark::DoNotOptimize(bench_floor::BareFolderWalk(folder.path));
         const auto t1 = std::chrono::steady_clock::now();
         model.SetFolder(&record);
         const auto t2 = std::chrono::steady_clock::now();

@@ -60,7 +60,7 @@ struct PageFile {
             }
             page.pixels.assign(2048 + 512 * (p % 5), 0x55);
             const int ifd = b.AddPage(page);
-            b.Short(ifd, TiffBuilder::kPageNumber, {uint16_t(p), uint16_t(kPages)});
+            b.Short(ifd, kTagPageNumber, {uint16_t(p), uint16_t(kPages)});
         }
         path = dir.File("archive.tif");
         if (!b.WriteTo(path)) std::abort();

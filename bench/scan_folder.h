@@ -1,10 +1,8 @@
 // What the library benchmarks read: folders of multi-page TIFF files laid out as libtiff
 // writes scans (each page's strips, then its directory with the values right after it), and
-// the floor they are measured against: a bare walk of the IFD chain (open, read the header,
-// read each IFD's entry count and entries, close) with nothing decoded.
+// the floor they are measured against: the shared bare walk of the IFD chain (ifd_floor.h).
 #pragma once
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -14,12 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/ifd_floor.h"
 #include "tests/support/temp_dir.h"
 
 namespace bench_scan {
@@ -107,54 +105,7 @@ struct ScanFolder {
     }
 };
 
-inline uint16_t Get16(const uint8_t* p, bool mm) {
-    return mm ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]);
-}
-inline uint32_t Get32(const uint8_t* p, bool mm) {
-    return mm ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-              : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-// The floor: open, the 8-byte header, then per IFD its 2-byte entry count and its entries
-// with the next offset, close. Returns the number of IFDs (0 when the file cannot be read).
-inline int BareIfdWalk(const char* path) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    uint8_t head[8];
-    int pages = 0;
-    if (pread(fd, head, 8, 0) == 8) {
-        const bool mm = head[0] == 'M';
-        uint32_t offset = Get32(head + 4, mm);
-        static thread_local std::vector<uint8_t> entries(12 * 65536 + 4);
-        while (offset != 0 && pages < 100000) {
-            uint8_t count[2];
-            if (pread(fd, count, 2, offset) != 2) break;
-            const size_t n = Get16(count, mm);
-            if (pread(fd, entries.data(), 12 * n + 4, off_t(offset) + 2) != ssize_t(12 * n + 4)) break;
-            offset = Get32(entries.data() + 12 * n, mm);
-            ++pages;
-        }
-    }
-    close(fd);
-    return pages;
-}
-
-// The floor over a folder: its entries listed, each *.tif walked. Returns the pages seen.
-inline int64_t BareFolderWalk(const std::string& folder) {
-    DIR* d = opendir(folder.c_str());
-    if (d == nullptr) return 0;
-    int64_t pages = 0;
-    std::string path = folder + "/";
-    const size_t base = path.size();
-    while (const dirent* e = readdir(d)) {
-        const size_t len = std::strlen(e->d_name);
-        if (len < 4 || std::strcmp(e->d_name + len - 4, ".tif") != 0) continue;
-        path.resize(base);
-        path += e->d_name;
-        pages += BareIfdWalk(path.c_str());
-    }
-    closedir(d);
-    return pages;
-}
+using bench_floor::BareFolderWalk;
+using bench_floor::BareIfdWalk;
 
 }  // namespace bench_scan

@@ -1,7 +1,7 @@
 // Listing speed of the TIFF reader: the fast scanner and the full reader over a generated
 // folder of 1,000 multi-page files, in pages per second, with the bytes read per page
-// (from /proc/self/io) and x_floor (the time in multiples of a bare IFD walk of the same
-// files, timed beside it in every iteration) as counters.
+// (from /proc/self/io) and x_floor (the time in multiples of the shared floor of
+// bench/ifd_floor.h over the same files, timed beside it in every iteration) as counters.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ifd_floor.h"
 #include "bench/scan_folder.h"
 #include "core/tiff/tif_pages.h"
 #include "core/tiff/tif_scan.h"
@@ -101,7 +102,7 @@ void ReadFolder(benchmark::State& state, ReadFile read) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         const uint64_t b0 = BytesReadByProcess();
-        for (const std::string& file : folder.files) bench_scan::BareIfdWalk(file.c_str());
+        for (const std::string& file : folder.files) bench_floor::BareIfdWalk(file.c_str());
         floorBytes += BytesReadByProcess() - b0;
         floorSeconds += bench_scan::SecondsSince(t0);
         t0 = std::chrono::steady_clock::now();

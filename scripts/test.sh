@@ -10,8 +10,10 @@ bash "$root/scripts/deps.sh"
 # No include may reach up a layer (the build refuses one too, with a less direct message).
 bash "$root/scripts/check_layers.sh" "$root"
 
+# The benchmarks are built too, so that none stops compiling unseen; ctest knows none of them.
 cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DFOLVIO_SANITIZE=ON -DFOLVIO_BUILD_TESTS=ON -DFOLVIO_WERROR=ON
+  -DCMAKE_BUILD_TYPE=Debug -DFOLVIO_SANITIZE=ON -DFOLVIO_BUILD_TESTS=ON -DFOLVIO_BUILD_BENCH=ON \
+  -DFOLVIO_WERROR=ON
 cmake --build "$build" -j "${FOLVIO_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"

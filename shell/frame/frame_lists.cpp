@@ -10,6 +10,7 @@
 #include "shell/lists/page_list_ctrl.h"
 #include "shell/status/list_progress_dlg.h"
 #include "display/window_messages.h"
+#include "shell/status/progress_status_bar.h"
 
 #include <wx/filedlg.h>
 
@@ -28,7 +29,7 @@ public:
     explicit FrameProgressSink(CMainFrame& frame) : m_frame(frame) {}
     void SetPane(int pane, const std::string& text) override { m_frame.SetPaneText(pane, text); }
     void BarBegin(int total) override { m_frame.BeginProgress(total); }
-    void BarStep() override { m_frame.StepProgress(); }
+    void BarStep(int position) override { m_frame.ProgressBar()->SetProgress(position); }
     void BarEnd() override { m_frame.EndProgress(); }
     bool DialogExists() const override { return m_frame.ProgressDialog() != nullptr; }
     bool DialogVisible() const override {

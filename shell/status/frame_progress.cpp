@@ -67,6 +67,7 @@ void CFrameProgress::OnProgressBegin(int total, int leftMode, int rightMode, IPr
     }
     m_kind = kProgressKindFiles;
     m_total = total;
+    m_pace.Begin(total);
     if (sink.DialogVisible()) {
         sink.DialogStart(total);
     } else {
@@ -82,14 +83,26 @@ bool CFrameProgress::OnProgressStep(int index, const std::string& path, const st
     if (sink.DialogVisible()) {
         return sink.DialogStep(path) == 0;
     }
-    sink.SetPane(0, PathBelowRoot(path, folder));
-    sink.SetPane(1, ProgressStepPane(index, m_total));
-    sink.BarStep();
+    if (m_pace.Step(index)) {
+        ShowStep(index, PathBelowRoot(path, folder), sink);
+    } else {
+        m_heldPath = PathBelowRoot(path, folder);
+    }
     return false;
 }
 
+void CFrameProgress::ShowStep(int index, const std::string& shownPath, IProgressSink& sink) {
+    sink.SetPane(0, shownPath);
+    sink.SetPane(1, ProgressStepPane(index, m_total));
+    sink.BarStep(index);
+}
+
 void CFrameProgress::OnProgressEnd(int leftMode, int rightMode, IProgressSink& sink) {
-    if (ListingFiles(leftMode, rightMode)) {
-        sink.BarEnd();
+    if (!ListingFiles(leftMode, rightMode)) {
+        return;
     }
+    if (m_pace.Behind()) {
+        ShowStep(m_pace.CatchUp(), m_heldPath, sink);
+    }
+    sink.BarEnd();
 }

@@ -4,14 +4,18 @@
 // files - the modeless progress dialog. The frame carries out what this decides through the
 // sink; no window code here.
 
+#include "shell/status/progress_pace.h"
+
 #include <string>
+#include <utility>
 
 class IProgressSink {
 public:
     virtual ~IProgressSink() = default;
     virtual void SetPane(int pane, const std::string& text) = 0;
     virtual void BarBegin(int total) = 0;
-    virtual void BarStep() = 0;
+    // Moves the status bar's progress control to `position` steps.
+    virtual void BarStep(int position) = 0;
     virtual void BarEnd() = 0;
     virtual bool DialogExists() const = 0;
     virtual bool DialogVisible() const = 0;
@@ -28,6 +32,9 @@ public:
 
 class CFrameProgress {
 public:
+    // clock: the time source that paces the status-bar steps (the steady clock when empty).
+    explicit CFrameProgress(CProgressPace::Clock clock = {}) : m_pace(std::move(clock)) {}
+
     // The start of a file-list or subfolder-list build.
     void Begin();
 
@@ -39,6 +46,8 @@ public:
     bool OnScanProgress(int step, const std::string& path, IProgressSink& sink);
     // UM_PROGRESS_BEGIN / STEP / END. They act only while the left pane shows the folder tree
     // and the right pane the file list. Step returns true when the loading must be cancelled.
+    // In the status bar, steps in between are shown at most once per CProgressPace interval;
+    // the first, the last and the one a run stopped at always are.
     void OnProgressBegin(int total, int leftMode, int rightMode, IProgressSink& sink);
     bool OnProgressStep(int index, const std::string& path, const std::string& folder, int leftMode,
                         int rightMode, IProgressSink& sink);
@@ -50,8 +59,12 @@ public:
     int Phase() const { return m_phase; }
 
 private:
+    void ShowStep(int index, const std::string& shownPath, IProgressSink& sink);
+
     int m_kind = 0;  // kProgressKindNone, or kProgressKindFiles while a file list loads
     int m_count = 0;
     int m_total = 0;
     int m_phase = 0;  // kScanReportStart while the scanner collects folders, then kScanReportListing
+    CProgressPace m_pace;
+    std::string m_heldPath;  // pane 0 of the last step not shown yet
 };

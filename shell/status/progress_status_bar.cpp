@@ -46,6 +46,13 @@ void CProgressStatusBar::StepProgress() {
     }
 }
 
+void CProgressStatusBar::SetProgress(int position) {
+    const int value = std::clamp(position, 0, m_gauge->GetRange());
+    if (value != m_gauge->GetValue()) {
+        m_gauge->SetValue(value);
+    }
+}
+
 void CProgressStatusBar::HideProgress() {
     m_gauge->SetValue(0);
     m_gauge->Hide();

@@ -14,6 +14,8 @@ public:
     // not wrap the range), position 0.
     void ShowProgress(int count);
     void StepProgress();
+    // Moves the bar to `position` (kept within its range) in one go.
+    void SetProgress(int position);
     void HideProgress();
     void SetPaneText(int pane, const wxString& text) { SetStatusText(text, pane); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ class FakeSink : public IProgressSink {
 public:
     void SetPane(int pane, const std::string& text) override { panes[pane] = text; }
     void BarBegin(int total) override { log.push_back("bar " + std::to_string(total)); }
-    void BarStep() override { log.push_back("step"); }
+    void BarStep(int position) override { log.push_back("step " + std::to_string(position)); }
     void BarEnd() override { log.push_back("end"); }
     bool DialogExists() const override { return dialogExists; }
     bool DialogVisible() const override { return dialogVisible; }
@@ -126,6 +128,54 @@ TEST(FrameProgressTest, ListProgressOnlyWithTreeAndFileList) {
     progress.OnProgressEnd(DISPLAY_PAGETHUMBS, DISPLAY_FILELIST, sink);
     EXPECT_TRUE(sink.log.empty());
     EXPECT_EQ(progress.Kind(), 0);
+}
+
+// The status bar's progress of a thousand files read in 100 ms: a few repaints, never one per
+// file, and the panes and the bar end on the last file whether the run reached its total or
+// stopped early; the dialog still takes every step.
+TEST(FrameProgressTest, StatusBarStepsArePacedAndEndOnTheLastFile) {
+    struct Case {
+        int files;
+        int stopAfter;
+        bool dialog;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1000, 1000, false, "the whole folder"},
+        {1000, 7, false, "the listing stopped after the seventh file"},
+        {1001, 1001, true, "the dialog shows every step"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CProgressPace::TimePoint now{};
+        CFrameProgress progress([&now] { return now; });
+        FakeSink sink;
+        progress.Begin();
+        progress.OnScanStatus(kScanStatusFileScanEnd, "", "", c.files, "/scans", sink);
+        progress.OnProgressBegin(c.files, DISPLAY_FOLDERS, DISPLAY_FILELIST, sink);
+        for (int i = 1; i <= c.stopAfter; ++i) {
+            now += std::chrono::microseconds(100);
+            progress.OnProgressStep(i, "/scans/f" + std::to_string(i) + ".tif", "/scans", DISPLAY_FOLDERS,
+                                    DISPLAY_FILELIST, sink);
+        }
+        const std::string last = std::to_string(c.stopAfter);
+        if (c.dialog) {
+            const std::string lastStep = "dialog step /scans/f" + last + ".tif";
+            EXPECT_EQ(std::count(sink.log.begin(), sink.log.end(), lastStep), 1);
+            EXPECT_EQ(sink.log.size(), size_t(c.files) + 2) << "gathering, start, every step";
+            continue;
+        }
+        progress.OnProgressEnd(DISPLAY_FOLDERS, DISPLAY_FILELIST, sink);
+        const auto steps = std::count_if(sink.log.begin(), sink.log.end(),
+                                         [](const std::string& s) { return s.rfind("step ", 0) == 0; });
+        EXPECT_LE(steps, 4) << "the first, one at 50 ms, the last (and no more)";
+        EXPECT_EQ(sink.log[1], "step 1") << "the first file shows at once";
+        ASSERT_GE(sink.log.size(), 2u);
+        EXPECT_EQ(sink.log[sink.log.size() - 2], "step " + last);
+        EXPECT_EQ(sink.log.back(), "end");
+        EXPECT_EQ(sink.panes[0], "f" + last + ".tif");
+        EXPECT_EQ(sink.panes[1], last + " / " + std::to_string(c.files));
+    }
 }
 
 }  // namespace
