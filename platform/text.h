@@ -1,5 +1,5 @@
-// Text helpers: UTF-8 character boundaries, CP932 decoding of files from the Windows
-// version, and number parsing/formatting that ignores the process locale (GTK sets it,
+// Text helpers: UTF-8 character boundaries, CP932 decoding of files written in Shift-JIS,
+// and number parsing/formatting that ignores the process locale (GTK sets it,
 // after which printf/atof may read or write a decimal comma).
 #pragma once
 
@@ -37,7 +37,7 @@ bool Cp932ToUtf8(std::string_view in, std::string& out);
 bool Utf8ToCp932(std::string_view in, std::string& out);
 
 // The text of a file's bytes: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept
-// as it is; anything else is taken as CP932 from the Windows version.
+// as it is; anything else is taken as CP932 (older settings and line files are Shift-JIS).
 std::string TextFromFileBytes(std::string_view bytes);
 // True when TextFromFileBytes reads the bytes without loss: valid UTF-8 (a byte-order mark
 // allowed) or valid CP932. Binary data is almost never either.

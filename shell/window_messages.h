@@ -1,7 +1,7 @@
 // The numbers by which the frame, the views and the child controls talk: display modes
 // (what a pane shows), view hints (frame -> document -> views) and private messages
-// (children -> parent / frame). Values are kept as the Windows version had them, because
-// stored settings (display modes) and every window depend on them. No wx here: display/
+// (children -> parent / frame). Values never change, because stored settings (display
+// modes) and every window depend on them. No wx here: display/
 // and plain-C++ decision code include this header too.
 #pragma once
 

@@ -189,7 +189,7 @@ int32_t CItemList::LoadLines(const char* path, int32_t keepEol) {
     if (path == nullptr) return -1;
     std::string bytes;
     if (!ReadAllBytes(path, bytes, kTextFileMaxBytes)) return -1;
-    // Line files from the Windows version are Shift-JIS; ours are UTF-8.
+    // Line files written in Shift-JIS are read too; ours are UTF-8.
     std::string text = TextFromFileBytes(bytes);
     size_t pos = 0;
     while (pos < text.size()) {
