@@ -29,7 +29,7 @@ __attribute__((format(printf, 2, 3))) void Dump(const TifReader* r, const char* 
 uint16_t FirstShort(const TifReader* r, const TifField* f) {
     uint8_t b[4];
     TifInlineBytes(r, f, b);
-    return r->order == 1 ? uint16_t((b[0] << 8) | b[1]) : ReadLe16(b);
+    return r->order == kTifOrderMotorola ? uint16_t((b[0] << 8) | b[1]) : ReadLe16(b);
 }
 
 }  // namespace tifdec
@@ -98,7 +98,7 @@ int32_t ReadValues(TifReader* r, const TifField* f, uint32_t count, uint32_t wid
             return rc == kTifErrSeek ? kTifErrSeek : shortCode;
         }
     }
-    if (r->order == 1) {
+    if (r->order == kTifOrderMotorola) {
         for (uint32_t i = 0; i < count; ++i) {
             if (width == 2) {
                 uint16_t v;
@@ -338,7 +338,7 @@ int32_t DecodeRationals(TifReader* r, const TifTagInfo& row, const TifField* f, 
         }
     }
     for (uint32_t i = 0; i < 2 * n; ++i) {
-        if (r->order == 1) {
+        if (r->order == kTifOrderMotorola) {
             words[i] = TifSwap32(words[i]);
         }
     }
