@@ -18,9 +18,6 @@ namespace {
 constexpr const char* kSaveFailed = "保存が失敗しました。";
 constexpr const char* kFileListCsvName = "fllist_%s.csv";
 constexpr const char* kCsvFilter = "CSVﾌｧｲﾙ (*.csv)|*.csv|All Files (*.*)|*.*";
-// Lists of the settings store: the file list alone and in subfolder display.
-constexpr int kListFile = 0;
-constexpr int kListSubDirFile = 4;
 
 // The frame's status bar and progress dialog as the progress decisions see them.
 class FrameProgressSink : public IProgressSink {

@@ -14,11 +14,6 @@ namespace {
 
 constexpr const char* kPageListCsvName = "pglist_%s.csv";
 constexpr const char* kDirListCsvName = "dirlist_%s.csv";
-// Lists of the settings store.
-constexpr int kListPage = 1;
-constexpr int kListDir1 = 2;
-constexpr int kListDir2 = 3;
-constexpr int kListSubDirPage = 5;
 
 }  // namespace
 

@@ -411,7 +411,7 @@ void CLumetraView::ApplyListSettings(int mode) {
         return;
     }
     ListViewSettings stored;
-    m_store.LoadListSettings(m_settings.subDirFile.nShow > 0 ? 4 : 0, stored);
+    m_store.LoadListSettings(m_settings.subDirFile.nShow > 0 ? kListSubDirFile : kListFile, stored);
     list.SetSortState(stored.nSortNo, stored.nSortDir);
 }
 
