@@ -177,7 +177,7 @@ void CDirListModel::BuildRows() {
     }
     m_sortColumn = 0;
     g_sortDescending = false;
-    Resort(2);
+    Resort(kDirResortAscending);
 }
 
 int CDirListModel::SubfolderCount() const {
@@ -208,7 +208,7 @@ void CDirListModel::OnColumnClick(int column) {
     } else {
         m_sortColumn = column;
     }
-    Resort(1);
+    Resort(kDirResortKept);
 }
 
 int CDirListModel::CompareRows(const ScanFolderRecord& a, const ScanFolderRecord& b) const {
@@ -242,7 +242,7 @@ void CDirListModel::Resort(int mode) {
     if (m_rows.empty()) {
         return;
     }
-    if (mode == 2) {
+    if (mode == kDirResortAscending) {
         g_sortDescending = false;
     }
     const int direction = g_sortDescending ? -1 : 1;

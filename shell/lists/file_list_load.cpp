@@ -78,7 +78,7 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
     ScanFolder();
     BuildRows();
     m_loading = false;
-    Resort(2);
+    Resort(kResortKept);
     m_listed = 1;
     return 0;
 }

@@ -153,7 +153,7 @@ public:
     int SetSortDirection(int direction);
     void SetNameSort(int flag) { m_nameSort = flag; }
     void SetNameSortAndResort(int flag);
-    // A header click: nothing before the first listing, else clicked column and mode 1.
+    // A header click: nothing before the first listing, else Resort(kResortFlip).
     void OnColumnClick(int column);
 
     // ---- selection and navigation, over the control's selection ----

@@ -36,7 +36,7 @@ int CFileListModel::SetSortDirection(int direction) {
     }
     if (direction != m_arrowState) {
         m_sortDir = direction;
-        Resort(2);
+        Resort(kResortKept);
     }
     return 0;
 }
@@ -44,10 +44,10 @@ int CFileListModel::SetSortDirection(int direction) {
 void CFileListModel::SetNameSortAndResort(int flag) {
     m_nameSort = flag;
     if (m_sortColumn <= 0) {
-        Resort(2);
+        Resort(kResortKept);
     } else {
         m_clickedColumn = 0;
-        Resort(1);
+        Resort(kResortFlip);
     }
 }
 
@@ -56,7 +56,7 @@ void CFileListModel::OnColumnClick(int column) {
         return;
     }
     m_clickedColumn = column;
-    Resort(1);
+    Resort(kResortFlip);
 }
 
 int CFileListModel::CompareNamesOf(const FileRow& a, const FileRow& b) const {
@@ -112,11 +112,11 @@ int CFileListModel::Resort(int mode) {
     if (m_shownCount <= 0 || m_shownRows == nullptr) {
         return 0;
     }
-    if (mode == 1) {
+    if (mode == kResortFlip) {
         m_sortDir = m_sortDir == 1 ? -1 : 1;
         m_sortColumn = m_clickedColumn;
     }
-    if (mode != 0) {
+    if (mode != kResortAsBefore) {
         m_usedSortColumn = m_sortColumn;
         m_usedSortDir = m_sortDir;
     }

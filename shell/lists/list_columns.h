@@ -56,3 +56,9 @@ struct SortArrow {
     int direction = 0;
 };
 SortArrow SortArrowOf(int sortColumn, int direction, int columnCount);
+
+// How the file and page lists sort their rows again (CFileListModel::Resort,
+// CPageListModel::SortPages).
+inline constexpr int kResortAsBefore = 0;  // by the column and direction of the previous sort
+inline constexpr int kResortFlip = 1;      // by the clicked column, the kept direction flipped
+inline constexpr int kResortKept = 2;      // by the kept column and direction

@@ -155,8 +155,9 @@ public:
     void CellText(int row, int column, std::string& out) const;
 
     // ---- sorting ----
-    // 1: flip the direction and sort by the active column; 2: by the kept column and
-    // direction; 0: as the previous sort. Then the arrow, the rows and the report. 0.
+    // mode kResortFlip: flip the direction and sort by the active column; kResortKept: by the
+    // kept column and direction; kResortAsBefore: as the previous sort. Then the arrow, the
+    // rows and the report. 0.
     int SortPages(int mode);
     void SetSortState(int column, int direction);
     void GetSortState(int* column, int* direction) const;

@@ -321,10 +321,10 @@ TEST_F(FileListModelTest, LargeFilesKeepTheirWholeSize) {
     ASSERT_EQ(List(), 0);
     EXPECT_EQ(RowTexts(0)[1], "4,194,305 KB");
     model.SetSortState(1, 1);
-    model.Resort(2);
+    model.Resort(kResortKept);
     EXPECT_EQ(Names(), (Texts{"small.tif", "big.tif"}));
     model.SetSortState(1, -1);
-    model.Resort(2);
+    model.Resort(kResortKept);
     EXPECT_EQ(Names(), (Texts{"big.tif", "small.tif"}));
 }
 
