@@ -25,8 +25,8 @@ constexpr int kCaptionId = 10;
 constexpr int kFileListId = 1;
 constexpr const char* kEmptyCaption = " 0個のｵﾌﾞｼｪｸﾄ";
 // A left-pane switch to file or page thumbnails puts the right pane on the matching list.
-constexpr int kHintLeftFileThumbs = HINT_LEFT_FOLDERS + 1;
-constexpr int kHintLeftPageThumbs = HINT_LEFT_FOLDERS + 2;
+constexpr int kHintLeftFileThumbs = HINT_LEFT_FOLDERS + kLeftHintFileThumbs;
+constexpr int kHintLeftPageThumbs = HINT_LEFT_FOLDERS + kLeftHintPageThumbs;
 
 // Each row's selected flag, by row.
 std::vector<bool> RowFlags(const std::vector<int>& selected, int rows) {
@@ -558,9 +558,9 @@ void CLumetraView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg)
     case HINT_LISTCHANGED: UpdateCaptions(); break;
     case HINT_PRINT:
     case HINT_PRINT_SELECTED:
-    case HINT_PRINT_SELECTED + 1:
-    case HINT_PRINT_SELECTED + 2:
-    case HINT_PRINT_SELECTED + 3: m_print.OnPrintHint(hint, m_rightMode); break;
+    case kHintPrintSelectedPages:
+    case kHintPreviewSelectedFiles:
+    case kHintPreviewSelectedPages: m_print.OnPrintHint(hint, m_rightMode); break;
     default: break;
     }
 }
