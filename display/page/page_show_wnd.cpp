@@ -160,7 +160,7 @@ int CPageShowWnd::SetScrollAlign(int hMode, int vMode) {
     return r;
 }
 
-void CPageShowWnd::SetShowEnabled(int on) {
+void CPageShowWnd::SetShowEnabled(bool on) {
     m_model.SetShowEnabled(on);
     Refresh(false);
 }

@@ -96,7 +96,7 @@ void CDirListModel::ForgetRows() {
 
 void CDirListModel::ResetListed() {
     ForgetRows();
-    m_listed = 0;
+    m_listed = false;
     m_path.clear();
 }
 
@@ -105,7 +105,7 @@ int CDirListModel::FillFolder(const FolderRecord* folder) {
         return kDirListRefused;
     }
     ForgetRows();
-    m_listed = 0;
+    m_listed = false;
     m_sortColumn = 0;
     g_sortDescending = false;
     SetupColumns();
@@ -160,7 +160,7 @@ int CDirListModel::FillFolder(const FolderRecord* folder) {
     if (m_frame != nullptr) {
         m_frame->OnScanProgress(kFillDoneStep, nullptr);
     }
-    m_listed = 1;
+    m_listed = true;
     return 0;
 }
 

@@ -90,7 +90,7 @@ public:
     // Lists the folder. 0; -1 the root not confirmed (or a fill running); -999 no usable path.
     // A scanner error, a cancel or a level below 1 in one-level mode leave an empty list.
     int FillFolder(const FolderRecord* folder);
-    int IsListed() const { return m_listed; }
+    bool IsListed() const { return m_listed; }
     // True while a fill runs (its scan lets events through).
     bool IsFilling() const { return m_filling; }
     void ResetListed();
@@ -141,7 +141,7 @@ private:
     DirListSettings m_settings;
     std::vector<ListColumn> m_columns;
 
-    int m_listed = 0;
+    bool m_listed = false;
     bool m_filling = false;
     int m_reportsPath = 1;
     FolderRecord m_folder;

@@ -42,7 +42,7 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
         return kFileListRefused;
     }
     m_cancelLoading = false;
-    m_listed = 0;
+    m_listed = false;
     m_totalsRow = 0;
     // The control forgets its rows before any record they point to goes.
     ClearShownRows();
@@ -79,12 +79,12 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
     BuildRows();
     m_loading = false;
     Resort(kResortKept);
-    m_listed = 1;
+    m_listed = true;
     return 0;
 }
 
 void CFileListModel::ResetListed() {
-    m_listed = 0;
+    m_listed = false;
     m_folderPath.clear();
 }
 

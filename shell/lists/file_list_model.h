@@ -102,7 +102,7 @@ public:
     // ---- listing ----
     int SetFolder(const FolderRecord* folder);
     void ResetListed();
-    int IsListed() const { return m_listed; }
+    bool IsListed() const { return m_listed; }
     void CancelLoading() { m_cancelLoading = true; }
     void CancelScan();
     // True while SetFolder runs (it lets window events through between its steps).
@@ -149,7 +149,7 @@ public:
     void SetSortState(int column, int direction);
     void GetSortState(int* column, int* direction) const;
     int GetSortDirIf(int column) const { return column == m_sortColumn ? m_sortDir : 0; }
-    int GetHeaderSortDir() const { return m_listed != 0 ? m_arrowState : 0; }
+    int GetHeaderSortDir() const { return m_listed ? m_arrowState : 0; }
     int SetSortDirection(int direction);
     void SetNameSort(int flag) { m_nameSort = flag; }
     void SetNameSortAndResort(int flag);
@@ -228,7 +228,7 @@ private:
     std::string m_folderPath;
     std::string m_folderName;
     SubDirOptions m_sub;
-    int m_listed = 0;
+    bool m_listed = false;
     bool m_cancelLoading = false;
     bool m_loading = false;
 

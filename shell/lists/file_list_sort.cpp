@@ -31,7 +31,7 @@ void CFileListModel::GetSortState(int* column, int* direction) const {
 }
 
 int CFileListModel::SetSortDirection(int direction) {
-    if (m_listed == 0) {
+    if (!m_listed) {
         return 0;
     }
     if (direction != m_arrowState) {
@@ -52,7 +52,7 @@ void CFileListModel::SetNameSortAndResort(int flag) {
 }
 
 void CFileListModel::OnColumnClick(int column) {
-    if (m_listed == 0) {
+    if (!m_listed) {
         return;
     }
     m_clickedColumn = column;

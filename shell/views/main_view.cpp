@@ -216,7 +216,7 @@ int CLumetraView::ShowFileList() {
         return rc;
     }
     CFileListModel& list = m_fileList->Model();
-    if (list.IsListed() == 0) {
+    if (!list.IsListed()) {
         list.SetColourJudgement(m_settings.nWhatsMono);
         list.SetCountFormat(m_settings.nColFormat);
         list.SetColourSplit(m_settings.nColPlanar);
@@ -333,7 +333,7 @@ int CLumetraView::ShowSubfolderList() {
     if (rc != 0) {
         return rc;
     }
-    if (m_dirList->Model().IsListed() == 0) {
+    if (!m_dirList->Model().IsListed()) {
         if (m_frame != nullptr) {
             m_frame->BeginFolderListProgress();
         }

@@ -126,7 +126,7 @@ int CLumetraView::ShowWholeFile() {
     }
     if (m_wholeFile->ComparePath(path.c_str()) != 0) {
         m_wholeFile->SetFilePath(path.c_str());
-        m_wholeFile->SetShowEnabled(1);
+        m_wholeFile->SetShowEnabled(true);
         ApplyStoredZoom();
         m_wholeFile->GoToPage(row);
     }
@@ -154,7 +154,7 @@ int CLumetraView::ShowWholePage() {
     }
     if (m_wholePage->CompareShown(m_currentFile.c_str(), row) != 0) {
         m_wholePage->OpenFile(m_currentFile.c_str(), m_pageList->Model().GetRowCount(), m_pageList->ShownArray());
-        m_wholePage->SetShowEnabled(1);
+        m_wholePage->SetShowEnabled(true);
         ApplyStoredZoom();
         m_wholePage->GoToPage(row);
     }
@@ -177,7 +177,7 @@ int CLumetraView::ReloadWholePage() {
     if (m_wholePage->ComparePath(path.c_str()) != 0) {
         m_pageList->OpenDocument(path.c_str());
         m_wholePage->OpenFile(path.c_str(), m_pageList->Model().GetRowCount(), m_pageList->ShownArray());
-        m_wholePage->SetShowEnabled(1);
+        m_wholePage->SetShowEnabled(true);
         ApplyStoredZoom();
     }
     const int page = record->ownerRow != nullptr ? record->ownerRow->shownPage : 0;

@@ -42,7 +42,7 @@ TEST_F(FileListModelTest, RowsCountsAndTotalsOfAMixedFolder) {
     ASSERT_EQ(model.GetFileCount(), 5);
     EXPECT_EQ(model.RowCount(), 6) << "five files and the totals row";
     EXPECT_EQ(model.TotalsRow(), 5);
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
     struct Case {
         Texts texts;
         const char* why;
@@ -196,7 +196,7 @@ TEST_F(FileListModelTest, AFolderWithoutTiffFilesHasNoRowsAtAll) {
     EXPECT_EQ(frame.ListEvents(), (Texts{"status 12", "begin 0", "end 0"}));
     EXPECT_EQ(model.RowCount(), 0) << "not even the totals row";
     EXPECT_EQ(display.rows, 0);
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
     EXPECT_EQ(RowTexts(0), Texts(7, ""));
 }
 
@@ -254,7 +254,7 @@ TEST_F(FileListModelTest, CancelledScanListsNothing) {
     EXPECT_EQ(model.GetFileCount(), 0);
     EXPECT_EQ(model.RowCount(), 0);
     EXPECT_EQ(frame.ListEvents(), Texts{}) << "no status, no progress";
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
 }
 
 TEST_F(FileListModelTest, RefillNeverLeavesTheControlWithFreedRows) {
