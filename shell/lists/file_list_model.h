@@ -67,7 +67,7 @@ inline constexpr int kFileListRefused = -1;    // root not confirmed, or a listi
 inline constexpr int kFileListBadPath = -999;  // no usable folder path
 inline constexpr const char* kBadPathMessage = "パス名が長すぎるか、パス名の取得がエラーです。";
 
-class CFileListModel {
+class CFileListModel : public CListSortState {
 public:
     CFileListModel();
     virtual ~CFileListModel();
@@ -146,8 +146,6 @@ public:
 
     // ---- sorting ----
     int Resort(int mode);
-    void SetSortState(int column, int direction);
-    void GetSortState(int* column, int* direction) const;
     int GetSortDirIf(int column) const { return column == m_sortColumn ? m_sortDir : 0; }
     int GetHeaderSortDir() const { return m_listed ? m_arrowState : 0; }
     int SetSortDirection(int direction);
@@ -215,8 +213,6 @@ private:
     CFormTable m_forms;
     int m_formCount = 0;
 
-    int m_sortColumn = -1;
-    int m_sortDir = 0;
     int m_clickedColumn = 0;
     int m_arrowState = 0;
     int m_nameSort = 0;

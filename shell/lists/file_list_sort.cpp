@@ -20,16 +20,6 @@ std::string_view FolderOf(const std::string& path) {
 
 }  // namespace
 
-void CFileListModel::SetSortState(int column, int direction) {
-    m_sortColumn = column;
-    m_sortDir = direction;
-}
-
-void CFileListModel::GetSortState(int* column, int* direction) const {
-    *column = m_sortColumn;
-    *direction = m_sortDir;
-}
-
 int CFileListModel::SetSortDirection(int direction) {
     if (!m_listed) {
         return 0;

@@ -88,7 +88,7 @@ inline constexpr int kPageListNoSelection = -1;
 // number), "N/A" for other kinds. Without gifName a GIF record reads "N/A" too (its sort text).
 std::string PageCompressionText(const PageRecord& page, bool gifName);
 
-class CPageListModel {
+class CPageListModel : public CListSortState {
 public:
     CPageListModel();
     virtual ~CPageListModel();
@@ -159,8 +159,6 @@ public:
     // kept column and direction; kResortAsBefore: as the previous sort. Then the arrow, the
     // rows and the report. 0.
     int SortPages(int mode);
-    void SetSortState(int column, int direction);
-    void GetSortState(int* column, int* direction) const;
     int GetSortDirection(int column) const { return column == m_sortColumn ? m_sortDir : 0; }
     int GetShownSortDirection() const { return m_docSet != nullptr ? m_shownDir : 0; }
     // After the settings changed: the natural-order flag, then sorted again.
@@ -199,8 +197,6 @@ private:
     CFormTable m_forms;
     ScanBuffer m_scanBuffer;
 
-    int m_sortColumn = -1;
-    int m_sortDir = 0;
     int m_activeColumn = -1;
     int m_shownDir = 0;
     int m_nameSort = 0;

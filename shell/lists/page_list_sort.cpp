@@ -35,16 +35,6 @@ const char* FormName(const PageRecord& page) {
 
 }  // namespace
 
-void CPageListModel::SetSortState(int column, int direction) {
-    m_sortColumn = column;
-    m_sortDir = direction;
-}
-
-void CPageListModel::GetSortState(int* column, int* direction) const {
-    *column = m_sortColumn;
-    *direction = m_sortDir;
-}
-
 void CPageListModel::SetNameSortMode(int on) {
     m_nameSort = on;
     if (m_sortColumn > 0) {
