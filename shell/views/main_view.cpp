@@ -244,24 +244,10 @@ int CLumetraView::ShowFileThumbs() {
     if (rc != 0) {
         return rc;
     }
-    ThumbSettings ts;
-    m_store.LoadThumbSettings(ts);
     const PtrArray* rows = m_fileList->Model().ShownRows();
     const int count = rows != nullptr ? rows->count : 0;
     PageRecord* const* items = rows != nullptr ? reinterpret_cast<PageRecord* const*>(rows->items) : nullptr;
-    if (!m_fileThumbs->HasItems()) {
-        m_fileThumbs->SetCellSize(ts.nXdots, ts.nYdots);
-        m_fileThumbs->SetCaptionMode(kThumbCaptionFileName);
-        m_fileThumbs->ShowItems(m_currentFolder, count, items, &ts, 0, 0);
-    } else {
-        m_fileThumbs->ApplyListChange(count, items);
-    }
-    m_fileThumbs->SyncSelectionFromList(RowFlags(m_fileList->SelectedRows(), m_fileList->GetItemCount()));
-    m_fileThumbs->Refresh(false);
-    if (m_frame != nullptr) {
-        m_frame->UpdateStatus(m_rightMode, 0);
-    }
-    return 0;
+    return FillThumbs(m_fileThumbs, m_currentFolder, count, items, *m_fileList, false);
 }
 
 int CLumetraView::ShowPageThumbs() {
@@ -281,20 +267,26 @@ int CLumetraView::ShowPageThumbs() {
     if (rc != 0) {
         return rc;
     }
+    return FillThumbs(m_pageThumbs, m_currentFile, m_pageList->Model().GetRowCount(), m_pageList->ShownArray(),
+                      *m_pageList, true);
+}
+
+int CLumetraView::FillThumbs(CThumbnailWnd* thumbs, const std::string& path, int count, PageRecord* const* items,
+                             const CReportListCtrl& list, bool pageMode) {
     ThumbSettings ts;
     m_store.LoadThumbSettings(ts);
-    const int count = m_pageList->Model().GetRowCount();
-    PageRecord* const* items = m_pageList->ShownArray();
-    if (!m_pageThumbs->HasItems()) {
-        m_pageThumbs->SetCellSize(ts.nXdots, ts.nYdots);
-        m_pageThumbs->SetListItemCount(count);
-        m_pageThumbs->SetCaptionMode(kThumbCaptionPageNumber);
-        m_pageThumbs->ShowItems(m_currentFile, count, items, &ts, 1, 0);
+    if (!thumbs->HasItems()) {
+        thumbs->SetCellSize(ts.nXdots, ts.nYdots);
+        if (pageMode) {
+            thumbs->SetListItemCount(count);
+        }
+        thumbs->SetCaptionMode(pageMode ? kThumbCaptionPageNumber : kThumbCaptionFileName);
+        thumbs->ShowItems(path, count, items, &ts, pageMode ? 1 : 0, 0);
     } else {
-        m_pageThumbs->ApplyListChange(count, items);
+        thumbs->ApplyListChange(count, items);
     }
-    m_pageThumbs->SyncSelectionFromList(RowFlags(m_pageList->SelectedRows(), m_pageList->GetItemCount()));
-    m_pageThumbs->Refresh(false);
+    thumbs->SyncSelectionFromList(RowFlags(list.SelectedRows(), list.GetItemCount()));
+    thumbs->Refresh(false);
     if (m_frame != nullptr) {
         m_frame->UpdateStatus(m_rightMode, 0);
     }

@@ -25,6 +25,7 @@ class CMainFrame;
 class CPageListCtrl;
 class CPageShowWnd;
 class CPaneCaptionWnd;
+class CReportListCtrl;
 class CThumbnailWnd;
 struct PageRecord;
 
@@ -104,6 +105,11 @@ private:
     void CreateThumbnails();
     int ShowFileThumbs();
     int ShowPageThumbs();
+    // What both thumbnail modes end with: the pane given the list's shown rows (filled anew
+    // when it is empty, else told of the change), the list's selection taken, the status
+    // told. pageMode: page thumbnails (page-number captions). 0.
+    int FillThumbs(CThumbnailWnd* thumbs, const std::string& path, int count, PageRecord* const* items,
+                   const CReportListCtrl& list, bool pageMode);
     int ShowPageList();
     int ShowSubfolderList();
     int CaptionCount(CountSource source) const;
