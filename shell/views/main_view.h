@@ -121,6 +121,9 @@ private:
     void CloseImageWindows();
     int ShowWholeFile();
     int ShowWholePage();
+    // What both image modes end with: after wnd took a new file or page list (changed), it
+    // shows in the stored zoom from row; the status tells of row either way. 0.
+    int ShowImageFrom(CPageShowWnd* wnd, bool changed, int row);
     // The page list's first selected row, -1 for none.
     int FirstSelectedPageRow() const;
     const PageRecord* StatusRecord(int mode, double& zoom) const;
