@@ -76,6 +76,9 @@ private:
     void UpdateGeometry();
     // After any change: bars placed and set, the window repainted.
     void SyncView();
+    // A model operation run with the window's current geometry, then shown; its result.
+    template <class Op>
+    int WithGeometry(Op op);
     void PlaceBars();
     void PaintImage(wxDC& dc, const wxRect& update);
 
