@@ -40,8 +40,8 @@ size_t NormaliseLineEnd(char* line, size_t len) {
     return len;
 }
 
-// CSV exports and line files are read by Windows programs too: every line feed is written
-// as CR LF, as the Windows text mode did (a CR LF already in the text is kept as it is).
+// CSV exports and line files are read by programs that expect CR LF line ends: every line
+// feed is written as CR LF (a CR LF already in the text is kept as it is).
 void AppendCrLfText(std::string& out, const char* text, size_t len) {
     size_t start = 0;
     for (size_t i = 0; i < len; ++i) {
