@@ -245,8 +245,8 @@ int32_t DecodeText(TifReader* r, uint32_t tag, const TifField* f) {
 enum class PieceDump { kHex, kDec };
 
 template <class Count>
-int32_t ReadPieceArray(TifReader* r, const TifTagInfo& row, const TifField* f, PieceDump dump, uint32_t** values,
-                       Count* count, int32_t* bytes) {
+int32_t ReadPieceArray(TifReader* r, const TifTagInfo& row, const TifField* f, PieceDump dump,
+                       uint32_t** values, Count* count, int32_t* bytes) {
     uint32_t* v = nullptr;
     int32_t rc = TifCheckField(row, f);
     if (rc == 0) {
@@ -290,8 +290,8 @@ uint32_t StripTotal(const TifReader* r, const TifField* f, const uint32_t* v) {
 
 int32_t DecodeStripByteCounts(TifReader* r, const TifField* f) {
     TifDir& d = r->dir;
-    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagStripByteCounts>, f, PieceDump::kDec, &d.stripByteCounts,
-                                      &d.stripByteCountsLen, &d.stripByteCountsBytes);
+    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagStripByteCounts>, f, PieceDump::kDec,
+                                      &d.stripByteCounts, &d.stripByteCountsLen, &d.stripByteCountsBytes);
     if (rc != 0) {
         return rc;
     }

@@ -113,12 +113,12 @@ void CMainFrame::OnFileListSorted(int, int) {
         return;
     }
     const CFileListModel& model = m_fileList->Model();
-    StoreListSort(kListFile, kListSubDirFile, model, HINT_FILELIST_RESORTED, HintArg::Pointer(model.ShownRows()),
-                  m_fileRow, m_rightFileThumbs);
+    StoreListSort(kListFile, kListSubDirFile, model, HINT_FILELIST_RESORTED,
+                  HintArg::Pointer(model.ShownRows()), m_fileRow, m_rightFileThumbs);
 }
 
-void CMainFrame::StoreListSort(int list, int subDirList, const CListSortState& sort, int hint, const HintArg& arg,
-                               int& row, CThumbnailWnd* thumbs) {
+void CMainFrame::StoreListSort(int list, int subDirList, const CListSortState& sort, int hint,
+                               const HintArg& arg, int& row, CThumbnailWnd* thumbs) {
     int column = 0;
     int direction = 0;
     sort.GetSortState(&column, &direction);

@@ -88,8 +88,8 @@ void CMainFrame::OnPageListSorted(int, int) {
         return;
     }
     const CPageListModel& model = m_pageList->Model();
-    StoreListSort(kListPage, kListSubDirPage, model, HINT_PAGELIST_RESORTED, HintArg::Pointer(model.GetShownSet()),
-                  m_pageRow, m_rightPageThumbs);
+    StoreListSort(kListPage, kListSubDirPage, model, HINT_PAGELIST_RESORTED,
+                  HintArg::Pointer(model.GetShownSet()), m_pageRow, m_rightPageThumbs);
 }
 
 void CMainFrame::OnPageListColumnWidth(const ListViewSettings& lv) {

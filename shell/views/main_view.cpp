@@ -267,12 +267,12 @@ int CLumetraView::ShowPageThumbs() {
     if (rc != 0) {
         return rc;
     }
-    return FillThumbs(m_pageThumbs, m_currentFile, m_pageList->Model().GetRowCount(), m_pageList->ShownArray(),
-                      *m_pageList, true);
+    return FillThumbs(m_pageThumbs, m_currentFile, m_pageList->Model().GetRowCount(),
+                      m_pageList->ShownArray(), *m_pageList, true);
 }
 
-int CLumetraView::FillThumbs(CThumbnailWnd* thumbs, const std::string& path, int count, PageRecord* const* items,
-                             const CReportListCtrl& list, bool pageMode) {
+int CLumetraView::FillThumbs(CThumbnailWnd* thumbs, const std::string& path, int count,
+                             PageRecord* const* items, const CReportListCtrl& list, bool pageMode) {
     ThumbSettings ts;
     m_store.LoadThumbSettings(ts);
     if (!thumbs->HasItems()) {
