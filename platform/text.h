@@ -26,8 +26,8 @@ inline char AsciiLower(char c) {
 }
 // The text with AsciiLower applied to each byte: a key for maps of names without ASCII case.
 std::string AsciiLowered(std::string_view text);
-// True when a and b are equal but for the case of ASCII letters (as Windows compares
-// profile names and combo entries); other bytes must match exactly.
+// True when a and b are equal but for the case of ASCII letters (how settings names and
+// combo entries are compared); other bytes must match exactly.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // CP932 (Shift-JIS as Windows writes it) to UTF-8 through iconv. Returns false when a
