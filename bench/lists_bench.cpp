@@ -129,7 +129,7 @@ void BM_PageListSortBySize(benchmark::State& state) {
     for (auto _ : state) {
         direction = -direction;
         list.SetSortState(kPageItemWidth - kPageItemNo, direction);
-        list.SortPages(2);
+        list.SortPages(kResortKept);
     }
     state.counters["pages_per_s"] =
         benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate);

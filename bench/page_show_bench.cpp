@@ -44,7 +44,7 @@ PageShowGeometry Window(int width, int height) {
 bool ShowFirstPage(CPageShowModel& model, const std::string& path, Listed& listed) {
     model.CloseFile();
     if (model.OpenFile(path.c_str(), int(listed.pages.size()), listed.pages.data()) != 0) return false;
-    model.SetShowEnabled(1);
+    model.SetShowEnabled(true);
     return model.GoToPage(0) == 0 && model.HasImage() == 1;
 }
 

@@ -1,7 +1,7 @@
 // The numbers by which the frame, the views and the child controls talk: display modes
 // (what a pane shows), view hints (frame -> document -> views) and private messages
-// (children -> parent / frame). Values are kept as the Windows version had them, because
-// stored settings (display modes) and every window depend on them. No wx here: display/
+// (children -> parent / frame). Values never change, because stored settings (display
+// modes) and every window depend on them. No wx here: display/
 // and plain-C++ decision code include this header too.
 #pragma once
 
@@ -61,6 +61,14 @@ inline constexpr int32_t HINT_TREE_RELOADED = 409;  // +0 reload current folder,
 // HINT_TREE_RELOADED + 1 (410): the tree's relay of a refresh; the main view lists the folder
 // as if it were chosen anew.
 inline constexpr int32_t kHintTreeRefreshed = HINT_TREE_RELOADED + 1;
+// The offsets from HINT_LEFT_FOLDERS and HINT_LEFT_SWITCH: the left pane's new mode.
+inline constexpr int32_t kLeftHintTree = 0;
+inline constexpr int32_t kLeftHintFileThumbs = 1;
+inline constexpr int32_t kLeftHintPageThumbs = 2;
+// The hints after HINT_PRINT_SELECTED (which prints the selected files).
+inline constexpr int32_t kHintPrintSelectedPages = HINT_PRINT_SELECTED + 1;
+inline constexpr int32_t kHintPreviewSelectedFiles = HINT_PRINT_SELECTED + 2;
+inline constexpr int32_t kHintPreviewSelectedPages = HINT_PRINT_SELECTED + 3;
 
 // Private messages. Every one is a synchronous call except UM_BEGINDRAG, which is posted.
 inline constexpr int32_t UM_CHILDEVENT = kWmUser + 200;              // 0x4C8: wParam event code (below)

@@ -47,6 +47,11 @@ static_assert(sizeof(float) == 4 && sizeof(int32_t) == 4);
 namespace {
 
 constexpr int kWriteFailed = VTIF10_ERR_WRITE;
+// Codes that the public header gives by number only.
+constexpr int kNotTiffName = -1;     // vTif10SumPutFile: not a .tif or .tiff name
+constexpr int kNoPageRead = -2;      // vTif10SumPutFile: no page could be read
+constexpr int kTiffUnreadable = -9;  // vTif10GetBasicInfo: the TIFF file cannot be read
+constexpr int kNoTiffCounted = -1;   // vTif10GetSum: no TIFF file with pages in the folder
 
 bool Ready() {
     return Lib().ready > 0;
@@ -146,13 +151,13 @@ int SumPutFileBody(const char* pszTiffPath) {
         return VTIF10_ERR_BAD_PATH;
     }
     if (FileTypeFromPath(pszTiffPath) != kFileTypeTiff) {
-        return -1;
+        return kNotTiffName;
     }
     const std::string path = pszTiffPath;
     CItemList pages;
     TifReadPages(path.c_str(), &pages);  // pages read before a fault still count
     if (pages.Count() < 1) {
-        return -2;
+        return kNoPageRead;
     }
     return Lib().sumForms.SumAddFile(path.c_str(), &pages);
 }
@@ -171,7 +176,7 @@ int GetBasicInfoBody(const char* pszTiffPath, const char* pszCsvPath, const char
     }
     CItemList pages;
     if (TifReadPages(path.c_str(), &pages) != 0) {
-        return -9;
+        return kTiffUnreadable;
     }
     forms.LoadForms(FormsPathOrDefault(pszFormsIni));
     forms.MatchPagesByPixels(&pages);
@@ -228,7 +233,7 @@ int GetSumBody(const char* pszFolder, const char* pszOutPath, const char* pszFor
         return VTIF10_ERR_BAD_OUTPUT;  // nothing written: the summary would replace a file it read
     }
     if (counted == 0) {
-        return -1;
+        return kNoTiffCounted;
     }
     return (forms.WriteSum(toConsole ? nullptr : pszOutPath, 1) == 0) ? 0 : kWriteFailed;
 }

@@ -1,6 +1,6 @@
-// Copying, moving and linking files and folders into a folder, as the Windows shell's file
-// operations did with "rename on collision": an existing name is never overwritten, the new
-// entry takes the first free name instead ("plan.tif", "plan (2).tif", "plan (3).tif" ...).
+// Copying, moving and linking files and folders into a folder with "rename on collision": an
+// existing name is never overwritten, the new entry takes the first free name instead
+// ("plan.tif", "plan (2).tif", "plan (3).tif" ...).
 // Paths are used as they are: never expanded as wildcards, never handed to a shell.
 #pragma once
 

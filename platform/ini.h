@@ -8,7 +8,7 @@
 //   cannot be read (no permission, not a regular file, over 1 MB, or bytes that are
 //   neither UTF-8 nor CP932 text), and every write to such a file fails instead of
 //   replacing it;
-// - readers accept LF and CR LF and files in CP932 from the Windows version;
+// - readers accept LF and CR LF, and files written in CP932 (Shift-JIS) are read too;
 // - every write leaves either the old or the new file whole (temporary file + rename),
 //   in UTF-8 with LF line ends; a write creates the file but never its folder; a file
 //   whose mode gives its owner no write permission is never replaced (platform/file_replace.h);

@@ -14,6 +14,6 @@ int LaunchProgram(const std::vector<std::string>& argv, bool wait, int* exitStat
 // Opens a document or folder with the desktop's handler (xdg-open). Codes as above.
 int LaunchOpenDocument(const std::string& path, bool wait);
 
-// Splits a parameter text as a Windows command line does: blanks separate, double quotes
-// group (and are removed), "" inside quotes is one quote.
+// Splits a parameter text into arguments: blanks separate, double quotes group (and are
+// removed), "" inside quotes is one quote.
 std::vector<std::string> SplitParameters(std::string_view text);

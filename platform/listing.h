@@ -1,5 +1,5 @@
 // Folder listing in place of find-first/find-next: opendir/readdir/lstat with the
-// Windows wildcard rules. Records are plain data (safe to copy byte-wise into item lists).
+// wildcard rules of WildcardMatch. Records are plain data (safe to copy byte-wise into item lists).
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,7 @@ static_assert(std::is_trivially_copyable_v<FindData>, "item lists copy records b
 FileTime FileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds);
 std::int64_t FileTimeToUnixSeconds(FileTime t);
 
-// Windows wildcard match: '*' any run, '?' one character, ASCII letters without case;
+// Wildcard match: '*' any run, '?' one character, ASCII letters without case;
 // "*.*" matches every name, with or without a dot, and any final ".*" also matches
 // where the name ends ("scan.*" finds "scan" as well as "scan.tif").
 bool WildcardMatch(std::string_view pattern, std::string_view name);
@@ -60,7 +60,7 @@ bool FindDataOf(const std::string& path, FindData& out);
 bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& names);
 
 // One listing: First(pattern) with pattern = folder + "/" + wildcard (the last
-// component). "." and ".." come first, as on Windows, when the wildcard matches them;
+// component). "." and ".." come first when the wildcard matches them;
 // the rest in the file system's order. Not found, unreadable folder or a pattern that
 // does not fit kPathMax: false.
 class CFileFind {

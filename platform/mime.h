@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's MIME database: what type a file name has and which application opens it.
-// This is where Windows kept file associations in the registry.
+// The program's file associations are read here and nowhere else.
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Printers through the CUPS spooler: the installed queues, the default one, one queue's
-// details and its settings (our stand-in for a Windows device mode). Every call opens one
+// details and its settings (PrnDevMode: orientation, paper, copies...). Every call opens one
 // connection to the spooler and bounds each wait on it (PrnSetTimeoutMs), so a missing or
 // hung spooler gives a code, never a hang. Nothing here draws or prints.
 #pragma once
@@ -10,7 +10,7 @@
 // One queue of the spooler.
 struct PrinterInfo {
     std::string name;      // queue name, the name every other call takes
-    std::string port;      // device URI ("cups-pdf:/", "usb://..."): what Windows called the port
+    std::string port;      // device URI ("cups-pdf:/", "usb://..."), shown as the port
     std::string driver;    // make and model
     std::string comment;   // the queue's description
     std::string location;  // where it stands

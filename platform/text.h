@@ -1,5 +1,5 @@
-// Text helpers: UTF-8 character boundaries, CP932 decoding of files from the Windows
-// version, and number parsing/formatting that ignores the process locale (GTK sets it,
+// Text helpers: UTF-8 character boundaries, CP932 decoding of files written in Shift-JIS,
+// and number parsing/formatting that ignores the process locale (GTK sets it,
 // after which printf/atof may read or write a decimal comma).
 #pragma once
 
@@ -26,8 +26,8 @@ inline char AsciiLower(char c) {
 }
 // The text with AsciiLower applied to each byte: a key for maps of names without ASCII case.
 std::string AsciiLowered(std::string_view text);
-// True when a and b are equal but for the case of ASCII letters (as Windows compares
-// profile names and combo entries); other bytes must match exactly.
+// True when a and b are equal but for the case of ASCII letters (how settings names and
+// combo entries are compared); other bytes must match exactly.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // CP932 (Shift-JIS as Windows writes it) to UTF-8 through iconv. Returns false when a
@@ -43,7 +43,7 @@ bool Utf8ToCp932(std::string_view in, std::string& out);
 std::string DisplayName(std::string_view name);
 
 // The text of a file's bytes: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept
-// as it is; anything else is taken as CP932 from the Windows version.
+// as it is; anything else is taken as CP932 (older settings and line files are Shift-JIS).
 std::string TextFromFileBytes(std::string_view bytes);
 // True when TextFromFileBytes reads the bytes without loss: valid UTF-8 (a byte-order mark
 // allowed) or valid CP932. Binary data is almost never either.

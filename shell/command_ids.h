@@ -1,6 +1,6 @@
 #pragma once
-// Command numbers of the menus and the toolbar. They keep the Windows version's values
-// (32771 and up), which lie above the highest id that wx accepts for a menu item (32767), so
+// Command numbers of the menus and the toolbar. Their values are fixed (32771 and up)
+// and lie above the highest id that wx accepts for a menu item (32767), so
 // windows use WxCommandId() wherever wx takes an id and CommandOfWxId() to get the number back.
 
 inline constexpr int ID_FILE_SAVE_FILELIST = 32806;
@@ -72,7 +72,7 @@ inline constexpr int ID_TAG_DUMP = 32818;
 inline constexpr int ID_HELP_TOPICS = 32825;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_APP_ABOUT = 57664;
-// The address combo's control id (the same as the status bar's in the Windows version).
+// The address combo's control id (the same number as the status bar's).
 inline constexpr int ID_ADDRESS_COMBO = 59393;
 
 // Command numbers 32768..65535 map to wx ids 2768..35535 below wx's own range (4999..5999

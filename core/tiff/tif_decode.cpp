@@ -98,7 +98,7 @@ int32_t DecodeTwoShorts(TifReader* r, const TifField* f, uint16_t* first, uint16
     }
     uint8_t b[4];
     TifInlineBytes(r, f, b);
-    if (r->order == 1) {
+    if (r->order == kTifOrderMotorola) {
         *first = uint16_t((b[0] << 8) | b[1]);
         *second = uint16_t((b[2] << 8) | b[3]);
     } else {
@@ -130,7 +130,7 @@ const char* TifResUnitText(uint32_t unit) {
 }
 
 void TifPageNumberValues(const TifReader* r, uint16_t* first, uint16_t* second) {
-    const bool motorola = r->order == 1;
+    const bool motorola = r->order == kTifOrderMotorola;
     *first = motorola ? r->dir.pageNumberHi : r->dir.pageNumberLo;
     *second = motorola ? r->dir.pageNumberLo : r->dir.pageNumberHi;
     if (r->dir.pageNumberLo == kTifPageNumberAbsent && r->dir.pageNumberHi == 0) {

@@ -29,7 +29,7 @@ __attribute__((format(printf, 2, 3))) void Dump(const TifReader* r, const char* 
 uint16_t FirstShort(const TifReader* r, const TifField* f) {
     uint8_t b[4];
     TifInlineBytes(r, f, b);
-    return r->order == 1 ? uint16_t((b[0] << 8) | b[1]) : ReadLe16(b);
+    return r->order == kTifOrderMotorola ? uint16_t((b[0] << 8) | b[1]) : ReadLe16(b);
 }
 
 }  // namespace tifdec
@@ -98,7 +98,7 @@ int32_t ReadValues(TifReader* r, const TifField* f, uint32_t count, uint32_t wid
             return rc == kTifErrSeek ? kTifErrSeek : shortCode;
         }
     }
-    if (r->order == 1) {
+    if (r->order == kTifOrderMotorola) {
         for (uint32_t i = 0; i < count; ++i) {
             if (width == 2) {
                 uint16_t v;
@@ -239,23 +239,33 @@ int32_t DecodeText(TifReader* r, uint32_t tag, const TifField* f) {
     return 0;
 }
 
-// Strip and tile arrays: type and count checked against the tag's row, read widened to 32 bits.
-int32_t ReadPieceArray(TifReader* r, const TifTagInfo& row, const TifField* f, uint32_t** v) {
-    const int32_t rc = TifCheckField(row, f);
-    return rc != 0 ? rc : ReadWideArray(r, f, v);
-}
+// Strip and tile arrays: type and count checked against the tag's row, read widened to 32 bits,
+// stored with their count and field size, and dumped (offsets in hex, byte counts in decimal).
+// Nothing is stored on failure.
+enum class PieceDump { kHex, kDec };
 
-int32_t DecodeStripOffsets(TifReader* r, const TifField* f) {
+template <class Count>
+int32_t ReadPieceArray(TifReader* r, const TifTagInfo& row, const TifField* f, PieceDump dump,
+                       uint32_t** values, Count* count, int32_t* bytes) {
     uint32_t* v = nullptr;
-    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagStripOffsets>, f, &v);
+    int32_t rc = TifCheckField(row, f);
+    if (rc == 0) {
+        rc = ReadWideArray(r, f, &v);
+    }
     if (rc != 0) {
         return rc;
     }
-    r->dir.stripOffsets = v;
-    r->dir.stripCount = int32_t(f->count);
-    r->dir.stripOffsetsBytes = TifFieldSize(f);
-    DumpHexList(r, v, f->count);
+    *values = v;
+    *count = Count(f->count);
+    *bytes = TifFieldSize(f);
+    (dump == PieceDump::kHex ? DumpHexList : DumpDecList)(r, v, f->count);
     return 0;
+}
+
+int32_t DecodeStripOffsets(TifReader* r, const TifField* f) {
+    TifDir& d = r->dir;
+    return ReadPieceArray(r, kTifTagRow<kTagStripOffsets>, f, PieceDump::kHex, &d.stripOffsets, &d.stripCount,
+                          &d.stripOffsetsBytes);
 }
 
 // The strip bytes total: 0 when a counted value is 0 or a LONG value has the top bit set
@@ -279,45 +289,27 @@ uint32_t StripTotal(const TifReader* r, const TifField* f, const uint32_t* v) {
 }
 
 int32_t DecodeStripByteCounts(TifReader* r, const TifField* f) {
-    uint32_t* v = nullptr;
-    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagStripByteCounts>, f, &v);
+    TifDir& d = r->dir;
+    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagStripByteCounts>, f, PieceDump::kDec,
+                                      &d.stripByteCounts, &d.stripByteCountsLen, &d.stripByteCountsBytes);
     if (rc != 0) {
         return rc;
     }
-    TifDir& d = r->dir;
-    d.stripByteCounts = v;
-    d.stripByteCountsLen = f->count;
-    d.stripByteCountsBytes = TifFieldSize(f);
-    d.stripBytesTotal = StripTotal(r, f, v);
+    d.stripBytesTotal = StripTotal(r, f, d.stripByteCounts);
     d.stripByteCountsSeen = 1;
-    DumpDecList(r, v, f->count);
     return 0;
 }
 
 int32_t DecodeTileOffsets(TifReader* r, const TifField* f) {
-    uint32_t* v = nullptr;
-    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagTileOffsets>, f, &v);
-    if (rc != 0) {
-        return rc;
-    }
-    r->dir.tileOffsets = v;
-    r->dir.tileCount = int32_t(f->count);
-    r->dir.tileOffsetsBytes = TifFieldSize(f);
-    DumpHexList(r, v, f->count);
-    return 0;
+    TifDir& d = r->dir;
+    return ReadPieceArray(r, kTifTagRow<kTagTileOffsets>, f, PieceDump::kHex, &d.tileOffsets, &d.tileCount,
+                          &d.tileOffsetsBytes);
 }
 
 int32_t DecodeTileByteCounts(TifReader* r, const TifField* f) {
-    uint32_t* v = nullptr;
-    const int32_t rc = ReadPieceArray(r, kTifTagRow<kTagTileByteCounts>, f, &v);
-    if (rc != 0) {
-        return rc;
-    }
-    r->dir.tileByteCounts = v;
-    r->dir.tileByteCountsLen = f->count;
-    r->dir.tileByteCountsBytes = TifFieldSize(f);
-    DumpDecList(r, v, f->count);
-    return 0;
+    TifDir& d = r->dir;
+    return ReadPieceArray(r, kTifTagRow<kTagTileByteCounts>, f, PieceDump::kDec, &d.tileByteCounts,
+                          &d.tileByteCountsLen, &d.tileByteCountsBytes);
 }
 
 // Up to `max` RATIONALs from the file (eight bytes each, so never inside the entry).
@@ -338,7 +330,7 @@ int32_t DecodeRationals(TifReader* r, const TifTagInfo& row, const TifField* f, 
         }
     }
     for (uint32_t i = 0; i < 2 * n; ++i) {
-        if (r->order == 1) {
+        if (r->order == kTifOrderMotorola) {
             words[i] = TifSwap32(words[i]);
         }
     }

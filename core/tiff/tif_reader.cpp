@@ -232,15 +232,15 @@ int32_t TifOpen(TifReader* r, const char* path) {
     if (TifReadAt(r, head, 0, 8) != 0) {
         return FailOpen(r, kTifErrRead);
     }
-    r->order = 2;
+    r->order = kTifOrderUnknown;
     if (head[0] == 'I' && head[1] == 'I') {
-        r->order = 0;
+        r->order = kTifOrderIntel;
     } else if (head[0] == 'M' && head[1] == 'M') {
-        r->order = 1;
+        r->order = kTifOrderMotorola;
     }
     uint16_t version = Le16(head + 2);
     uint32_t offset = Le32(head + 4);
-    if (r->order == 1) {
+    if (r->order == kTifOrderMotorola) {
         version = uint16_t(TifSwap16(version));
         offset = TifSwap32(offset);
     }
@@ -248,7 +248,7 @@ int32_t TifOpen(TifReader* r, const char* path) {
     r->version = version;
     r->byteOrder[0] = char(head[0]);
     r->byteOrder[1] = char(head[1]);
-    if (r->order != 0 && r->order != 1) {
+    if (r->order != kTifOrderIntel && r->order != kTifOrderMotorola) {
         return FailOpen(r, kTifErrByteOrder);
     }
     if (BufcCreate(&r->ifdPool, kBufcPlain, 0) != 0) {
@@ -285,7 +285,7 @@ int32_t TifReadIfd(TifReader* r, uint32_t offset, TifIfd** out) {
         return rc;
     }
     uint16_t raw = Le16(countBytes);
-    if (r->order == 1) {
+    if (r->order == kTifOrderMotorola) {
         raw = uint16_t(TifSwap16(raw));
     }
     const int16_t count = int16_t(raw);
@@ -319,7 +319,7 @@ int32_t TifReadIfd(TifReader* r, uint32_t offset, TifIfd** out) {
     ifd->count = uint16_t(count);
     ifd->offset = offset;
     ifd->next = Le32(nextBytes);
-    if (r->order == 1) {
+    if (r->order == kTifOrderMotorola) {
         ifd->next = TifSwap32(ifd->next);
         for (int32_t i = 0; i < count; ++i) {
             e[i].tag = uint16_t(TifSwap16(e[i].tag));
@@ -400,7 +400,7 @@ TifIfd* TifIfdAt(TifReader* r, int32_t index) {
 
 void TifInlineBytes(const TifReader* r, const TifField* f, uint8_t out[4]) {
     uint32_t raw = f->value;
-    if (r->order == 1) {
+    if (r->order == kTifOrderMotorola) {
         raw = (f->type == kTifShort && f->count < 2) ? TifSwap16(uint16_t(raw)) : TifSwap32(raw);
     }
     std::memcpy(out, &raw, 4);

@@ -183,13 +183,19 @@ struct TifFileStamp {
     int64_t mtimeNsec = 0;
 };
 
+// Byte orders of TifReader::order, from the header's first two bytes ("II" or "MM"); any
+// other pair is no TIFF file.
+inline constexpr int32_t kTifOrderIntel = 0;     // little-endian
+inline constexpr int32_t kTifOrderMotorola = 1;  // big-endian
+inline constexpr int32_t kTifOrderUnknown = 2;
+
 // The state of one open file. Zero-filled by TifOpen; one per call, usually on the stack.
 struct TifReader {
     int32_t dumpMode = 0;  // 0 off; < 0 the decoders write text dump lines; > 0 CSV (decoders silent)
     int32_t fd = -1;       // file handle; -1 when closed
     std::FILE* dumpStream = nullptr;
     char byteOrder[4] = {};  // "II" or "MM", NUL-terminated
-    int32_t order = 0;       // 0 Intel (little-endian), 1 Motorola (big-endian)
+    int32_t order = kTifOrderIntel;
     int32_t version = 0;     // the header's second word (42 in a valid file; any value accepted)
     uint32_t firstIfdOffset = 0;
     int32_t ifdCount = 0;  // IFDs read by TifReadIfdChain

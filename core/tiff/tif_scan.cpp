@@ -133,11 +133,11 @@ int32_t TifScanStripBytes(ScanBuffer* b, TifReader* r, const TifField* f) {
         uint32_t v;
         if (width == 2) {
             uint16_t s = uint16_t(raw[2 * i] | (raw[2 * i + 1] << 8));
-            v = r->order == 1 ? TifSwap16(s) : s;
+            v = r->order == kTifOrderMotorola ? TifSwap16(s) : s;
         } else {
             v = uint32_t(raw[4 * i]) | (uint32_t(raw[4 * i + 1]) << 8) | (uint32_t(raw[4 * i + 2]) << 16) |
                 (uint32_t(raw[4 * i + 3]) << 24);
-            v = r->order == 1 ? TifSwap32(v) : v;
+            v = r->order == kTifOrderMotorola ? TifSwap32(v) : v;
         }
         values[i] = v;
         sum += v;
@@ -166,7 +166,7 @@ int32_t TifScanRational(TifReader* r, const TifField* f, TifRational* dst) {
     if (rc != 0) {
         return rc;
     }
-    if (r->order == 1) {
+    if (r->order == kTifOrderMotorola) {
         w[0] = TifSwap32(w[0]);
         w[1] = TifSwap32(w[1]);
     }

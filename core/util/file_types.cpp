@@ -5,8 +5,8 @@
 
 #include "platform/text.h"
 
-// The rows, names included, are those the Windows version stored (its misspellings too:
-// other programs and saved settings show these exact texts).
+// The rows, names included, never change (their misspellings neither: other programs and
+// saved settings show these exact texts).
 const FileTypeRow kFileTypeRows[kFileTypeRowCount] = {
     {-1, -1, ".", ""},
     {3, 1, ".bmp", "Windows ﾋﾞｯﾄﾏｯﾌﾟ"},

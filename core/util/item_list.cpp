@@ -40,8 +40,8 @@ size_t NormaliseLineEnd(char* line, size_t len) {
     return len;
 }
 
-// CSV exports and line files are read by Windows programs too: every line feed is written
-// as CR LF, as the Windows text mode did (a CR LF already in the text is kept as it is).
+// CSV exports and line files are read by programs that expect CR LF line ends: every line
+// feed is written as CR LF (a CR LF already in the text is kept as it is).
 void AppendCrLfText(std::string& out, const char* text, size_t len) {
     size_t start = 0;
     for (size_t i = 0; i < len; ++i) {
@@ -189,7 +189,7 @@ int32_t CItemList::LoadLines(const char* path, int32_t keepEol) {
     if (path == nullptr) return -1;
     std::string bytes;
     if (!ReadAllBytes(path, bytes, kTextFileMaxBytes)) return -1;
-    // Line files from the Windows version are Shift-JIS; ours are UTF-8.
+    // Line files written in Shift-JIS are read too; ours are UTF-8.
     std::string text = TextFromFileBytes(bytes);
     size_t pos = 0;
     while (pos < text.size()) {

@@ -58,8 +58,8 @@ int CompareNoCaseAscii(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-// Name and extension of the last path component, as a Windows path split gives them: the
-// extension starts at the component's last '.', dot included.
+// Name and extension of the last path component: the extension starts at the component's
+// last '.', dot included.
 void SplitNameAndExtension(std::string_view path, std::string_view& name, std::string_view& ext) {
     const size_t slash = path.find_last_of('/');
     std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -1,6 +1,5 @@
 #pragma once
-// File associations. On Windows these live in the registry (".tif" -> a class -> its
-// shell\Open\command); here the desktop's MIME database answers: the file name's content type
+// File associations: the desktop's MIME database answers with the file name's content type
 // and the application registered as its default.
 
 #include <string>

@@ -42,17 +42,17 @@ std::string ColumnKey(int i) {
 template <class Block>
 auto ListOf(Block& block, int list) -> decltype(&block.fileList) {
     switch (list) {
-        case 0:
+        case kListFile:
             return &block.fileList;
-        case 1:
+        case kListPage:
             return &block.pageList;
-        case 2:
+        case kListDir1:
             return &block.subfolderList;
-        case 4:
+        case kListSubDirFile:
             return &block.subFileList;
-        case 5:
+        case kListSubDirPage:
             return &block.subPageList;
-        case 6:
+        case kListSecondFolder:
             return &block.secondFolderList;
         default:
             return nullptr;
@@ -63,18 +63,18 @@ auto ListOf(Block& block, int list) -> decltype(&block.fileList) {
 
 const char* CSettingsStore::ListSection(int list) {
     switch (list) {
-        case 0:
+        case kListFile:
             return "LvFile";
-        case 1:
+        case kListPage:
             return "LvPage";
-        case 2:
+        case kListDir1:
             return "LvDir1";
-        case 3:
-        case 6:
+        case kListDir2:
+        case kListSecondFolder:
             return "LvDir2";
-        case 4:
+        case kListSubDirFile:
             return "LvSubDirFile";
-        case 5:
+        case kListSubDirPage:
             return "LvSubDirPage";
         default:
             return "Lv???";
@@ -89,10 +89,10 @@ int CSettingsStore::Load(SettingsBlock& out) {
     LoadThumbSettings(m_block.thumbnails);
     m_block.szPathViewer = IniGetString(kSets, "szPathViewer", "", ini);
     m_block.nG34BlackIs0 = IniGetInt(kSets, "nG34BlackIs0", 0, ini);
-    LoadListSettings(0, m_block.fileList);
-    LoadListSettings(1, m_block.pageList);
-    LoadListSettings(2, m_block.subfolderList);
-    LoadListSettings(4, m_block.subFileList);
+    LoadListSettings(kListFile, m_block.fileList);
+    LoadListSettings(kListPage, m_block.pageList);
+    LoadListSettings(kListDir1, m_block.subfolderList);
+    LoadListSettings(kListSubDirFile, m_block.subFileList);
 
     // Each start begins from these values, whatever the file holds; a choice made on the
     // settings sheet lasts in the blocks that received it until their owner loads again.
@@ -163,12 +163,12 @@ int CSettingsStore::SaveSettings(const SettingsBlock& block) {
 int CSettingsStore::SaveListFlags(const SettingsBlock& block) {
     const std::string& ini = m_util.m_settingsFile;
     CIniBatch batch(ini);
-    for (int list : {0, 4}) {
+    for (int list : {kListFile, kListSubDirFile}) {
         const ListViewSettings& lv = *ListOf(block, list);
         CAppUtil::WriteProfileInt(ListSection(list), "nAutoSort", lv.nAutoSort, ini);
         CAppUtil::WriteProfileInt(ListSection(list), "nAutoFil", lv.nAutoFil, ini);
     }
-    for (int list : {1, 5}) {
+    for (int list : {kListPage, kListSubDirPage}) {
         const ListViewSettings& lv = *ListOf(block, list);
         CAppUtil::WriteProfileInt(ListSection(list), "nAutoSort", lv.nAutoSort, ini);
         CAppUtil::WriteProfileInt(ListSection(list), "nAutoFil", lv.nAutoFil, ini);

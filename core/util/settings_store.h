@@ -24,6 +24,17 @@ struct ThumbSettings {
 
 inline constexpr int kListColumns = 100;
 
+// The settings store's list numbers: which [Lv...] section a list's sort and column widths
+// live in. kListDir2 and kListSecondFolder share [LvDir2]; only the latter has a slot in the
+// block, so a sort state saved for kListDir2 writes nothing.
+inline constexpr int kListFile = 0;          // [LvFile]
+inline constexpr int kListPage = 1;          // [LvPage]
+inline constexpr int kListDir1 = 2;          // [LvDir1]
+inline constexpr int kListDir2 = 3;          // [LvDir2]
+inline constexpr int kListSubDirFile = 4;    // [LvSubDirFile]
+inline constexpr int kListSubDirPage = 5;    // [LvSubDirPage]
+inline constexpr int kListSecondFolder = 6;  // [LvDir2]
+
 // One list's section ([LvFile], [LvPage], ...).
 struct ListViewSettings {
     int nAutoSort = 0;                  // above 0: the list opens in its stored sort order, else by column 0

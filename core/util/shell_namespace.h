@@ -1,7 +1,7 @@
 #pragma once
 // The folder tree's view of the file system. On this system the shell namespace is the file
 // system itself: the desktop is the user's home folder, and "/" and every mounted volume under
-// /media, /mnt and /run/media stand where a Windows desktop shows its drives. Every node holds
+// /media, /mnt and /run/media stand beside it as the drives. Every node holds
 // an absolute path; a folder's children are read once, when the tree first expands it.
 
 #include <string>

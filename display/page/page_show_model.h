@@ -98,7 +98,7 @@ public:
     void GetViewState(PageViewState* out) const;
     void SetViewState(const PageViewState* in);
 
-    void SetShowEnabled(int on) { m_showEnabled = on != 0; }
+    void SetShowEnabled(bool on) { m_showEnabled = on; }
     bool ShowEnabled() const { return m_showEnabled; }
     int HasPages() const { return m_pages != nullptr && m_count > 0 ? 0 : -1; }
     int HasImage() const { return m_layout.imageShown ? 1 : 0; }

@@ -96,56 +96,43 @@ int CPageShowWnd::CloseFile() {
     return r;
 }
 
-int CPageShowWnd::GoToPage(int n) {
-    wxBusyCursor wait;
+template <class Op>
+int CPageShowWnd::WithGeometry(Op op) {
     UpdateGeometry();
-    const int r = m_model.GoToPage(n);
+    const int r = op();
     SyncView();
     return r;
+}
+
+int CPageShowWnd::GoToPage(int n) {
+    wxBusyCursor wait;
+    return WithGeometry([&] { return m_model.GoToPage(n); });
 }
 
 int CPageShowWnd::StepPage(int delta) {
-    UpdateGeometry();
-    const int r = m_model.StepPage(delta);
-    SyncView();
-    return r;
+    return WithGeometry([&] { return m_model.StepPage(delta); });
 }
 
 int CPageShowWnd::GoToEndPage(int dir) {
-    UpdateGeometry();
-    const int r = m_model.GoToEndPage(dir);
-    SyncView();
-    return r;
+    return WithGeometry([&] { return m_model.GoToEndPage(dir); });
 }
 
 int CPageShowWnd::SelectPage(int n) {
-    UpdateGeometry();
-    const int r = m_model.SelectPage(n);
-    SyncView();
-    return r;
+    return WithGeometry([&] { return m_model.SelectPage(n); });
 }
 
 int CPageShowWnd::ReloadPage(int n) {
-    UpdateGeometry();
-    const int r = m_model.ReloadPage(n);
-    SyncView();
-    return r;
+    return WithGeometry([&] { return m_model.ReloadPage(n); });
 }
 
 int CPageShowWnd::Rotate(int degrees) {
     wxBusyCursor wait;
-    UpdateGeometry();
-    const int r = m_model.Rotate(degrees);
-    SyncView();
-    return r;
+    return WithGeometry([&] { return m_model.Rotate(degrees); });
 }
 
 int CPageShowWnd::SetZoom(int code, float factor) {
     wxBusyCursor wait;
-    UpdateGeometry();
-    const int r = m_model.SetZoom(code, factor);
-    SyncView();
-    return r;
+    return WithGeometry([&] { return m_model.SetZoom(code, factor); });
 }
 
 int CPageShowWnd::NextZoomStop(int direction, float* factor) {
@@ -154,13 +141,10 @@ int CPageShowWnd::NextZoomStop(int direction, float* factor) {
 }
 
 int CPageShowWnd::SetScrollAlign(int hMode, int vMode) {
-    UpdateGeometry();
-    const int r = m_model.SetScrollAlign(hMode, vMode);
-    SyncView();
-    return r;
+    return WithGeometry([&] { return m_model.SetScrollAlign(hMode, vMode); });
 }
 
-void CPageShowWnd::SetShowEnabled(int on) {
+void CPageShowWnd::SetShowEnabled(bool on) {
     m_model.SetShowEnabled(on);
     Refresh(false);
 }
@@ -172,8 +156,5 @@ int CPageShowWnd::ScrollByWheel(int delta) {
 }
 
 int CPageShowWnd::ApplyG34BlackIs0(int option) {
-    UpdateGeometry();
-    const int r = m_model.ApplyG34BlackIs0(option);
-    SyncView();
-    return r;
+    return WithGeometry([&] { return m_model.ApplyG34BlackIs0(option); });
 }

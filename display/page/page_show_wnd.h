@@ -43,7 +43,7 @@ public:
     int GetScrollAlign(int* hMode, int* vMode) const { return m_model.GetScrollAlign(hMode, vMode); }
     void GetViewState(PageViewState* out) const { m_model.GetViewState(out); }
     void SetViewState(const PageViewState* in) { m_model.SetViewState(in); }
-    void SetShowEnabled(int on);
+    void SetShowEnabled(bool on);
     int HasPages() const { return m_model.HasPages(); }
     int HasImage() const { return m_model.HasImage(); }
     int GetPageRecord(int i, PageRecord** out) const { return m_model.GetPageRecord(i, out); }
@@ -76,6 +76,9 @@ private:
     void UpdateGeometry();
     // After any change: bars placed and set, the window repainted.
     void SyncView();
+    // A model operation run with the window's current geometry, then shown; its result.
+    template <class Op>
+    int WithGeometry(Op op);
     void PlaceBars();
     void PaintImage(wxDC& dc, const wxRect& update);
 

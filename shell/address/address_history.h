@@ -1,7 +1,7 @@
 #pragma once
 // The address bar's history file, "ComboAddr.txt" in the program folder: one folder path a
 // line, the most recent first. We write UTF-8 with CR LF line ends; we read LF or CR LF lines
-// in UTF-8 or in the Shift-JIS (CP932) of the Windows version. No window code here: the combo
+// in UTF-8, and files written in Shift-JIS (CP932) are read too. No window code here: the combo
 // box side is CCtrlHelper (shell/controls/ctrl_helper.h).
 
 #include <string>

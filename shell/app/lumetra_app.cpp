@@ -72,8 +72,6 @@ bool HasAutomationSwitch(const std::vector<std::string>& args) {
 }
 
 bool CLumetraApp::OnInit() {
-    // The Windows version starts its COM module and OLE here; this program serves no COM
-    // classes and needs no OLE, so there is nothing to start.
     CAppUtil util;
 
     // One copy per program file: a later start asks the running one to come forward and ends.
@@ -120,8 +118,8 @@ bool CLumetraApp::OnInit() {
     m_frame->ApplyPlacementAfterShow();
 
     // Dragging files out of the thumbnail panes starts switched off; the panes come with
-    // their own window. Windows also switched off full-window dragging for the whole desktop
-    // here; a program has no business changing the window manager's settings, so we do not.
+    // their own window. The window manager's own settings (full-window dragging and the
+    // like) are the desktop's, never changed from here.
     WatchRequests();
     return true;
 }

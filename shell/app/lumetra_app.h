@@ -13,8 +13,8 @@
 
 class CMainFrame;
 
-// True for the switches with which COM would start the Windows version ("-Embedding",
-// "/Automation", any case): such a start ends at once, without a window.
+// True for the automation switches ("-Embedding", "/Automation", any case): this program
+// serves no automation, so such a start ends at once, without a window.
 bool IsAutomationSwitch(const std::string& arg);
 bool HasAutomationSwitch(const std::vector<std::string>& args);
 

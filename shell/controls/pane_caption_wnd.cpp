@@ -8,8 +8,8 @@
 
 namespace {
 
-// The pictures of the Windows version are resources; here the theme's icons of the same
-// meaning stand in for them.
+// The captions' pictures are the theme's icons of the same meaning, so that they follow
+// the desktop's theme.
 wxArtID ArtFor(int bitmapId) {
     switch (bitmapId) {
     case 182: return wxART_FOLDER;

@@ -119,7 +119,7 @@ int CMainFrame::GetSelectedFiles(std::vector<std::string>& paths) {
 }
 
 std::string CMainFrame::ListedFolder() const {
-    if (m_fileList == nullptr || m_fileList->Model().IsListed() == 0) {
+    if (m_fileList == nullptr || !m_fileList->Model().IsListed()) {
         return std::string();
     }
     return m_fileList->Model().FolderPath();

@@ -19,9 +19,6 @@ namespace {
 constexpr const char* kSaveFailed = "保存が失敗しました。";
 constexpr const char* kFileListCsvName = "fllist_%s.csv";
 constexpr const char* kCsvFilter = "CSVﾌｧｲﾙ (*.csv)|*.csv|All Files (*.*)|*.*";
-// Lists of the settings store: the file list alone and in subfolder display.
-constexpr int kListFile = 0;
-constexpr int kListSubDirFile = 4;
 
 // The frame's status bar and progress dialog as the progress decisions see them.
 class FrameProgressSink : public IProgressSink {
@@ -116,16 +113,22 @@ void CMainFrame::OnFileListSorted(int, int) {
     if (m_fileList == nullptr) {
         return;
     }
+    const CFileListModel& model = m_fileList->Model();
+    StoreListSort(kListFile, kListSubDirFile, model, HINT_FILELIST_RESORTED,
+                  HintArg::Pointer(model.ShownRows()), m_fileRow, m_rightFileThumbs);
+}
+
+void CMainFrame::StoreListSort(int list, int subDirList, const CListSortState& sort, int hint,
+                               const HintArg& arg, int& row, CThumbnailWnd* thumbs) {
     int column = 0;
     int direction = 0;
-    m_fileList->Model().GetSortState(&column, &direction);
-    m_store.SaveSortState(kListFile, column, direction, m_settings);
-    // The subfolder display has the folder column first.
-    m_store.SaveSortState(kListSubDirFile, column + 1, direction, m_settings);
-    NotifyViews(HINT_FILELIST_RESORTED, HintArg::Pointer(m_fileList->Model().ShownRows()));
-    m_fileRow = -1;
-    if (m_rightFileThumbs != nullptr) {
-        m_rightFileThumbs->MarkListChanged();
+    sort.GetSortState(&column, &direction);
+    m_store.SaveSortState(list, column, direction, m_settings);
+    m_store.SaveSortState(subDirList, column + 1, direction, m_settings);
+    NotifyViews(hint, arg);
+    row = -1;
+    if (thumbs != nullptr) {
+        thumbs->MarkListChanged();
     }
 }
 

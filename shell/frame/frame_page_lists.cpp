@@ -14,11 +14,6 @@ namespace {
 
 constexpr const char* kPageListCsvName = "pglist_%s.csv";
 constexpr const char* kDirListCsvName = "dirlist_%s.csv";
-// Lists of the settings store.
-constexpr int kListPage = 1;
-constexpr int kListDir1 = 2;
-constexpr int kListDir2 = 3;
-constexpr int kListSubDirPage = 5;
 
 }  // namespace
 
@@ -92,16 +87,9 @@ void CMainFrame::OnPageListSorted(int, int) {
     if (m_pageList == nullptr) {
         return;
     }
-    int column = 0;
-    int direction = 0;
-    m_pageList->Model().GetSortState(&column, &direction);
-    m_store.SaveSortState(kListPage, column, direction, m_settings);
-    m_store.SaveSortState(kListSubDirPage, column + 1, direction, m_settings);
-    NotifyViews(HINT_PAGELIST_RESORTED, HintArg::Pointer(m_pageList->Model().GetShownSet()));
-    m_pageRow = -1;
-    if (m_rightPageThumbs != nullptr) {
-        m_rightPageThumbs->MarkListChanged();
-    }
+    const CPageListModel& model = m_pageList->Model();
+    StoreListSort(kListPage, kListSubDirPage, model, HINT_PAGELIST_RESORTED,
+                  HintArg::Pointer(model.GetShownSet()), m_pageRow, m_rightPageThumbs);
 }
 
 void CMainFrame::OnPageListColumnWidth(const ListViewSettings& lv) {

@@ -103,9 +103,9 @@ void CFramePrint::OnCommand(wxCommandEvent& event) {
     switch (id) {
     case ID_FILE_PRINT: m_frame.NotifyViews(HINT_PRINT); break;
     case ID_PRINT_SELECTED_FILES: m_frame.NotifyViews(HINT_PRINT_SELECTED, layout); break;
-    case ID_PRINT_SELECTED_PAGES: m_frame.NotifyViews(HINT_PRINT_SELECTED + 1, layout); break;
-    case ID_PREVIEW_SELECTED_FILES: m_frame.NotifyViews(HINT_PRINT_SELECTED + 2, layout); break;
-    case ID_PREVIEW_SELECTED_PAGES: m_frame.NotifyViews(HINT_PRINT_SELECTED + 3, layout); break;
+    case ID_PRINT_SELECTED_PAGES: m_frame.NotifyViews(kHintPrintSelectedPages, layout); break;
+    case ID_PREVIEW_SELECTED_FILES: m_frame.NotifyViews(kHintPreviewSelectedFiles, layout); break;
+    case ID_PREVIEW_SELECTED_PAGES: m_frame.NotifyViews(kHintPreviewSelectedPages, layout); break;
     case ID_PRINT_SHOWN_PAGE:
     case ID_PRINT_SHOWN_PREVIEW:
         if (view != nullptr) view->Printing().PrintShownPage(m_frame.RightMode(), id == ID_PRINT_SHOWN_PREVIEW);

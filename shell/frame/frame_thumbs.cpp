@@ -37,12 +37,12 @@ int LeftModeOfCommand(int id) {
     return 0;
 }
 
-// The hint offset of a left-pane mode (HINT_LEFT_FOLDERS and HINT_LEFT_SWITCH + 0, 1, 2).
+// The hint offset of a left-pane mode (from HINT_LEFT_FOLDERS and HINT_LEFT_SWITCH).
 int LeftHintOffset(int mode) {
     switch (mode) {
-    case DISPLAY_FOLDERS: return 0;
-    case DISPLAY_FILETHUMBS: return 1;
-    case DISPLAY_PAGETHUMBS: return 2;
+    case DISPLAY_FOLDERS: return kLeftHintTree;
+    case DISPLAY_FILETHUMBS: return kLeftHintFileThumbs;
+    case DISPLAY_PAGETHUMBS: return kLeftHintPageThumbs;
     default: return -1;
     }
 }

@@ -51,7 +51,7 @@ struct ToolDef {
     const char* tip;
 };
 
-// The toolbar in the Windows version's order.
+// The toolbar's buttons in order; a null text is a separator.
 constexpr ToolDef kTools[] = {
     {ID_FILE_SAVE_FILELIST, "ﾌｧｲﾙﾘｽﾄを保存"}, {ID_FILE_SAVE_PAGELIST, "ﾍﾟｰｼﾞﾘｽﾄを保存"}, {0, nullptr},
     {ID_VIEW_FILELIST, "ﾌｧｲﾙﾘｽﾄ"},          {ID_VIEW_FILETHUMBS, "ﾌｧｲﾙ縮小"},      {ID_VIEW_WHOLEFILE, "ﾌｧｲﾙ全体"},

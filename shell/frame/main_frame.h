@@ -55,6 +55,7 @@ class IPageListFrame;
 struct FrameCommandState;
 class CFramePrint;
 class CListProgressDlg;
+class CListSortState;
 struct SettingsEffects;
 class CProgressStatusBar;
 
@@ -287,6 +288,11 @@ private:
     void SyncThumbnailsToPage();
     // After the whole-page window moved (rc 0): the page stored, the lists and status follow.
     int AfterPageMove(int rc);
+    // A list sorted anew: its sort state saved for list and, one column on, for subDirList
+    // (the subfolder display has the folder column first); the views told with hint and arg;
+    // the list's remembered row forgotten and its right-pane thumbnails marked changed.
+    void StoreListSort(int list, int subDirList, const CListSortState& sort, int hint, const HintArg& arg,
+                       int& row, CThumbnailWnd* thumbs);
     void RememberNormalRect();
     bool AtPassingSize() const;
     // Each menu title's text width in pixels, in the bar's order.

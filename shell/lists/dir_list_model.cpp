@@ -96,7 +96,7 @@ void CDirListModel::ForgetRows() {
 
 void CDirListModel::ResetListed() {
     ForgetRows();
-    m_listed = 0;
+    m_listed = false;
     m_path.clear();
 }
 
@@ -105,7 +105,7 @@ int CDirListModel::FillFolder(const FolderRecord* folder) {
         return kDirListRefused;
     }
     ForgetRows();
-    m_listed = 0;
+    m_listed = false;
     m_sortColumn = 0;
     g_sortDescending = false;
     SetupColumns();
@@ -160,7 +160,7 @@ int CDirListModel::FillFolder(const FolderRecord* folder) {
     if (m_frame != nullptr) {
         m_frame->OnScanProgress(kFillDoneStep, nullptr);
     }
-    m_listed = 1;
+    m_listed = true;
     return 0;
 }
 
@@ -177,7 +177,7 @@ void CDirListModel::BuildRows() {
     }
     m_sortColumn = 0;
     g_sortDescending = false;
-    Resort(2);
+    Resort(kDirResortAscending);
 }
 
 int CDirListModel::SubfolderCount() const {
@@ -208,7 +208,7 @@ void CDirListModel::OnColumnClick(int column) {
     } else {
         m_sortColumn = column;
     }
-    Resort(1);
+    Resort(kDirResortKept);
 }
 
 int CDirListModel::CompareRows(const ScanFolderRecord& a, const ScanFolderRecord& b) const {
@@ -242,7 +242,7 @@ void CDirListModel::Resort(int mode) {
     if (m_rows.empty()) {
         return;
     }
-    if (mode == 2) {
+    if (mode == kDirResortAscending) {
         g_sortDescending = false;
     }
     const int direction = g_sortDescending ? -1 : 1;

@@ -57,6 +57,10 @@ inline constexpr int kDirIconNone = -1;
 inline constexpr int kDirIconFolder = 0;
 inline constexpr int kDirIconOwnFolder = 1;  // the chosen folder's own row: an open folder
 
+// How CDirListModel::Resort sorts the rows again.
+inline constexpr int kDirResortKept = 1;       // by the sort column and the direction flag
+inline constexpr int kDirResortAscending = 2;  // by the sort column, the flag reset to ascending
+
 inline constexpr const char* kDirBadPathMessage = "フォルダ名が長すぎるか、フォルダ名の取得に失敗しました。";
 inline constexpr const char* kDirLevelMessage = "フォルダモードでのレベル指定は１以上を設定してください。 ";
 // FillFolder results besides 0.
@@ -86,7 +90,7 @@ public:
     // Lists the folder. 0; -1 the root not confirmed (or a fill running); -999 no usable path.
     // A scanner error, a cancel or a level below 1 in one-level mode leave an empty list.
     int FillFolder(const FolderRecord* folder);
-    int IsListed() const { return m_listed; }
+    bool IsListed() const { return m_listed; }
     // True while a fill runs (its scan lets events through).
     bool IsFilling() const { return m_filling; }
     void ResetListed();
@@ -112,8 +116,8 @@ public:
     // A header click: the sort column again flips the one direction flag, another column
     // becomes the sort column with the direction kept. Nothing without rows.
     void OnColumnClick(int column);
-    // mode 1: by the sort column; mode 2: by the sort column with the direction reset to
-    // ascending. Then the arrow and the row count.
+    // mode kDirResortKept: by the sort column and the direction flag; kDirResortAscending: by
+    // the sort column with the flag reset to ascending. Then the arrow and the row count.
     void Resort(int mode);
     int SortColumn() const { return m_sortColumn; }
     // The direction flag of every subfolder list in the program: false ascending.
@@ -137,7 +141,7 @@ private:
     DirListSettings m_settings;
     std::vector<ListColumn> m_columns;
 
-    int m_listed = 0;
+    bool m_listed = false;
     bool m_filling = false;
     int m_reportsPath = 1;
     FolderRecord m_folder;

@@ -47,7 +47,7 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
         return kFileListRefused;
     }
     m_cancelLoading = false;
-    m_listed = 0;
+    m_listed = false;
     m_totalsRow = 0;
     // The control forgets its rows before any record they point to goes.
     ClearShownRows();
@@ -83,13 +83,13 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
     ScanFolder();
     BuildRows();
     m_loading = false;
-    Resort(2);
-    m_listed = 1;
+    Resort(kResortKept);
+    m_listed = true;
     return 0;
 }
 
 void CFileListModel::ResetListed() {
-    m_listed = 0;
+    m_listed = false;
     m_folderPath.clear();
 }
 

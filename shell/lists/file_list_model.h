@@ -67,7 +67,7 @@ inline constexpr int kFileListRefused = -1;    // root not confirmed, or a listi
 inline constexpr int kFileListBadPath = -999;  // no usable folder path
 inline constexpr const char* kBadPathMessage = "パス名が長すぎるか、パス名の取得がエラーです。";
 
-class CFileListModel {
+class CFileListModel : public CListSortState {
 public:
     CFileListModel();
     virtual ~CFileListModel();
@@ -102,7 +102,7 @@ public:
     // ---- listing ----
     int SetFolder(const FolderRecord* folder);
     void ResetListed();
-    int IsListed() const { return m_listed; }
+    bool IsListed() const { return m_listed; }
     void CancelLoading() { m_cancelLoading = true; }
     void CancelScan();
     // True while SetFolder runs (it lets window events through between its steps).
@@ -146,14 +146,12 @@ public:
 
     // ---- sorting ----
     int Resort(int mode);
-    void SetSortState(int column, int direction);
-    void GetSortState(int* column, int* direction) const;
     int GetSortDirIf(int column) const { return column == m_sortColumn ? m_sortDir : 0; }
-    int GetHeaderSortDir() const { return m_listed != 0 ? m_arrowState : 0; }
+    int GetHeaderSortDir() const { return m_listed ? m_arrowState : 0; }
     int SetSortDirection(int direction);
     void SetNameSort(int flag) { m_nameSort = flag; }
     void SetNameSortAndResort(int flag);
-    // A header click: nothing before the first listing, else clicked column and mode 1.
+    // A header click: nothing before the first listing, else Resort(kResortFlip).
     void OnColumnClick(int column);
 
     // ---- selection and navigation, over the control's selection ----
@@ -215,8 +213,6 @@ private:
     CFormTable m_forms;
     int m_formCount = 0;
 
-    int m_sortColumn = -1;
-    int m_sortDir = 0;
     int m_clickedColumn = 0;
     int m_arrowState = 0;
     int m_nameSort = 0;
@@ -228,7 +224,7 @@ private:
     std::string m_folderPath;
     std::string m_folderName;
     SubDirOptions m_sub;
-    int m_listed = 0;
+    bool m_listed = false;
     bool m_cancelLoading = false;
     bool m_loading = false;
 

@@ -20,23 +20,13 @@ std::string_view FolderOf(const std::string& path) {
 
 }  // namespace
 
-void CFileListModel::SetSortState(int column, int direction) {
-    m_sortColumn = column;
-    m_sortDir = direction;
-}
-
-void CFileListModel::GetSortState(int* column, int* direction) const {
-    *column = m_sortColumn;
-    *direction = m_sortDir;
-}
-
 int CFileListModel::SetSortDirection(int direction) {
-    if (m_listed == 0) {
+    if (!m_listed) {
         return 0;
     }
     if (direction != m_arrowState) {
         m_sortDir = direction;
-        Resort(2);
+        Resort(kResortKept);
     }
     return 0;
 }
@@ -44,19 +34,19 @@ int CFileListModel::SetSortDirection(int direction) {
 void CFileListModel::SetNameSortAndResort(int flag) {
     m_nameSort = flag;
     if (m_sortColumn <= 0) {
-        Resort(2);
+        Resort(kResortKept);
     } else {
         m_clickedColumn = 0;
-        Resort(1);
+        Resort(kResortFlip);
     }
 }
 
 void CFileListModel::OnColumnClick(int column) {
-    if (m_listed == 0) {
+    if (!m_listed) {
         return;
     }
     m_clickedColumn = column;
-    Resort(1);
+    Resort(kResortFlip);
 }
 
 int CFileListModel::CompareNamesOf(const FileRow& a, const FileRow& b) const {
@@ -112,11 +102,11 @@ int CFileListModel::Resort(int mode) {
     if (m_shownCount <= 0 || m_shownRows == nullptr) {
         return 0;
     }
-    if (mode == 1) {
+    if (mode == kResortFlip) {
         m_sortDir = m_sortDir == 1 ? -1 : 1;
         m_sortColumn = m_clickedColumn;
     }
-    if (mode != 0) {
+    if (mode != kResortAsBefore) {
         m_usedSortColumn = m_sortColumn;
         m_usedSortDir = m_sortDir;
     }

@@ -56,3 +56,27 @@ struct SortArrow {
     int direction = 0;
 };
 SortArrow SortArrowOf(int sortColumn, int direction, int columnCount);
+
+// How the file and page lists sort their rows again (CFileListModel::Resort,
+// CPageListModel::SortPages).
+inline constexpr int kResortAsBefore = 0;  // by the column and direction of the previous sort
+inline constexpr int kResortFlip = 1;      // by the clicked column, the kept direction flipped
+inline constexpr int kResortKept = 2;      // by the kept column and direction
+
+// The sort column and direction that the file and page lists keep (direction 1 ascending,
+// -1 descending; column -1 and direction 0 before any is set). A kResortKept sort uses them.
+class CListSortState {
+public:
+    void SetSortState(int column, int direction) {
+        m_sortColumn = column;
+        m_sortDir = direction;
+    }
+    void GetSortState(int* column, int* direction) const {
+        *column = m_sortColumn;
+        *direction = m_sortDir;
+    }
+
+protected:
+    int m_sortColumn = -1;
+    int m_sortDir = 0;
+};

@@ -170,7 +170,7 @@ int CPageListModel::ReloadRows() {
         m_busy = false;
         return kPageListNoMemory;
     }
-    SortPages(2);
+    SortPages(kResortKept);
     m_busy = false;
     return 0;
 }

@@ -88,7 +88,7 @@ inline constexpr int kPageListNoSelection = -1;
 // number), "N/A" for other kinds. Without gifName a GIF record reads "N/A" too (its sort text).
 std::string PageCompressionText(const PageRecord& page, bool gifName);
 
-class CPageListModel {
+class CPageListModel : public CListSortState {
 public:
     CPageListModel();
     virtual ~CPageListModel();
@@ -155,11 +155,10 @@ public:
     void CellText(int row, int column, std::string& out) const;
 
     // ---- sorting ----
-    // 1: flip the direction and sort by the active column; 2: by the kept column and
-    // direction; 0: as the previous sort. Then the arrow, the rows and the report. 0.
+    // mode kResortFlip: flip the direction and sort by the active column; kResortKept: by the
+    // kept column and direction; kResortAsBefore: as the previous sort. Then the arrow, the
+    // rows and the report. 0.
     int SortPages(int mode);
-    void SetSortState(int column, int direction);
-    void GetSortState(int* column, int* direction) const;
     int GetSortDirection(int column) const { return column == m_sortColumn ? m_sortDir : 0; }
     int GetShownSortDirection() const { return m_docSet != nullptr ? m_shownDir : 0; }
     // After the settings changed: the natural-order flag, then sorted again.
@@ -198,8 +197,6 @@ private:
     CFormTable m_forms;
     ScanBuffer m_scanBuffer;
 
-    int m_sortColumn = -1;
-    int m_sortDir = 0;
     int m_activeColumn = -1;
     int m_shownDir = 0;
     int m_nameSort = 0;

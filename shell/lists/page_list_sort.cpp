@@ -35,23 +35,13 @@ const char* FormName(const PageRecord& page) {
 
 }  // namespace
 
-void CPageListModel::SetSortState(int column, int direction) {
-    m_sortColumn = column;
-    m_sortDir = direction;
-}
-
-void CPageListModel::GetSortState(int* column, int* direction) const {
-    *column = m_sortColumn;
-    *direction = m_sortDir;
-}
-
 void CPageListModel::SetNameSortMode(int on) {
     m_nameSort = on;
     if (m_sortColumn > 0) {
         m_activeColumn = 0;
-        SortPages(1);
+        SortPages(kResortFlip);
     } else {
-        SortPages(2);
+        SortPages(kResortKept);
     }
 }
 
@@ -62,9 +52,9 @@ void CPageListModel::OnColumnClick(int column) {
     if (column != m_activeColumn) {
         m_activeColumn = column;
         m_sortColumn = column;
-        SortPages(2);
+        SortPages(kResortKept);
     } else {
-        SortPages(1);
+        SortPages(kResortFlip);
     }
 }
 
@@ -115,11 +105,11 @@ int CPageListModel::ComparePages(const PageRecord* a, const PageRecord* b) const
 }
 
 int CPageListModel::SortPages(int mode) {
-    if (mode == 1) {
+    if (mode == kResortFlip) {
         m_sortDir = m_sortDir != 1 ? 1 : -1;
         m_sortColumn = m_activeColumn;
     }
-    if (mode == 1 || mode == 2) {
+    if (mode == kResortFlip || mode == kResortKept) {
         m_usedSortColumn = m_sortColumn;
         m_usedSortDir = m_sortDir;
     }

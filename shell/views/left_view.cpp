@@ -73,9 +73,9 @@ void CLeftView::SetLeftMode(int hint) {
         m_frame->BeginBusy();
     }
     switch (hint - HINT_LEFT_SWITCH) {
-    case 0: SetLeftPaneMode(DISPLAY_FOLDERS); break;
-    case 1: ShowFileThumbnails(); break;
-    case 2: ShowPageThumbnails(); break;
+    case kLeftHintTree: SetLeftPaneMode(DISPLAY_FOLDERS); break;
+    case kLeftHintFileThumbs: ShowFileThumbnails(); break;
+    case kLeftHintPageThumbs: ShowPageThumbnails(); break;
     default: break;
     }
     if (m_frame != nullptr) {
@@ -165,9 +165,9 @@ void CLeftView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg) {
     case HINT_RELOAD:
         m_tree->RefreshSelected(HINT_TREE_RELOADED);
         break;
-    case HINT_LEFT_SWITCH:
-    case HINT_LEFT_SWITCH + 1:
-    case HINT_LEFT_SWITCH + 2:
+    case HINT_LEFT_SWITCH + kLeftHintTree:
+    case HINT_LEFT_SWITCH + kLeftHintFileThumbs:
+    case HINT_LEFT_SWITCH + kLeftHintPageThumbs:
         SetLeftMode(hint);
         break;
     case HINT_FILELIST_RESORTED:

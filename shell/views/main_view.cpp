@@ -25,8 +25,8 @@ constexpr int kCaptionId = 10;
 constexpr int kFileListId = 1;
 constexpr const char* kEmptyCaption = " 0個のｵﾌﾞｼｪｸﾄ";
 // A left-pane switch to file or page thumbnails puts the right pane on the matching list.
-constexpr int kHintLeftFileThumbs = HINT_LEFT_FOLDERS + 1;
-constexpr int kHintLeftPageThumbs = HINT_LEFT_FOLDERS + 2;
+constexpr int kHintLeftFileThumbs = HINT_LEFT_FOLDERS + kLeftHintFileThumbs;
+constexpr int kHintLeftPageThumbs = HINT_LEFT_FOLDERS + kLeftHintPageThumbs;
 
 // Each row's selected flag, by row.
 std::vector<bool> RowFlags(const std::vector<int>& selected, int rows) {
@@ -216,7 +216,7 @@ int CLumetraView::ShowFileList() {
         return rc;
     }
     CFileListModel& list = m_fileList->Model();
-    if (list.IsListed() == 0) {
+    if (!list.IsListed()) {
         list.SetColourJudgement(m_settings.nWhatsMono);
         list.SetCountFormat(m_settings.nColFormat);
         list.SetColourSplit(m_settings.nColPlanar);
@@ -244,24 +244,10 @@ int CLumetraView::ShowFileThumbs() {
     if (rc != 0) {
         return rc;
     }
-    ThumbSettings ts;
-    m_store.LoadThumbSettings(ts);
     const PtrArray* rows = m_fileList->Model().ShownRows();
     const int count = rows != nullptr ? rows->count : 0;
     PageRecord* const* items = rows != nullptr ? reinterpret_cast<PageRecord* const*>(rows->items) : nullptr;
-    if (!m_fileThumbs->HasItems()) {
-        m_fileThumbs->SetCellSize(ts.nXdots, ts.nYdots);
-        m_fileThumbs->SetCaptionMode(kThumbCaptionFileName);
-        m_fileThumbs->ShowItems(m_currentFolder, count, items, &ts, 0, 0);
-    } else {
-        m_fileThumbs->ApplyListChange(count, items);
-    }
-    m_fileThumbs->SyncSelectionFromList(RowFlags(m_fileList->SelectedRows(), m_fileList->GetItemCount()));
-    m_fileThumbs->Refresh(false);
-    if (m_frame != nullptr) {
-        m_frame->UpdateStatus(m_rightMode, 0);
-    }
-    return 0;
+    return FillThumbs(m_fileThumbs, m_currentFolder, count, items, *m_fileList, false);
 }
 
 int CLumetraView::ShowPageThumbs() {
@@ -281,20 +267,26 @@ int CLumetraView::ShowPageThumbs() {
     if (rc != 0) {
         return rc;
     }
+    return FillThumbs(m_pageThumbs, m_currentFile, m_pageList->Model().GetRowCount(),
+                      m_pageList->ShownArray(), *m_pageList, true);
+}
+
+int CLumetraView::FillThumbs(CThumbnailWnd* thumbs, const std::string& path, int count,
+                             PageRecord* const* items, const CReportListCtrl& list, bool pageMode) {
     ThumbSettings ts;
     m_store.LoadThumbSettings(ts);
-    const int count = m_pageList->Model().GetRowCount();
-    PageRecord* const* items = m_pageList->ShownArray();
-    if (!m_pageThumbs->HasItems()) {
-        m_pageThumbs->SetCellSize(ts.nXdots, ts.nYdots);
-        m_pageThumbs->SetListItemCount(count);
-        m_pageThumbs->SetCaptionMode(kThumbCaptionPageNumber);
-        m_pageThumbs->ShowItems(m_currentFile, count, items, &ts, 1, 0);
+    if (!thumbs->HasItems()) {
+        thumbs->SetCellSize(ts.nXdots, ts.nYdots);
+        if (pageMode) {
+            thumbs->SetListItemCount(count);
+        }
+        thumbs->SetCaptionMode(pageMode ? kThumbCaptionPageNumber : kThumbCaptionFileName);
+        thumbs->ShowItems(path, count, items, &ts, pageMode ? 1 : 0, 0);
     } else {
-        m_pageThumbs->ApplyListChange(count, items);
+        thumbs->ApplyListChange(count, items);
     }
-    m_pageThumbs->SyncSelectionFromList(RowFlags(m_pageList->SelectedRows(), m_pageList->GetItemCount()));
-    m_pageThumbs->Refresh(false);
+    thumbs->SyncSelectionFromList(RowFlags(list.SelectedRows(), list.GetItemCount()));
+    thumbs->Refresh(false);
     if (m_frame != nullptr) {
         m_frame->UpdateStatus(m_rightMode, 0);
     }
@@ -333,7 +325,7 @@ int CLumetraView::ShowSubfolderList() {
     if (rc != 0) {
         return rc;
     }
-    if (m_dirList->Model().IsListed() == 0) {
+    if (!m_dirList->Model().IsListed()) {
         if (m_frame != nullptr) {
             m_frame->BeginFolderListProgress();
         }
@@ -411,7 +403,7 @@ void CLumetraView::ApplyListSettings(int mode) {
         return;
     }
     ListViewSettings stored;
-    m_store.LoadListSettings(m_settings.subDirFile.nShow > 0 ? 4 : 0, stored);
+    m_store.LoadListSettings(m_settings.subDirFile.nShow > 0 ? kListSubDirFile : kListFile, stored);
     list.SetSortState(stored.nSortNo, stored.nSortDir);
 }
 
@@ -558,9 +550,9 @@ void CLumetraView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg)
     case HINT_LISTCHANGED: UpdateCaptions(); break;
     case HINT_PRINT:
     case HINT_PRINT_SELECTED:
-    case HINT_PRINT_SELECTED + 1:
-    case HINT_PRINT_SELECTED + 2:
-    case HINT_PRINT_SELECTED + 3: m_print.OnPrintHint(hint, m_rightMode); break;
+    case kHintPrintSelectedPages:
+    case kHintPreviewSelectedFiles:
+    case kHintPreviewSelectedPages: m_print.OnPrintHint(hint, m_rightMode); break;
     default: break;
     }
 }

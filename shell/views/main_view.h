@@ -24,6 +24,7 @@ class CFileListCtrl;
 class CPageListCtrl;
 class CPageShowWnd;
 class CPaneCaptionWnd;
+class CReportListCtrl;
 class CThumbnailWnd;
 class IViewFrame;
 struct PageRecord;
@@ -106,6 +107,11 @@ private:
     void CreateThumbnails();
     int ShowFileThumbs();
     int ShowPageThumbs();
+    // What both thumbnail modes end with: the pane given the list's shown rows (filled anew
+    // when it is empty, else told of the change), the list's selection taken, the status
+    // told. pageMode: page thumbnails (page-number captions). 0.
+    int FillThumbs(CThumbnailWnd* thumbs, const std::string& path, int count, PageRecord* const* items,
+                   const CReportListCtrl& list, bool pageMode);
     int ShowPageList();
     int ShowSubfolderList();
     int CaptionCount(CountSource source) const;
@@ -117,6 +123,9 @@ private:
     void CloseImageWindows();
     int ShowWholeFile();
     int ShowWholePage();
+    // What both image modes end with: after wnd took a new file or page list (changed), it
+    // shows in the stored zoom from row; the status tells of row either way. 0.
+    int ShowImageFrom(CPageShowWnd* wnd, bool changed, int row);
     // The page list's first selected row, -1 for none.
     int FirstSelectedPageRow() const;
     const PageRecord* StatusRecord(int mode, double& zoom) const;

@@ -124,16 +124,11 @@ int CLumetraView::ShowWholeFile() {
         m_wholeFile->OpenFile(path.c_str(), list.GetFileCount(), FileRowRecords(list));
         m_wholeFile->SetFilePath("");
     }
-    if (m_wholeFile->ComparePath(path.c_str()) != 0) {
+    const bool changed = m_wholeFile->ComparePath(path.c_str()) != 0;
+    if (changed) {
         m_wholeFile->SetFilePath(path.c_str());
-        m_wholeFile->SetShowEnabled(1);
-        ApplyStoredZoom();
-        m_wholeFile->GoToPage(row);
     }
-    if (m_frame != nullptr) {
-        m_frame->UpdateStatus(m_rightMode, row);
-    }
-    return 0;
+    return ShowImageFrom(m_wholeFile, changed, row);
 }
 
 int CLumetraView::ShowWholePage() {
@@ -152,11 +147,18 @@ int CLumetraView::ShowWholePage() {
     if (row >= m_pageList->Model().GetRowCount() || ShowPanes(DISPLAY_WHOLEPAGE) != 0) {
         return -1;
     }
-    if (m_wholePage->CompareShown(m_currentFile.c_str(), row) != 0) {
+    const bool changed = m_wholePage->CompareShown(m_currentFile.c_str(), row) != 0;
+    if (changed) {
         m_wholePage->OpenFile(m_currentFile.c_str(), m_pageList->Model().GetRowCount(), m_pageList->ShownArray());
-        m_wholePage->SetShowEnabled(1);
+    }
+    return ShowImageFrom(m_wholePage, changed, row);
+}
+
+int CLumetraView::ShowImageFrom(CPageShowWnd* wnd, bool changed, int row) {
+    if (changed) {
+        wnd->SetShowEnabled(true);
         ApplyStoredZoom();
-        m_wholePage->GoToPage(row);
+        wnd->GoToPage(row);
     }
     if (m_frame != nullptr) {
         m_frame->UpdateStatus(m_rightMode, row);
@@ -177,7 +179,7 @@ int CLumetraView::ReloadWholePage() {
     if (m_wholePage->ComparePath(path.c_str()) != 0) {
         m_pageList->OpenDocument(path.c_str());
         m_wholePage->OpenFile(path.c_str(), m_pageList->Model().GetRowCount(), m_pageList->ShownArray());
-        m_wholePage->SetShowEnabled(1);
+        m_wholePage->SetShowEnabled(true);
         ApplyStoredZoom();
     }
     const int page = record->ownerRow != nullptr ? record->ownerRow->shownPage : 0;

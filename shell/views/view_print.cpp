@@ -52,9 +52,9 @@ int CViewPrint::OnPrintHint(int hint, int rightMode) {
     switch (hint) {
     case HINT_PRINT: return Run(rightMode, false);
     case HINT_PRINT_SELECTED: return PrintSelected(true, false, rightMode);
-    case HINT_PRINT_SELECTED + 1: return PrintSelected(false, false, rightMode);
-    case HINT_PRINT_SELECTED + 2: return PrintSelected(true, true, rightMode);
-    case HINT_PRINT_SELECTED + 3: return PrintSelected(false, true, rightMode);
+    case kHintPrintSelectedPages: return PrintSelected(false, false, rightMode);
+    case kHintPreviewSelectedFiles: return PrintSelected(true, true, rightMode);
+    case kHintPreviewSelectedPages: return PrintSelected(false, true, rightMode);
     default: return 1;
     }
 }

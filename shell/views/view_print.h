@@ -49,8 +49,9 @@ public:
     // The G3/G4 polarity option of the settings, for the pages the printouts load.
     void SetG34BlackIs0(int option) { m_g34BlackIs0 = option; }
 
-    // HINT_PRINT (again, the kind unchanged) and HINT_PRINT_SELECTED + 0..3. 0 printed or
-    // shown; 1 nothing to print in this mode; otherwise the failure's code, told the user.
+    // HINT_PRINT (again, the kind unchanged), HINT_PRINT_SELECTED and the three after it
+    // (kHintPrintSelectedPages...). 0 printed or shown; 1 nothing to print in this mode;
+    // otherwise the failure's code, told the user.
     int OnPrintHint(int hint, int rightMode);
     // The shown page ("表示ﾍﾟｰｼﾞ印刷" and its preview).
     int PrintShownPage(int rightMode, bool preview);

@@ -97,7 +97,7 @@ TEST_F(PageShowWndTest, ShowsZoomsTurnsAndPagesAsAPersonSeesIt) {
     ScannedFile file(path);
     ASSERT_EQ(file.Count(), 2);
     ASSERT_EQ(wnd->OpenFile(file.CPath(), file.Count(), file.Pages()), 0);
-    wnd->SetShowEnabled(1);
+    wnd->SetShowEnabled(true);
     ASSERT_EQ(wnd->GoToPage(0), 0);
     ASSERT_EQ(wnd->HasImage(), 1);
     ASSERT_EQ(sink.pages, std::vector<int>{0}) << "the frame hears of the page shown";
@@ -152,7 +152,7 @@ TEST_F(PageShowWndTest, ANarrowPageIsCentredOnGrey) {
     ASSERT_TRUE(WriteTiff(path, {Page(100, 300, 0, 0)}));
     ScannedFile file(path);
     ASSERT_EQ(wnd->OpenFile(file.CPath(), file.Count(), file.Pages()), 0);
-    wnd->SetShowEnabled(1);
+    wnd->SetShowEnabled(true);
     ASSERT_EQ(wnd->GoToPage(0), 0);
     const wxImage shot = Screenshot();
     // 100 wide at 100 %, centred: columns 150 to 249.
@@ -174,7 +174,7 @@ TEST_F(PageShowWndTest, AnEnlargedPageScrollsWithTheWheel) {
     ASSERT_TRUE(WriteTiff(path, {Page(400, 300, 0, 0)}));
     ScannedFile file(path);
     ASSERT_EQ(wnd->OpenFile(file.CPath(), file.Count(), file.Pages()), 0);
-    wnd->SetShowEnabled(1);
+    wnd->SetShowEnabled(true);
     ASSERT_EQ(wnd->GoToPage(0), 0);
     ASSERT_EQ(wnd->SetZoom(6400, 0.0f), 0);  // 25600 x 19200: far beyond one X pixmap
     wxImage shot = Screenshot();

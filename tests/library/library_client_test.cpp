@@ -307,7 +307,7 @@ TEST_F(LibraryClientTest, PaperNameIsCutAtACharacterBoundary) {
     }
 }
 
-TEST_F(LibraryClientTest, WindowsFormsFileInShiftJisIsUsed) {
+TEST_F(LibraryClientTest, FormsFileInShiftJisIsUsed) {
     // 表紙 (0x95 0x5C 0x8E 0x86) 100 x 100 mm with nLonger 1, in CP932 with CR LF.
     home.Write("velForm.ini",
                "[USERFORM]\r\n\x95\x5c\x8e\x86=\r\n[\x95\x5c\x8e\x86]\r\n"

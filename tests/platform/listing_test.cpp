@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(WildcardMatch, WindowsRules) {
+TEST(WildcardMatch, StarQuestionMarkAndCaseRules) {
     struct Case {
         const char* pattern;
         const char* name;

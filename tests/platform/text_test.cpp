@@ -56,7 +56,7 @@ TEST(Utf8Truncate, EndsOnACharacterBoundary) {
     EXPECT_EQ(Utf8Truncate("abc", 10), "abc");
 }
 
-TEST(Cp932, FilesFromTheWindowsVersionDecode) {
+TEST(Cp932, FilesWrittenInShiftJisDecode) {
     struct Case {
         std::string bytes;
         std::string expected;
@@ -126,7 +126,7 @@ TEST(IsTextFileBytes, TextOfEitherEncodingButNotBinaryData) {
         {""s, true, "an empty file"},
         {"[WINDOW]\nnLeft=1\n"s, true, "ASCII"},
         {"\xEF\xBB\xBF[\xE8\xA8\xAD\xE5\xAE\x9A]\n"s, true, "UTF-8 with a byte-order mark"},
-        {"[\x90\xDD\x92\xE8]\r\nx=\x95\x5C\r\n"s, true, "CP932 from the Windows version"},
+        {"[\x90\xDD\x92\xE8]\r\nx=\x95\x5C\r\n"s, true, "CP932 with CR LF"},
         {"\xB1\xC4\xDE\xDA\xBD"s, true, "half-width katakana in CP932"},
         {"a=1\0b\n"s, true, "a NUL byte is valid in both"},
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, false,

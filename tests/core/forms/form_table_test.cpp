@@ -357,7 +357,7 @@ TEST_F(FormTableTest, LongUserFormListLoadsEveryNameWhole) {
     }
 }
 
-TEST_F(FormTableTest, LoadsAShiftJisFileFromTheWindowsVersion) {
+TEST_F(FormTableTest, LoadsAFileWrittenInShiftJis) {
     // CP932 with CR LF: user form 表紙 (表 is 0x95 0x5C, its second byte a backslash in
     // ASCII) and the built-in レター switched off.
     const std::string bytes =

@@ -44,10 +44,12 @@ TEST(TifOpenTest, HeaderCases) {
         const char* why;
     };
     const Case cases[] = {
-        {Header("II", 42, 8, false), 0, 0, 42, "Intel order"},
-        {Header("MM", 42, 8, true), 0, 1, 42, "Motorola order: version swapped to host order"},
-        {Header("II", 43, 8, false), 0, 0, 43, "any version is accepted"},
-        {Header("MM", 0x1234, 0, true), 0, 1, 0x1234, "version taken as a 16-bit word, offset 0 accepted"},
+        {Header("II", 42, 8, false), 0, kTifOrderIntel, 42, "Intel order"},
+        {Header("MM", 42, 8, true), 0, kTifOrderMotorola, 42,
+         "Motorola order: version swapped to host order"},
+        {Header("II", 43, 8, false), 0, kTifOrderIntel, 43, "any version is accepted"},
+        {Header("MM", 0x1234, 0, true), 0, kTifOrderMotorola, 0x1234,
+         "version taken as a 16-bit word, offset 0 accepted"},
         {Header("IM", 42, 8, false), kTifErrByteOrder, 0, 0, "mixed byte-order mark"},
         {Header("BM", 42, 8, false), kTifErrByteOrder, 0, 0, "a BMP file"},
         {{'I', 'I', 42, 0, 8, 0, 0}, kTifErrRead, 0, 0, "seven bytes"},
@@ -61,7 +63,7 @@ TEST(TifOpenTest, HeaderCases) {
         if (c.rc == 0) {
             EXPECT_EQ(f.reader.order, c.order);
             EXPECT_EQ(f.reader.version, c.version);
-            EXPECT_STREQ(f.reader.byteOrder, c.order == 1 ? "MM" : "II");
+            EXPECT_STREQ(f.reader.byteOrder, c.order == kTifOrderMotorola ? "MM" : "II");
             EXPECT_GE(f.reader.fd, 0);
         } else {
             EXPECT_EQ(f.reader.fd, -1) << "a failed open leaves no handle open";

@@ -72,7 +72,7 @@ TEST(FileTypesTest, TableKeepsTheStoredRowsAndTexts) {
         const char* ext;
         const char* name;
     };
-    // Names exactly as the Windows version stored them, misspellings included.
+    // Names exactly as stored settings and other programs know them, misspellings included.
     const Row rows[] = {
         {1, 3, 1, ".bmp",
          "Windows "

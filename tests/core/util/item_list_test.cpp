@@ -321,7 +321,7 @@ TEST_F(ItemListFileTest, LoadLinesSplitsAndStripsLineEnds) {
         {"\xe6\x97\xa5\xe6\x9c\xac\n", 0, V{"\xe6\x97\xa5\xe6\x9c\xac"}, "UTF-8 text unchanged"},
         {"\x93\xfa\x96\x7b\r\n\x83\x74\x83\x40\x83\x43\x83\x8b\r\n", 0,
          V{"\xe6\x97\xa5\xe6\x9c\xac", "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab"},
-         "a Shift-JIS file from the Windows version is read as UTF-8"},
+         "a file written in Shift-JIS is read as UTF-8"},
         {"\xef\xbb\xbf"
          "a\n",
          0, V{"a"}, "a UTF-8 byte-order mark is not part of the first line"},

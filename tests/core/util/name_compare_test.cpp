@@ -135,8 +135,8 @@ TEST(NameCompare, HelpersReadTextAndDigitParts) {
 
 TEST(NameCompare, JapaneseNamesInJapaneseOrder) {
     const CNameCompare cmp("ja_JP");
-    // 亜 (JIS 16-01) comes before 一 (JIS 16-76) in the order Japanese dictionaries and the
-    // Windows version use; in code-point order it would be the other way round.
+    // 亜 (JIS 16-01) comes before 一 (JIS 16-76) in the order Japanese dictionaries use
+    // (JIS order); in code-point order it would be the other way round.
     EXPECT_EQ(cmp.CompareNames("\xe4\xba\x9c.tif", "\xe4\xb8\x80.tif"), -1);
 
     std::vector<std::string> names = {

@@ -72,7 +72,7 @@ protected:
 
     void Open(ScannedFile& f) {
         ASSERT_EQ(model().OpenFile(f.CPath(), f.Count(), f.Pages()), 0);
-        model().SetShowEnabled(1);
+        model().SetShowEnabled(true);
     }
 
     CPageShowModel& model() { return *m_model; }
@@ -382,7 +382,7 @@ TEST_F(PageShowModelTest, TheViewStateOfAFileIsSavedBeforeAnotherReplacesIt) {
     again.SetGeometry(model().Geometry());
     again.SetViewStoreMode(kViewStoreOn);
     ASSERT_EQ(again.OpenFile(a->CPath(), a->Count(), a->Pages()), 0);
-    again.SetShowEnabled(1);
+    again.SetShowEnabled(true);
     ASSERT_EQ(again.GoToPage(1), 0);
     EXPECT_EQ(again.ViewState().zoom.zoomCode, 1200) << "found as it was left";
     EXPECT_EQ(again.Layout().displayWidth, 80);

@@ -57,6 +57,8 @@ TEST(PrnExpandMacros, EveryCode) {
         {"%Y/%m/%D %h:%t:%s", "2005/11/22 13:14:15", "the time of printing"},
         {"%y %g", "05 平成17", "two-digit and era year of printing"},
         {"&あ%表", "あ表", "a code before a multi-byte character drops, the character stays"},
+        {"&あp", "あp", "a single-byte letter after a multi-byte character is no & code"},
+        {"%表y", "表y", "a single-byte letter after a multi-byte character is no % code"},
         {"ﾍﾟｰｼﾞ&p", "ﾍﾟｰｼﾞ3", "half-width katakana are copied"},
         {"", "", "an empty text"},
     };

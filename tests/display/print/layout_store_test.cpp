@@ -160,7 +160,7 @@ TEST_F(LayoutStoreTest, ListedNamesWithoutSectionsAndOddEntries) {
     EXPECT_STREQ(records[2].szFace, "Quoted Face");
 }
 
-TEST_F(LayoutStoreTest, AFileFromTheWindowsVersionReads) {
+TEST_F(LayoutStoreTest, AFileWrittenInShiftJisReads) {
     std::string cp932;
     ASSERT_TRUE(Utf8ToCp932("[共通]\r\nszMetaH_L=ﾍﾟｰｼﾞ &p\r\n[USERPRNS]\r\n横長=\r\n[横長]\r\nnAlignHor=2\r\n", cp932));
     dir.Write("velLayout.ini", cp932);

@@ -23,7 +23,7 @@ TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding) {
         {"/a\r\n\r\n\n/b\r\n", {"/a", "/b"}, "empty lines are skipped and reading goes on"},
         {"/data/\x8e\x91\x97\xbf\r\n/x\r\n",
          {"/data/\xe8\xb3\x87\xe6\x96\x99", "/x"},
-         "a Shift-JIS file of the Windows version (/data/資料)"},
+         "a file written in Shift-JIS (/data/資料)"},
         {"\xef\xbb\xbf/bom\r\n", {"/bom"}, "a UTF-8 byte-order mark is no part of the first path"},
         {"/a\r\n" + std::string(1, '\0') + "/hidden\r\n/b\r\n",
          {"/a"},

@@ -117,7 +117,7 @@ TEST(ViewCommandRules, CornersAreMarkedOnlyWhenTheAlignmentMatches) {
     EXPECT_FALSE(ShowCornerCommandUi(s, w, 0, 0).enabled);
 }
 
-TEST(ViewCommandRules, ZoomCodesAreMarkedByTheWindowsCode) {
+TEST(ViewCommandRules, TheZoomCommandOfTheShownZoomCodeIsChecked) {
     FrameCommandState s;
     s.rightMode = DISPLAY_WHOLEFILE;
     ImageWindowState w;

@@ -154,7 +154,7 @@ TEST_F(DirListTest, EveryFolderOfATreeWithItsCounts) {
     EXPECT_EQ(model.RowIcon(0), kDirIconOwnFolder);
     EXPECT_EQ(model.RowIcon(1), kDirIconFolder);
     EXPECT_EQ(model.RowIcon(6), kDirIconNone);
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
     EXPECT_EQ(frame.events, (Texts{"progress 3"}));
     EXPECT_EQ(frame.statuses.front(), "11 " + root);
     // The link's target must never be walked: no status names a path below it.
@@ -237,7 +237,7 @@ TEST_F(DirListTest, RefusalsLeaveTheListEmpty) {
     ASSERT_EQ(prompts.Calls().size(), 1u);
     EXPECT_EQ(prompts.Calls()[0].text, "フォルダモードでのレベル指定は１以上を設定してください。 ");
     EXPECT_EQ(model.RowCount(), 0);
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
     EXPECT_EQ(frame.events, (Texts{"progress 3"}));
     prompts.Clear();
 
@@ -273,7 +273,7 @@ TEST_F(DirListTest, ACancelledScanLeavesAnEmptyList) {
     frame.cancelAt = 2;
     ASSERT_EQ(Fill(root), 0);
     EXPECT_EQ(model.RowCount(), 0);
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
     EXPECT_EQ(frame.events, (Texts{"progress 3"}));
 
     // Without path reports the frame hears of each step without a path.

@@ -45,7 +45,7 @@ TEST_F(FileListModelTest, RowsCountsAndTotalsOfAMixedFolder) {
     ASSERT_EQ(model.GetFileCount(), 5);
     EXPECT_EQ(model.RowCount(), 6) << "five files and the totals row";
     EXPECT_EQ(model.TotalsRow(), 5);
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
     struct Case {
         Texts texts;
         const char* why;
@@ -199,7 +199,7 @@ TEST_F(FileListModelTest, AFolderWithoutTiffFilesHasNoRowsAtAll) {
     EXPECT_EQ(frame.ListEvents(), (Texts{"status 12", "begin 0", "end 0"}));
     EXPECT_EQ(model.RowCount(), 0) << "not even the totals row";
     EXPECT_EQ(display.rows, 0);
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
     EXPECT_EQ(RowTexts(0), Texts(7, ""));
 }
 
@@ -257,7 +257,7 @@ TEST_F(FileListModelTest, CancelledScanListsNothing) {
     EXPECT_EQ(model.GetFileCount(), 0);
     EXPECT_EQ(model.RowCount(), 0);
     EXPECT_EQ(frame.ListEvents(), Texts{}) << "no status, no progress";
-    EXPECT_EQ(model.IsListed(), 1);
+    EXPECT_TRUE(model.IsListed());
 }
 
 TEST_F(FileListModelTest, RefillNeverLeavesTheControlWithFreedRows) {
@@ -324,10 +324,10 @@ TEST_F(FileListModelTest, LargeFilesKeepTheirWholeSize) {
     ASSERT_EQ(List(), 0);
     EXPECT_EQ(RowTexts(0)[1], "4,194,305 KB");
     model.SetSortState(1, 1);
-    model.Resort(2);
+    model.Resort(kResortKept);
     EXPECT_EQ(Names(), (Texts{"small.tif", "big.tif"}));
     model.SetSortState(1, -1);
-    model.Resort(2);
+    model.Resort(kResortKept);
     EXPECT_EQ(Names(), (Texts{"big.tif", "small.tif"}));
 }
 

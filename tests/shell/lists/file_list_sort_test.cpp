@@ -22,7 +22,7 @@ protected:
     }
     Texts SortedBy(int column, int direction) {
         model.SetSortState(column, direction);
-        model.Resort(2);
+        model.Resort(kResortKept);
         return Names();
     }
 };
@@ -94,7 +94,7 @@ TEST_F(FileListSortTest, HeaderClicksReverseTheDirectionWhicheverColumn) {
 
 TEST_F(FileListSortTest, SortCommandsOnlyActOnAChange) {
     model.SetSortState(2, 1);
-    model.Resort(2);
+    model.Resort(kResortKept);
     frame.events.clear();
     EXPECT_EQ(model.SetSortDirection(1), 0);
     EXPECT_TRUE(frame.events.empty()) << "the arrow already shows ascending";
@@ -109,7 +109,7 @@ TEST_F(FileListSortTest, NothingBeforeTheFirstListing) {
     fresh.SetFrame(&quiet);
     fresh.OnColumnClick(2);
     EXPECT_EQ(fresh.SetSortDirection(-1), 0);
-    EXPECT_EQ(fresh.Resort(1), 0);
+    EXPECT_EQ(fresh.Resort(kResortFlip), 0);
     EXPECT_TRUE(quiet.events.empty());
     EXPECT_EQ(fresh.GetHeaderSortDir(), 0);
     int column = 0;
@@ -121,9 +121,9 @@ TEST_F(FileListSortTest, NothingBeforeTheFirstListing) {
 
 TEST_F(FileListSortTest, ModeZeroRepeatsThePreviousSort) {
     model.SetSortState(1, 1);
-    model.Resort(2);
+    model.Resort(kResortKept);
     model.SetSortState(3, -1);
-    model.Resort(0);
+    model.Resort(kResortAsBefore);
     EXPECT_EQ(Names(), (Texts{"bad.tif", "p2.tif", "Q1.tif", "p10.tif"})) << "still by size, ascending";
 }
 

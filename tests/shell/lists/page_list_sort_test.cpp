@@ -9,7 +9,7 @@ protected:
     // Sorts by the column (subfolder numbering) in the direction and gives the name column.
     Texts SortedNames(int column, int direction) {
         model.SetSortState(column, direction);
-        model.SortPages(2);
+        model.SortPages(kResortKept);
         return ColumnTexts(kPageItemName);
     }
 };
@@ -69,13 +69,13 @@ TEST_F(PageListSortTest, EveryColumnHasItsOrder) {
 TEST_F(PageListSortTest, EqualValuesKeepPageOrderReversedWhenDescending) {
     ASSERT_EQ(ListRecords("/r", {Page("/r/f.tif", 2), Page("/r/f.tif", 0), Page("/r/f.tif", 1)}), 0);
     model.SetSortState(kPageItemComp, 1);
-    model.SortPages(2);
+    model.SortPages(kResortKept);
     EXPECT_EQ(ColumnTexts(kPageItemNo), (Texts{"1", "2", "3"}));
     model.SetSortState(kPageItemComp, -1);
-    model.SortPages(2);
+    model.SortPages(kResortKept);
     EXPECT_EQ(ColumnTexts(kPageItemNo), (Texts{"3", "2", "1"}));
     model.SetSortState(-1, 1);
-    model.SortPages(2);
+    model.SortPages(kResortKept);
     EXPECT_EQ(ColumnTexts(kPageItemNo), (Texts{"1", "2", "3"})) << "no sort column: page order";
     EXPECT_EQ(display.arrowColumn, -1);
 }
@@ -84,7 +84,7 @@ TEST_F(PageListSortTest, HeaderClicksFlipOrMoveTheArrow) {
     ASSERT_EQ(ListRecords("/r", {Page("/r/a.tif", 0, 100, 300), Page("/r/b.tif", 1, 200, 100)}), 0);
     EXPECT_EQ(model.GetShownSortDirection(), 0) << "direction 0 shows no arrow";
     model.SetSortState(kPageItemDotX, 1);
-    model.SortPages(2);
+    model.SortPages(kResortKept);
     EXPECT_EQ(display.arrowColumn, kPageItemDotX);
     EXPECT_EQ(display.arrowDir, 1);
     frame.events.clear();
@@ -124,10 +124,10 @@ TEST_F(PageListSortTest, NaturalNameOrderFollowsTheSetting) {
     ASSERT_EQ(ListRecords("/r", {Page("/r/p10.tif", 0), Page("/r/p2.tif", 0)}), 0);
     model.SetSortState(kPageItemName, 1);
     model.SetNameSortFlag(0);
-    model.SortPages(2);
+    model.SortPages(kResortKept);
     EXPECT_EQ(ColumnTexts(kPageItemName), (Texts{"p10.tif", "p2.tif"}));
     model.SetNameSortFlag(1);
-    model.SortPages(2);
+    model.SortPages(kResortKept);
     EXPECT_EQ(ColumnTexts(kPageItemName), (Texts{"p2.tif", "p10.tif"}));
     // The setting changes while a later column is sorted: the first column becomes the
     // active one and is sorted with the direction flipped.
