@@ -328,19 +328,41 @@ TEST_F(PageShowModelTest, AZoomTooLargeForThePageIsRefusedWithAMessage) {
     EXPECT_EQ(model().HasImage(), 1);
 }
 
-TEST_F(PageShowModelTest, GivenFactorsAreBounded) {
+TEST_F(PageShowModelTest, AnyPositiveFactorIsTakenUntilThePageIsTooLargeToShow) {
     auto f = Write("p.tif", {MarkedPage(40, 30)});
     Open(*f);
     ASSERT_EQ(model().GoToPage(0), 0);
-    ASSERT_EQ(model().SetZoom(kZoomFactor, 0.0001f), 0);
-    EXPECT_EQ(model().ViewState().zoom.zoomFactor, kZoomFactorMin);
-    ASSERT_EQ(model().SetZoom(kZoomFactor, 500.0f), 0);
-    EXPECT_EQ(model().ViewState().zoom.zoomFactor, kZoomFactorMax);
-    EXPECT_EQ(model().Layout().displayWidth, 2560);
+    struct Case {
+        float given;
+        float factor;
+        int width;
+        int height;
+        const char* why;
+    } cases[] = {
+        {0.0001f, 0.0001f, 1, 1, "0.01 %: the page is a dot of one pixel, not an empty window"},
+        {0.0f, kZoomFactorMin, 1, 1, "nothing is the least rate"},
+        {-3.0f, kZoomFactorMin, 1, 1, "a negative rate is the least rate"},
+        {0.03f, 0.03f, 1, 1, "below the stops: 40 x 0.03 is 1.2 pixels"},
+        {0.1f, 0.1f, 4, 3, "a stop"},
+        {500.0f, 500.0f, 20000, 15000, "above the largest stop: 50000 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(model().SetZoom(kZoomFactor, c.given), 0);
+        EXPECT_EQ(model().ViewState().zoom.zoomFactor, c.factor);
+        EXPECT_EQ(model().HasImage(), 1);
+        EXPECT_EQ(model().Layout().displayWidth, c.width);
+        EXPECT_EQ(model().Layout().displayHeight, c.height);
+    }
+    EXPECT_TRUE(m_prompt.Calls().empty());
     EXPECT_EQ(model().SetZoom(kZoomStepIn, 0.0f), 0);
-    EXPECT_EQ(model().ViewState().zoom.zoomFactor, kZoomFactorMax) << "a step past 64 changes nothing";
+    EXPECT_EQ(model().ViewState().zoom.zoomFactor, 500.0f + 0.1f) << "the one-tenth step goes on up to 1000";
+    // 40 x 500000 = 2 x 10^7 pixels: more than a display side can hold.
+    EXPECT_EQ(model().SetZoom(kZoomFactor, 500000.0f), kPageShowTooLarge);
+    EXPECT_EQ(m_prompt.Calls().size(), 1u);
+    EXPECT_EQ(model().ViewState().zoom.zoomFactor, 500.0f + 0.1f) << "the zoom shown stays";
     EXPECT_EQ(model().SetZoom(1300, 0.0f), 0);
-    EXPECT_EQ(model().ViewState().zoom.zoomFactor, kZoomFactorMax) << "an unknown code changes nothing";
+    EXPECT_EQ(model().ViewState().zoom.zoomFactor, 500.0f + 0.1f) << "an unknown code changes nothing";
 }
 
 TEST_F(PageShowModelTest, ScrollingByBarsWheelAndDrag) {
