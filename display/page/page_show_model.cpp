@@ -114,6 +114,7 @@ int CPageShowModel::OpenFile(const char* path, int count, PageRecord** pages) {
         return 0;
     }
     WriteViewStore();  // the file that goes keeps what the user did with it
+    m_tooLargeTold = false;
     m_path = path;
     m_count = count;
     m_pages = pages;
@@ -171,7 +172,7 @@ int CPageShowModel::GoToEndPage(int dir) {
 
 int CPageShowModel::SelectPage(int n) {
     if (m_pages == nullptr || n < 0 || n >= m_count) return -1;
-    if (n == m_current && m_layout.imageShown) return 0;
+    if (n == m_current && (m_layout.imageShown || m_tooLargeTold)) return 0;
     return GoToPage(n);
 }
 
@@ -189,6 +190,7 @@ int CPageShowModel::Rotate(int degrees) {
     const PageViewRecord* remembered = m_store.Active() ? m_store.Current() : nullptr;
     const int shown = remembered != nullptr ? remembered->rotation : page->rotation;
     page->rotation = AddRotation(shown, degrees);
+    m_tooLargeTold = false;  // a turned page is another shape: the user hears about it again
     m_rotating = true;
     FreePageImages();
     LoadPage(m_current);
@@ -244,7 +246,10 @@ int CPageShowModel::ApplyZoom(PageRecord* source) {
     ZoomFit fit;
     if (!FitOf(m_shape, &fit)) return kZoomErrCode;
     if (!ZoomDisplayFits(fit)) {
-        PromptShow(kDisplayTooLargeText, "", kPromptOk | kPromptIconExclamation);
+        // Whatever asks for the page again (a list following the page, a window laid out
+        // again) is answered by the empty window; the user has been told once.
+        if (!m_tooLargeTold) PromptShow(kDisplayTooLargeText, "", kPromptOk | kPromptIconExclamation);
+        m_tooLargeTold = true;
         return kPageShowTooLarge;
     }
     TakeFit(fit);
@@ -306,6 +311,7 @@ int CPageShowModel::LoadPage(int n) {
         return 0;
     }
     PageRecord* page = m_pages[n];
+    if (n != m_current || page->pageIndex != m_shownPageIndex) m_tooLargeTold = false;
     if (m_store.Active()) m_store.Select(*page, m_rotating, &m_state);
     m_current = n;
     m_shownPageIndex = page->pageIndex;

@@ -80,7 +80,8 @@ public:
     int StepPage(int delta);
     // dir < 0 first page, else last; -1 when refused.
     int GoToEndPage(int dir);
-    // -1 outside the list; 0 at once when n is shown.
+    // -1 outside the list; 0 at once when n is shown, or is the page just refused as too
+    // large for the zoom.
     int SelectPage(int n);
     int ReloadPage(int n);
     // Turns the shown page by 90, 180 or 270 degrees more (0 resets); the new angle, or -1.
@@ -177,6 +178,9 @@ private:
     bool m_rotating = false;
     bool m_magnified = false;
     bool m_wheel = false;
+    // The page too large for the zoom has been told so: it stays unshown, without another
+    // message, until the page, the zoom or the turn changes.
+    bool m_tooLargeTold = false;
     PageRecord m_shape;    // the shown page as the fits see it (decoded size, before turning)
     PageRecord m_loaded;   // the page as decoded (and turned), while the display needs it
     PageRecord m_display;  // what is drawn: the reduced image, or the page an enlargement reads

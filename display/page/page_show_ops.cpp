@@ -34,7 +34,13 @@ int CPageShowModel::SetZoom(int code, float factor) {
     }
     const ZoomPart before = m_state.zoom;
     m_state.zoom = next;
-    if (!m_layout.imageShown) return 0;
+    if (!m_layout.imageShown) {
+        if (!m_tooLargeTold || (next.zoomCode == before.zoomCode && next.zoomFactor == before.zoomFactor)) return 0;
+        // The page left empty as too large for the zoom before is tried at the new one.
+        m_tooLargeTold = false;
+        if (m_store.Active()) m_store.Update(m_state);
+        return ReloadPage(m_current);
+    }
     // A zoom the page cannot be shown at is refused before anything changes.
     ZoomFit fit;
     if (FitOf(m_shape, &fit) && !ZoomDisplayFits(fit)) {

@@ -365,6 +365,49 @@ TEST_F(PageShowModelTest, AnyPositiveFactorIsTakenUntilThePageIsTooLargeToShow) 
     EXPECT_EQ(model().ViewState().zoom.zoomFactor, 500.0f + 0.1f) << "an unknown code changes nothing";
 }
 
+TEST_F(PageShowModelTest, APageTooLargeForTheZoomIsToldOnceAndLeftEmpty) {
+    auto f = Write("p.tif", {MarkedPage(40, 30), MarkedPage(40, 30), MarkedPage(40, 30)});
+    // The zoom the window starts with, as a stored one: every page is refused as it is
+    // loaded (40 x 10^6 pixels).
+    PageViewState start;
+    start.zoom.zoomCode = kZoomFactor;
+    start.zoom.zoomFactor = 1.0e6f;
+    model().SetViewState(&start);
+    Open(*f);
+    ASSERT_EQ(model().GoToPage(0), 0);
+    EXPECT_EQ(model().HasImage(), 0);
+    ASSERT_EQ(m_prompt.Calls().size(), 1u);
+    EXPECT_EQ(m_prompt.Calls()[0].text, kDisplayTooLargeText);
+    EXPECT_EQ(LastStatus(), 0) << "the status bar still follows the page";
+
+    // Everything that asks for the same page again gets the empty window, without a box.
+    EXPECT_EQ(model().SelectPage(0), 0);
+    EXPECT_EQ(model().GoToPage(0), 0);
+    EXPECT_EQ(model().ReloadPage(0), 0);
+    EXPECT_EQ(model().SetZoom(kZoomFactor, 1.0e6f), 0) << "the same zoom again";
+    EXPECT_EQ(model().HasImage(), 0);
+    EXPECT_EQ(m_prompt.Calls().size(), 1u);
+
+    // Another page is told once in its turn, and so is the first one when it comes back.
+    ASSERT_EQ(model().StepPage(1), 0);
+    EXPECT_EQ(model().CurrentPage(), 1);
+    EXPECT_EQ(model().SelectPage(1), 0);
+    EXPECT_EQ(m_prompt.Calls().size(), 2u);
+    ASSERT_EQ(model().StepPage(-1), 0);
+    EXPECT_EQ(m_prompt.Calls().size(), 3u);
+
+    // Another zoom shows the page that was left empty.
+    ASSERT_EQ(model().SetZoom(1100, 0.0f), 0);
+    EXPECT_EQ(model().HasImage(), 1);
+    EXPECT_EQ(model().Layout().displayWidth, 40);
+    EXPECT_EQ(m_prompt.Calls().size(), 3u);
+
+    // A zoom too large for the shown page is refused at once and the page stays.
+    EXPECT_EQ(model().SetZoom(kZoomFactor, 1.0e6f), kPageShowTooLarge);
+    EXPECT_EQ(model().HasImage(), 1);
+    EXPECT_EQ(m_prompt.Calls().size(), 4u);
+}
+
 TEST_F(PageShowModelTest, ScrollingByBarsWheelAndDrag) {
     auto f = Write("big.tif", {MarkedPage(40, 30)});
     Open(*f);
