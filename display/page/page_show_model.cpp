@@ -114,7 +114,6 @@ int CPageShowModel::OpenFile(const char* path, int count, PageRecord** pages) {
         return 0;
     }
     WriteViewStore();  // the file that goes keeps what the user did with it
-    m_tooLargeTold = false;
     m_path = path;
     m_count = count;
     m_pages = pages;
@@ -172,7 +171,7 @@ int CPageShowModel::GoToEndPage(int dir) {
 
 int CPageShowModel::SelectPage(int n) {
     if (m_pages == nullptr || n < 0 || n >= m_count) return -1;
-    if (n == m_current && (m_layout.imageShown || m_tooLargeTold)) return 0;
+    if (n == m_current && (m_layout.imageShown || CurrentRefusedTooLarge())) return 0;
     return GoToPage(n);
 }
 
@@ -190,7 +189,6 @@ int CPageShowModel::Rotate(int degrees) {
     const PageViewRecord* remembered = m_store.Active() ? m_store.Current() : nullptr;
     const int shown = remembered != nullptr ? remembered->rotation : page->rotation;
     page->rotation = AddRotation(shown, degrees);
-    m_tooLargeTold = false;  // a turned page is another shape: the user hears about it again
     m_rotating = true;
     FreePageImages();
     LoadPage(m_current);
@@ -248,8 +246,9 @@ int CPageShowModel::ApplyZoom(PageRecord* source) {
     if (!ZoomDisplayFits(fit)) {
         // Whatever asks for the page again (a list following the page, a window laid out
         // again) is answered by the empty window; the user has been told once.
-        if (!m_tooLargeTold) PromptShow(kDisplayTooLargeText, "", kPromptOk | kPromptIconExclamation);
-        m_tooLargeTold = true;
+        const RefusedShow refused = RefusedShowOfCurrent();
+        if (!(refused == m_refused)) PromptShow(kDisplayTooLargeText, "", kPromptOk | kPromptIconExclamation);
+        m_refused = refused;
         return kPageShowTooLarge;
     }
     TakeFit(fit);
@@ -289,7 +288,24 @@ void CPageShowModel::TakeFit(const ZoomFit& fit) {
     m_layout.displayHeight = dh;
 }
 
+CPageShowModel::RefusedShow CPageShowModel::RefusedShowOfCurrent() const {
+    RefusedShow r;
+    if (m_pages == nullptr || m_current < 0 || m_current >= m_count) return r;
+    r.set = true;
+    r.path = m_path;
+    r.pageIndex = m_pages[m_current]->pageIndex;
+    r.zoomCode = m_state.zoom.zoomCode;
+    r.zoomFactor = m_state.zoom.zoomFactor;
+    r.rotation = m_state.rotation;
+    return r;
+}
+
+bool CPageShowModel::CurrentRefusedTooLarge() const {
+    return !m_layout.imageShown && m_refused.set && RefusedShowOfCurrent() == m_refused;
+}
+
 void CPageShowModel::FinishShow(const PageRecord& page) {
+    m_refused = RefusedShow{};
     m_display.fileType = page.fileType;
     m_display.compression = page.compression;
     m_display.photometric = page.photometric;
@@ -311,7 +327,6 @@ int CPageShowModel::LoadPage(int n) {
         return 0;
     }
     PageRecord* page = m_pages[n];
-    if (n != m_current || page->pageIndex != m_shownPageIndex) m_tooLargeTold = false;
     if (m_store.Active()) m_store.Select(*page, m_rotating, &m_state);
     m_current = n;
     m_shownPageIndex = page->pageIndex;

@@ -35,9 +35,11 @@ int CPageShowModel::SetZoom(int code, float factor) {
     const ZoomPart before = m_state.zoom;
     m_state.zoom = next;
     if (!m_layout.imageShown) {
-        if (!m_tooLargeTold || (next.zoomCode == before.zoomCode && next.zoomFactor == before.zoomFactor)) return 0;
         // The page left empty as too large for the zoom before is tried at the new one.
-        m_tooLargeTold = false;
+        m_state.zoom = before;
+        const bool refused = CurrentRefusedTooLarge();
+        m_state.zoom = next;
+        if (!refused || (next.zoomCode == before.zoomCode && next.zoomFactor == before.zoomFactor)) return 0;
         if (m_store.Active()) m_store.Update(m_state);
         return ReloadPage(m_current);
     }

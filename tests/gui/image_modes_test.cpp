@@ -42,6 +42,16 @@ imaging_test::TiffPage QuarterPage(int qx, int qy) {
     return BlockPage(kPageW, kPageH, qx * kPageW / 2, qy * kPageH / 2, (qx + 1) * kPageW / 2, (qy + 1) * kPageH / 2);
 }
 
+// Stands for the message box, which runs the window's pending events while it is up.
+class ModalPrompt : public CPromptRecorder {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
+        const int answer = CPromptRecorder::Show(text, caption, flags);
+        guitest::Pump();
+        return answer;
+    }
+};
+
 class ImageModesTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -249,6 +259,9 @@ TEST_F(ImageModesTest, APageTooLargeForTheZoomIsToldOnceAndTheWindowLeftEmpty) {
     // The zoom kept from last time: 3000000 % makes a 600-pixel page 18 million pixels wide,
     // more than a display side holds.
     program.Write("gui_tests.ini", "[zoom_page]\nnType=0\nnNo=5\nftRate=30000.0000\n");
+    ModalPrompt boxes;
+    IPrompt* before = PromptInstall(&boxes);
+    const CPromptRecorder& prompts = boxes;
     Open();
     GoTo(folder);
     ShowPagesOf(0);
@@ -285,6 +298,7 @@ TEST_F(ImageModesTest, APageTooLargeForTheZoomIsToldOnceAndTheWindowLeftEmpty) {
     EXPECT_EQ(Quarters(PageWnd()), "..#.");
     EXPECT_NE(frame->PaneText(2).find("  - "), std::string::npos) << frame->PaneText(2);
     EXPECT_EQ(prompts.Calls().size(), 3u);
+    PromptInstall(before);
 }
 
 TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneChosen) {

@@ -387,6 +387,14 @@ TEST_F(PageShowModelTest, APageTooLargeForTheZoomIsToldOnceAndLeftEmpty) {
     EXPECT_EQ(model().SetZoom(kZoomFactor, 1.0e6f), 0) << "the same zoom again";
     EXPECT_EQ(model().HasImage(), 0);
     EXPECT_EQ(m_prompt.Calls().size(), 1u);
+    // Nor when the window lets go of the file and takes it again, as it does when its list
+    // is read again.
+    ASSERT_EQ(model().CloseFile(), 0);
+    Open(*f);
+    ASSERT_EQ(model().GoToPage(0), 0);
+    EXPECT_EQ(model().HasImage(), 0);
+    EXPECT_EQ(m_prompt.Calls().size(), 1u);
+    EXPECT_EQ(LastStatus(), 0);
 
     // Another page is told once in its turn, and so is the first one when it comes back.
     ASSERT_EQ(model().StepPage(1), 0);
