@@ -33,13 +33,12 @@ int CPageShowModel::SetZoom(int code, float factor) {
         return 0;
     }
     const ZoomPart before = m_state.zoom;
+    const bool leftEmpty = CurrentRefusedTooLarge();
     m_state.zoom = next;
     if (!m_layout.imageShown) {
         // The page left empty as too large for the zoom before is tried at the new one.
-        m_state.zoom = before;
-        const bool refused = CurrentRefusedTooLarge();
-        m_state.zoom = next;
-        if (!refused || (next.zoomCode == before.zoomCode && next.zoomFactor == before.zoomFactor)) return 0;
+        const bool same = next.zoomCode == before.zoomCode && next.zoomFactor == before.zoomFactor;
+        if (!leftEmpty || same) return 0;
         if (m_store.Active()) m_store.Update(m_state);
         return ReloadPage(m_current);
     }

@@ -257,7 +257,12 @@ int CMainFrame::OnThumbClick(int item, const ThumbDb* db) {
 
 void CMainFrame::ShowClickedItem(int item) {
     const int mode = ThumbClickImageMode(m_leftMode, m_rightMode);
-    CPageShowWnd* wnd = mode == DISPLAY_WHOLEPAGE ? m_wholePageWnd : mode == DISPLAY_WHOLEFILE ? m_wholeFileWnd : nullptr;
+    CPageShowWnd* wnd = nullptr;
+    if (mode == DISPLAY_WHOLEPAGE) {
+        wnd = m_wholePageWnd;
+    } else if (mode == DISPLAY_WHOLEFILE) {
+        wnd = m_wholeFileWnd;
+    }
     if (wnd == nullptr || wnd->SelectPage(item) != 0) {
         return;
     }

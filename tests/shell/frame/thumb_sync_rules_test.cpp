@@ -83,7 +83,7 @@ TEST(ThumbSyncRules, ALeftPaneClickMovesTheImageWindowOfItsKindBesideIt) {
         {DISPLAY_FILETHUMBS, DISPLAY_WHOLEPAGE, 0, "file thumbnails beside the whole page: not its items"},
         {DISPLAY_PAGETHUMBS, DISPLAY_PAGELIST, 0, "beside a list no image is shown"},
         {DISPLAY_FILETHUMBS, DISPLAY_FILELIST, 0, "beside the file list"},
-        {DISPLAY_FOLDERS, DISPLAY_WHOLEPAGE, 0, "a click on the right pane's thumbnails with the tree beside"},
+        {DISPLAY_FOLDERS, DISPLAY_WHOLEPAGE, 0, "the tree beside: the click came from the right pane"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

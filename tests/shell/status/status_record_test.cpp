@@ -74,7 +74,8 @@ TEST_F(StatusRecordTest, AFileListRowNamesItsFirstPagesFormInTheWholeFileView) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         rec.ownerRow = c.owner;
-        const StatusTexts file = BuildStatusTexts(StatusInputFromRecord(&rec, DISPLAY_WHOLEFILE, 0.665, &forms));
+        const StatusInput in = StatusInputFromRecord(&rec, DISPLAY_WHOLEFILE, 0.665, &forms);
+        const StatusTexts file = BuildStatusTexts(in);
         EXPECT_EQ(file.panes[0], "b.tif");
         EXPECT_EQ(file.panes[1], "ﾍﾟｰｼﾞ数: 3");
         EXPECT_EQ(file.panes[2], c.pane2);
