@@ -1,7 +1,9 @@
 #include "display/dialogs/thumb_dialog_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -39,20 +41,11 @@ int ReadThumbOwnSize(std::string_view widthText, std::string_view heightText, in
     return 0;
 }
 
-int ZoomRateFromPercent(float percent, bool inRange, float minFactor, float maxFactor, float* rate) {
-    if (!inRange || !std::isfinite(percent)) return -1;
-    // Divided in double, so that the percentages of the stops (5, 6400) give their floats.
-    const float factor = float(double(percent) / 100.0);
-    if (!(factor >= minFactor && factor <= maxFactor)) return -1;
-    *rate = factor;
-    return 0;
-}
-
-std::string ZoomRateMessage(float minFactor, float maxFactor) {
-    auto percent = [](float factor) {
-        char text[32];
-        const auto [end, ec] = std::to_chars(text, text + sizeof text, double(factor) * 100.0, std::chars_format::general, 6);
-        return ec == std::errc() ? std::string(text, end) : std::string();
-    };
-    return percent(minFactor) + " <= 表示倍率 <= " + percent(maxFactor) + " を設定してください。";
+float ZoomRateFromPercent(float percent, bool inRange) {
+    constexpr float kHundredth = 0.01f;
+    if (std::isnan(percent)) percent = 0.0f;
+    if (!inRange || percent > std::numeric_limits<float>::max()) percent = std::numeric_limits<float>::max();
+    // Both constants single precision, the product formed in double: 150 % is 1.5 as
+    // closely as a float gets.
+    return float(double(std::max(percent, kHundredth)) * double(kHundredth));
 }

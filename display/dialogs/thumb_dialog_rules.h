@@ -22,10 +22,8 @@ inline bool ThumbOwnSizeShown(int sizeNo) {
 // values set; -1 otherwise (the values are left alone).
 int ReadThumbOwnSize(std::string_view widthText, std::string_view heightText, int* width, int* height);
 
-// The zoom rate from the percentage the zoom dialog's edit holds (inRange false when the
-// typed number does not fit a float): 0 and *rate = percent / 100 when that factor lies
-// within [minFactor, maxFactor]; -1 otherwise (*rate left alone).
-int ZoomRateFromPercent(float percent, bool inRange, float minFactor, float maxFactor, float* rate);
-// The message for a rate outside [minFactor, maxFactor], in percent: "5 <= 表示倍率 <= 6400
-// を設定してください。" for the page window's range.
-std::string ZoomRateMessage(float minFactor, float maxFactor);
+// The zoom rate (1.0 = 100 %) from the percentage the zoom dialog's edit holds: any number
+// is taken, one below 0.01 % (an empty or unreadable text reads as 0) as 0.01 %. inRange
+// false (the typed number does not fit a float) or a percentage beyond a float's range gives
+// the largest rate a float holds, which the page window then refuses as too large to show.
+float ZoomRateFromPercent(float percent, bool inRange);

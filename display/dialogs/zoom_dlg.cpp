@@ -5,12 +5,10 @@
 #include <wx/stattext.h>
 
 #include "display/dialogs/thumb_dialog_rules.h"
-#include "platform/prompt.h"
 #include "platform/wx/ctrl_ops.h"
 #include "platform/wx/value_edit.h"
 
-CZoomDlg::CZoomDlg(wxWindow* parent, float minFactor, float maxFactor)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("表示倍率の設定")), m_minFactor(minFactor), m_maxFactor(maxFactor) {
+CZoomDlg::CZoomDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString::FromUTF8("表示倍率の設定")) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("表示倍率：")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
              4);
@@ -33,12 +31,6 @@ bool CZoomDlg::TransferDataToWindow() {
 }
 
 void CZoomDlg::OnOk(wxCommandEvent&) {
-    float rate = 0;
-    // Only factors the page window can show; a number beyond a float is no rate at all.
-    if (ZoomRateFromPercent(m_edit->Value(), m_edit->ValueInRange(), m_minFactor, m_maxFactor, &rate) != 0) {
-        PromptShow(ZoomRateMessage(m_minFactor, m_maxFactor), "", kPromptOk);
-        return;
-    }
-    m_rate = rate;
+    m_rate = ZoomRateFromPercent(m_edit->Value(), m_edit->ValueInRange());
     EndModal(wxID_OK);
 }

@@ -1,6 +1,7 @@
-// CZoomDlg ("表示倍率の設定"): a zoom rate typed in percent. The caller gives the range of
-// factors its page window can show, sets the rate (1.0 = 100 %), shows the dialog and, on
-// OK, reads the rate back.
+// CZoomDlg ("表示倍率の設定"): a zoom rate typed in percent. The caller sets the rate
+// (1.0 = 100 %), shows the dialog and, on OK, reads the rate back. Any number is taken
+// (display/dialogs/thumb_dialog_rules.h); whether the page can be shown at it is the page
+// window's to say.
 #pragma once
 
 #include <wx/dialog.h>
@@ -9,7 +10,7 @@ class CValueEdit;
 
 class CZoomDlg : public wxDialog {
 public:
-    CZoomDlg(wxWindow* parent, float minFactor, float maxFactor);
+    explicit CZoomDlg(wxWindow* parent);
 
     float m_rate = 1.0F;
 
@@ -21,6 +22,4 @@ private:
     void OnOk(wxCommandEvent& event);
 
     CValueEdit* m_edit = nullptr;
-    float m_minFactor;
-    float m_maxFactor;
 };

@@ -171,7 +171,7 @@ int CPageShowModel::GoToEndPage(int dir) {
 
 int CPageShowModel::SelectPage(int n) {
     if (m_pages == nullptr || n < 0 || n >= m_count) return -1;
-    if (n == m_current && m_layout.imageShown) return 0;
+    if (n == m_current && (m_layout.imageShown || CurrentRefusedTooLarge())) return 0;
     return GoToPage(n);
 }
 
@@ -244,7 +244,11 @@ int CPageShowModel::ApplyZoom(PageRecord* source) {
     ZoomFit fit;
     if (!FitOf(m_shape, &fit)) return kZoomErrCode;
     if (!ZoomDisplayFits(fit)) {
-        PromptShow(kDisplayTooLargeText, "", kPromptOk | kPromptIconExclamation);
+        // Whatever asks for the page again (a list following the page, a window laid out
+        // again) is answered by the empty window; the user has been told once.
+        const RefusedShow refused = RefusedShowOfCurrent();
+        if (!(refused == m_refused)) PromptShow(kDisplayTooLargeText, "", kPromptOk | kPromptIconExclamation);
+        m_refused = refused;
         return kPageShowTooLarge;
     }
     TakeFit(fit);
@@ -284,7 +288,24 @@ void CPageShowModel::TakeFit(const ZoomFit& fit) {
     m_layout.displayHeight = dh;
 }
 
+CPageShowModel::RefusedShow CPageShowModel::RefusedShowOfCurrent() const {
+    RefusedShow r;
+    if (m_pages == nullptr || m_current < 0 || m_current >= m_count) return r;
+    r.set = true;
+    r.path = m_path;
+    r.pageIndex = m_pages[m_current]->pageIndex;
+    r.zoomCode = m_state.zoom.zoomCode;
+    r.zoomFactor = m_state.zoom.zoomFactor;
+    r.rotation = m_state.rotation;
+    return r;
+}
+
+bool CPageShowModel::CurrentRefusedTooLarge() const {
+    return !m_layout.imageShown && m_refused.set && RefusedShowOfCurrent() == m_refused;
+}
+
 void CPageShowModel::FinishShow(const PageRecord& page) {
+    m_refused = RefusedShow{};
     m_display.fileType = page.fileType;
     m_display.compression = page.compression;
     m_display.photometric = page.photometric;

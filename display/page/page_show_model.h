@@ -80,7 +80,8 @@ public:
     int StepPage(int delta);
     // dir < 0 first page, else last; -1 when refused.
     int GoToEndPage(int dir);
-    // -1 outside the list; 0 at once when n is shown.
+    // -1 outside the list; 0 at once when n is shown, or is the page just refused as too
+    // large for the zoom.
     int SelectPage(int n);
     int ReloadPage(int n);
     // Turns the shown page by 90, 180 or 270 degrees more (0 resets); the new angle, or -1.
@@ -177,6 +178,23 @@ private:
     bool m_rotating = false;
     bool m_magnified = false;
     bool m_wheel = false;
+    // The last page refused as too large for the zoom, as the user was told: the same page of
+    // the same file at the same zoom and turn is refused again without another message, however
+    // it is asked for (a list following the page, the file opened again). Cleared once a
+    // page shows.
+    struct RefusedShow {
+        bool set = false;
+        std::string path;
+        int pageIndex = -1;
+        int zoomCode = 0;
+        float zoomFactor = 0.0f;
+        int rotation = 0;
+        bool operator==(const RefusedShow&) const = default;
+    };
+    RefusedShow RefusedShowOfCurrent() const;
+    // The shown page is the one last refused as too large (and so stays empty).
+    bool CurrentRefusedTooLarge() const;
+    RefusedShow m_refused;
     PageRecord m_shape;    // the shown page as the fits see it (decoded size, before turning)
     PageRecord m_loaded;   // the page as decoded (and turned), while the display needs it
     PageRecord m_display;  // what is drawn: the reduced image, or the page an enlargement reads

@@ -33,8 +33,15 @@ int CPageShowModel::SetZoom(int code, float factor) {
         return 0;
     }
     const ZoomPart before = m_state.zoom;
+    const bool leftEmpty = CurrentRefusedTooLarge();
     m_state.zoom = next;
-    if (!m_layout.imageShown) return 0;
+    if (!m_layout.imageShown) {
+        // The page left empty as too large for the zoom before is tried at the new one.
+        const bool same = next.zoomCode == before.zoomCode && next.zoomFactor == before.zoomFactor;
+        if (!leftEmpty || same) return 0;
+        if (m_store.Active()) m_store.Update(m_state);
+        return ReloadPage(m_current);
+    }
     // A zoom the page cannot be shown at is refused before anything changes.
     ZoomFit fit;
     if (FitOf(m_shape, &fit) && !ZoomDisplayFits(fit)) {

@@ -79,8 +79,8 @@ ZoomFit FitFactor(int w, int h, float factor, const ZoomWindow& win) {
     ZoomFit fit;
     fit.factor = factor;
     // A factor kept as a float sizes in float: 1000 x 0.7f is 700, not 699.99999.
-    fit.displayWidth = Trunc(float(double(w) * factor));
-    fit.displayHeight = Trunc(float(double(h) * factor));
+    fit.displayWidth = std::max<int64_t>(1, Trunc(float(double(w) * factor)));
+    fit.displayHeight = std::max<int64_t>(1, Trunc(float(double(h) * factor)));
     // A bar on one side narrows the other, which can then need its own bar as well.
     bool vbar = fit.displayHeight > win.fullHeight;
     bool hbar = fit.displayWidth > (vbar ? win.barWidth : win.fullWidth);
@@ -146,7 +146,7 @@ float BoundZoomFactor(float factor) {
 bool StepZoomFactor(int direction, float* factor) {
     if (factor == nullptr || (direction != kZoomStepIn && direction != kZoomStepOut)) return false;
     const float next = direction == kZoomStepIn ? *factor + 0.1f : *factor - 0.1f;
-    if (!(next >= kZoomFactorMin && next <= kZoomFactorMax)) return false;
+    if (!(next >= kZoomStepMin && next <= kZoomStepMax)) return false;
     *factor = next;
     return true;
 }
@@ -167,7 +167,7 @@ ZoomStop NextZoomStop(int direction, const ZoomStop& current, const std::vector<
     if (direction == kZoomStepIn) {
         for (const ZoomStop& s : stops)
             if (s.factor > current.factor) return s;
-        return {kZoomFactor, kZoomFactorMax};
+        return {kZoomFactor, kZoomTopStop};
     }
     if (direction != kZoomStepOut) return {-1, 0.0f};
     if (stops.empty() || !(current.factor > stops.front().factor)) return current;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // Zoom codes. The fixed codes are the ones in kFixedZooms.
@@ -33,9 +34,18 @@ inline constexpr float kZoomStops[] = {0.05f, 0.1f, 0.125f, 0.25f, 0.5f, 0.75f, 
                                        1.5f,  2.0f, 3.0f,   4.0f,  5.0f, 6.0f,  7.0f,  8.0f,
                                        9.0f,  10.0f, 12.0f, 14.0f, 16.0f, 24.0f, 32.0f, 64.0f};
 
-// A given factor (code 5, a stored one, the one-tenth step) is held within the stops' range.
-inline constexpr float kZoomFactorMin = 0.05f;
-inline constexpr float kZoomFactorMax = 64.0f;
+// Zooming in past the last stop stays at it.
+inline constexpr float kZoomTopStop = 64.0f;
+
+// A given factor (code 5, a stored one) is any positive rate: at least 0.01 %, the least the
+// zoom dialog gives, and at most what a float holds. Whether the page can be shown at it is
+// decided by the display size (kDisplaySideMax).
+inline constexpr float kZoomFactorMin = 0.0001f;
+inline constexpr float kZoomFactorMax = std::numeric_limits<float>::max();
+
+// The one-tenth step changes nothing when it would leave this range.
+inline constexpr float kZoomStepMin = 0.02f;
+inline constexpr float kZoomStepMax = 1000.0f;
 
 // Largest display side in pixels. Scroll positions are remembered as single-precision ratios
 // of the display size, which tell pixels apart only up to 2^24.
@@ -75,7 +85,8 @@ ZoomFit FitHeight(int w, int h, const ZoomWindow& win);
 ZoomFit FitWidth(int w, int h, const ZoomWindow& win);
 ZoomFit FitWindow(int w, int h, const ZoomWindow& win);
 ZoomFit FitWholePage(int w, int h, const ZoomWindow& win);
-// A given factor: the display size follows it; a bar is given to each side that needs one.
+// A given factor: the display size follows it (each side at least one pixel, so that a page
+// shrunk below a pixel still shows as a dot); a bar is given to each side that needs one.
 ZoomFit FitFactor(int w, int h, float factor, const ZoomWindow& win);
 // Screen resolution over page resolution; 1 for a unit other than inch and cm or a
 // resolution outside 32..9600 dpi.
@@ -95,7 +106,7 @@ int FixedZoomCode(float factor);
 // The factor held within kZoomFactorMin..kZoomFactorMax; a value that is not a number gives 1.
 float BoundZoomFactor(float factor);
 // One tenth up (kZoomStepIn) or down (kZoomStepOut) in single precision. True with the new
-// factor when it stays within the bounds; false (factor unchanged) otherwise.
+// factor when it stays within kZoomStepMin..kZoomStepMax; false (factor unchanged) otherwise.
 bool StepZoomFactor(int direction, float* factor);
 
 struct ZoomStop {
@@ -107,7 +118,7 @@ struct ZoomStop {
 // (code 1) unless it equals p, and p (code 3), sorted by factor.
 std::vector<ZoomStop> ZoomStopList(float h, float w, float p);
 // The next stop up (kZoomStepIn) or down (kZoomStepOut) from the current code and factor:
-// up past the last stop stays at 64 (code 5); down from the first stop or below keeps
+// up past the last stop stays at kZoomTopStop (code 5); down from the first stop or below keeps
 // the current one. Any other direction: code -1, factor 0.
 ZoomStop NextZoomStop(int direction, const ZoomStop& current, const std::vector<ZoomStop>& stops);
 // What the zoom-step command applies for a stop: a factor of a fixed code becomes that code;

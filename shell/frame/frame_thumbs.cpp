@@ -4,6 +4,7 @@
 #include "shell/frame/main_frame.h"
 
 #include "display/dialogs/thumb_settings_dlg.h"
+#include "display/page/page_show_wnd.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "shell/command_ids.h"
 #include "shell/frame/command_rules.h"
@@ -250,7 +251,26 @@ int CMainFrame::OnThumbClick(int item, const ThumbDb* db) {
         m_leftFileThumbs->Refresh(false);
         m_leftFileThumbs->Update();
     }
+    ShowClickedItem(item);
     return 0;
+}
+
+void CMainFrame::ShowClickedItem(int item) {
+    const int mode = ThumbClickImageMode(m_leftMode, m_rightMode);
+    CPageShowWnd* wnd = nullptr;
+    if (mode == DISPLAY_WHOLEPAGE) {
+        wnd = m_wholePageWnd;
+    } else if (mode == DISPLAY_WHOLEFILE) {
+        wnd = m_wholeFileWnd;
+    }
+    if (wnd == nullptr || wnd->SelectPage(item) != 0) {
+        return;
+    }
+    if (mode == DISPLAY_WHOLEPAGE) {
+        StoreCurrentPage();  // the file opens again at the page chosen here
+    }
+    // Selecting the page already shown loads nothing and so reports nothing.
+    UpdateStatus(m_rightMode, item);
 }
 
 int CMainFrame::OnThumbSelect(int item, const ThumbDb* db) {

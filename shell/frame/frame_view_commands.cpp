@@ -236,7 +236,7 @@ int CMainFrame::ApplyZoom(int code, float factor) {
     if (wnd == nullptr) {
         return -1;
     }
-    // A given factor is held within what the window can show before it is stored or applied.
+    // A given factor is made a positive rate before it is stored or applied.
     if (code == kZoomFactor) {
         factor = BoundZoomFactor(factor);
     }
@@ -265,7 +265,7 @@ int CMainFrame::OnZoomCustom() {
     if (wnd == nullptr) {
         return -1;
     }
-    CZoomDlg dialog(this, kZoomFactorMin, kZoomFactorMax);
+    CZoomDlg dialog(this);
     dialog.m_rate = wnd->Model().ViewState().zoom.zoomFactor;
     if (dialog.ShowModal() != wxID_OK) {
         return 0;

@@ -310,6 +310,8 @@ private:
     std::vector<bool> ListSelection(bool pages) const;
     // The list takes exactly the thumbnails' selection (the row guard is set meanwhile).
     void CopyThumbSelectionToList(bool pages, const ThumbDb& db);
+    // A left pane's clicked item shown by the image window beside it, when one is shown.
+    void ShowClickedItem(int item);
     void RelayoutThumbnails();
     void ResetThumbnails();
     void BindToolCommands();

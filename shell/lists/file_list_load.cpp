@@ -232,6 +232,9 @@ int CFileListModel::LoadFilePages(const char* path, FileRow& row) {
         m_filePages.Seek(0);
         row.firstPage = *m_filePages.ItemAs<PageRecord>();
         // Forms are reloaded with the columns; a kept pointer into the table would dangle.
+        // The row keeps the form's name instead, for the status bar of the whole-file view.
+        const PaperForm* form = row.firstPage.paperForm;
+        row.formName = form != nullptr && form->name != nullptr ? form->name : "";
         row.firstPage.paperForm = nullptr;
     }
     if (FolderColumnMode()) {

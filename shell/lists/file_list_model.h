@@ -54,6 +54,7 @@ struct FileRow {
     FindData fd;                // the directory entry
     std::string path;           // the full path: folder, '/', name
     int32_t shownPage = 0;      // the page the whole-page window showed last, so it opens there again
+    std::string formName;       // the paper form matched to the first page; empty for none
 };
 
 // Drop effects of a drag out of the list.

@@ -3,6 +3,7 @@
 #include "core/forms/form_table.h"
 #include "core/forms/paper_form.h"
 #include "core/tiff/page_record.h"
+#include "shell/lists/file_list_model.h"
 
 StatusInput StatusInputFromRecord(const PageRecord* rec, int mode, double zoom, const CFormTable* forms) {
     StatusInput in;
@@ -29,6 +30,10 @@ StatusInput StatusInputFromRecord(const PageRecord* rec, int mode, double zoom, 
     }
     if (rec->paperForm != nullptr && rec->paperForm->name != nullptr) {
         in.formName = rec->paperForm->name;
+    } else if (rec->ownerRow != nullptr) {
+        // A file list's first-page record holds no pointer into the form table; its row
+        // keeps the name.
+        in.formName = rec->ownerRow->formName;
     }
     return in;
 }

@@ -56,6 +56,7 @@ CLumetraView::CLumetraView(wxWindow* parent, CLumetraDoc& doc, IViewFrame* frame
                {DISPLAY_PAGETHUMBS, m_pageThumbs},
                {DISPLAY_SUBFOLDERLIST, m_dirList}};
     CreateImageWindows();
+    AcceptFileDrops();
     ConnectPrinting();
     Bind(wxEVT_SIZE, &CLumetraView::OnSize, this);
     doc.AddView(this);
@@ -99,10 +100,21 @@ void CLumetraView::CreateFileList() {
     list.SetCountFormat(m_settings.nColFormat);
     list.SetColourSplit(m_settings.nColPlanar);
     list.SetupColumns();
-    // Files dropped onto the list go into the folder it shows.
-    m_fileList->SetDropTarget(new CFileDropTarget([this](const std::vector<std::string>& paths, int effect) {
-        return m_frame != nullptr ? m_frame->DropOnView(paths, effect) : -1;
-    }));
+}
+
+void CLumetraView::AcceptFileDrops() {
+    // Files dropped anywhere on the right pane, whatever it shows, go into the folder that the
+    // file list shows. A toolkit window takes only the drops aimed at itself, so each child
+    // gets the same target as the view.
+    std::vector<wxWindow*> targets{this, m_caption};
+    for (const auto& pane : m_panes) {
+        targets.push_back(pane.second);
+    }
+    for (wxWindow* w : targets) {
+        w->SetDropTarget(new CFileDropTarget([this](const std::vector<std::string>& paths, int effect) {
+            return m_frame != nullptr ? m_frame->DropOnView(paths, effect) : -1;
+        }));
+    }
 }
 
 void CLumetraView::CreatePageList() {

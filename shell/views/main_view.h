@@ -88,6 +88,7 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void CreateFileList();
+    void AcceptFileDrops();
     void CreatePageList();
     void CreateDirList();
     bool SubfolderFileMode() const { return m_settings.subDirFile.nShow > 0; }

@@ -31,6 +31,16 @@ ThumbList ThumbClickList(int leftMode, bool pageWindow) {
     return ThumbList::None;
 }
 
+int ThumbClickImageMode(int leftMode, int rightMode) {
+    if (leftMode == DISPLAY_PAGETHUMBS && rightMode == DISPLAY_WHOLEPAGE) {
+        return DISPLAY_WHOLEPAGE;
+    }
+    if (leftMode == DISPLAY_FILETHUMBS && rightMode == DISPLAY_WHOLEFILE) {
+        return DISPLAY_WHOLEFILE;
+    }
+    return 0;
+}
+
 LeftPaneRow LeftPaneOf(int mode) {
     switch (mode) {
     case DISPLAY_FOLDERS: return {ThumbPane::None, true, 182, " フォルダ"};

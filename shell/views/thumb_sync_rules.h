@@ -40,6 +40,11 @@ ListToThumbs ListToThumbsRule(int leftMode, int rightMode);
 // of the window's kind; in any other left mode none.
 ThumbList ThumbClickList(int leftMode, bool pageWindow);
 
+// The image window that a click on a left pane moves to the clicked item: the whole page
+// beside page thumbnails, the whole file beside file thumbnails (DISPLAY_WHOLEPAGE or
+// DISPLAY_WHOLEFILE); 0 for every other pair of modes, where no image window is shown.
+int ThumbClickImageMode(int leftMode, int rightMode);
+
 // The left pane of a mode: the shown window (None: the tree for mode 10, nothing for an
 // unknown mode), the caption picture and text.
 struct LeftPaneRow {

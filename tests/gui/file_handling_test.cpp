@@ -1,11 +1,15 @@
 // File handling in the running program as a person does it: a right click on a listed file
-// and "ｺﾋﾟｰ", then "貼り付け"; cut and paste into another folder; files dropped onto the list
-// and onto a folder of the tree.
+// and "ｺﾋﾟｰ", then "貼り付け"; cut and paste into another folder; files dropped onto the list,
+// onto the right pane in each of its modes and onto a folder of the tree.
+#include "display/page/page_show_wnd.h"
+#include "display/thumbs/thumbnail_wnd.h"
 #include "platform/paths.h"
+#include "shell/controls/ctrl_helper.h"
 #include "shell/files/drop_rules.h"
 #include "shell/files/file_drop_target.h"
 #include "shell/files/wx_file_clipboard.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
 #include "tests/gui/main_window_fixture.h"
@@ -171,6 +175,63 @@ TEST_F(FileHandlingGuiTest, FilesDroppedOnTheListGoIntoItsFolderByTheKeys) {
     EXPECT_EQ(target->Drop({outside + "/c.tif"}, true, true), wxDragLink);
     guitest::Pump();
     EXPECT_EQ(ReadLinkText(folder + "/c.lnk"), outside + "/c.tif") << "Ctrl and Shift link";
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FileHandlingGuiTest, FilesDroppedOnTheRightPaneInEveryModeGoIntoTheListedFolder) {
+    const std::string outside = CanonicalPath(home.MakeFolder("desk"));
+    Open();
+    GoTo(folder);
+    CLumetraView* view = frame->MainView();
+    // The mode reached from the file list with its first file chosen, and the window that
+    // shows it; the view itself (its caption) takes drops in any mode.
+    const struct {
+        std::vector<int> commands;
+        int mode;
+        wxWindow* pane;
+        const char* name;
+    } cases[] = {
+        {{ID_VIEW_FILETHUMBS}, DISPLAY_FILETHUMBS, view->FileThumbs(), "c.tif"},
+        {{ID_VIEW_WHOLEFILE}, DISPLAY_WHOLEFILE, view->WholeFileWindow(), "d.tif"},
+        {{ID_VIEW_PAGELIST}, DISPLAY_PAGELIST, view->PageList(), "e.tif"},
+        {{ID_VIEW_PAGELIST, ID_VIEW_PAGETHUMBS}, DISPLAY_PAGETHUMBS, view->PageThumbs(), "f.tif"},
+        {{ID_VIEW_PAGELIST, ID_VIEW_WHOLEPAGE}, DISPLAY_WHOLEPAGE, view->WholePageWindow(), "g.tif"},
+        {{ID_VIEW_WHOLEFILE}, DISPLAY_WHOLEFILE, view, "h.tif"},
+    };
+    Paths listed{"a.tif", "b.tif"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteTiffPages(outside + "/" + c.name, Pages{PaperPage(210, 297)}));
+        if (frame->RightMode() != DISPLAY_FILELIST) {
+            frame->SetRightView(DISPLAY_FILELIST);
+            guitest::Pump();
+        }
+        Select(0);
+        for (const int command : c.commands) {
+            ASSERT_TRUE(Enabled(command));
+            wxCommandEvent choose(wxEVT_MENU, WxCommandId(command));
+            frame->ProcessWindowEvent(choose);
+            guitest::Pump();
+            if (command == ID_VIEW_PAGELIST) {
+                ASSERT_EQ(CCtrlHelper().SelectRow(view->PageList(), 0), 0);  // the page shown whole
+                guitest::Pump();
+            }
+        }
+        ASSERT_EQ(frame->RightMode(), c.mode);
+        ASSERT_TRUE(c.pane->IsShownOnScreen());
+        auto* target = dynamic_cast<CFileDropTarget*>(c.pane->GetDropTarget());
+        ASSERT_NE(target, nullptr) << "the pane shown takes dropped files";
+
+        EXPECT_EQ(target->Drop({outside + "/" + c.name}, true, false), wxDragCopy);
+        guitest::Pump();
+        EXPECT_TRUE(PathExists(folder + "/" + c.name)) << "copied into the listed folder";
+        EXPECT_TRUE(PathExists(outside + "/" + c.name)) << "Ctrl copies";
+        listed.push_back(c.name);
+        Paths names = Names();
+        ASSERT_FALSE(names.empty());
+        names.pop_back();  // the totals row
+        EXPECT_EQ(names, listed) << "the folder is listed again";
+    }
     EXPECT_TRUE(prompts.Calls().empty());
 }
 

@@ -42,6 +42,16 @@ imaging_test::TiffPage QuarterPage(int qx, int qy) {
     return BlockPage(kPageW, kPageH, qx * kPageW / 2, qy * kPageH / 2, (qx + 1) * kPageW / 2, (qy + 1) * kPageH / 2);
 }
 
+// Stands for the message box, which runs the window's pending events while it is up.
+class ModalPrompt : public CPromptRecorder {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
+        const int answer = CPromptRecorder::Show(text, caption, flags);
+        guitest::Pump();
+        return answer;
+    }
+};
+
 class ImageModesTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -243,6 +253,52 @@ TEST_F(ImageModesTest, WithViewStatesKeptAFileOpensAgainAsItWasLeft) {
     EXPECT_EQ(Quarters(PageWnd()), "..#.") << "and its turn";
     EXPECT_TRUE(Checked(ID_ROTATE_180));
     EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(ImageModesTest, APageTooLargeForTheZoomIsToldOnceAndTheWindowLeftEmpty) {
+    // The zoom kept from last time: 3000000 % makes a 600-pixel page 18 million pixels wide,
+    // more than a display side holds.
+    program.Write("gui_tests.ini", "[zoom_page]\nnType=0\nnNo=5\nftRate=30000.0000\n");
+    ModalPrompt boxes;
+    IPrompt* before = PromptInstall(&boxes);
+    const CPromptRecorder& prompts = boxes;
+    Open();
+    GoTo(folder);
+    ShowPagesOf(0);
+    EXPECT_EQ(PageWnd()->HasImage(), 0);
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, "表示倍率が大きすぎるため、このページを表示できません。");
+    EXPECT_EQ(frame->PaneText(0), "a_pages.tif");
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 1 / 3") << "the status bar still names the page";
+
+    // What asks for the page again gets the empty window without another box: the window
+    // laid out anew, the page chosen again in the list.
+    frame->SetSize(0, 0, 1100, 850);
+    guitest::Pump();
+    ASSERT_TRUE(Choose(ID_VIEW_PAGELIST));
+    ASSERT_EQ(CCtrlHelper().SelectRow(frame->PageList(), 0), 0);
+    guitest::Pump();
+    ASSERT_TRUE(Choose(ID_VIEW_WHOLEPAGE));
+    EXPECT_EQ(PageWnd()->HasImage(), 0);
+    EXPECT_EQ(prompts.Calls().size(), 1u);
+
+    // Paging through: each page is told once.
+    ASSERT_TRUE(Choose(ID_PAGE_NEXT));
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
+    EXPECT_EQ(prompts.Calls().size(), 2u);
+    ASSERT_TRUE(Choose(ID_PAGE_NEXT));
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 3 / 3");
+    EXPECT_EQ(PageWnd()->HasImage(), 0);
+    EXPECT_EQ(prompts.Calls().size(), 3u);
+    guitest::SaveShot("image_modes_page_too_large");
+
+    // Another zoom shows the page that was left empty.
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+    EXPECT_EQ(PageWnd()->HasImage(), 1);
+    EXPECT_EQ(Quarters(PageWnd()), "..#.");
+    EXPECT_NE(frame->PaneText(2).find("  - "), std::string::npos) << frame->PaneText(2);
+    EXPECT_EQ(prompts.Calls().size(), 3u);
+    PromptInstall(before);
 }
 
 TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneChosen) {

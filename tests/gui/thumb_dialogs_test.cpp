@@ -11,7 +11,6 @@
 #include <wx/textctrl.h>
 
 #include "display/dialogs/thumb_dialog_rules.h"
-#include "display/page/zoom_math.h"
 #include "platform/wx/value_edit.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/prompt_recorder.h"
@@ -91,30 +90,38 @@ TEST_F(ThumbDialogsTest, PresetKeepsTheCallersSize) {
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
-TEST_F(ThumbDialogsTest, ZoomRateInsideTheRangeOnly) {
-    CZoomDlg dlg(frame, kZoomFactorMin, kZoomFactorMax);
-    dlg.m_rate = 1.25f;
-    const int result = guitest::RunModal(&dlg, [&] {
-        auto* edit = Child<CValueEdit>(&dlg, CZoomDlg::kIdRate);
-        ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->GetValue(), "125.00");
-        guitest::SaveShot("zoom_dialog");
-        edit->SetValue("1");  // 1 %: below the smallest factor
-        EXPECT_TRUE(guitest::Click(&dlg, wxID_OK));
-        edit->SetValue("1" + std::string(40, '0'));  // pasted: beyond a float
-        EXPECT_TRUE(guitest::Click(&dlg, wxID_OK));
-        ASSERT_EQ(prompts.Calls().size(), 2u);
-        EXPECT_EQ(prompts.Calls()[0].text, "5 <= 表示倍率 <= 6400 を設定してください。");
-        EXPECT_TRUE(dlg.IsModal());
-        edit->SetValue("150");
-        EXPECT_TRUE(guitest::Click(&dlg, wxID_OK));
-    });
-    EXPECT_EQ(result, wxID_OK);
-    EXPECT_FLOAT_EQ(dlg.m_rate, 1.5f);
+TEST_F(ThumbDialogsTest, ZoomRateOfAnyPercentageEndsTheDialog) {
+    const struct {
+        const char* typed;
+        float rate;
+        const char* why;
+    } cases[] = {
+        {"150", 1.5f, "150 %"},
+        {"1", 0.01f, "below the smallest stop"},
+        {"4.99", 0.0499f, "just below 5 %"},
+        {"12800", 128.0f, "above the largest stop"},
+        {"", 0.0001f, "nothing typed: 0.01 %"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CZoomDlg dlg(frame);
+        dlg.m_rate = 1.25f;
+        const int result = guitest::RunModal(&dlg, [&] {
+            auto* edit = Child<CValueEdit>(&dlg, CZoomDlg::kIdRate);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->GetValue(), "125.00");
+            guitest::SaveShot("zoom_dialog");
+            edit->SetValue(wxString::FromUTF8(c.typed));
+            EXPECT_TRUE(guitest::Click(&dlg, wxID_OK));
+        });
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_FLOAT_EQ(dlg.m_rate, c.rate);
+    }
+    EXPECT_TRUE(prompts.Calls().empty()) << "the dialog refuses no rate";
 }
 
 TEST_F(ThumbDialogsTest, ZoomCancelKeepsTheRate) {
-    CZoomDlg dlg(frame, kZoomFactorMin, kZoomFactorMax);
+    CZoomDlg dlg(frame);
     dlg.m_rate = 2.0f;
     const int result = guitest::RunModal(&dlg, [&] {
         Child<CValueEdit>(&dlg, CZoomDlg::kIdRate)->SetValue("300");

@@ -5,6 +5,7 @@
 #include "shell/frame/main_frame.h"
 
 #include "display/dialogs/thumb_settings_dlg.h"
+#include "display/page/page_show_wnd.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "platform/ini.h"
 #include "shell/command_ids.h"
@@ -207,6 +208,95 @@ TEST_F(ThumbnailPanesTest, TheLeftPageThumbnailsShowTheSelectedFilesPages) {
     EXPECT_EQ(LeftPages()->Model().ItemCount(), 3) << "the pages of b.tif";
     EXPECT_EQ(LeftPages()->Model().PageMode(), 1);
     guitest::SaveShot("thumbnail_panes_left_pages");
+}
+
+TEST_F(ThumbnailPanesTest, APageThumbnailClickedBesideTheWholePageShowsThatPage) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    Command(ID_LEFT_PAGETHUMBS);
+    ASSERT_EQ(LeftPages()->Model().ItemCount(), 3) << "the pages of b.tif";
+    ASSERT_EQ(CCtrlHelper().SelectRow(frame->MainView()->PageList(), 0), 0);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEPAGE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEPAGE);
+    CPageShowWnd* page = frame->MainView()->WholePageWindow();
+    ASSERT_TRUE(page->IsShown());
+    ASSERT_EQ(page->Model().CurrentPage(), 0);
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 1 / 3");
+
+    // Each click moves the page shown and the status bar with it, there and back again.
+    const struct {
+        int item;
+        const char* pane1;
+        const char* form;
+    } clicks[] = {
+        {2, "ﾍﾟｰｼﾞ: 3 / 3", "ﾓﾉｸﾛ A4  - "},
+        {1, "ﾍﾟｰｼﾞ: 2 / 3", "1667万色 A4  - "},
+        {0, "ﾍﾟｰｼﾞ: 1 / 3", "1667万色 A4  - "},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.item);
+        ClickItem(LeftPages(), c.item);
+        EXPECT_EQ(SelectedItems(LeftPages()), std::vector<int>{c.item});
+        EXPECT_EQ(page->Model().CurrentPage(), c.item);
+        EXPECT_EQ(page->HasImage(), 1);
+        EXPECT_EQ(frame->PaneText(0), "b.tif");
+        EXPECT_EQ(frame->PaneText(1), c.pane1);
+        EXPECT_NE(frame->PaneText(2).find(c.form), std::string::npos) << frame->PaneText(2);
+    }
+    guitest::SaveShot("thumbnail_panes_page_click_whole_page");
+    // The same page clicked again keeps it as it is.
+    ClickItem(LeftPages(), 0);
+    EXPECT_EQ(page->Model().CurrentPage(), 0);
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 1 / 3");
+
+    // The file opens again at the page chosen last.
+    ClickItem(LeftPages(), 2);
+    Command(ID_VIEW_FILELIST);
+    Command(ID_VIEW_WHOLEPAGE);
+    EXPECT_EQ(page->Model().CurrentPage(), 2);
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 3 / 3");
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(ThumbnailPanesTest, AFileThumbnailClickedBesideTheWholeFileShowsThatFile) {
+    Open();
+    GoTo(folder);
+    Command(ID_LEFT_FILETHUMBS);
+    ASSERT_EQ(LeftFiles()->Model().ItemCount(), 3);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 0), 0);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEFILE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
+    CPageShowWnd* file = frame->MainView()->WholeFileWindow();
+    ASSERT_TRUE(file->IsShown());
+    EXPECT_EQ(frame->PaneText(0), "a.tif");
+
+    const struct {
+        int item;
+        const char* name;
+        const char* pane1;
+        const char* form;
+    } clicks[] = {
+        {2, "c.tif", "ﾍﾟｰｼﾞ数: 1", "1667万色 B5  - "},
+        {1, "b.tif", "ﾍﾟｰｼﾞ数: 3", "1667万色 A4  - "},
+        {0, "a.tif", "ﾍﾟｰｼﾞ数: 1", "ﾓﾉｸﾛ A4  - "},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
+        ClickItem(LeftFiles(), c.item);
+        EXPECT_EQ(List()->SelectedRows(), std::vector<int>{c.item});
+        EXPECT_EQ(file->Model().CurrentPage(), c.item);
+        EXPECT_EQ(file->HasImage(), 1);
+        EXPECT_EQ(frame->PaneText(0), c.name);
+        EXPECT_EQ(frame->PaneText(1), c.pane1);
+        EXPECT_NE(frame->PaneText(2).find(c.form), std::string::npos)
+            << "the whole file names the first page's form: " << frame->PaneText(2);
+    }
+    guitest::SaveShot("thumbnail_panes_file_click_whole_file");
+    EXPECT_TRUE(prompts.Calls().empty());
 }
 
 TEST_F(ThumbnailPanesTest, TheLeftPagePaneAndThePageListKeepTheSameRows) {

@@ -1,6 +1,8 @@
 // The values the thumbnail settings dialog and the zoom dialog accept.
 #include "display/dialogs/thumb_dialog_rules.h"
 
+#include "display/page/zoom_math.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -39,38 +41,35 @@ TEST(ThumbDialogRules, OwnSizeEditsShowOnlyForTheOwnSize) {
     EXPECT_FALSE(ThumbOwnSizeShown(0));
 }
 
-TEST(ThumbDialogRules, ZoomRateWithinTheZoomRange) {
+TEST(ThumbDialogRules, ZoomRateOfAnyPercentage) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
     struct Case {
         float percent;
         bool inRange;
-        int expected;
         float rate;
         const char* why;
     } cases[] = {
-        {150.0f, true, 0, 1.5f, "150 % is 1.5"},
-        {5.0f, true, 0, 0.05f, "the smallest stop"},
-        {6400.0f, true, 0, 64.0f, "the largest stop"},
-        {4.99f, true, -1, 0, "below the range"},
-        {6400.5f, true, -1, 0, "above the range"},
-        {0.0f, true, -1, 0, "an empty or unreadable text reads as 0"},
-        {-150.0f, true, -1, 0, "negative"},
-        {std::numeric_limits<float>::infinity(), false, -1, 0, "beyond what a float holds"},
-        {150.0f, false, -1, 0, "the edit says the typed number did not fit"},
-        {std::numeric_limits<float>::quiet_NaN(), true, -1, 0, "not a number"},
+        {150.0f, true, 1.5f, "150 % is 1.5"},
+        {5.0f, true, 0.05f, "the smallest stop"},
+        {6400.0f, true, 64.0f, "the largest stop"},
+        {4.99f, true, 0.0499f, "below the smallest stop"},
+        {1.0f, true, 0.01f, "1 %"},
+        {6400.5f, true, 64.005f, "above the largest stop"},
+        {100000.0f, true, 1000.0f, "100000 %"},
+        {0.01f, true, 0.0001f, "the least rate"},
+        {0.0f, true, 0.0001f, "an empty or unreadable text reads as 0: 0.01 %"},
+        {0.004f, true, 0.0001f, "below 0.01 %"},
+        {-150.0f, true, 0.0001f, "negative"},
+        {std::numeric_limits<float>::quiet_NaN(), true, 0.0001f, "not a number counts as 0"},
+        {std::numeric_limits<float>::infinity(), true, float(double(kLargest) * double(0.01f)), "infinite"},
+        {0.0f, false, float(double(kLargest) * double(0.01f)),
+         "the edit says the typed number did not fit a float: the largest rate, which no page shows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        float rate = -1;
-        EXPECT_EQ(ZoomRateFromPercent(c.percent, c.inRange, 0.05f, 64.0f, &rate), c.expected);
-        if (c.expected == 0)
-            EXPECT_FLOAT_EQ(rate, c.rate);
-        else
-            EXPECT_EQ(rate, -1) << "left alone";
+        EXPECT_FLOAT_EQ(ZoomRateFromPercent(c.percent, c.inRange), c.rate);
     }
-}
-
-TEST(ThumbDialogRules, ZoomMessageNamesTheRangeInPercent) {
-    EXPECT_EQ(ZoomRateMessage(0.05f, 64.0f), "5 <= 表示倍率 <= 6400 を設定してください。");
+    EXPECT_EQ(ZoomRateFromPercent(0.0f, true), kZoomFactorMin) << "the page window takes the least rate as is";
 }
 
 }  // namespace

@@ -328,19 +328,92 @@ TEST_F(PageShowModelTest, AZoomTooLargeForThePageIsRefusedWithAMessage) {
     EXPECT_EQ(model().HasImage(), 1);
 }
 
-TEST_F(PageShowModelTest, GivenFactorsAreBounded) {
+TEST_F(PageShowModelTest, AnyPositiveFactorIsTakenUntilThePageIsTooLargeToShow) {
     auto f = Write("p.tif", {MarkedPage(40, 30)});
     Open(*f);
     ASSERT_EQ(model().GoToPage(0), 0);
-    ASSERT_EQ(model().SetZoom(kZoomFactor, 0.0001f), 0);
-    EXPECT_EQ(model().ViewState().zoom.zoomFactor, kZoomFactorMin);
-    ASSERT_EQ(model().SetZoom(kZoomFactor, 500.0f), 0);
-    EXPECT_EQ(model().ViewState().zoom.zoomFactor, kZoomFactorMax);
-    EXPECT_EQ(model().Layout().displayWidth, 2560);
+    struct Case {
+        float given;
+        float factor;
+        int width;
+        int height;
+        const char* why;
+    } cases[] = {
+        {0.0001f, 0.0001f, 1, 1, "0.01 %: the page is a dot of one pixel, not an empty window"},
+        {0.0f, kZoomFactorMin, 1, 1, "nothing is the least rate"},
+        {-3.0f, kZoomFactorMin, 1, 1, "a negative rate is the least rate"},
+        {0.03f, 0.03f, 1, 1, "below the stops: 40 x 0.03 is 1.2 pixels"},
+        {0.1f, 0.1f, 4, 3, "a stop"},
+        {500.0f, 500.0f, 20000, 15000, "above the largest stop: 50000 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(model().SetZoom(kZoomFactor, c.given), 0);
+        EXPECT_EQ(model().ViewState().zoom.zoomFactor, c.factor);
+        EXPECT_EQ(model().HasImage(), 1);
+        EXPECT_EQ(model().Layout().displayWidth, c.width);
+        EXPECT_EQ(model().Layout().displayHeight, c.height);
+    }
+    EXPECT_TRUE(m_prompt.Calls().empty());
     EXPECT_EQ(model().SetZoom(kZoomStepIn, 0.0f), 0);
-    EXPECT_EQ(model().ViewState().zoom.zoomFactor, kZoomFactorMax) << "a step past 64 changes nothing";
+    EXPECT_EQ(model().ViewState().zoom.zoomFactor, 500.0f + 0.1f) << "the one-tenth step goes on up to 1000";
+    // 40 x 500000 = 2 x 10^7 pixels: more than a display side can hold.
+    EXPECT_EQ(model().SetZoom(kZoomFactor, 500000.0f), kPageShowTooLarge);
+    EXPECT_EQ(m_prompt.Calls().size(), 1u);
+    EXPECT_EQ(model().ViewState().zoom.zoomFactor, 500.0f + 0.1f) << "the zoom shown stays";
     EXPECT_EQ(model().SetZoom(1300, 0.0f), 0);
-    EXPECT_EQ(model().ViewState().zoom.zoomFactor, kZoomFactorMax) << "an unknown code changes nothing";
+    EXPECT_EQ(model().ViewState().zoom.zoomFactor, 500.0f + 0.1f) << "an unknown code changes nothing";
+}
+
+TEST_F(PageShowModelTest, APageTooLargeForTheZoomIsToldOnceAndLeftEmpty) {
+    auto f = Write("p.tif", {MarkedPage(40, 30), MarkedPage(40, 30), MarkedPage(40, 30)});
+    // The zoom the window starts with, as a stored one: every page is refused as it is
+    // loaded (40 x 10^6 pixels).
+    PageViewState start;
+    start.zoom.zoomCode = kZoomFactor;
+    start.zoom.zoomFactor = 1.0e6f;
+    model().SetViewState(&start);
+    Open(*f);
+    ASSERT_EQ(model().GoToPage(0), 0);
+    EXPECT_EQ(model().HasImage(), 0);
+    ASSERT_EQ(m_prompt.Calls().size(), 1u);
+    EXPECT_EQ(m_prompt.Calls()[0].text, kDisplayTooLargeText);
+    EXPECT_EQ(LastStatus(), 0) << "the status bar still follows the page";
+
+    // Everything that asks for the same page again gets the empty window, without a box.
+    EXPECT_EQ(model().SelectPage(0), 0);
+    EXPECT_EQ(model().GoToPage(0), 0);
+    EXPECT_EQ(model().ReloadPage(0), 0);
+    EXPECT_EQ(model().SetZoom(kZoomFactor, 1.0e6f), 0) << "the same zoom again";
+    EXPECT_EQ(model().HasImage(), 0);
+    EXPECT_EQ(m_prompt.Calls().size(), 1u);
+    // Nor when the window lets go of the file and takes it again, as it does when its list
+    // is read again.
+    ASSERT_EQ(model().CloseFile(), 0);
+    Open(*f);
+    ASSERT_EQ(model().GoToPage(0), 0);
+    EXPECT_EQ(model().HasImage(), 0);
+    EXPECT_EQ(m_prompt.Calls().size(), 1u);
+    EXPECT_EQ(LastStatus(), 0);
+
+    // Another page is told once in its turn, and so is the first one when it comes back.
+    ASSERT_EQ(model().StepPage(1), 0);
+    EXPECT_EQ(model().CurrentPage(), 1);
+    EXPECT_EQ(model().SelectPage(1), 0);
+    EXPECT_EQ(m_prompt.Calls().size(), 2u);
+    ASSERT_EQ(model().StepPage(-1), 0);
+    EXPECT_EQ(m_prompt.Calls().size(), 3u);
+
+    // Another zoom shows the page that was left empty.
+    ASSERT_EQ(model().SetZoom(1100, 0.0f), 0);
+    EXPECT_EQ(model().HasImage(), 1);
+    EXPECT_EQ(model().Layout().displayWidth, 40);
+    EXPECT_EQ(m_prompt.Calls().size(), 3u);
+
+    // A zoom too large for the shown page is refused at once and the page stays.
+    EXPECT_EQ(model().SetZoom(kZoomFactor, 1.0e6f), kPageShowTooLarge);
+    EXPECT_EQ(model().HasImage(), 1);
+    EXPECT_EQ(m_prompt.Calls().size(), 4u);
 }
 
 TEST_F(PageShowModelTest, ScrollingByBarsWheelAndDrag) {

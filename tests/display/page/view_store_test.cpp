@@ -114,7 +114,9 @@ TEST(ViewStoreLines, DamagedPageLines) {
     EXPECT_EQ(ParseViewPageLine("1,\"/a.tif\",0,45,5,1.0,0,0.0,0,0.0", &r), 1) << "no such rotation";
     EXPECT_EQ(ParseViewPageLine("1,\"/a.tif\",0,0,5,1.0,9,0.0,0,0.0", &r), 1) << "no such alignment";
     ASSERT_EQ(ParseViewPageLine("1,\"/a.tif\",0,0,5,900.0,0,0.0,0,0.0", &r), 0);
-    EXPECT_EQ(r.zoom.zoomFactor, kZoomFactorMax) << "a stored factor is held within the stops";
+    EXPECT_EQ(r.zoom.zoomFactor, 900.0f) << "a stored factor above the stops is one the window was given";
+    ASSERT_EQ(ParseViewPageLine("1,\"/a.tif\",0,0,5,-2.0,0,0.0,0,0.0", &r), 0);
+    EXPECT_EQ(r.zoom.zoomFactor, kZoomFactorMin) << "no window gives a negative factor: the least one";
 }
 
 TEST_F(ViewStoreTest, FirstSaveAppendsOneIndexLineAndWritesThePageFile) {

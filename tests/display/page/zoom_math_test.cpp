@@ -50,8 +50,13 @@ TEST(ZoomFit, CodesOnAWindowOf800By600) {
         {"fixed 400 %: wider than the window, a horizontal bar only", 1400, 0, {300, 100, 2, 200}, 4.0f, 1200, 400,
          800, 584},
         {"fixed 12.5 %", 1125, 0, {1600, 800, 2, 200}, 0.125f, 200, 100, 800, 600},
-        {"a given factor above the stops is held at 64", kZoomFactor, 1000.0f, {10, 10, 2, 200}, 64.0f, 640, 640,
-         784, 600},
+        {"a given factor above the stops is taken: 100000 %", kZoomFactor, 1000.0f, {10, 10, 2, 200}, 1000.0f,
+         10000, 10000, 784, 584},
+        {"a given factor below the stops is taken: 1 %", kZoomFactor, 0.01f, {1700, 2200, 2, 200}, 0.01f, 17,
+         22, 800, 600},
+        {"a side below one pixel is one pixel: 0.01 % of 1700 x 2200", kZoomFactor, 0.0001f,
+         {1700, 2200, 2, 200}, 0.0001f, 1, 1, 800, 600},
+        {"12000 x 0.0001 is 1.2 pixels", kZoomFactor, 0.0001f, {12000, 100, 2, 200}, 0.0001f, 1, 1, 800, 600},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -108,26 +113,55 @@ TEST(ZoomCodes, FixedCodesAndTheirFactors) {
     EXPECT_EQ(FixedZoomCode(0.47f), -1);
 }
 
-TEST(ZoomFactor, BoundedToTheStops) {
-    EXPECT_EQ(BoundZoomFactor(0.0001f), 0.05f) << "what the zoom dialog gives for 0 %";
-    EXPECT_EQ(BoundZoomFactor(1000.0f), 64.0f);
-    EXPECT_EQ(BoundZoomFactor(-3.0f), 0.05f);
-    EXPECT_EQ(BoundZoomFactor(std::numeric_limits<float>::quiet_NaN()), 1.0f);
-    EXPECT_EQ(BoundZoomFactor(std::numeric_limits<float>::infinity()), 64.0f);
-    EXPECT_EQ(BoundZoomFactor(1.5f), 1.5f);
+TEST(ZoomFactor, AnyPositiveRateIsTaken) {
+    const struct {
+        float given;
+        float want;
+        const char* why;
+    } cases[] = {
+        {0.0001f, 0.0001f, "what the zoom dialog gives for 0 %"},
+        {0.01f, 0.01f, "1 %, below the smallest stop"},
+        {0.0499f, 0.0499f, "4.99 %"},
+        {1.5f, 1.5f, "inside the stops"},
+        {1000.0f, 1000.0f, "100000 %, above the largest stop"},
+        {0.0f, kZoomFactorMin, "nothing is the least rate"},
+        {-3.0f, kZoomFactorMin, "a negative rate is the least rate"},
+        {0.00001f, kZoomFactorMin, "below the least rate"},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, "not a number"},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(), "infinite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(BoundZoomFactor(c.given), c.want);
+    }
+    EXPECT_EQ(kZoomFactorMin, float(double(0.01f) * double(0.01f))) << "the zoom dialog's 0.01 %";
 }
 
 TEST(ZoomFactor, OneTenthSteps) {
-    float f = 1.0f;
-    EXPECT_TRUE(StepZoomFactor(kZoomStepIn, &f));
-    EXPECT_EQ(f, 1.0f + 0.1f);
-    f = 0.1f;
-    EXPECT_FALSE(StepZoomFactor(kZoomStepOut, &f)) << "0.0 is below the stops: nothing happens";
-    EXPECT_EQ(f, 0.1f);
-    f = 63.95f;
-    EXPECT_FALSE(StepZoomFactor(kZoomStepIn, &f));
-    f = 2.0f;
-    EXPECT_FALSE(StepZoomFactor(7, &f));
+    const struct {
+        int direction;
+        float from;
+        bool moved;
+        float to;
+        const char* why;
+    } cases[] = {
+        {kZoomStepIn, 1.0f, true, 1.0f + 0.1f, "up"},
+        {kZoomStepOut, 1.0f, true, 1.0f - 0.1f, "down"},
+        {kZoomStepOut, 0.1f, false, 0.1f, "0.0 is below 0.02: nothing happens"},
+        {kZoomStepOut, 0.125f, true, 0.125f - 0.1f, "0.025 is at least 0.02"},
+        {kZoomStepOut, 0.11f, false, 0.11f, "0.01 is below 0.02"},
+        {kZoomStepIn, 63.95f, true, 63.95f + 0.1f, "past the largest stop"},
+        {kZoomStepIn, 999.85f, true, 999.85f + 0.1f, "999.95 is at most 1000"},
+        {kZoomStepIn, 999.95f, false, 999.95f, "1000.05 is above 1000"},
+        {kZoomStepOut, 1000.5f, false, 1000.5f, "a rate given above 1000 does not step"},
+        {7, 2.0f, false, 2.0f, "no such direction"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        float f = c.from;
+        EXPECT_EQ(StepZoomFactor(c.direction, &f), c.moved);
+        EXPECT_EQ(f, c.to);
+    }
 }
 
 struct StopCase {
@@ -152,6 +186,8 @@ TEST(ZoomStops, StepInAndOut) {
         {"in from 1400 % reaches 1600 %", 0.3f, 0.47f, 0.3f, kZoomStepIn, {5, 14.0f}, {5, 16.0f}, {1600, 16.0f}},
         {"in from 6400 % stays", 0.3f, 0.47f, 0.3f, kZoomStepIn, {6400, 64.0f}, {5, 64.0f}, {6400, 64.0f}},
         {"out from 100.0 is 6400 %", 0.3f, 0.47f, 0.3f, kZoomStepOut, {5, 100.0f}, {5, 64.0f}, {6400, 64.0f}},
+        {"in from a given rate above every stop is the last stop", 0.3f, 0.47f, 0.3f, kZoomStepIn,
+         {5, 100.0f}, {5, 64.0f}, {6400, 64.0f}},
         {"out from the first stop changes nothing", 0.3f, 0.47f, 0.3f, kZoomStepOut, {5, 0.05f}, {5, 0.05f},
          {5, 0.05f}},
         {"out from below the first stop changes nothing", 0.3f, 0.47f, 0.3f, kZoomStepOut, {1, 0.04f}, {1, 0.04f},

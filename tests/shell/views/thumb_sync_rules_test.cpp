@@ -70,6 +70,27 @@ TEST(ThumbSyncRules, AThumbnailClickGoesToTheListOfItsKindExceptBesideThePagePan
     }
 }
 
+TEST(ThumbSyncRules, ALeftPaneClickMovesTheImageWindowOfItsKindBesideIt) {
+    const struct {
+        int leftMode;
+        int rightMode;
+        int image;
+        const char* why;
+    } cases[] = {
+        {DISPLAY_PAGETHUMBS, DISPLAY_WHOLEPAGE, DISPLAY_WHOLEPAGE, "page thumbnails beside the whole page"},
+        {DISPLAY_FILETHUMBS, DISPLAY_WHOLEFILE, DISPLAY_WHOLEFILE, "file thumbnails beside the whole file"},
+        {DISPLAY_PAGETHUMBS, DISPLAY_WHOLEFILE, 0, "page thumbnails beside the whole file: not its items"},
+        {DISPLAY_FILETHUMBS, DISPLAY_WHOLEPAGE, 0, "file thumbnails beside the whole page: not its items"},
+        {DISPLAY_PAGETHUMBS, DISPLAY_PAGELIST, 0, "beside a list no image is shown"},
+        {DISPLAY_FILETHUMBS, DISPLAY_FILELIST, 0, "beside the file list"},
+        {DISPLAY_FOLDERS, DISPLAY_WHOLEPAGE, 0, "the tree beside: the click came from the right pane"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ThumbClickImageMode(c.leftMode, c.rightMode), c.image);
+    }
+}
+
 TEST(ThumbSyncRules, TheLeftPaneShowsOneWindowUnderItsCaption) {
     struct Case {
         int mode;
