@@ -124,6 +124,7 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveDirList(); }, WxCommandId(ID_FILE_SAVE_DIRLIST));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(ID_FILE_SAVE_DIRLIST));
     BindToolCommands();
+    BindDocumentCommands();
     BindFileCommands();
     BindViewCommands();
     for (const ToolDef& tool : kTools) {
@@ -237,8 +238,9 @@ void CMainFrame::CreateBars() {
 
     m_statusBar = new CProgressStatusBar(this);
     SetStatusBar(m_statusBar);
-    // Menu and tool help never reaches the panes: only the frame's own texts appear there.
-    SetStatusBarPane(-1);
+    // A command's prompt stands in pane 0 while its menu item or tool is pointed at.
+    SetStatusBarPane(0);
+    ApplyCommandPrompts(*GetMenuBar(), *m_toolBar);
     ApplyPaneWidths();
 }
 
@@ -292,11 +294,35 @@ void CMainFrame::SetCurrentFolder(const std::string& path) {
 }
 
 void CMainFrame::SetPaneText(int pane, const std::string& text) {
+    if (pane == 0 && m_promptShown) {
+        // Shown once the prompt goes.
+        m_textUnderPrompt = ToWx(text);
+        return;
+    }
     m_statusBar->SetPaneText(pane, ToWx(text));
 }
 
+wxString CMainFrame::ShownPaneText(int pane) const { return m_statusBar->GetStatusText(pane); }
+
+void CMainFrame::DoGiveHelp(const wxString& help, bool show) {
+    // Pane 0 names the current file: a prompt covers it while a command is pointed at, and a
+    // command without a prompt shows the name.
+    if (show && !help.empty()) {
+        if (!m_promptShown) {
+            m_textUnderPrompt = m_statusBar->GetStatusText(0);
+            m_promptShown = true;
+        }
+        m_statusBar->SetPaneText(0, help);
+        return;
+    }
+    if (m_promptShown) {
+        m_promptShown = false;
+        m_statusBar->SetPaneText(0, m_textUnderPrompt);
+    }
+}
+
 std::string CMainFrame::PaneText(int pane) const {
-    return ToUtf8(m_statusBar->GetStatusText(pane));
+    return ToUtf8(pane == 0 && m_promptShown ? m_textUnderPrompt : m_statusBar->GetStatusText(pane));
 }
 
 void CMainFrame::SetStatusPath(const char* text, bool clear) {
