@@ -70,6 +70,8 @@ inline constexpr int ID_GENERAL_SETTINGS = 32832;
 inline constexpr int ID_PAPER_FORM_SETTINGS = 32800;
 inline constexpr int ID_TAG_DUMP = 32818;
 inline constexpr int ID_HELP_TOPICS = 32825;
+inline constexpr int ID_FILE_NEW = 57600;   // Ctrl+N, no menu item
+inline constexpr int ID_FILE_OPEN = 57601;  // Ctrl+O, no menu item
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_APP_ABOUT = 57664;
 // The address combo's control id (the same number as the status bar's).

@@ -55,6 +55,20 @@ int EditCodeOf(int command) {
     return 0;
 }
 
+// The command chosen in a pop-up the desktop shows, wxID_NONE for none. Not wx's
+// GetPopupMenuSelectionFromUser: that one swallows every update event while its menu is
+// open, so the items would show neither their enabled nor their checked state.
+int ChooseFromPopup(wxWindow& owner, wxMenu& menu, const wxPoint& at) {
+    struct Choice {
+        int id = wxID_NONE;
+        void Take(wxCommandEvent& event) { id = event.GetId(); }
+    } choice;
+    owner.Bind(wxEVT_MENU, &Choice::Take, &choice);
+    owner.PopupMenu(&menu, at);
+    owner.Unbind(wxEVT_MENU, &Choice::Take, &choice);
+    return choice.id;
+}
+
 }  // namespace
 
 void CMainFrame::BindFileCommands() {
@@ -223,8 +237,11 @@ bool CMainFrame::FileCondition() const {
 
 void CMainFrame::ShowPopup(const std::vector<PopupItem>& items, const wxPoint& screen) {
     std::unique_ptr<wxMenu> menu(BuildPopupMenu(items));
+    // The frame's update handlers enable and check every item, submenus too, before the menu
+    // shows: the same rules as the menu bar's.
+    menu->UpdateUI(GetEventHandler());
     const wxPoint at = ScreenToClient(screen);
-    const int chosen = m_popupChooser ? m_popupChooser(*menu, at) : GetPopupMenuSelectionFromUser(*menu, at);
+    const int chosen = m_popupChooser ? m_popupChooser(*menu, at) : ChooseFromPopup(*this, *menu, at);
     // The chosen command runs through its own handler once the menu has gone: a command
     // that lists a folder again must not run inside the menu's own loop.
     if (chosen != wxID_NONE) {

@@ -35,6 +35,8 @@ public:
     void DialogShowGathering(const std::string& folder) override {
         CListProgressDlg* dlg = m_frame.ProgressDialog();
         dlg->Show();
+        // The window under it takes no keys: Escape must reach the dialog.
+        dlg->Raise();
         dlg->ResetProgress();
         dlg->SetKind(kProgressKindFiles, folder);
         dlg->SetLine1(folder);
@@ -94,8 +96,10 @@ IFileListFrame& CMainFrame::FileListEvents() {
 }
 
 void CMainFrame::SetChildViews(CFileListCtrl* fileList) {
+    // A new document runs the views' first update again: the list is bound once.
+    const bool known = fileList == m_fileList;
     m_fileList = fileList;
-    if (m_fileList != nullptr) {
+    if (m_fileList != nullptr && !known) {
         m_fileList->SetDragEnabled(true);
         BindFileListEvents();
     }
@@ -214,6 +218,12 @@ void CMainFrame::OnProgressEnd() {
 
 void CMainFrame::BeginFileListProgress() {
     BeginBusy();
+    // While the list fills only the progress dialog takes input: a click in the window could
+    // start another listing, or open a dialog that holds this one up. GTK takes the focus from
+    // a disabled window; it goes back where it was.
+    wxWindow* focus = wxWindow::FindFocus();
+    m_focusBeforeListing = focus != nullptr && wxGetTopLevelParent(focus) == this ? focus : nullptr;
+    Disable();
     m_progress.Begin();
     if (m_progressDlg == nullptr) {
         m_progressDlg = new CListProgressDlg(this);
@@ -226,11 +236,16 @@ void CMainFrame::BeginFileListProgress() {
 }
 
 void CMainFrame::EndFileListProgress() {
+    Enable();
     if (m_progressDlg != nullptr) {
         m_progressDlg->Destroy();
         m_progressDlg = nullptr;
     }
     SetPaneText(0, "");
     SetPaneText(1, "");
+    if (m_focusBeforeListing) {
+        m_focusBeforeListing->SetFocus();
+        m_focusBeforeListing = nullptr;
+    }
     EndBusy();
 }

@@ -6,7 +6,6 @@
 
 #include "display/thumbs/thumbnail_wnd.h"
 #include "library/include/veltif10.h"
-#include "platform/prompt.h"
 #include "shell/dialogs/settings_sheet.h"
 #include "shell/dialogs/sheet_choices.h"
 #include "shell/frame/help_file.h"
@@ -17,8 +16,6 @@
 namespace {
 
 constexpr const char* kTagDumpWorkFile = "vTifDump.txt";
-// The library's own words for a file it cannot open.
-constexpr const char* kMsgCannotOpenFile = "ﾌｧｲﾙを開けません";
 // The paper-size dialog's mode for the program: printers shown, summed forms offered.
 constexpr int kPaperFormsMode = 2;
 
@@ -105,33 +102,12 @@ void CMainFrame::OnPaperFormSettings() {
     ReloadLists();
 }
 
-int CMainFrame::TagDumpPages(const PageSet** out) {
-    *out = nullptr;
-    switch (TagDumpSourceOf(CommandState())) {
-    case TagDumpSource::PageList:
-        *out = m_pageList->Model().GetShownSet();
-        return 0;
-    case TagDumpSource::SelectedFiles: {
-        PtrArray* pages = nullptr;
-        const int rc = m_fileList->Model().GetSelectedPages(m_fileList->SelectedRows(), &pages, nullptr);
-        if (rc < 0) {
-            PromptShow(kMsgCannotOpenFile, "", kPromptOk | kPromptIconStop);
-        }
-        *out = pages;
-        return rc == 0 ? 0 : -1;
-    }
-    case TagDumpSource::None: break;
-    }
-    return -1;
-}
-
 void CMainFrame::OnTagDump() {
-    const PageSet* pages = nullptr;
-    if (!m_dialogs.tagDump || TagDumpPages(&pages) != 0) {
+    if (!m_dialogs.tagDump || m_pageList == nullptr || !TagDumpUi(CommandState()).enabled) {
         return;
     }
     const std::string workFile = m_util.m_programFolder + kTagDumpWorkFile;
-    m_dialogs.tagDump(OwnerHandle(this), workFile.c_str(), pages);
+    m_dialogs.tagDump(OwnerHandle(this), workFile.c_str(), m_pageList->Model().GetShownSet());
 }
 
 void CMainFrame::OnHelpTopics() {

@@ -125,6 +125,7 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveDirList(); }, WxCommandId(ID_FILE_SAVE_DIRLIST));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(ID_FILE_SAVE_DIRLIST));
     BindToolCommands();
+    BindDocumentCommands();
     BindFileCommands();
     BindViewCommands();
     for (const ToolDef& tool : kTools) {
@@ -244,8 +245,10 @@ void CMainFrame::CreateBars() {
 
     m_statusBar = new CProgressStatusBar(this);
     SetStatusBar(m_statusBar);
-    // Menu and tool help never reaches the panes: only the frame's own texts appear there.
+    // A command's prompt stands in pane 0 while its menu item or tool is pointed at.
+    // The bar's panes are set by the frame alone: the items' prompts never reach it.
     SetStatusBarPane(-1);
+    ApplyCommandPrompts(*GetMenuBar(), *m_toolBar);
     ApplyPaneWidths();
 }
 
@@ -305,6 +308,8 @@ void CMainFrame::SetCurrentFolder(const std::string& path) {
 void CMainFrame::SetPaneText(int pane, const std::string& text) {
     m_statusBar->SetPaneText(pane, ToWx(DisplayName(text)));
 }
+
+wxString CMainFrame::ShownPaneText(int pane) const { return m_statusBar->GetStatusText(pane); }
 
 std::string CMainFrame::PaneText(int pane) const {
     return ToUtf8(m_statusBar->GetStatusText(pane));

@@ -19,6 +19,7 @@
 #include "display/window_messages.h"
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <functional>
@@ -172,8 +173,11 @@ public:
     void EndProgress();
     void SetPaneText(int pane, const std::string& text);
     std::string PaneText(int pane) const;
+    // What the status bar shows in the pane.
+    wxString ShownPaneText(int pane) const;
 
-    // The file-list progress (the main view brackets a folder listing with these).
+    // The file-list progress (the main view brackets a folder listing with these). The window
+    // is disabled meanwhile: only the progress dialog takes input.
     void BeginFileListProgress() override;
     void EndFileListProgress() override;
     void BeginFolderListProgress() override;
@@ -228,6 +232,14 @@ public:
     // through the desktop's menu. Tests answer in the user's place.
     using PopupChooser = std::function<int(wxMenu& menu, const wxPoint& client)>;
     void SetPopupChooser(PopupChooser chooser) { m_popupChooser = std::move(chooser); }
+
+    // Ctrl+N: a new document; Ctrl+O: the file chosen names the document. Neither changes a
+    // list: the views run their first update again (frame_document.cpp).
+    void OnFileNew();
+    void OnFileOpen();
+    // Who asks for the file to open (false: cancelled); by default the desktop's file dialog.
+    using OpenPathAsker = std::function<bool(std::string& path)>;
+    void SetOpenPathAsker(OpenPathAsker asker) { m_openPathAsker = std::move(asker); }
 
     // Address bar.
     int GetAddressText(std::string& out) const;
@@ -315,10 +327,8 @@ private:
     void RelayoutThumbnails();
     void ResetThumbnails();
     void BindToolCommands();
+    void BindDocumentCommands();
     void OnUpdateToolCommand(wxUpdateUIEvent& event);
-    // The pages the tag dump shows; 0, or -1 when there are none (a file that cannot be read
-    // is told).
-    int TagDumpPages(const PageSet** out);
     void ApplySettingsEffects(const SettingsEffects& effects);
     void BindFileCommands();
     void BindFileListEvents();
@@ -360,6 +370,7 @@ private:
     CLumetraView* m_mainView = nullptr;
     CProgressStatusBar* m_statusBar = nullptr;
     CListProgressDlg* m_progressDlg = nullptr;
+    wxWeakRef<wxWindow> m_focusBeforeListing;
     CFileListCtrl* m_fileList = nullptr;
     std::unique_ptr<IFileListFrame> m_fileListRelay;
     std::unique_ptr<IMessageSink> m_thumbRelay;
@@ -379,6 +390,7 @@ private:
     std::unique_ptr<CFileOperations> m_fileOps;
     std::unique_ptr<IFileClipboard> m_clipboard;
     PopupChooser m_popupChooser;
+    OpenPathAsker m_openPathAsker;
     bool m_refreshPending = false;
     CPageShowWnd* m_wholeFileWnd = nullptr;
     CPageShowWnd* m_wholePageWnd = nullptr;

@@ -9,13 +9,8 @@
 // list, whose count columns the paper forms define. Not while a listing runs: the list
 // cannot be rebuilt under it.
 CommandUi PaperFormSettingsUi(const FrameCommandState& s);
-// Which pages the tag dump shows. While the right pane shows pages (page list, page
-// thumbnails, a whole page): the pages the page list holds. While it shows files: the pages
-// of the selected files, or the page list's pages when no file is selected. None while a
-// listing runs or where there are no pages.
-enum class TagDumpSource { None, PageList, SelectedFiles };
-TagDumpSource TagDumpSourceOf(const FrameCommandState& s);
-// "ﾀｸﾞﾀﾞﾝﾌﾟ": enabled where there is a source.
+// "ﾀｸﾞﾀﾞﾝﾌﾟ": enabled when the page list has rows, whose pages it shows (the same rule as
+// "ﾍﾟｰｼﾞﾘｽﾄを保存"). Not while a listing runs: the rows may go under the dialog.
 CommandUi TagDumpUi(const FrameCommandState& s);
 
 // What the windows that show pages must be told after the sheet's OK, from the block before

@@ -4,6 +4,8 @@
 // registered view, so that the frame never calls a view directly.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 // The hint's object argument: a pointer (a FolderRecord, a path text, a record array) or a
@@ -42,6 +44,11 @@ public:
     // The views stay, but no longer point here.
     virtual ~CLumetraDoc();
 
+    // The document's name: a new document's, or the file name of the file last opened. No
+    // window shows it.
+    const std::string& Title() const { return m_title; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+
     void AddView(CViewBase* view);
     void RemoveView(CViewBase* view);
     const std::vector<CViewBase*>& Views() const { return m_views; }
@@ -52,4 +59,5 @@ public:
 
 private:
     std::vector<CViewBase*> m_views;
+    std::string m_title = "Folvio";
 };

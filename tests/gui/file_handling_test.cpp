@@ -64,7 +64,6 @@ protected:
         bool shown = false;
         frame->SetPopupChooser([&](wxMenu& menu, const wxPoint&) {
             shown = true;
-            menu.UpdateUI(frame);
             look(menu);
             for (const wxMenuItem* item : menu.GetMenuItems()) {
                 if (!choose.empty() && item->GetItemLabel().utf8_string() == choose && item->IsEnabled()) {

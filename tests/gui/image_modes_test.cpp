@@ -307,9 +307,17 @@ TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneCh
     ShowPagesOf(0, 1);
     ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
     std::vector<std::string> titles;
+    std::vector<std::string> zoomsChecked;
     frame->SetPopupChooser([&](wxMenu& menu, const wxPoint&) {
         for (const wxMenuItem* item : menu.GetMenuItems()) {
             titles.push_back(item->GetItemLabel().utf8_string());
+            if (item->IsSubMenu() && item->GetItemLabel().utf8_string() == "ｽﾞｰﾑ(&Z)") {
+                for (const wxMenuItem* zoom : item->GetSubMenu()->GetMenuItems()) {
+                    if (zoom->IsCheckable() && zoom->IsChecked()) {
+                        zoomsChecked.push_back(zoom->GetItemLabel().utf8_string());
+                    }
+                }
+            }
         }
         const wxMenuItem* turn = menu.FindItem(WxCommandId(ID_ROTATE_RIGHT));
         return turn != nullptr ? turn->GetId() : static_cast<int>(wxID_NONE);
@@ -325,6 +333,7 @@ TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneCh
     rightClick(PageWnd());
     EXPECT_EQ(titles, (std::vector<std::string>{"印刷(&P)", "ﾌﾟﾚﾋﾞｭｰ(&V)", "", "表示(&V)", "ﾍﾟｰｼﾞ移動(&P)", "回転(&R)",
                                                 "位置合わせ(&A)", "ｽﾞｰﾑ(&Z)"}));
+    EXPECT_EQ(zoomsChecked, std::vector<std::string>{"全体表示(&A)"}) << "the zoom in force, as the menu bar checks it";
     EXPECT_EQ(frame->PageRow(), 1) << "the shown page is the frame's page";
     EXPECT_TRUE(Checked(ID_ROTATE_RIGHT)) << "the command chosen in the menu ran";
     EXPECT_EQ(Quarters(PageWnd()), "...#") << "the top right block, turned right";

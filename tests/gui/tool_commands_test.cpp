@@ -1,6 +1,6 @@
 // The Tools and Help commands as a person uses them from the menus: the general settings
 // sheet changes what the views hold, the paper-size settings rebuild and list the folder
-// again, the tag dump gets the selected files' pages, help tells that it cannot open.
+// again, the tag dump gets the page list's pages, help tells that it cannot open.
 #include "shell/frame/main_frame.h"
 
 #include "display/page/page_show_wnd.h"
@@ -210,7 +210,7 @@ TEST_F(ToolCommandsTest, PaperFormsOnlyOverTheFileList) {
     frame->EndBusy();
 }
 
-TEST_F(ToolCommandsTest, TagDumpShowsThePagesThePaneIsAbout) {
+TEST_F(ToolCommandsTest, TagDumpShowsThePageListsPages) {
     Open();
     GoTo(folder);
     EXPECT_FALSE(MenuEnabled(ID_TAG_DUMP));
@@ -241,23 +241,24 @@ TEST_F(ToolCommandsTest, TagDumpShowsThePagesThePaneIsAbout) {
     const std::string a = folder + "/a.tif";
     EXPECT_EQ(seen.pages, (Dumped{{a, 0}, {a, 1}}));
 
-    // Back in the file list with b.tif selected: its pages, not the page list's.
+    // Back in the file list with b.tif selected: still the page list's pages, a.tif's.
     ASSERT_TRUE(Choose(ID_VIEW_FILELIST));
     ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
     guitest::Pump();
     seen.pages.clear();
     ASSERT_TRUE(Choose(ID_TAG_DUMP));
-    const std::string b = folder + "/b.tif";
-    EXPECT_EQ(seen.pages, (Dumped{{b, 0}, {b, 1}, {b, 2}}));
-    EXPECT_TRUE(prompts.Calls().empty());
+    EXPECT_EQ(seen.pages, (Dumped{{a, 0}, {a, 1}}));
 
-    // The file went away after it was listed.
-    ASSERT_EQ(std::remove(b.c_str()), 0);
+    // Another folder empties the page list: nothing to dump, whatever is selected.
+    const std::string other = CanonicalPath(home.MakeFolder("other"));
+    ASSERT_TRUE(WriteTiffPages(other + "/c.tif", Pages{PaperPage(210, 297)}));
+    GoTo(other);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 0), 0);
+    guitest::Pump();
     seen.pages.clear();
-    ASSERT_TRUE(Choose(ID_TAG_DUMP));
-    EXPECT_TRUE(seen.pages.empty()) << "no dialog without pages";
-    ASSERT_EQ(prompts.Calls().size(), 1u);
-    EXPECT_EQ(prompts.Calls()[0].text, "ﾌｧｲﾙを開けません");
+    EXPECT_FALSE(Choose(ID_TAG_DUMP));
+    EXPECT_TRUE(seen.pages.empty());
+    EXPECT_TRUE(prompts.Calls().empty());
 }
 
 // The library's own dialogs, closed by its automation switch: OK writes the forms file and
@@ -274,6 +275,7 @@ TEST_F(ToolCommandsTest, TheLibrarysDialogsOpenOverTheFrame) {
 
     ASSERT_EQ(CCtrlHelper().SelectRow(List(), 0), 0);
     guitest::Pump();
+    ASSERT_TRUE(Choose(ID_VIEW_PAGELIST));
     ASSERT_TRUE(Choose(ID_TAG_DUMP));
     const std::string dump = ReadFileBytes(program.File("vTifDump.txt"));
     EXPECT_NE(dump.find("256,"), std::string::npos) << "the first page's table: " << dump;

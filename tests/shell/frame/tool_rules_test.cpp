@@ -34,28 +34,28 @@ TEST(ToolRulesTest, PaperFormSettingsOnlyOverTheTreeAndTheFileList) {
     }
 }
 
-TEST(ToolRulesTest, TagDumpShowsThePagesThePaneIsAbout) {
-    using S = TagDumpSource;
+TEST(ToolRulesTest, TagDumpWantsPageListRowsWhateverThePaneShows) {
     struct Case {
         int right;
         bool pageListHasRows;
         bool fileSelected;
         bool busy;
-        S source;
+        bool enabled;
         const char* why;
     };
     const Case cases[] = {
-        {DISPLAY_FILELIST, false, false, false, S::None, "nothing listed or selected"},
-        {DISPLAY_FILELIST, false, true, false, S::SelectedFiles, "the selected files' pages"},
-        {DISPLAY_FILELIST, true, true, false, S::SelectedFiles, "the files shown: their selection, not an older page list"},
-        {DISPLAY_FILELIST, true, false, false, S::PageList, "no file selected: the page list's pages"},
-        {DISPLAY_FILETHUMBS, false, true, false, S::SelectedFiles, "file thumbnails show files"},
-        {DISPLAY_WHOLEFILE, false, true, false, S::SelectedFiles, "a whole file shows a file"},
-        {DISPLAY_PAGELIST, true, true, false, S::PageList, "the page list's pages"},
-        {DISPLAY_PAGETHUMBS, true, true, false, S::PageList, "page thumbnails show the page list's pages"},
-        {DISPLAY_WHOLEPAGE, true, true, false, S::PageList, "a page of the page list"},
-        {DISPLAY_PAGELIST, false, true, false, S::None, "an empty page list"},
-        {DISPLAY_FILELIST, true, true, true, S::None, "not while a listing runs"},
+        {DISPLAY_FILELIST, false, false, false, false, "nothing listed or selected"},
+        {DISPLAY_FILELIST, false, true, false, false, "a selected file is no page list"},
+        {DISPLAY_FILETHUMBS, false, true, false, false, "nor are its thumbnails"},
+        {DISPLAY_WHOLEFILE, false, true, false, false, "nor the whole file shown"},
+        {DISPLAY_FILELIST, true, false, false, true, "the page list kept its rows behind the file list"},
+        {DISPLAY_FILELIST, true, true, false, true, "its rows, whatever file is selected now"},
+        {DISPLAY_PAGELIST, true, true, false, true, "the page list shown"},
+        {DISPLAY_PAGETHUMBS, true, false, false, true, "page thumbnails"},
+        {DISPLAY_WHOLEPAGE, true, false, false, true, "a whole page"},
+        {DISPLAY_PAGELIST, false, true, false, false, "an empty page list"},
+        {DISPLAY_SUBFOLDERLIST, false, false, false, false, "subfolder mode with no pages listed"},
+        {DISPLAY_PAGELIST, true, true, true, false, "not while a listing runs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -64,8 +64,12 @@ TEST(ToolRulesTest, TagDumpShowsThePagesThePaneIsAbout) {
         s.pageListHasRows = c.pageListHasRows;
         s.fileSelected = c.fileSelected;
         s.busy = c.busy;
-        EXPECT_EQ(TagDumpSourceOf(s), c.source);
-        EXPECT_EQ(TagDumpUi(s).enabled, c.source != S::None);
+        EXPECT_EQ(TagDumpUi(s).enabled, c.enabled);
+        EXPECT_FALSE(TagDumpUi(s).checked);
+        // "ﾍﾟｰｼﾞﾘｽﾄを保存" goes by the same rows.
+        if (!c.busy) {
+            EXPECT_EQ(SavePageListUi(s).enabled, c.enabled);
+        }
     }
 }
 
