@@ -78,7 +78,8 @@ void PrnSetSheetFile(PrintLayout* layout, const char* path, int sheet) {
     if (layout == nullptr) return;
     layout->filePath[0] = '\0';
     layout->fileTime = 0;
-    layout->pageNumber = sheet + layout->nPageStartNo;
+    // nPageStartNo is the number the first sheet carries.
+    layout->pageNumber = sheet - 1 + layout->nPageStartNo;
     layout->pageNumberKnown = 1;
     if (path == nullptr || std::strlen(path) >= sizeof layout->filePath) return;
     std::memcpy(layout->filePath, path, std::strlen(path) + 1);

@@ -26,6 +26,6 @@ int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page,
                       bool smooth, PageRecord* out);
 
 // The fields the header and footer codes read for a sheet: the file's path and time (its
-// last write: Linux keeps no creation time) and the sheet's number, counted from 1 and
-// moved by nPageStartNo. A path that does not fit leaves the path and time empty.
+// last write: Linux keeps no creation time) and the sheet's number: sheet counts from 1,
+// and the first sheet is numbered nPageStartNo. A path that does not fit leaves the path and time empty.
 void PrnSetSheetFile(PrintLayout* layout, const char* path, int sheet);
