@@ -17,9 +17,9 @@ int PrnPlacePage(PrintLayout* layout, const PageRecord& page, int angle);
 
 // The page loaded from its file (page.path), made width x height pixels (the size of the
 // turned image on the sheet) and turned by angle; other pages become 24-bit colour or 8-bit
-// grey. A bilevel page for a printer (not smooth) comes back turned at its own size and
-// stays bilevel: PrnDrawImage makes it the device's size bit for bit as it draws. On a
-// preview (smooth) a reduced bilevel page becomes grey. out is released
+// grey. For a printer (not smooth) every page comes back turned at its own size, bilevel
+// staying bilevel: PrnDrawImage puts it at the device's size as it draws. On a preview
+// (smooth) a reduced bilevel page becomes grey. out is released
 // with DibFree by the caller, also after a failure. 0; kPrnBadAngle; -1 for a size below
 // 1; or the code of loading, scaling or turning.
 int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width, int height,
