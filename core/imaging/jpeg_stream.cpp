@@ -44,7 +44,9 @@ bool PassableLayout(TIFF* tif, uint16_t* samples) {
            (*samples == 3 && photometric == PHOTOMETRIC_YCBCR);
 }
 
-bool StartsWithSoi(const uint8_t* p, size_t n) { return n >= 4 && p[0] == 0xFF && p[1] == 0xD8; }
+bool StartsWithSoi(const uint8_t* p, size_t n) {
+    return n >= 4 && p[0] == 0xFF && p[1] == 0xD8;
+}
 
 }  // namespace
 

@@ -62,8 +62,8 @@ TEST(JpegPageStream, OneStripPagesPassWholeAndDecodeToThePage) {
         SCOPED_TRACE(c.why);
         const std::string path = dir.File("page.tif");
         // A blank first page, so that the page asked for is the second one.
-        ASSERT_TRUE(imaging_test::WriteTiff(path, {HalvesPage(1, PHOTOMETRIC_MINISBLACK, 8),
-                                                   HalvesPage(c.samples, c.photometric, kH)}));
+        ASSERT_TRUE(imaging_test::WriteTiff(
+            path, {HalvesPage(1, PHOTOMETRIC_MINISBLACK, 8), HalvesPage(c.samples, c.photometric, kH)}));
         std::vector<uint8_t> stream;
         JpegFrame frame;
         ASSERT_EQ(JpegPageStream(path.c_str(), 1, &stream, &frame), 0);
@@ -81,7 +81,9 @@ TEST(JpegPageStream, OneStripPagesPassWholeAndDecodeToThePage) {
         ASSERT_EQ(rec.width, kW);
         ASSERT_EQ(rec.height, kH);
         const int bytes = rec.bitsPerPixel / 8;
-        auto at = [&](int x, int channel) { return int(rec.bits[int64_t(kH / 2) * rec.rowBytes + x * bytes + channel]); };
+        auto at = [&](int x, int channel) {
+            return int(rec.bits[int64_t(kH / 2) * rec.rowBytes + x * bytes + channel]);
+        };
         if (c.samples == 3) {  // B G R
             EXPECT_NEAR(at(8, 2), 200, 12) << "red on the left";
             EXPECT_NEAR(at(8, 0), 30, 12);
@@ -129,9 +131,9 @@ TEST(JpegPageStream, PagesThatCannotPassWholeAreRefused) {
 
 TEST(JpegReadFrame, FindsTheFrameAfterOtherSegmentsAndRefusesCutStreams) {
     // SOI, an APP0 of 4 bytes, SOF0 of 64 x 48 with 3 components.
-    const std::vector<uint8_t> whole = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x11,
-                                        0x08, 0x00, 0x30, 0x00, 0x40, 0x03, 1,    0x22, 0,    2,    0x11, 1,
-                                        3,    0x11, 1};
+    const std::vector<uint8_t> whole = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF,
+                                        0xC0, 0x00, 0x11, 0x08, 0x00, 0x30, 0x00, 0x40, 0x03,
+                                        1,    0x22, 0,    2,    0x11, 1,    3,    0x11, 1};
     JpegFrame frame;
     ASSERT_TRUE(JpegReadFrame(whole.data(), whole.size(), &frame));
     EXPECT_EQ(frame.width, 64);

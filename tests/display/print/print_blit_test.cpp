@@ -53,15 +53,17 @@ TEST(PrnCairoDrawImage, AColourPageKeepsItsColoursEnlargedOnTheDevice) {
     cairo_surface_flush(sheet);
     const uint8_t* data = cairo_image_surface_get_data(sheet);
     const int stride = cairo_image_surface_get_stride(sheet);
-    auto at = [&](int x, int y) { return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF; };
+    auto at = [&](int x, int y) {
+        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+    };
     struct Case {
         int x, y;
         uint32_t rgb;
         const char* why;
     };
     const Case cases[] = {
-        {1, 1, 0xFF0000, "red at the top left"},     {4, 2, 0x0000FF, "blue top right, doubled"},
-        {2, 3, 0x00FF00, "green bottom left"},       {4, 4, 0xFFFFFF, "white bottom right"},
+        {1, 1, 0xFF0000, "red at the top left"},       {4, 2, 0x0000FF, "blue top right, doubled"},
+        {2, 3, 0x00FF00, "green bottom left"},         {4, 4, 0xFFFFFF, "white bottom right"},
         {0, 0, 0x000000, "nothing outside the place"}, {5, 5, 0x000000, "nor past its far corner"},
     };
     for (const Case& c : cases) {
