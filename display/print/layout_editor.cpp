@@ -5,7 +5,22 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 
-CLayoutEditor::CLayoutEditor(std::string iniPath) : m_iniPath(std::move(iniPath)) {}
+namespace {
+
+constexpr const char* kFormsFileName = "velForm.ini";
+
+// The forms file lies beside the layout file: both in the program folder.
+std::string FormsPathBeside(const std::string& iniPath) {
+    const size_t slash = iniPath.rfind('/');
+    return (slash == std::string::npos ? std::string() : iniPath.substr(0, slash + 1)) + kFormsFileName;
+}
+
+}  // namespace
+
+CLayoutEditor::CLayoutEditor(std::string iniPath)
+    : m_iniPath(std::move(iniPath)), m_formsPath(FormsPathBeside(m_iniPath)) {}
+
+void CLayoutEditor::LoadForms() { m_forms.LoadForms(m_formsPath.c_str()); }
 
 PrintLayout* CLayoutEditor::Record(int listIndex) {
     if (listIndex < 0 || m_list.Seek(listIndex) != 0 || m_list.nSize != static_cast<int32_t>(sizeof(PrintLayout)))
@@ -42,6 +57,7 @@ void CLayoutEditor::FillCombo(const std::string& select) {
 
 int CLayoutEditor::Open(const std::string& name) {
     const int rc = m_store.Load(m_iniPath, m_list);
+    LoadForms();
     FillCombo(name);
     return rc;
 }
@@ -53,7 +69,12 @@ void CLayoutEditor::UseDefaultPrinter() {
         printer.clear();
         mode = PrnDevMode{};
     }
+    OpenPrinter(printer, mode);
+}
+
+void CLayoutEditor::OpenPrinter(const std::string& printer, const PrnDevMode& mode) {
     SetPrinter(printer, mode);
+    if (!printer.empty()) m_working.nDmOrientation = mode.orientation == kDmOrientLandscape ? 1 : 0;
 }
 
 void CLayoutEditor::SetPrinter(const std::string& printer, const PrnDevMode& mode) {
@@ -84,13 +105,20 @@ LayoutNameCheck CLayoutEditor::CheckName(const std::string& typed, bool rename) 
 }
 
 int CLayoutEditor::Save() {
-    if (m_store.Save(m_iniPath, m_list) == 0) return 0;
-    PromptShow(m_iniPath + " を保存できません", "", kPromptOk | kPromptIconStop);
-    return -2;
+    if (m_store.Save(m_iniPath, m_list) != 0) {
+        PromptShow(m_iniPath + " を保存できません", "", kPromptOk | kPromptIconStop);
+        return -2;
+    }
+    // The forms go back as they were read: a failed write leaves that file whole, and the
+    // layouts are saved all the same.
+    if (m_forms.SaveForms(m_forms.Forms(), m_formsPath.c_str()) != 0)
+        PromptShow(m_formsPath + " を保存できません", "", kPromptOk | kPromptIconStop);
+    return 0;
 }
 
 int CLayoutEditor::Reload(const std::string& select) {
     m_store.Load(m_iniPath, m_list);
+    LoadForms();
     FillCombo(select);
     return 0;
 }
@@ -98,7 +126,6 @@ int CLayoutEditor::Reload(const std::string& select) {
 int CLayoutEditor::AddLayout(const std::string& typed) {
     const std::string name = LayoutNameTrim(typed);
     if (CheckName(name, false) != LayoutNameCheck::kOk) return -1;
-    if (PrintLayout* p = Record(m_workingIndex)) *p = m_working;
     PrintLayout added = m_working;
     PrintLayoutSetText(added.name, name);
     added.deleted = 0;

@@ -1,13 +1,16 @@
 // CLayoutEditor: what the print layout dialog does to the layout list, without a window.
 // It holds the list of "velLayout.ini", the record being edited and its working copy, the
-// chosen name, and the printer settings the layouts are printed with. Every change that
-// the dialog saves goes through here; a save that fails is reported through the prompt
-// interface and leaves the file (and, after a reload, the list) as it was.
+// chosen name, and the printer settings the layouts are printed with; and the paper forms
+// of "velForm.ini" beside the layout file, read with the layouts and written back with
+// them. Every change that the dialog saves goes through here; a save that fails is
+// reported through the prompt interface and leaves the file (and, after a reload, the
+// list) as it was.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/forms/form_table.h"
 #include "core/util/item_list.h"
 #include "display/print/layout_names.h"
 #include "display/print/layout_store.h"
@@ -23,8 +26,11 @@ public:
     // layout, when the name is empty; the first without a combo selection when no record
     // has that name). 0, or the load's code.
     int Open(const std::string& name);
-    // Takes the default printer and its settings (none: empty names).
+    // Takes the default printer and its settings (none: empty names) as the dialog opens.
     void UseDefaultPrinter();
+    // The printer the dialog opens with: its orientation is the one shown (and kept on OK),
+    // whatever the layout stored; without a printer the layout's stays.
+    void OpenPrinter(const std::string& printer, const PrnDevMode& mode);
     void SetPrinter(const std::string& printer, const PrnDevMode& mode);
 
     // The combo's entries: each record's name once, later names equal without ASCII case
@@ -37,6 +43,7 @@ public:
     const std::string& ChosenName() const { return m_name; }
     const std::string& PrinterName() const { return m_printer; }
     const PrnDevMode& DevMode() const { return m_devMode; }
+    const std::string& FormsPath() const { return m_formsPath; }
 
     // Another combo entry: the working copy goes back into its record, the chosen record
     // becomes the working copy. 0; -1 no such entry.
@@ -51,7 +58,8 @@ public:
     LayoutNameCheck CheckName(const std::string& typed, bool rename);
     // New, rename and delete save the list and reload it. 0; -1 refused (a name that
     // fails the check, the common layout, no selection); -2 the save failed (reported; the
-    // file and the list are as before).
+    // file and the list are as before). New adds the working copy under the new name and
+    // leaves the record shown as it was: edits not yet confirmed stay out of it.
     int AddLayout(const std::string& typed);
     int RenameLayout(const std::string& typed);
     int DeleteLayout();
@@ -67,8 +75,12 @@ private:
     void FillCombo(const std::string& select);
     PrintLayout* Record(int listIndex);
 
+    void LoadForms();
+
     std::string m_iniPath;
+    std::string m_formsPath;
     CLayoutStore m_store;
+    CFormTable m_forms;
     CItemList m_list;
     std::vector<std::string> m_comboNames;
     std::vector<int> m_comboToList;  // list index of each combo entry

@@ -3,8 +3,11 @@
 #include <wx/dc.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "core/imaging/dib.h"
+#include "core/imaging/jpeg_stream.h"
 #include "display/print/page_sheet.h"
 #include "display/print/print_blit.h"
 #include "display/print/print_dc.h"
@@ -62,7 +65,18 @@ int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const 
     }
     PageRecord image;
     int rc = PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
-    if (rc == 0) rc = PrnDrawImage(dc, image, area, cache);
+    // A JPEG page that reaches the printer unturned at its own pixels goes with its own data:
+    // the spooler keeps it, instead of compressing the decoded pixels anew.
+    std::vector<uint8_t> stream;
+    JpegFrame frame;
+    PrnJpegData jpeg;
+    if (rc == 0 && !preview && page.rotation == 0 && image.bitsPerPixel >= 8 &&
+        JpegPageStream(page.path, page.pageIndex, &stream, &frame) == 0 && frame.width == image.width &&
+        frame.height == image.height) {
+        jpeg.data = stream.data();
+        jpeg.size = stream.size();
+    }
+    if (rc == 0) rc = PrnDrawImage(dc, image, area, cache, jpeg.size > 0 ? &jpeg : nullptr);
     DibFree(&image);
     return rc;
 }

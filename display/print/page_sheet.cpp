@@ -20,9 +20,12 @@ bool KnownAngle(int angle) { return angle == 0 || angle == 90 || angle == 180 ||
 // as it is (a borrowed buffer stays borrowed: it is drawn before the engine loads again).
 int ScaleLoaded(CPageImager& engine, PageRecord* loaded, int width, int height, bool smooth, PageRecord* out) {
     if (loaded->width == width && loaded->height == height) return DibMove(nullptr, loaded, out);
+    // A printer gets the page at its own pixels and places them at the size asked for as it
+    // prints: the job carries the page (a JPEG page its own data), not the printer's
+    // resolution of it. A bilevel page that is reduced is made the device's size as it is
+    // drawn, keeping every thin stroke (PrnDrawImage).
+    if (!smooth) return DibMove(nullptr, loaded, out);
     if (loaded->bitsPerPixel == 1) {
-        // For a printer the drawing makes it the device's size, bit for bit, as it goes.
-        if (!smooth) return DibMove(nullptr, loaded, out);
         const bool reduced = width < loaded->width || height < loaded->height;
         return reduced ? BilevelShrink(loaded, out, width, height) : BilevelScale(loaded, out, width, height);
     }
@@ -78,7 +81,8 @@ void PrnSetSheetFile(PrintLayout* layout, const char* path, int sheet) {
     if (layout == nullptr) return;
     layout->filePath[0] = '\0';
     layout->fileTime = 0;
-    layout->pageNumber = sheet + layout->nPageStartNo;
+    // nPageStartNo is the number the first sheet carries.
+    layout->pageNumber = sheet - 1 + layout->nPageStartNo;
     layout->pageNumberKnown = 1;
     if (path == nullptr || std::strlen(path) >= sizeof layout->filePath) return;
     std::memcpy(layout->filePath, path, std::strlen(path) + 1);

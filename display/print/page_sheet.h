@@ -17,15 +17,15 @@ int PrnPlacePage(PrintLayout* layout, const PageRecord& page, int angle);
 
 // The page loaded from its file (page.path), made width x height pixels (the size of the
 // turned image on the sheet) and turned by angle; other pages become 24-bit colour or 8-bit
-// grey. A bilevel page for a printer (not smooth) comes back turned at its own size and
-// stays bilevel: PrnDrawImage makes it the device's size bit for bit as it draws. On a
-// preview (smooth) a reduced bilevel page becomes grey. out is released
+// grey. For a printer (not smooth) every page comes back turned at its own size, bilevel
+// staying bilevel: PrnDrawImage puts it at the device's size as it draws. On a preview
+// (smooth) a reduced bilevel page becomes grey. out is released
 // with DibFree by the caller, also after a failure. 0; kPrnBadAngle; -1 for a size below
 // 1; or the code of loading, scaling or turning.
 int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width, int height,
                       bool smooth, PageRecord* out);
 
 // The fields the header and footer codes read for a sheet: the file's path and time (its
-// last write: Linux keeps no creation time) and the sheet's number, counted from 1 and
-// moved by nPageStartNo. A path that does not fit leaves the path and time empty.
+// last write: Linux keeps no creation time) and the sheet's number: sheet counts from 1,
+// and the first sheet is numbered nPageStartNo. A path that does not fit leaves the path and time empty.
 void PrnSetSheetFile(PrintLayout* layout, const char* path, int sheet);

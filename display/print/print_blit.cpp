@@ -6,6 +6,7 @@
 #include <wx/dcprint.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -41,7 +42,25 @@ cairo_surface_t* MaskSurface(const PageRecord& rec, int width, int height, CPrnM
     return s;
 }
 
+// 24-bit rows (bottom-up, B G R) straight into cairo's: a page is tens of megabytes, and a
+// copy through wxImage doubles them.
+cairo_surface_t* TrueColourSurface(const PageRecord& rec) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rec.width, rec.height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < rec.height; ++y) {
+        auto* dst = reinterpret_cast<uint32_t*>(data + int64_t(y) * stride);
+        const uint8_t* p = rec.bits + int64_t(rec.height - 1 - y) * rec.rowBytes;
+        for (int x = 0; x < rec.width; ++x, p += 3) dst[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
 cairo_surface_t* ColourSurface(const PageRecord& rec) {
+    if (rec.bitsPerPixel == 24) return TrueColourSurface(rec);
     const wxImage img = BitmapRecordToImage(rec);
     if (!img.IsOk()) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rec.width, rec.height);
@@ -57,6 +76,17 @@ cairo_surface_t* ColourSurface(const PageRecord& rec) {
     }
     cairo_surface_mark_dirty(s);
     return s;
+}
+
+// The surface keeps a copy of its own: the job may write the page out after the caller's
+// stream is gone.
+void AttachJpeg(cairo_surface_t* s, const PrnJpegData& jpeg) {
+    auto* copy = static_cast<unsigned char*>(std::malloc(jpeg.size));
+    if (copy == nullptr) return;
+    std::memcpy(copy, jpeg.data, jpeg.size);
+    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, copy, jpeg.size, std::free, copy) !=
+        CAIRO_STATUS_SUCCESS)
+        std::free(copy);
 }
 
 }  // namespace
@@ -83,18 +113,24 @@ cairo_surface_t* CPrnMaskCache::Mask(int width, int height) {
 }
 
 int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height,
-                      CPrnMaskCache* cache) {
+                      CPrnMaskCache* cache, const PrnJpegData* jpeg) {
     if (cr == nullptr || !Readable(image) || width < 1 || height < 1) return -1;
     const bool bilevel = image.bitsPerPixel == 1;
-    cairo_surface_t* s = bilevel ? MaskSurface(image, width, height, cache) : ColourSurface(image);
+    // A bilevel page is reduced here, keeping every thin stroke; one that is enlarged (or
+    // kept) goes as its own pixels, which cairo enlarges pixel for pixel.
+    const bool ownPixels = !bilevel || (width >= image.width && height >= image.height);
+    cairo_surface_t* s = !bilevel ? ColourSurface(image)
+                         : ownPixels ? MaskSurface(image, image.width, image.height, nullptr)
+                                     : MaskSurface(image, width, height, cache);
     if (s == nullptr) return bilevel ? -2 : -1;
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return -2;
     }
+    if (!bilevel && jpeg != nullptr && jpeg->data != nullptr && jpeg->size > 0) AttachJpeg(s, *jpeg);
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    if (!bilevel) cairo_scale(cr, double(width) / image.width, double(height) / image.height);
+    if (ownPixels) cairo_scale(cr, double(width) / image.width, double(height) / image.height);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
     // Pixels stay pixels: no smoothing between the image's and the device's grid.
     cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
@@ -119,12 +155,14 @@ double PrnDeviceScale(const wxDC& dc) {
     return double(dc.LogicalToDeviceXRel(n)) / n;
 }
 
-int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache) {
+int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache,
+                 const PrnJpegData* jpeg) {
     if (!Readable(image)) return -1;
     auto* cr = PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
     if (cr != nullptr)
         return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
-                                 dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height), cache);
+                                 dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height), cache,
+                                 jpeg);
     // A preview: the image was made at the preview's own pixels; it is drawn there 1:1.
     const wxImage img = BitmapRecordToImage(image);
     if (!img.IsOk()) return -1;

@@ -1,6 +1,7 @@
-// A loaded page image put on a printing device 1:1 at device pixels: what SetDIBitsToDevice
-// did. A bilevel image goes as a mask of its black pixels, so the printer gets black on
-// white at its own resolution; other depths go as 24-bit colour.
+// A loaded page image put on a printing device: what SetDIBitsToDevice did. A bilevel image
+// goes as a 1-bit mask of its black pixels, so the printer gets black on white; other depths
+// go as 24-bit colour (which the spooler's PDF keeps as grey where it is grey), a JPEG page
+// with its own JPEG data beside.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -27,17 +28,25 @@ private:
     cairo_surface_t* m_mask = nullptr;
 };
 
+// The JPEG stream an image was decoded from (jpeg_stream.h), for a printer to take as it is.
+struct PrnJpegData {
+    const unsigned char* data = nullptr;
+    unsigned long size = 0;
+};
+
 // Onto a cairo context whose user units are device pixels, filling width x height from
-// (x, y): a bilevel image made that size bit for bit (black on white, no grey), another
-// drawn at that size pixel for pixel. 0; -1 an image that cannot be read; -2 no memory
-// for the surface.
+// (x, y): a bilevel image made that size bit for bit (black on white, no grey; reduced
+// here, enlarged by cairo from its own pixels), another drawn at that size pixel for
+// pixel; with jpeg (its size the image's), the image carries that stream for a device that
+// embeds it. 0; -1 an image that cannot be read; -2 no memory for the surface.
 int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height,
-                      CPrnMaskCache* cache = nullptr);
+                      CPrnMaskCache* cache = nullptr, const PrnJpegData* jpeg = nullptr);
 
 // Onto a printer DC filling the logical rectangle area at the device's pixels (the DC's
-// cairo context); on another DC (a preview) the image is stretched onto it. 0 or the
-// code above.
-int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache = nullptr);
+// cairo context); on another DC (a preview) the image is stretched onto it (jpeg unused).
+// 0 or the code above.
+int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache = nullptr,
+                 const PrnJpegData* jpeg = nullptr);
 
 // How many device pixels the DC gives a logical length (a preview draws printer pixels
 // onto a screen-sized bitmap).

@@ -1,8 +1,10 @@
 #include "display/print/print_job.h"
 
 #include <wx/cmndata.h>
+#include <wx/gtk/print.h>
 #include <wx/print.h>
 
+#include <dlfcn.h>
 #include <glib.h>
 
 #include <cstring>
@@ -33,9 +35,32 @@ GLogWriterOutput QuietWriter(GLogLevelFlags level, const GLogField* fields, gsiz
     return g_log_writer_default(level, fields, count, data);
 }
 
+// GTK hands a job to CUPS as a PDF in which every page is a transparency group (cairo marks
+// each page so). For a PostScript queue CUPS turns the PDF into PostScript, and its default
+// renderer (Ghostscript) flattens such a page into one RGB picture at the queue's
+// resolution: a fax page of a few kilobytes became megabytes and most of the job's time.
+// Poppler's renderer sees that the group is opaque and keeps the page image the 1-bit or
+// JPEG image it was sent as. Queues that take PDF never read the option.
+// A print setting whose key starts with "cups-" reaches the spooler as a job option without
+// that prefix. GTK is in the process with wx; its setter is looked up there rather than
+// linked, as wx keeps GTK's libraries to itself.
+void PreferPopplerRenderer(wxPrintData& data) {
+    using SetFn = void (*)(GtkPrintSettings*, const char*, const char*);
+    static const SetFn set = [] {
+        gchar* path = g_find_program_in_path("pdftops");
+        const bool present = path != nullptr;
+        g_free(path);
+        return present ? reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set")) : nullptr;
+    }();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    if (set == nullptr || native == nullptr || native->GetPrintConfig() == nullptr) return;
+    set(native->GetPrintConfig(), "cups-pdftops-renderer", "pdftops");
+}
+
 wxPrintDialogData DialogDataFor(const std::string& printer, const PrnDevMode& mode) {
     wxPrintData data;
     PrnDevModeToPrintData(printer, mode, data);
+    PreferPopplerRenderer(data);
     return wxPrintDialogData(data);
 }
 

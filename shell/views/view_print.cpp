@@ -22,7 +22,9 @@ bool PrnFindLayout(CItemList& list, const std::string& name, PrintLayout* out) {
     *out = PrintLayout{};
     for (int i = 0; list.Seek(i) == 0 && list.pItem != nullptr; ++i) {
         const auto* rec = reinterpret_cast<const PrintLayout*>(list.pItem);
-        if (name == rec->name) {
+        // The layout dialog leaves the chosen name empty while the common layout (always the
+        // first record) is shown: that is the layout the person set.
+        if (name == rec->name || (name.empty() && i == 0)) {
             *out = *rec;
             return true;
         }

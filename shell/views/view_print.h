@@ -32,8 +32,9 @@ struct PrintSources {
 inline constexpr int kPrintKindShown = 0;
 inline constexpr int kPrintKindSelected = 2;
 
-// The first layout of the list whose name equals name byte for byte; false (out all
-// defaults but an empty name) when none has it.
+// The first layout of the list whose name equals name byte for byte, the common layout
+// (the first record) for an empty name; false (out all defaults but an empty name) when
+// none has it.
 bool PrnFindLayout(CItemList& list, const std::string& name, PrintLayout* out);
 // The paper orientation of a job whose first page is `first` with the layout: with
 // nDifDir 0 the page's own (landscape when wider than tall), else the layout's.

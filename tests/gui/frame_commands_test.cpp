@@ -7,7 +7,7 @@
 #include "shell/status/list_progress_dlg.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
-#include "shell/window_messages.h"
+#include "display/window_messages.h"
 #include "tests/gui/main_window_fixture.h"
 
 #include <wx/accel.h>

@@ -8,12 +8,14 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/textctrl.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 
+#include "display/print/header_footer_dlg.h"
 #include "display/print/print_job.h"
 #include "display/print/print_layout_dlg.h"
 #include "platform/printers.h"
@@ -207,6 +209,69 @@ TEST_F(FramePrintTest, TheShownPagePrintsWhenItsWindowShowsAPageItDecodes) {
     ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
     EXPECT_FALSE(Enabled(ID_PRINT_SHOWN_PAGE)) << "a Deflate page is not printed from its window";
     EXPECT_FALSE(Enabled(ID_PRINT_SHOWN_PREVIEW));
+}
+
+// Typing into an edit as a person does: the text is replaced and the edit tells of it.
+void Type(wxWindow* dialog, int id, const char* text) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+    ASSERT_NE(edit, nullptr) << "no edit " << id;
+    edit->SetValue(wxString::FromUTF8(text));
+}
+
+TEST_F(FramePrintTest, TheCommonLayoutSetInTheDialogIsWhatTheShownPagePrints) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // b.tif becomes an A4 page black all over at 100 dpi: where the margin keeps the paper
+    // white shows in the PDF.
+    imaging_test::TiffPage page;
+    page.width = 827;
+    page.height = 1169;
+    page.compression = COMPRESSION_CCITTFAX4;
+    page.pixels.assign(size_t(104) * 1169, 0xFF);
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b.tif", {page}));
+    OpenFolder();
+    ASSERT_TRUE(frame->Settings().szLayout.empty()) << "fresh settings";
+    // The dialog opens on "共通": a 50 mm left margin and the file's name as the header.
+    guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) {
+        auto* names = dynamic_cast<wxComboBox*>(dlg->FindWindow(CPrintLayoutDlg::kIdNames));
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->GetValue().utf8_string(), "共通");
+        Type(dlg, CPrintLayoutDlg::kIdMarginL, "50");
+        EXPECT_TRUE(guitest::Tick(dlg, CPrintLayoutDlg::kIdHeader, true));
+        guitest::WhenModal<CHeaderFooterDlg>([](CHeaderFooterDlg* hf) {
+            Type(hf, CHeaderFooterDlg::kIdHeaderL, "head &f");
+            EXPECT_TRUE(guitest::Click(hf, wxID_OK));
+        });
+        EXPECT_TRUE(guitest::Click(dlg, CPrintLayoutDlg::kIdHeaderFooter));
+        EXPECT_TRUE(guitest::Click(dlg, wxID_OK));
+    });
+    Command(ID_PRINT_LAYOUT);
+    CCtrlHelper().SelectRow(List(), 1);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEFILE);
+    ASSERT_TRUE(Enabled(ID_PRINT_SHOWN_PAGE));
+    const std::set<std::string> before = PdfFilesNow();
+    Command(ID_PRINT_SHOWN_PAGE);
+    const std::string pdf = WaitForNewPdfOfPages(before, 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of the shown page in " << TestPdfFolder();
+    EXPECT_TRUE(prompts.Calls().empty());
+    // At 100 dpi A4 is 827 x 1169 pixels. 25 mm in lies inside the margin, 120 mm on the page,
+    // which is shrunk to the width left and centred: it begins some 35 mm down. Above it,
+    // from the margin on, the header's text.
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 1, 100, grey));
+    const auto x = [&](int mm) { return grey.width * mm / 210; };
+    const auto y = [&](int mm) { return grey.height * mm / 297; };
+    EXPECT_GT(grey.At(x(25), y(150)), 192) << "the left margin stays white";
+    EXPECT_LT(grey.At(x(120), y(150)), 64) << "the page";
+    int header = 0;
+    for (int j = 0; j < y(20); ++j)
+        for (int i = x(48); i < x(120); ++i) header += grey.At(i, j) < 160;
+    EXPECT_GT(header, 40) << "the header's text over the page";
+    int leftOfMargin = 0;
+    for (int j = 0; j < y(20); ++j)
+        for (int i = 0; i < x(45); ++i) leftOfMargin += grey.At(i, j) < 160;
+    EXPECT_EQ(leftOfMargin, 0) << "the header starts at the margin";
+    std::remove(pdf.c_str());
 }
 
 TEST_F(FramePrintTest, WithoutPrinterSelectionOrShownPageEachCommandSaysSo) {

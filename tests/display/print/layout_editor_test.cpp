@@ -80,6 +80,76 @@ TEST_F(LayoutEditorTest, ANewLayoutCopiesTheOneShownAndIsSaved) {
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
+TEST_F(LayoutEditorTest, ANewLayoutTakesWhatWasTypedAndTheLayoutShownKeepsItsOwn) {
+    struct Case {
+        const char* shown;
+        const char* added;
+        int storedMarginL;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "new1", 1, "the common layout shown"},
+        {"abc", "new2", 2, "a user layout shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteLayouts(kThreeLayouts);
+        CLayoutEditor editor(path);
+        editor.Open(c.shown);
+        editor.Working().nMarginL = 77;  // typed, not yet confirmed with OK
+        ASSERT_EQ(editor.AddLayout(c.added), 0);
+        EXPECT_EQ(editor.ChosenName(), c.added);
+        EXPECT_EQ(editor.Working().nMarginL, 77) << "the new layout takes what was typed";
+        CLayoutEditor again(path);
+        again.Open(c.shown);
+        EXPECT_EQ(again.Working().nMarginL, c.storedMarginL) << "the layout shown is saved as it was";
+        again.Open(c.added);
+        EXPECT_EQ(again.Working().nMarginL, 77);
+    }
+}
+
+TEST_F(LayoutEditorTest, OpeningShowsThePrintersOrientation) {
+    WriteLayouts("[共通]\nnDmOrientation=1\n");
+    struct Case {
+        const char* printer;
+        int orientation;
+        int shown;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"TestPDF", kDmOrientPortrait, 0, "a portrait printer over a landscape layout"},
+        {"TestPDF", kDmOrientLandscape, 1, "a landscape printer"},
+        {"", kDmOrientPortrait, 1, "without a printer the layout's own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CLayoutEditor editor(path);
+        editor.Open("");
+        PrnDevMode mode;
+        mode.orientation = c.orientation;
+        editor.OpenPrinter(c.printer, mode);
+        EXPECT_EQ(editor.Working().nDmOrientation, c.shown);
+    }
+}
+
+TEST_F(LayoutEditorTest, TheFormsFileBesideIsReadAndWrittenBackWithTheLayouts) {
+    WriteLayouts(kThreeLayouts);
+    dir.Write("velForm.ini", "[USERFORM]\n帳票=\n[帳票]\nfx=1000\nfy=2000\n");
+    CLayoutEditor editor(path);
+    EXPECT_EQ(editor.FormsPath(), dir.File("velForm.ini"));
+    editor.Open("");
+    ASSERT_EQ(editor.AddLayout("new"), 0);
+    const std::string forms = ReadFileBytes(dir.File("velForm.ini"));
+    EXPECT_NE(forms.find("[USERFORM]"), std::string::npos) << forms;
+    CFormTable table;
+    table.LoadForms(dir.File("velForm.ini").c_str());
+    PaperForm* form = nullptr;
+    ASSERT_EQ(table.FindForm("帳票", &form), 0) << "the user form is kept";
+    EXPECT_FLOAT_EQ(form->widthMm, 100.0F);
+    EXPECT_FLOAT_EQ(form->heightMm, 200.0F);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
 TEST_F(LayoutEditorTest, NamesTheFileCannotHoldAreRefused) {
     WriteLayouts(kThreeLayouts);
     CLayoutEditor editor(path);

@@ -179,12 +179,34 @@ TEST(PrnSetSheetFile, PathTimeAndNumberFromTheStartNumber) {
     PrnSetSheetFile(&l, path.c_str(), 2);
     EXPECT_EQ(std::string(l.filePath), path);
     EXPECT_EQ(FileTimeToUnixSeconds(l.fileTime), 1700000000);
-    EXPECT_EQ(l.pageNumber, 6);
+    EXPECT_EQ(l.pageNumber, 5);
     EXPECT_EQ(l.pageNumberKnown, 1);
     const std::string tooLong(kPathMax + 10, 'a');
     PrnSetSheetFile(&l, tooLong.c_str(), 1);
     EXPECT_EQ(l.filePath[0], '\0');
     EXPECT_EQ(l.fileTime, 0u);
+}
+
+TEST(PrnSetSheetFile, TheStartNumberIsTheNumberOfTheFirstSheet) {
+    struct Case {
+        int start, sheet, number;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 1, 0, "a layout without a start number counts from 0"},
+        {1, 1, 1, "start 1: the first sheet is page 1"},
+        {1, 3, 3, "and the third page 3"},
+        {-9, 1, -9, "the lowest start the dialog takes"},
+        {-9, 12, 2, "counting up through 0"},
+        {1000, 2, 1001, "the highest start, second sheet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout l = PrintLayoutDefaults("t");
+        l.nPageStartNo = c.start;
+        PrnSetSheetFile(&l, "/scan/a.tif", c.sheet);
+        EXPECT_EQ(l.pageNumber, c.number);
+    }
 }
 
 }  // namespace
