@@ -4,6 +4,10 @@
  * and no wx, GTK or CUPS library may have come into the process.
  *   library_alone_probe LIBRARY TIFF PAGES FOLDER
  * TIFF has PAGES pages and lies in FOLDER; output files are written into FOLDER.
+ * With "reload" (under a display, the module beside the library) it shows the paper-size
+ * dialog, which the library's automation variable closes with OK, unloads the library, loads
+ * it again and shows the dialog once more: wx, started by the first load, must still run.
+ *   library_alone_probe reload LIBRARY
  * Exit code 0 when every check holds; the failed checks are named on standard output. */
 #define _POSIX_C_SOURCE 200809L
 
@@ -11,6 +15,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "veltif10.h"
 
@@ -67,6 +72,41 @@ static int DesktopLibrariesMapped(void) {
     return found;
 }
 
+/* The paper-size dialog through a fresh load of the library, closed with OK. */
+static int FormsDialogOfAFreshLoad(const char* library, const char* forms) {
+    int (*dlgForm)(void*, const char*, int);
+    int rc;
+    g_lib = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (g_lib == NULL) {
+        printf("dlopen: %s\n", dlerror());
+        return -9999;
+    }
+    LOAD(dlgForm, "vTif10DlgForm");
+    rc = dlgForm(VTIF10_DESKTOP_WINDOW, forms, 1);
+    dlclose(g_lib);
+    return rc;
+}
+
+static int Reload(const char* library) {
+    char folder[] = "/tmp/veltif10-reload-XXXXXX";
+    char forms[256];
+    if (mkdtemp(folder) == NULL) {
+        perror("mkdtemp");
+        return 2;
+    }
+    /* A home of its own for the desktop libraries that wx starts. */
+    setenv("HOME", folder, 1);
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    setenv("VTIF10_DIALOG_AUTOCLOSE", "ok", 1);
+    snprintf(forms, sizeof forms, "%s/velForm.ini", folder);
+    CHECK_EQ(FormsDialogOfAFreshLoad(library, forms), 0);
+    CHECK_EQ(remove(forms), 0); /* OK wrote it */
+    CHECK_EQ(FormsDialogOfAFreshLoad(library, forms), 0);
+    CHECK_EQ(remove(forms), 0);
+    rmdir(folder);
+    return g_failures == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     const char *tif, *folder;
     int pages;
@@ -75,6 +115,9 @@ int main(int argc, char** argv) {
     VTif10PageRecord page;
     void* items[1];
     PageSet set;
+    if (argc == 3 && strcmp(argv[1], "reload") == 0) {
+        return Reload(argv[2]);
+    }
     if (argc != 5) {
         printf("usage: library_alone_probe LIBRARY TIFF PAGES FOLDER\n");
         return 2;
