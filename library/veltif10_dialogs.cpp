@@ -1,139 +1,77 @@
-// The exported dialog functions: a wx session around each dialog, the caller's window
-// checked before use, and no exception across the C boundary.
-#include <wx/dialog.h>
+// The exported dialog functions: they load the dialog module (wx, GTK and CUPS live there)
+// from the library's own folder at the first call and hand the call on. The data functions
+// never load it, so the library loads without the desktop.
+#include <dlfcn.h>
 
-#include <cstddef>
 #include <cstring>
-#include <exception>
 #include <string>
 
-#include "core/forms/form_table.h"
-#include "core/tiff/page_record.h"
-#include "core/util/page_set.h"
+#include "library/dialog_module/dialog_module.h"
 #include "library/dialogs/dialog_texts.h"
-#include "library/dialogs/paper_forms_edit.h"
-#include "library/dialogs/paper_size_dlg.h"
-#include "library/dialogs/tag_dump_dlg.h"
-#include "library/dialogs/wx_session.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "veltif10.h"
 
-// A client builds its page records after VTif10PageRecord: it must be the program's record.
-#define VTIF10_SAME_FIELD(f) \
-    static_assert(offsetof(VTif10PageRecord, f) == offsetof(PageRecord, f), "PageRecord moved: " #f)
-static_assert(sizeof(VTif10PageRecord) == sizeof(PageRecord), "PageRecord changed: update veltif10.h");
-VTIF10_SAME_FIELD(tag);
-VTIF10_SAME_FIELD(hdcOwner);
-VTIF10_SAME_FIELD(fileStream);
-VTIF10_SAME_FIELD(squareFlagOrReadCode);
-VTIF10_SAME_FIELD(path);
-VTIF10_SAME_FIELD(fileType);
-VTIF10_SAME_FIELD(width);
-VTIF10_SAME_FIELD(height);
-VTIF10_SAME_FIELD(rowBytes);
-VTIF10_SAME_FIELD(bitsPerPixel);
-VTIF10_SAME_FIELD(compression);
-VTIF10_SAME_FIELD(dataBytes);
-VTIF10_SAME_FIELD(storedSize);
-VTIF10_SAME_FIELD(resUnit);
-VTIF10_SAME_FIELD(xRes);
-VTIF10_SAME_FIELD(yRes);
-VTIF10_SAME_FIELD(rawResUnit);
-VTIF10_SAME_FIELD(rawCompression);
-VTIF10_SAME_FIELD(photometric);
-VTIF10_SAME_FIELD(paletteEntries);
-VTIF10_SAME_FIELD(paletteBytes);
-VTIF10_SAME_FIELD(colorCount);
-VTIF10_SAME_FIELD(bitsPerPixelBeforeReduction);
-VTIF10_SAME_FIELD(colorCountBeforeReduction);
-VTIF10_SAME_FIELD(bitsOwner);
-VTIF10_SAME_FIELD(bits);
-VTIF10_SAME_FIELD(counterRow);
-VTIF10_SAME_FIELD(ownerRow);
-VTIF10_SAME_FIELD(pageIndex);
-VTIF10_SAME_FIELD(pagesInFile);
-VTIF10_SAME_FIELD(pageNumber);
-VTIF10_SAME_FIELD(formMatched);
-VTIF10_SAME_FIELD(landscape);
-VTIF10_SAME_FIELD(stripCount);
-VTIF10_SAME_FIELD(rotation);
-VTIF10_SAME_FIELD(thumbPos);
-VTIF10_SAME_FIELD(paperForm);
-VTIF10_SAME_FIELD(paletteMatched);
-VTIF10_SAME_FIELD(infoSize);
-VTIF10_SAME_FIELD(info);
-VTIF10_SAME_FIELD(palette);
-VTIF10_SAME_FIELD(dibSection);
-VTIF10_SAME_FIELD(paletteHandle);
-VTIF10_SAME_FIELD(widthBeforeCorrection);
-VTIF10_SAME_FIELD(heightBeforeCorrection);
-VTIF10_SAME_FIELD(tiled);
-#undef VTIF10_SAME_FIELD
-
 namespace {
 
-constexpr const char* kMsgDialogFailed = "ダイアログ作成失敗";
-constexpr const char* kMsgNoDialog = "ダイアログを表示できません。";
-constexpr const char* kMsgNoPages = "表示するページがありません。";
-constexpr const char* kMsgNoWorkFile = "作業ファイルが開けません";
+// Once loaded, the module stays for the life of the process (RTLD_NODELETE), also when the
+// library is unloaded: wx cannot be started twice in one process, nor its libraries unloaded
+// and loaded again (their GTK types stay registered), so a library loaded again finds the
+// module, and the wx it may have started, as they were. The module ends that wx at exit.
+struct DialogModule {
+    void* handle = nullptr;
+    DialogModuleFormFn form = nullptr;
+    DialogModuleTagDumpFn tagDump = nullptr;
+};
+
+DialogModule g_module;
+
+// The module's path: in the folder of the file this library was loaded from, whatever
+// folder the program runs in. Empty when it cannot be told or does not fit.
+std::string ModulePath() {
+    // An address of this copy of the library itself: an exported function's address could be
+    // that of another copy which the program loaded first.
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&ModulePath), &self) == 0 || self.dli_fname == nullptr) {
+        return {};
+    }
+    const char* slash = std::strrchr(self.dli_fname, '/');
+    if (slash == nullptr) {
+        return {};
+    }
+    std::string path(self.dli_fname, size_t(slash - self.dli_fname) + 1);
+    path += kDialogModuleFile;
+    return path.size() < kPathMax ? path : std::string();
+}
+
+// The loaded module, or null when it is missing or cannot be loaded (a library it needs,
+// such as GTK, is not installed). A failure is not kept: a later call tries again.
+const DialogModule* LoadedModule() {
+    if (g_module.handle != nullptr) {
+        return &g_module;
+    }
+    const std::string path = ModulePath();
+    if (path.empty()) {
+        return nullptr;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    auto form = reinterpret_cast<DialogModuleFormFn>(dlsym(handle, kDialogModuleFormEntry));
+    auto tagDump = reinterpret_cast<DialogModuleTagDumpFn>(dlsym(handle, kDialogModuleTagDumpEntry));
+    if (form == nullptr || tagDump == nullptr) {
+        dlclose(handle);
+        return nullptr;
+    }
+    g_module.handle = handle;
+    g_module.form = form;
+    g_module.tagDump = tagDump;
+    return &g_module;
+}
 
 bool OptionalPathUsable(const char* path) {
     return path == nullptr || ::strnlen(path, kPathMax) < kPathMax;
-}
-
-int DlgFormBody(void* hParent, const char* pszFormsIni, int nMode) {
-    if (!OptionalPathUsable(pszFormsIni)) {
-        return VTIF10_ERR_BAD_PATH;
-    }
-    if (hParent == nullptr) {
-        // Reported without starting wx just for the message: on standard error unless the
-        // caller runs wx.
-        CWxSession shown(false);
-        PromptShow(kMsgDialogFailed, kDialogFnCaption, kPromptOk);
-        return -1;
-    }
-    CWxSession wx(true);
-    wxWindow* owner = nullptr;
-    if (!wx.Ok() || !ResolveOwner(hParent, VTIF10_DESKTOP_WINDOW, &owner)) {
-        PromptShow(kMsgDialogFailed, kDialogFnCaption, kPromptOk);
-        return -1;
-    }
-    CFormTable table;
-    PaperFormsSession session;
-    const bool useDefault = (pszFormsIni == nullptr || pszFormsIni[0] == '\0');
-    PaperSessionOpen(session, table, useDefault ? nullptr : pszFormsIni, nMode);
-    CPaperSizeDlg dialog(owner, &session);
-    CAutoClose autoClose(&dialog);
-    return dialog.ShowModal() == wxID_OK ? 0 : -1;
-}
-
-// The message for arguments that cannot be shown, or null when they can.
-const char* TagDumpRefusal(void* hParent, const char* pszWorkFile, const PageSet* pPages) {
-    if (hParent == nullptr) return kMsgNoDialog;
-    // Without pages there is nothing to show; a null set would be read through.
-    if (pPages == nullptr || pPages->count < 1 || pPages->items == nullptr) return kMsgNoPages;
-    if (pszWorkFile == nullptr || pszWorkFile[0] == '\0' || !OptionalPathUsable(pszWorkFile))
-        return kMsgNoWorkFile;
-    return nullptr;
-}
-
-int DlgTagDumpBody(void* hParent, const char* pszWorkFile, const PageSet* pPages) {
-    if (const char* refusal = TagDumpRefusal(hParent, pszWorkFile, pPages)) {
-        CWxSession shown(false);
-        PromptShow(refusal, kDialogFnCaption, kPromptOk);
-        return 0;
-    }
-    CWxSession wx(true);
-    wxWindow* owner = nullptr;
-    if (!wx.Ok() || !ResolveOwner(hParent, VTIF10_DESKTOP_WINDOW, &owner)) {
-        PromptShow(kMsgNoDialog, kDialogFnCaption, kPromptOk);
-        return 0;
-    }
-    CTagDumpDlg dialog(owner, pszWorkFile, pPages);
-    CAutoClose autoClose(&dialog);
-    dialog.ShowModal();
-    return 0;
 }
 
 }  // namespace
@@ -141,19 +79,24 @@ int DlgTagDumpBody(void* hParent, const char* pszWorkFile, const PageSet* pPages
 extern "C" {
 
 VTIF10_API int vTif10DlgForm(void* hParent, const char* pszFormsIni, int nMode) {
-    try {
-        return DlgFormBody(hParent, pszFormsIni, nMode);
-    } catch (const std::exception&) {
-        return -1;
+    if (!OptionalPathUsable(pszFormsIni)) {
+        return VTIF10_ERR_BAD_PATH;
     }
+    const DialogModule* module = LoadedModule();
+    if (module == nullptr) {
+        PromptShow(kMsgDialogFailed, kDialogFnCaption, kPromptOk);
+        return VTIF10_ERR_NO_DIALOGS;
+    }
+    return module->form(hParent, pszFormsIni, nMode);
 }
 
 VTIF10_API int vTif10DlgTagDump(void* hParent, const char* pszWorkFile, const PageSet* pPages) {
-    try {
-        return DlgTagDumpBody(hParent, pszWorkFile, pPages);
-    } catch (const std::exception&) {
-        return 0;
+    const DialogModule* module = LoadedModule();
+    if (module == nullptr) {
+        PromptShow(kMsgNoDialog, kDialogFnCaption, kPromptOk);
+        return VTIF10_ERR_NO_DIALOGS;
     }
+    return module->tagDump(hParent, pszWorkFile, pPages);
 }
 
 }  // extern "C"

@@ -176,6 +176,7 @@ int32_t BufcRewind(BufcHeader* h) {
     int32_t rc = BufcCheck(h);
     if (rc != 0) return rc;
     h->cursor = &h->sentinel;
+    h->cursorIndex = -1;
     return 0;
 }
 
@@ -183,10 +184,30 @@ int32_t BufcSeek(BufcHeader* h, int32_t index) {
     int32_t rc = BufcCheck(h);
     if (rc != 0) return rc;
     if (h->count < 1 || index >= h->count) return kBufcErrEnd;
+    if (index < 0) index = 0;
+    // The nearest known point: the first node, the last node, or the cursor when it stands
+    // on a node. The links run both ways, so a walk from the last or the cursor may go back.
     BufcLink* link = h->sentinel.next;
-    for (int32_t i = 0; i < index && link != nullptr; ++i) link = link->next;
-    if (link == nullptr) return kBufcErrEnd;
+    int32_t at = 0;
+    const int32_t last = h->count - 1;
+    if (last - index < index - at) {
+        link = h->sentinel.prev;
+        at = last;
+    }
+    const int32_t cur = h->cursorIndex;
+    if (h->cursor != &h->sentinel && cur >= 0 && cur <= last) {
+        const int64_t fromCursor = cur > index ? int64_t(cur) - index : int64_t(index) - cur;
+        const int64_t fromHere = at > index ? int64_t(at) - index : int64_t(index) - at;
+        if (fromCursor < fromHere) {
+            link = h->cursor;
+            at = cur;
+        }
+    }
+    for (; at < index && link != nullptr; ++at) link = link->next;
+    for (; at > index && link != nullptr; --at) link = link->prev;
+    if (link == nullptr || link == &h->sentinel) return kBufcErrEnd;
     h->cursor = link;
+    h->cursorIndex = index;
     h->curData = DataOf(link);
     return 0;
 }
@@ -197,6 +218,7 @@ int32_t BufcNext(BufcHeader* h) {
     BufcLink* next = h->cursor->next;
     if (next == nullptr) return kBufcErrEnd;
     h->cursor = next;
+    h->cursorIndex += 1;
     h->curData = DataOf(next);
     h->curSize = reinterpret_cast<BufcNode*>(next)->size;
     return 0;

@@ -37,6 +37,7 @@ struct BufcHeader {
     BufcLink* sentinelPtr = nullptr;  // &sentinel while initialised
     BufcLink sentinel;                // prev = last node (the sentinel itself when empty), next = first node
     BufcLink* cursor = nullptr;       // node last stepped to; the sentinel after a rewind
+    int32_t cursorIndex = -1;         // index of the cursor's element; -1 on the sentinel
 };
 
 int32_t BufcInit(BufcHeader* h);
@@ -59,6 +60,8 @@ int32_t BufcAllocArray(BufcHeader* h, int32_t elemSize, int32_t n, void*** out);
 int32_t BufcCount(const BufcHeader* h);
 int32_t BufcRewind(BufcHeader* h);
 // Cursor and current data on element `index` (from 0; below 0 means the first). curSize unchanged.
+// Walks from the nearest of the first element, the last one and the cursor, so that seeking
+// element after element, forward or backward, costs one step each.
 int32_t BufcSeek(BufcHeader* h, int32_t index);
 // Step to the next element: curData and curSize of it; kBufcErrEnd when there is none.
 int32_t BufcNext(BufcHeader* h);

@@ -212,6 +212,7 @@ int32_t CItemList::SaveLines(const char* path, int32_t) {
     if (path == nullptr || CheckOutputPath(path, {}) != OutputPathCheck::kUsable) return -1;
     std::string text;
     BufcLink* saved = m_header.cursor;
+    const int32_t savedIndex = m_header.cursorIndex;
     BufcRewind(&m_header);
     while (BufcNext(&m_header) == 0) {
         const char* item = static_cast<const char*>(m_header.curData);
@@ -221,6 +222,7 @@ int32_t CItemList::SaveLines(const char* path, int32_t) {
         text += "\r\n";
     }
     m_header.cursor = saved;
+    m_header.cursorIndex = savedIndex;
     return ReplaceFileWhole(path, text) ? 0 : -1;
 }
 

@@ -5,3 +5,6 @@
 inline constexpr const char* kLibCaption = "trace.dll";
 // Message boxes that the library's dialog functions show themselves.
 inline constexpr const char* kDialogFnCaption = "veltif10";
+// What the dialog functions show when their dialog cannot be made or shown.
+inline constexpr const char* kMsgDialogFailed = "ダイアログ作成失敗";
+inline constexpr const char* kMsgNoDialog = "ダイアログを表示できません。";

@@ -21,7 +21,7 @@ CWxPrompt g_wxPrompt;
 // wx started by the library for a caller without wx of its own (a C program). wx 3.2 on
 // GTK cannot be started a second time in one process (the second start's first list
 // header crashes in the native renderer), so it is started once, at the first dialog, and
-// ended when the library is unloaded or the process ends.
+// ended when the process ends (the dialog module that holds it is never unloaded).
 struct OwnWx {
     bool started = false;
     ~OwnWx() {

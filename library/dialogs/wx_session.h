@@ -9,7 +9,7 @@ class wxWindow;
 // Message boxes with wx around a dialog function: while the object lives and wx runs, the
 // library's message boxes are wx message boxes (else they go to standard error). With
 // `start`, wx is made to run first: a caller that runs wx already is used as it is; for a
-// caller without wx the library starts it once and keeps it until it is unloaded.
+// caller without wx the library starts it once and keeps it until the process ends.
 class CWxSession {
 public:
     explicit CWxSession(bool start);

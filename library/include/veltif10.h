@@ -30,6 +30,9 @@ extern "C" {
                                         through a link or another spelling), or something that
                                         is not a regular file (a FIFO, a device, a folder) */
 #define VTIF10_ERR_NO_MEMORY (-1003) /* memory ran out (functions that read files or forms) */
+#define VTIF10_ERR_NO_DIALOGS (-113) /* the dialog functions cannot show a dialog in this process:
+                                        the dialog module libVELTIF10_dialogs.so (or a library it
+                                        needs, such as GTK) is missing, or there is no display */
 
 #define VTIF10_PAPER_NAME_BYTES 32
 
@@ -107,11 +110,17 @@ VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const
                             int bOnlySumSizes);
 
 /* ---- dialogs ----
- * The two dialog functions need no vTif10Init. They show modal dialogs: a program that runs
+ * The two dialog functions need no vTif10Init. What they need (wxWidgets, GTK, CUPS) is in the
+ * dialog module libVELTIF10_dialogs.so, which must lie in the library's folder: the library
+ * loads it at the first dialog call, so the data functions work without it. When the module
+ * cannot be loaded, or wxWidgets cannot start for want of a display, each dialog function shows
+ * its message that the dialog cannot be made (on standard error) and answers
+ * VTIF10_ERR_NO_DIALOGS. They show modal dialogs: a program that runs
  * wxWidgets passes one of its windows (a wxWindow*) as the owner, and its event loop is used;
  * any other program passes VTIF10_DESKTOP_WINDOW, and the library starts wxWidgets at the
- * first dialog (a display is needed) and ends it when the library is unloaded (wxWidgets
- * cannot be started twice in one process). A null handle, or one that is no window of the
+ * first dialog (a display is needed) and ends it when the process ends (wxWidgets cannot be
+ * started twice in one process: the dialog module stays loaded when the library is unloaded,
+ * so a library loaded again finds wxWidgets running). A null handle, or one that is no window of the
  * process, is refused with a message: a message box where wxWidgets runs, else a line on
  * standard error. */
 #define VTIF10_DESKTOP_WINDOW ((void*)-1)
@@ -120,7 +129,8 @@ VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const
  * program's folder). nMode: odd shows each form's printer; above 0 offers the choice of the
  * summed forms. 0 after OK (the forms file was written); -1 after Cancel, when the dialog
  * cannot be shown, or when the forms file could not be written and the user cancelled;
- * VTIF10_ERR_BAD_PATH for a path too long. */
+ * VTIF10_ERR_BAD_PATH for a path too long; VTIF10_ERR_NO_DIALOGS no dialog module or no
+ * display. */
 VTIF10_API int vTif10DlgForm(void* hParent, const char* pszFormsIni, int nMode);
 
 /* ---- page sets, as vTif10DlgTagDump reads them ----
@@ -187,8 +197,9 @@ typedef struct VTif10PageRecord {
 } VTif10PageRecord;
 
 /* The tag dump of the pages of pPages (owned by the caller; at least one page), written page
- * by page to the work file pszWorkFile and shown as a table or as text. Always 0; a null or
- * empty page set, an unusable work file path or owner window are refused with a message. */
+ * by page to the work file pszWorkFile and shown as a table or as text. 0, also when a null or
+ * empty page set, an unusable work file path or owner window are refused with a message;
+ * VTIF10_ERR_NO_DIALOGS no dialog module or no display. */
 VTIF10_API int vTif10DlgTagDump(void* hParent, const char* pszWorkFile, const PageSet* pPages);
 
 #ifdef __cplusplus

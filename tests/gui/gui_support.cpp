@@ -41,6 +41,25 @@ void InstallFailingAssertHandler() {
     wxSetAssertHandler(&FailOnAssert);
 }
 
+namespace {
+
+// Ends the wx that EnsureWxApp started once every test has run, while the whole process is
+// still there. Left running, wx's modules and image handlers are held only by wx's own
+// static lists, which its libraries free at their unload: whether the leak check at exit
+// sees them depends on the order the loader unloads libraries in, which changes once a
+// library (such as the dialog module) that needs both wx and the sanitizer is loaded.
+class WxEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (wxTheApp == nullptr) return;
+        // Windows a test left behind are closed like the other pending deletions first.
+        Pump();
+        wxUninitialize();
+    }
+};
+
+}  // namespace
+
 void EnsureWxApp() {
     if (wxTheApp == nullptr) {
         wxApp::SetInstance(new wxApp());
@@ -48,6 +67,11 @@ void EnsureWxApp() {
         static char name[] = "gui_tests";
         static char* argv[] = {name, nullptr};
         ASSERT_TRUE(wxInitialize(argc, argv)) << "no display: run under xvfb-run";
+        static bool ending = false;
+        if (!ending) {
+            ending = true;
+            ::testing::AddGlobalTestEnvironment(new WxEnvironment());  // owned by googletest
+        }
     }
     InstallFailingAssertHandler();
 }

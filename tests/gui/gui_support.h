@@ -17,8 +17,8 @@ class wxWindow;
 
 namespace guitest {
 
-// Starts wx once for the test program and installs the failing assert handler. Call from
-// SetUpTestSuite or SetUp; safe to call again.
+// Starts wx once for the test program (it is ended again after the last test) and installs
+// the failing assert handler. Call from SetUpTestSuite or SetUp; safe to call again.
 void EnsureWxApp();
 // Makes every wx assert a test failure (with file, line and condition).
 void InstallFailingAssertHandler();

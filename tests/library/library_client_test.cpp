@@ -2,17 +2,24 @@
 // libVELTIF10.so with dlopen (so every test starts before vTif10Init, with fresh state),
 // resolves the exports by name and calls them through plain C function pointers.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +61,9 @@ protected:
         // A copy of its own: dlopen of the same file would share the state of an earlier load.
         libPath = libDir.File("libVELTIF10.so");
         std::filesystem::copy_file(VELTIF10_FILE, libPath);
+        // The dialog module beside it, as the build puts it beside the library.
+        modulePath = libDir.File(std::filesystem::path(VELTIF10_DIALOGS_FILE).filename().string());
+        std::filesystem::create_symlink(VELTIF10_DIALOGS_FILE, modulePath);
         handle = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
         void** slot = reinterpret_cast<void**>(&api);
@@ -102,6 +112,7 @@ protected:
 
     TempDir libDir{"veltif10-copy-"};
     std::string libPath;
+    std::string modulePath;
     void* handle = nullptr;
     Api api{};
 };
@@ -157,6 +168,81 @@ TEST_F(LibraryClientTest, DialogsRefuseWhatTheyCannotShowWithoutStartingWx) {
     const std::string tooLong(5000, 'a');
     EXPECT_EQ(dlgForm(VTIF10_DESKTOP_WINDOW, tooLong.c_str(), 2), VTIF10_ERR_BAD_PATH);
     EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+TEST_F(LibraryClientTest, DialogsAnswerNoDialogsWithoutTheModule) {
+    ASSERT_TRUE(std::filesystem::remove(modulePath));
+    auto dlgForm = reinterpret_cast<int (*)(void*, const char*, int)>(dlsym(handle, "vTif10DlgForm"));
+    auto dlgTagDump = reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
+    ASSERT_NE(dlgForm, nullptr);
+    ASSERT_NE(dlgTagDump, nullptr);
+    VTif10PageRecord page{};
+    page.path = "/no/such.tif";
+    void* items[1] = {&page};
+    const PageSet one{1, items};
+    const std::string work = home.File("vTifDump.txt");
+    struct Case {
+        std::function<int()> call;
+        int result;
+        const char* message;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[&] { return dlgForm(VTIF10_DESKTOP_WINDOW, nullptr, 2); }, VTIF10_ERR_NO_DIALOGS,
+         "veltif10: ダイアログ作成失敗", "paper sizes"},
+        {[&] { return dlgTagDump(VTIF10_DESKTOP_WINDOW, work.c_str(), &one); }, VTIF10_ERR_NO_DIALOGS,
+         "veltif10: ダイアログを表示できません。", "tag dump"},
+        {[&] { return dlgForm(nullptr, nullptr, 2); }, VTIF10_ERR_NO_DIALOGS, "veltif10: ダイアログ作成失敗",
+         "paper sizes without an owner"},
+        {[&] { return dlgForm(VTIF10_DESKTOP_WINDOW, std::string(5000, 'a').c_str(), 2); },
+         VTIF10_ERR_BAD_PATH, "", "a forms path too long is refused before the module is needed"},
+    };
+    for (int round = 0; round < 2; ++round) {  // a failed load is not kept: the second round tries again
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.why);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(c.call(), c.result);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(err, c.message[0] != '\0' ? std::string(c.message) + "\n" : std::string());
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(work));
+    // A module that appears later is found at the next call: here it refuses a null owner itself.
+    std::filesystem::create_symlink(VELTIF10_DIALOGS_FILE, modulePath);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dlgForm(nullptr, nullptr, 2), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "veltif10: ダイアログ作成失敗\n");
+}
+
+// A program on a machine without the desktop: the library copied alone into a folder and
+// loaded by a process of its own that links nothing of wx, GTK or CUPS.
+TEST_F(LibraryClientTest, DataExportsWorkInAProcessWithoutTheDesktop) {
+    TempDir alone{"veltif10-alone-"};
+    const std::string lib = alone.File("libVELTIF10.so");
+    std::filesystem::copy_file(VELTIF10_FILE, lib);
+    const std::string tif = WriteTiff("three.tif", {A4At100(), FaxPage(), A4At100()});
+    const std::string out = alone.File("probe.out");
+    std::vector<std::string> args = {LIBRARY_ALONE_PROBE, lib, tif, "3", home.path()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_APPEND, 0600);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(rc, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::ifstream text(out);
+    const std::string printed((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status)) << printed;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
+    // Each dialog export said why it showed nothing.
+    EXPECT_NE(printed.find("veltif10: ダイアログ作成失敗\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("veltif10: ダイアログを表示できません。\n"), std::string::npos) << printed;
 }
 
 TEST_F(LibraryClientTest, EveryExportAnswersNotReadyBeforeInitAndTouchesNothing) {
@@ -262,6 +348,77 @@ TEST_F(LibraryClientTest, PageNumbersOutsideTheFile) {
         EXPECT_EQ(std::memcmp(&info, zeros.data(), sizeof info), 0);
     }
     EXPECT_EQ(api.GetPageInfoOf(1, nullptr), -1);
+}
+
+// Pages read one by one in any order give the same records: each page has a width of its
+// own, so a page sought from the wrong place shows at once.
+TEST_F(LibraryClientTest, PageInfoOfGivesTheSameRecordsInEveryOrder) {
+    constexpr int kPages = 41;
+    std::vector<TiffBuilder::Page> pages;
+    for (int i = 0; i < kPages; ++i) pages.push_back(Page(uint32_t(100 + i), uint32_t(50 + i % 7), 100, 100));
+    const std::string tif = WriteTiff("many.tif", pages);
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.GetPageInfos(tif.c_str(), nullptr), kPages);
+
+    // The records of a forward walk right after the read, checked against the file.
+    std::vector<PageInfo> records(kPages);
+    for (int n = 1; n <= kPages; ++n) {
+        ASSERT_EQ(api.GetPageInfoOf(n, &records[size_t(n - 1)]), 0);
+        ASSERT_EQ(records[size_t(n - 1)].nWidth, 100 + n - 1) << n;
+        ASSERT_EQ(records[size_t(n - 1)].nHeight, 50 + (n - 1) % 7) << n;
+    }
+    std::vector<int> backward;
+    for (int n = kPages; n >= 1; --n) backward.push_back(n);
+    std::vector<int> shuffled;
+    for (int n = 1; n <= kPages; ++n) shuffled.push_back(n);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(20261217));
+    std::vector<int> outward;  // from the middle to both ends, and back
+    for (int d = 0; d <= kPages / 2; ++d) {
+        outward.push_back(kPages / 2 + 1 + d);
+        outward.push_back(kPages / 2 + 1 - d);
+    }
+    // Numbers outside the file in the middle of a walk: past the end fails, 0 or less is page 1.
+    const std::vector<int> mixed = {5,  6,  kPages + 1, 7,  0, 2,  -3, kPages, INT_MAX, kPages - 1,
+                                    -1, 40, 1,          41, 3, 42, 39, INT_MIN, 38};
+    struct Case {
+        std::vector<int> order;
+        const char* why;
+    };
+    const Case cases[] = {
+        {backward, "backward"},
+        {shuffled, "random order"},
+        {outward, "outward from the middle"},
+        {mixed, "past the end and below 1 amid the walk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (int n : c.order) {
+            SCOPED_TRACE(n);
+            PageInfo info;
+            std::memset(&info, 0x5A, sizeof info);
+            const int rc = api.GetPageInfoOf(n, &info);
+            if (n > kPages) {
+                EXPECT_EQ(rc, VTIF10_ERR_NO_ITEM);
+                const std::vector<char> zeros(sizeof info, 0);
+                EXPECT_EQ(std::memcmp(&info, zeros.data(), sizeof info), 0);
+                continue;
+            }
+            ASSERT_EQ(rc, 0);
+            PageInfo want = records[size_t(n < 1 ? 0 : n - 1)];
+            want.nPage = n;
+            EXPECT_EQ(std::memcmp(&info, &want, sizeof info), 0) << "width " << info.nWidth;
+        }
+    }
+    // A new file starts afresh wherever the last walk stopped.
+    PageInfo info;
+    ASSERT_EQ(api.GetPageInfoOf(30, &info), 0);
+    const std::string two = WriteTiff("two.tif", {A4At100(), FaxPage()});
+    ASSERT_EQ(api.GetPageInfos(two.c_str(), nullptr), 2);
+    ASSERT_EQ(api.GetPageInfoOf(2, &info), 0);
+    EXPECT_EQ(info.nWidth, 1728);
+    ASSERT_EQ(api.GetPageInfoOf(1, &info), 0);
+    EXPECT_EQ(info.nWidth, 827);
+    EXPECT_EQ(api.GetPageInfoOf(3, &info), VTIF10_ERR_NO_ITEM);
 }
 
 TEST_F(LibraryClientTest, UnreadableFileShowsTheMessageAndKeepsTheReaderCode) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,68 @@ TEST_F(ChunkListTest, SeekPositionsAndNextContinuesAfterIt) {
             ASSERT_EQ(rc, 0);
             EXPECT_EQ(CurrentInt(), c.expected + 1);
         }
+    }
+}
+
+// A seek starts from the nearest known point (first, last, or where the cursor stands), so
+// the cursor's position must be known right whatever moved it last.
+TEST_F(ChunkListTest, SeekFindsEveryElementFromWhereverTheCursorStands) {
+    constexpr int kCount = 9;
+    AddInts(kCount);
+    struct Start {
+        const char* why;
+        std::function<void(BufcHeader*, int)> place;  // leaves the cursor on or near element s
+    };
+    const Start starts[] = {
+        {"after a rewind", [](BufcHeader* hh, int) { BufcRewind(hh); }},
+        {"after a seek", [](BufcHeader* hh, int s) { BufcSeek(hh, s); }},
+        {"after stepping", [](BufcHeader* hh, int s) {
+             BufcRewind(hh);
+             for (int i = 0; i <= s; ++i) BufcNext(hh);
+         }},
+        {"after a seek then stepping past the end", [](BufcHeader* hh, int s) {
+             BufcSeek(hh, s);
+             while (BufcNext(hh) == 0) {
+             }
+         }},
+        {"after a failed seek", [](BufcHeader* hh, int s) {
+             BufcSeek(hh, s);
+             BufcSeek(hh, kCount + s);
+         }},
+    };
+    for (const Start& start : starts) {
+        for (int s = 0; s < kCount; ++s) {
+            for (int target = -2; target <= kCount + 1; ++target) {
+                SCOPED_TRACE(std::string(start.why) + " at " + std::to_string(s) + ", seek " +
+                             std::to_string(target));
+                start.place(&h, s);
+                const int rc = BufcSeek(&h, target);
+                if (target >= kCount) {
+                    EXPECT_EQ(rc, kBufcErrEnd);
+                    continue;
+                }
+                ASSERT_EQ(rc, 0);
+                const int want = target < 0 ? 0 : target;
+                EXPECT_EQ(CurrentInt(), want);
+                if (want + 1 < kCount) {
+                    ASSERT_EQ(BufcNext(&h), 0);
+                    EXPECT_EQ(CurrentInt(), want + 1) << "Next goes on after the sought element";
+                } else {
+                    EXPECT_EQ(BufcNext(&h), kBufcErrEnd);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ChunkListTest, SeekAfterAddsDuringAWalkReachesTheNewElements) {
+    AddInts(3);
+    ASSERT_EQ(BufcSeek(&h, 2), 0);
+    for (int i = 3; i < 6; ++i) ASSERT_EQ(BufcAdd(&h, sizeof i, &i), 0);
+    for (int target : {5, 4, 3, 1, 0, 5}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(BufcSeek(&h, target), 0);
+        EXPECT_EQ(CurrentInt(), target);
     }
 }
 

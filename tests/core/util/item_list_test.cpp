@@ -374,6 +374,23 @@ TEST_F(ItemListFileTest, SaveLinesWritesCrLfAndSkipsEmptyItems) {
     EXPECT_EQ(list.SaveLines(nullptr), -1);
 }
 
+TEST_F(ItemListFileTest, SaveLinesInTheMiddleOfAWalkLeavesTheWalkWhereItWas) {
+    CItemList list;
+    for (const char* item : {"p0", "p1", "p2", "p3", "p4", "p5"}) list.Add(item, 3);
+    ASSERT_EQ(list.Seek(3), 0);
+    ASSERT_EQ(list.SaveLines(Path("walk.txt").c_str()), 0);
+    // Seeks walk from the cursor when it is nearest: it must still be known to stand on p3.
+    for (int index : {4, 2, 3, 1, 5}) {
+        SCOPED_TRACE(index);
+        ASSERT_EQ(list.Seek(index), 0);
+        EXPECT_EQ(std::string(list.pItem), "p" + std::to_string(index));
+    }
+    ASSERT_EQ(list.Seek(2), 0);
+    ASSERT_EQ(list.SaveLines(Path("walk.txt").c_str()), 0);
+    ASSERT_EQ(list.Next(), 0);
+    EXPECT_STREQ(list.pItem, "p3");
+}
+
 TEST_F(ItemListFileTest, SaveLinesReplacesOnlyRegularFilesAndKeepsTheOldOneOnFailure) {
     CItemList list;
     list.Add("row", 3);
