@@ -1,7 +1,8 @@
 #include "shell/lists/file_list_ctrl.h"
 
-#include "shell/controls/ctrl_helper.h"
 #include "display/window_messages.h"
+#include "platform/file_uri.h"
+#include "shell/controls/ctrl_helper.h"
 
 #include <wx/artprov.h>
 #include <wx/dataobj.h>
@@ -82,10 +83,15 @@ void CFileListCtrl::OnBeginDrag(wxListEvent&) {
     if (m_model.GetSelectedFirstPages(SelectedRows(), &files) != 0) {
         return;
     }
-    wxFileDataObject data;
+    std::vector<std::string> paths;
     for (int i = 0; i < files->count; ++i) {
-        data.AddFile(wxString::FromUTF8(static_cast<const PageRecord*>(files->items[i])->path));
+        paths.emplace_back(static_cast<const PageRecord*>(files->items[i])->path);
     }
+    // The URI list is made from the paths' own bytes: a name that is not UTF-8 (Shift-JIS from
+    // an archive) would be lost on its way through a wxString.
+    const std::string uris = UriListOf(paths);
+    wxCustomDataObject data{wxDataFormat("text/uri-list")};
+    data.SetData(uris.size(), uris.data());
     m_dragging = true;
     wxDropSource source(data, this);
     // Copy and move are what a Linux drop target can be offered.
