@@ -1,34 +1,16 @@
 #include "core/imaging/jpeg_stream.h"
 
 #include <tiffio.h>
-#include <unistd.h>
 
 #include <algorithm>
 
-#include "core/imaging/image_file.h"
+#include "core/imaging/tif_load.h"
 
 namespace {
 
 // A strip larger than this is not read whole: no page of ours comes near it, and a damaged
 // byte count must not reserve gigabytes.
 constexpr tmsize_t kMaxStripBytes = tmsize_t{256} << 20;
-
-int Quiet(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;  // handled: the process-wide handler (which prints) is not called
-}
-
-TIFF* OpenQuiet(const char* path) {
-    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-    if (opts == nullptr) return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, Quiet, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kMaxStripBytes);
-    const int fd = ImgOpenRegular(path);
-    TIFF* tif = fd >= 0 ? TIFFFdOpenExt(fd, path, "rm", opts) : nullptr;
-    if (tif == nullptr && fd >= 0) close(fd);
-    TIFFOpenOptionsFree(opts);
-    return tif;
-}
 
 // Grey, or YCbCr (which a JPEG decoder turns into RGB by itself), 8 bits, one strip.
 bool PassableLayout(TIFF* tif, uint16_t* samples) {
@@ -79,7 +61,7 @@ bool JpegReadFrame(const uint8_t* data, size_t size, JpegFrame* frame) {
 int JpegPageStream(const char* path, int pageIndex, std::vector<uint8_t>* out, JpegFrame* frame) {
     if (path == nullptr || out == nullptr || frame == nullptr || pageIndex < 0) return -1;
     out->clear();
-    TIFF* tif = OpenQuiet(path);
+    TIFF* tif = TifOpenQuiet(path, kMaxStripBytes);
     if (tif == nullptr) return -1;
     int rc = -1;
     uint16_t samples = 0;

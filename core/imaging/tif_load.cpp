@@ -51,12 +51,12 @@ int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) {
     return 1;
 }
 
-TIFF* OpenTiff(const char* path, TiffMessages* messages) {
+TIFF* OpenTiff(const char* path, TiffMessages* messages, tmsize_t maxSingleAlloc = kTiffMaxSingleAlloc) {
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
     if (opts == nullptr) return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(opts, OnTiffError, messages);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, OnTiffWarning, messages);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kTiffMaxSingleAlloc);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, maxSingleAlloc);
     // "m": read through read(), never a memory map, so that a file cut short by another program
     // while it is read gives an error code instead of a SIGBUS.
     const int fd = ImgOpenRegular(path);
@@ -350,6 +350,10 @@ std::string TempFolder() {
 }
 
 }  // namespace
+
+TIFF* TifOpenQuiet(const char* path, int64_t maxSingleAlloc) {
+    return OpenTiff(path, nullptr, static_cast<tmsize_t>(maxSingleAlloc));
+}
 
 int TifColormapBits(int entries, const uint16_t* red, const uint16_t* green, const uint16_t* blue) {
     for (int i = 0; i < entries; ++i)

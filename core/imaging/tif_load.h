@@ -27,6 +27,10 @@ int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer);
 // The same over a fixed buffer of `capacity` bytes.
 int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capacity);
 
+// Opens path for reading through read(), never a memory map, with libtiff's messages kept
+// from its process-wide handlers and no single allocation above maxSingleAlloc bytes.
+// Null when it cannot be opened; the caller closes it with TIFFClose.
+TIFF* TifOpenQuiet(const char* path, int64_t maxSingleAlloc);
 // Reads the current directory into rec and buffer; closes tif in every case.
 int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif);
 // Second decode of a JPEG-compressed page through a file in a private temporary folder
