@@ -35,7 +35,8 @@ void PrintG4Page(benchmark::State& state, MakeSheet makeSheet) {
         cairo_surface_t* sheet = makeSheet();
         cairo_t* cr = cairo_create(sheet);
         PageRecord image;
-        int rc = PrnMakeSheetImage(engine, GdiScreenDevice(), rec, 0, kSheetWidth, kSheetHeight, false, &image);
+        int rc =
+            PrnMakeSheetImage(engine, GdiScreenDevice(), rec, 0, kSheetWidth, kSheetHeight, false, &image);
         if (rc == 0) rc = PrnCairoDrawImage(cr, image, 0, 0, kSheetWidth, kSheetHeight, &masks);
         cairo_show_page(cr);
         DibFree(&image);

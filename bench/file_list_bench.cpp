@@ -89,7 +89,9 @@ FolderRecord Prepare(CFileListModel& model, const Folder& folder) {
     return record;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void BM_BareIfdWalk(benchmark::State& state) {
     const Folder& folder = TheFolder();

@@ -64,8 +64,8 @@ void BM_PageInfoOfWalk(benchmark::State& state) {
         state.SetIterationTime(s);
     }
     state.counters["x_peer"] = peer > 0 ? walk / peer : 0;
-    state.counters["ns_per_page"] = benchmark::Counter(double(state.iterations()) * pages,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_page"] = benchmark::Counter(
+        double(state.iterations()) * pages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PageInfoOfWalk)
     ->ArgNames({"pages", "backward"})

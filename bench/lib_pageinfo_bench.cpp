@@ -53,14 +53,20 @@ void BM_GetPageInfos(benchmark::State& state) {
         if (BareIfdWalk(file) != kPagesPerFile) state.SkipWithError("walk failed");
         floor += SecondsSince(t0);
         t0 = std::chrono::steady_clock::now();
-        if (vTif10GetPageInfos(file, forms) != kPagesPerFile) state.SkipWithError("vTif10GetPageInfos failed");
+        if (vTif10GetPageInfos(file, forms) != kPagesPerFile)
+            state.SkipWithError("vTif10GetPageInfos failed");
         const double s = SecondsSince(t0);
         engine += s;
         state.SetIterationTime(s);
     }
     state.counters["x_floor"] = floor > 0 ? engine / floor : 0;
 }
-BENCHMARK(BM_GetPageInfos)->ArgName("forms_file")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetPageInfos)
+    ->ArgName("forms_file")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A forms file of `n` user forms, each with its own section.
 std::string ManyFormsFile(int n) {
@@ -68,7 +74,8 @@ std::string ManyFormsFile(int n) {
     const std::string name = "forms" + std::to_string(n) + ".ini";
     std::string ini = "[USERFORM]\n";
     for (int i = 0; i < n; ++i) ini += "u" + std::to_string(i) + "=\n";
-    for (int i = 0; i < n; ++i) ini += "[u" + std::to_string(i) + "]\nfx=" + std::to_string(1000 + i % 500) + "\n";
+    for (int i = 0; i < n; ++i)
+        ini += "[u" + std::to_string(i) + "]\nfx=" + std::to_string(1000 + i % 500) + "\n";
     return dir.Write(name, ini);
 }
 
@@ -85,9 +92,14 @@ void BM_LoadManyForms(benchmark::State& state) {
         table.LoadForms(path.c_str());
         if (table.GetFormCount() != 28 + n) state.SkipWithError("forms missing");
     }
-    state.counters["ns_per_form"] =
-        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_form"] = benchmark::Counter(
+        double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadManyForms)->ArgName("user_forms")->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadManyForms)
+    ->ArgName("user_forms")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

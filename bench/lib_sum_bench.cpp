@@ -32,7 +32,8 @@ void BM_GetSum(benchmark::State& state) {
     double engine = 0, floor = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        if (BareFolderWalk(folder.scans) != int64_t(files) * kPagesPerFile) state.SkipWithError("walk failed");
+        if (BareFolderWalk(folder.scans) != int64_t(files) * kPagesPerFile)
+            state.SkipWithError("walk failed");
         floor += SecondsSince(t0);
         t0 = std::chrono::steady_clock::now();
         if (vTif10GetSum(folder.scans.c_str(), out.c_str(), nullptr, 0) != 0)

@@ -4,7 +4,6 @@
 // step at 400 %: one wheel notch and the repaint of a 1280 x 1024 view.
 #include <benchmark/benchmark.h>
 
-
 #include <chrono>
 #include <vector>
 
@@ -75,7 +74,8 @@ void BM_ScrollStepAt400(benchmark::State& state) {
         if (l.vPos >= l.displayHeight - l.clientHeight) model.SetScrollAlign(0, 0);
         model.ScrollByWheel(-120);
         const wxRect view(l.hPos, l.vPos, l.clientWidth, l.clientHeight);
-        wxImage image = PageViewImage(*model.PaintSource(), model.Magnified(), l.displayWidth, l.displayHeight, view);
+        wxImage image =
+            PageViewImage(*model.PaintSource(), model.Magnified(), l.displayWidth, l.displayHeight, view);
         benchmark::DoNotOptimize(image.GetData());
         state.SetIterationTime(SecondsSince(t0));
     }

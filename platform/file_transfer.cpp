@@ -97,7 +97,8 @@ int CopyRegular(const std::string& src, const std::string& dst) {
         close(in);
         return EINVAL;
     }
-    const int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
+    const int out =
+        open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
     if (out < 0) {
         const int err = errno;
         close(in);
@@ -238,7 +239,9 @@ int CopyInto(const std::string& src, const std::string& folder, std::string* mad
     std::string dst;
     const int err = CreateUnique(
         folder, PathFileName(src), isFolder,
-        [&](const std::string& path) { return isFolder ? CopyNewFolder(src, path) : CopyEntry(src, path, 0); },
+        [&](const std::string& path) {
+            return isFolder ? CopyNewFolder(src, path) : CopyEntry(src, path, 0);
+        },
         &dst);
     if (err != 0) {
         SetError(error, err);
@@ -288,7 +291,8 @@ int LinkInto(const std::string& target, const std::string& folder, std::string_v
              std::string* made, std::string* error) {
     const int err = CreateUnique(
         folder, linkName, false,
-        [&](const std::string& path) { return symlink(target.c_str(), path.c_str()) == 0 ? 0 : errno; }, made);
+        [&](const std::string& path) { return symlink(target.c_str(), path.c_str()) == 0 ? 0 : errno; },
+        made);
     if (err != 0) {
         SetError(error, err);
         return kTransferFailed;

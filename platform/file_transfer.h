@@ -8,10 +8,10 @@
 #include <string_view>
 
 // Result codes of the operations below.
-inline constexpr int kTransferMissing = -1;       // the source does not exist, or is a device or FIFO
-inline constexpr int kTransferFailed = -2;        // the copy or move failed; nothing of it is left
-inline constexpr int kTransferSourceKept = -3;    // moved by copying, but the source could not be removed
-inline constexpr int kTransferIntoItself = -4;    // the folder lies inside the folder being copied or moved
+inline constexpr int kTransferMissing = -1;     // the source does not exist, or is a device or FIFO
+inline constexpr int kTransferFailed = -2;      // the copy or move failed; nothing of it is left
+inline constexpr int kTransferSourceKept = -3;  // moved by copying, but the source could not be removed
+inline constexpr int kTransferIntoItself = -4;  // the folder lies inside the folder being copied or moved
 
 // The n-th name tried for an entry called name (n = 1 is the name itself): a file's number
 // goes before its extension ("plan (2).tif"), a folder's after the whole name ("a.b (2)").

@@ -26,7 +26,8 @@ std::string PathOfUri(const std::string& uri) {
     gchar* host = nullptr;
     gchar* path = g_filename_from_uri(uri.c_str(), &host, nullptr);
     std::string out;
-    const bool local = host == nullptr || g_strcmp0(host, "localhost") == 0 || g_strcmp0(host, g_get_host_name()) == 0;
+    const bool local =
+        host == nullptr || g_strcmp0(host, "localhost") == 0 || g_strcmp0(host, g_get_host_name()) == 0;
     if (path != nullptr && local && path[0] == '/') out = path;
     g_free(path);
     g_free(host);

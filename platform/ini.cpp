@@ -373,7 +373,8 @@ std::vector<IniSectionText> IniGetAllSections(const std::string& path) {
     std::vector<IniSectionText> out;
     std::unordered_set<std::string> seen;
     for (const auto& s : view.Doc().sections) {
-        if (!seen.insert(AsciiLowered(s.name)).second) continue;  // a later section of that name is never read
+        if (!seen.insert(AsciiLowered(s.name)).second)
+            continue;  // a later section of that name is never read
         out.push_back({s.name, SectionLines(view.Doc(), s)});
     }
     return out;

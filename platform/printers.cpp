@@ -126,8 +126,9 @@ std::string PrinterUri(const cups_dest_t& dest) {
 }
 
 bool ReadAttributes(CupsSession& session, const cups_dest_t& dest, QueueAttributes& out) {
-    static const char* const kWanted[] = {"media-default",  "media-supported", "orientation-requested-default",
-                                          "copies-default", "copies-supported", "multiple-document-handling-default"};
+    static const char* const kWanted[] = {
+        "media-default",  "media-supported",  "orientation-requested-default",
+        "copies-default", "copies-supported", "multiple-document-handling-default"};
     if (session.Http() == nullptr) return false;
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     const std::string uri = PrinterUri(dest);
@@ -135,11 +136,13 @@ bool ReadAttributes(CupsSession& session, const cups_dest_t& dest, QueueAttribut
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(kWanted)), nullptr, kWanted);
     ipp_t* reply = cupsDoRequest(session.Http(), request, "/");  // frees the request
-    if (reply == nullptr || session.Http() == nullptr || ippGetStatusCode(reply) > IPP_STATUS_OK_CONFLICTING) {
+    if (reply == nullptr || session.Http() == nullptr ||
+        ippGetStatusCode(reply) > IPP_STATUS_OK_CONFLICTING) {
         ippDelete(reply);
         return false;
     }
-    if (ipp_attribute_t* a = ippFindAttribute(reply, "media-default", IPP_TAG_ZERO); a && ippGetString(a, 0, nullptr))
+    if (ipp_attribute_t* a = ippFindAttribute(reply, "media-default", IPP_TAG_ZERO);
+        a && ippGetString(a, 0, nullptr))
         out.mediaDefault = ippGetString(a, 0, nullptr);
     if (ipp_attribute_t* a = ippFindAttribute(reply, "media-supported", IPP_TAG_ZERO)) {
         for (int i = 0, n = ippGetCount(a); i < n; ++i) {
@@ -163,7 +166,8 @@ bool ReadAttributes(CupsSession& session, const cups_dest_t& dest, QueueAttribut
 }
 
 bool PaperSupported(const QueueAttributes& attrs, const std::string& pwgName) {
-    return std::find(attrs.mediaSupported.begin(), attrs.mediaSupported.end(), pwgName) != attrs.mediaSupported.end();
+    return std::find(attrs.mediaSupported.begin(), attrs.mediaSupported.end(), pwgName) !=
+           attrs.mediaSupported.end();
 }
 
 void SetPaper(PrnDevMode& mode, const PrnPaper& paper) {
@@ -226,8 +230,12 @@ int ReadMode(const std::string& name, const PrnDevMode* wanted, PrnDevMode& out)
 
 }  // namespace
 
-void PrnSetTimeoutMs(int ms) { g_timeoutMs = std::max(1, ms); }
-int PrnTimeoutMs() { return g_timeoutMs; }
+void PrnSetTimeoutMs(int ms) {
+    g_timeoutMs = std::max(1, ms);
+}
+int PrnTimeoutMs() {
+    return g_timeoutMs;
+}
 
 int PrnEnumPrinters(std::vector<PrinterInfo>& out) {
     out.clear();

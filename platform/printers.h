@@ -40,14 +40,14 @@ struct PrnPaper {
 // The settings of one printer that printing asks for: a fixed-size record (no pointers),
 // so that a print layout can carry it and be copied whole. Texts are NUL-terminated UTF-8.
 struct PrnDevMode {
-    char deviceName[128] = {};  // queue name
-    char formName[64] = {};     // the paper's short name ("A4")
-    char paperName[64] = {};    // the paper's PWG media name; this is the paper-size choice
-    unsigned fields = 0;        // kDm* bits of the fields that hold a value
+    char deviceName[128] = {};            // queue name
+    char formName[64] = {};               // the paper's short name ("A4")
+    char paperName[64] = {};              // the paper's PWG media name; this is the paper-size choice
+    unsigned fields = 0;                  // kDm* bits of the fields that hold a value
     int orientation = kDmOrientPortrait;  // kDmOrientPortrait or kDmOrientLandscape
     int copies = 1;
-    int collate = 1;             // 1 collated copies
-    int paperWidthTenthMm = 0;   // size of that paper, portrait, 0.1 mm
+    int collate = 1;            // 1 collated copies
+    int paperWidthTenthMm = 0;  // size of that paper, portrait, 0.1 mm
     int paperLengthTenthMm = 0;
 };
 

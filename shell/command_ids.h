@@ -80,5 +80,9 @@ inline constexpr int ID_ADDRESS_COMBO = 59393;
 // Command numbers 32768..65535 map to wx ids 2768..35535 below wx's own range (4999..5999
 // stays free because no command lies between 34999 and 35999).
 inline constexpr int kWxCommandOffset = 30000;
-constexpr int WxCommandId(int command) { return command - kWxCommandOffset; }
-constexpr int CommandOfWxId(int wxId) { return wxId + kWxCommandOffset; }
+constexpr int WxCommandId(int command) {
+    return command - kWxCommandOffset;
+}
+constexpr int CommandOfWxId(int wxId) {
+    return wxId + kWxCommandOffset;
+}

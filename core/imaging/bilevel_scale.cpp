@@ -84,14 +84,30 @@ private:
 
     void ScaleByTable(const uint8_t* row, uint8_t* dst) const {
         switch (m_factor) {
-        case 1: ScaleByTableOf<1>(row, dst); break;
-        case 2: ScaleByTableOf<2>(row, dst); break;
-        case 3: ScaleByTableOf<3>(row, dst); break;
-        case 4: ScaleByTableOf<4>(row, dst); break;
-        case 5: ScaleByTableOf<5>(row, dst); break;
-        case 6: ScaleByTableOf<6>(row, dst); break;
-        case 7: ScaleByTableOf<7>(row, dst); break;
-        default: ScaleByTableOf<8>(row, dst); break;
+            case 1:
+                ScaleByTableOf<1>(row, dst);
+                break;
+            case 2:
+                ScaleByTableOf<2>(row, dst);
+                break;
+            case 3:
+                ScaleByTableOf<3>(row, dst);
+                break;
+            case 4:
+                ScaleByTableOf<4>(row, dst);
+                break;
+            case 5:
+                ScaleByTableOf<5>(row, dst);
+                break;
+            case 6:
+                ScaleByTableOf<6>(row, dst);
+                break;
+            case 7:
+                ScaleByTableOf<7>(row, dst);
+                break;
+            default:
+                ScaleByTableOf<8>(row, dst);
+                break;
         }
     }
 
@@ -140,7 +156,8 @@ private:
 
 }  // namespace
 
-void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, const BilevelOut& out) {
+void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne,
+                      const BilevelOut& out) {
     if (bits == nullptr || out.bits == nullptr || sw < 1 || sh < 1 || out.width < 1 || out.height < 1) return;
     const RowScaler scaler(sw, out);
     const std::vector<int> rows = SourceStarts(sh, out.height);
@@ -188,7 +205,8 @@ void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool bl
     }
 }
 
-int BilevelPrepare(const PageRecord* src, PageRecord* dst, int width, int height, int bitsPerPixel, int mode) {
+int BilevelPrepare(const PageRecord* src, PageRecord* dst, int width, int height, int bitsPerPixel,
+                   int mode) {
     if (src == nullptr || dst == nullptr || src == dst) return kScaleFailed;
     if (width < 1 || height < 1) return kDibErrSizeEmpty;
     if (src->bitsPerPixel != 1 || src->bits == nullptr || src->width < 1 || src->height < 1 ||

@@ -30,12 +30,13 @@ struct BilevelOut {
     int width = 0;
     int height = 0;
     int64_t rowBytes = 0;
-    bool topDown = false;     // first row at the top (a DIB's rows run bottom-up)
-    bool lsbFirst = false;    // the first pixel in bit 0 of a byte (a DIB's is bit 7)
-    bool blackIsOne = true;   // black pixels as 1 bits
+    bool topDown = false;    // first row at the top (a DIB's rows run bottom-up)
+    bool lsbFirst = false;   // the first pixel in bit 0 of a byte (a DIB's is bit 7)
+    bool blackIsOne = true;  // black pixels as 1 bits
 };
 
 // The pixel work alone: sw x sh bits (rows bottom-up, rowBytes apart, bit 7 first), with
 // blackIsOne telling which bit value is black, into out. Whole-number enlargements go
 // through byte tables; white stretches are skipped whole.
-void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, const BilevelOut& out);
+void BilevelScaleRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne,
+                      const BilevelOut& out);

@@ -53,8 +53,8 @@ int CountOnes(const uint8_t* row, const ColumnSpan& c) {
 
 }  // namespace
 
-void BilevelShrinkRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, uint8_t* out, int dw,
-                       int dh, int outRowBytes) {
+void BilevelShrinkRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, uint8_t* out,
+                       int dw, int dh, int outRowBytes) {
     const std::vector<ColumnSpan> spans = ColumnSpans(sw, dw);
     std::vector<int64_t> black(static_cast<size_t>(dw));
     // A one-pixel line crossing a block of s x s source pixels blackens 1/s of it: the boost

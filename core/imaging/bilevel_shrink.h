@@ -18,5 +18,5 @@ int BilevelShrink(const PageRecord* src, PageRecord* dst, int width, int height)
 // The pixel work alone: bits (rows bottom-up, rowBytes apart, 1 bit per pixel, bit 7 first)
 // of sw x sh, with `blackIsOne` telling which bit value is black, into dw x dh grey bytes
 // (rows bottom-up, outRowBytes apart).
-void BilevelShrinkRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, uint8_t* out, int dw,
-                       int dh, int outRowBytes);
+void BilevelShrinkRows(const uint8_t* bits, int sw, int sh, int rowBytes, bool blackIsOne, uint8_t* out,
+                       int dw, int dh, int outRowBytes);

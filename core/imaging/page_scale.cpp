@@ -70,7 +70,8 @@ void AddBitRow(const uint8_t* row, size_t bytes, uint16_t weight, uint16_t* sums
     }
 #else
     for (size_t j = 0; j < bytes; ++j)
-        for (int k = 0; k < 8; ++k) sums[8 * j + k] = uint16_t(sums[8 * j + k] + (kBitBytes.masks[row[j]][k] & weight));
+        for (int k = 0; k < 8; ++k)
+            sums[8 * j + k] = uint16_t(sums[8 * j + k] + (kBitBytes.masks[row[j]][k] & weight));
 #endif
 }
 
@@ -303,7 +304,8 @@ int CPageScaler::MakeTaps(int sw, int tw) {
         const int32_t a = p.colStart[size_t(c)], b = p.colStart[size_t(c) + 1];
         const int32_t x0 = b > a ? std::min(p.srcX[size_t(a)], sw - taps) : sw - taps;
         p.first[size_t(c)] = x0;
-        for (int32_t k = a; k < b; ++k) p.tapWeight[size_t(c) * taps + size_t(p.srcX[size_t(k)] - x0)] += p.weight[size_t(k)];
+        for (int32_t k = a; k < b; ++k)
+            p.tapWeight[size_t(c) * taps + size_t(p.srcX[size_t(k)] - x0)] += p.weight[size_t(k)];
     }
     return 0;
 }
@@ -313,7 +315,8 @@ namespace {
 // One output row by the taps: TAPS fixed where the plan's count is small, so that the loop
 // over a column's pixels unrolls.
 template <int kChannels, int kTaps>
-void ApplyTaps(const uint8_t* in, uint8_t* out, int width, int taps, const int32_t* first, const int32_t* weight) {
+void ApplyTaps(const uint8_t* in, uint8_t* out, int width, int taps, const int32_t* first,
+               const int32_t* weight) {
     const int n = kTaps > 0 ? kTaps : taps;
     for (int c = 0; c < width; ++c, weight += n) {
         const uint8_t* px = in + size_t(first[c]) * kChannels;
@@ -326,13 +329,19 @@ void ApplyTaps(const uint8_t* in, uint8_t* out, int width, int taps, const int32
 }
 
 template <int kChannels>
-void ApplyPlan(const uint8_t* in, uint8_t* out, int width, int taps, const int32_t* first, const int32_t* weight) {
+void ApplyPlan(const uint8_t* in, uint8_t* out, int width, int taps, const int32_t* first,
+               const int32_t* weight) {
     switch (taps) {
-        case 1: return ApplyTaps<kChannels, 1>(in, out, width, taps, first, weight);
-        case 2: return ApplyTaps<kChannels, 2>(in, out, width, taps, first, weight);
-        case 3: return ApplyTaps<kChannels, 3>(in, out, width, taps, first, weight);
-        case 4: return ApplyTaps<kChannels, 4>(in, out, width, taps, first, weight);
-        default: return ApplyTaps<kChannels, 0>(in, out, width, taps, first, weight);
+        case 1:
+            return ApplyTaps<kChannels, 1>(in, out, width, taps, first, weight);
+        case 2:
+            return ApplyTaps<kChannels, 2>(in, out, width, taps, first, weight);
+        case 3:
+            return ApplyTaps<kChannels, 3>(in, out, width, taps, first, weight);
+        case 4:
+            return ApplyTaps<kChannels, 4>(in, out, width, taps, first, weight);
+        default:
+            return ApplyTaps<kChannels, 0>(in, out, width, taps, first, weight);
     }
 }
 
@@ -378,8 +387,8 @@ int CPageScaler::ScaleRows(const ScaleSource& s, const ScaleGeometry& g, uint8_t
     VerticalState v;
     v.rem = g.stepY;
     for (int oy = 0; oy < g.height; ++oy) {
-        const uint8_t* avgRow =
-            ch == 1 && g.height != s.height ? NextAveragedBitRow(s, g, &v) : NextAveragedRow(s, g, srcSamples, &v);
+        const uint8_t* avgRow = ch == 1 && g.height != s.height ? NextAveragedBitRow(s, g, &v)
+                                                                : NextAveragedRow(s, g, srcSamples, &v);
         HorizontalPass(avgRow, m_slots[kOutput].data, ch, g);
         std::memcpy(out + int64_t(oy) * outRowBytes, m_slots[kOutput].data, outSamples);
     }
@@ -448,7 +457,8 @@ const uint8_t* CPageScaler::NextAveragedRow(const ScaleSource& s, const ScaleGeo
 // The same for a bilevel source, whole bytes at a time: a pixel is 0 or 255, so what it adds
 // up to is 255 times the weights of the rows where its bit is set, and those weights (4096 an
 // output row at most) are summed in 16 bits through the byte table's masks.
-const uint8_t* CPageScaler::NextAveragedBitRow(const ScaleSource& s, const ScaleGeometry& g, VerticalState* v) {
+const uint8_t* CPageScaler::NextAveragedBitRow(const ScaleSource& s, const ScaleGeometry& g,
+                                               VerticalState* v) {
     auto* weights = reinterpret_cast<uint16_t*>(m_slots[kAccum].data);
     const size_t bytes = (size_t(s.width) + 7) / 8;
     const uint8_t* row = m_bitRow;

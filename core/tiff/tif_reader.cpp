@@ -224,10 +224,10 @@ int32_t TifOpen(TifReader* r, const char* path) {
         return FailOpen(r, kTifErrOpen);
     }
     r->fileSize = uint64_t(st.st_size);
-    r->stamp = TifFileStamp{true,          uint64_t(st.st_dev),          uint64_t(st.st_ino),
-                            r->fileSize,   int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
-    r->windowCapacity = r->fileSize <= kTifWholeFileBytes ? uint32_t(std::max<uint64_t>(r->fileSize, 8))
-                                                           : kTifWindowBytes;
+    r->stamp = TifFileStamp{true,        uint64_t(st.st_dev),        uint64_t(st.st_ino),
+                            r->fileSize, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
+    r->windowCapacity =
+        r->fileSize <= kTifWholeFileBytes ? uint32_t(std::max<uint64_t>(r->fileSize, 8)) : kTifWindowBytes;
     uint8_t head[8];
     if (TifReadAt(r, head, 0, 8) != 0) {
         return FailOpen(r, kTifErrRead);

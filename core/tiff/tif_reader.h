@@ -196,21 +196,21 @@ struct TifReader {
     std::FILE* dumpStream = nullptr;
     char byteOrder[4] = {};  // "II" or "MM", NUL-terminated
     int32_t order = kTifOrderIntel;
-    int32_t version = 0;     // the header's second word (42 in a valid file; any value accepted)
+    int32_t version = 0;  // the header's second word (42 in a valid file; any value accepted)
     uint32_t firstIfdOffset = 0;
     int32_t ifdCount = 0;  // IFDs read by TifReadIfdChain
     BufcHeader ifdPool;    // one TifIfd block per IFD, in the order read
     BufcHeader valuePool;  // value arrays and texts of the decoders
     TifDir dir = {};
-    uint64_t fileSize = 0;     // length of the file at TifOpen
-    uint64_t ifdBytes = 0;     // bytes taken for IFDs so far (bounded by the file size)
-    uint64_t valueBytes = 0;   // bytes taken or read for values so far (bounded, see TifValueBudget)
-    uint64_t copiedBytes = 0;  // strip bytes copied by extraction (bounded, see tif_extract.cpp)
-    TifFileStamp stamp;        // size and modification time at TifOpen
-    int32_t chainError = 0;    // what ended TifReadIfdChain: 0 (a 0 offset or a repeat) or a read code
-    TifWindowBytes window;      // the read window
+    uint64_t fileSize = 0;        // length of the file at TifOpen
+    uint64_t ifdBytes = 0;        // bytes taken for IFDs so far (bounded by the file size)
+    uint64_t valueBytes = 0;      // bytes taken or read for values so far (bounded, see TifValueBudget)
+    uint64_t copiedBytes = 0;     // strip bytes copied by extraction (bounded, see tif_extract.cpp)
+    TifFileStamp stamp;           // size and modification time at TifOpen
+    int32_t chainError = 0;       // what ended TifReadIfdChain: 0 (a 0 offset or a repeat) or a read code
+    TifWindowBytes window;        // the read window
     uint32_t windowCapacity = 0;  // bytes of the window in use for this file
-    uint32_t windowLength = 0;  // bytes of the file held, from windowOffset
+    uint32_t windowLength = 0;    // bytes of the file held, from windowOffset
     uint64_t windowOffset = 0;
 };
 

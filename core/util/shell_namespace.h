@@ -10,8 +10,8 @@
 enum class ShellNodeKind { Desktop, FileSystemRoot, Volume, Folder };
 
 struct ShellNode {
-    std::string path;        // absolute, no trailing '/' except for "/" itself
-    std::string name;        // what the tree shows
+    std::string path;  // absolute, no trailing '/' except for "/" itself
+    std::string name;  // what the tree shows
     ShellNodeKind kind = ShellNodeKind::Folder;
     bool hasSubfolders = false;  // decides the expand button before the children are read
 };
@@ -25,10 +25,10 @@ struct ShellShownChild {
 // What a refresh of one tree item must do: keep, delete and insert children, and whether the
 // item itself keeps an expand button.
 struct ShellRefreshPlan {
-    std::vector<size_t> keep;        // indexes into the shown children that stay as they are
-    std::vector<size_t> remove;      // indexes into the shown children to delete
-    std::vector<ShellNode> insert;   // enumerated children that need a new item
-    bool itemHasButton = false;      // exactly when the item has a subfolder
+    std::vector<size_t> keep;       // indexes into the shown children that stay as they are
+    std::vector<size_t> remove;     // indexes into the shown children to delete
+    std::vector<ShellNode> insert;  // enumerated children that need a new item
+    bool itemHasButton = false;     // exactly when the item has a subfolder
 };
 
 class CShellNamespace {

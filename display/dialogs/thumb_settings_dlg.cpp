@@ -43,8 +43,9 @@ CThumbSettingsDlg::CThumbSettingsDlg(wxWindow* parent)
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_swatch = new CColorSwatch(colorBox->GetStaticBox(), kIdSwatch, wxSize(60, 20));
     colorRow->Add(m_swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    colorRow->Add(new wxButton(colorBox->GetStaticBox(), kIdColor, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0,
-                  wxALIGN_CENTER_VERTICAL);
+    colorRow->Add(new wxButton(colorBox->GetStaticBox(), kIdColor, "...", wxDefaultPosition, wxDefaultSize,
+                               wxBU_EXACTFIT),
+                  0, wxALIGN_CENTER_VERTICAL);
     colorBox->Add(colorRow, 0, wxALL, 6);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -93,8 +94,8 @@ void CThumbSettingsDlg::OnOk(wxCommandEvent&) {
     m_sizeNo = m_sizes->GetSelection();
     if (m_sizeNo >= kThumbOwnSizeNo) {
         int w = 0, h = 0;
-        if (ReadThumbOwnSize(m_widthEdit->GetValue().utf8_string(), m_heightEdit->GetValue().utf8_string(), &w, &h) !=
-            0) {
+        if (ReadThumbOwnSize(m_widthEdit->GetValue().utf8_string(), m_heightEdit->GetValue().utf8_string(),
+                             &w, &h) != 0) {
             PromptShow(kThumbOwnSizeMessage, "", kPromptOk);
             return;
         }

@@ -16,15 +16,22 @@ class CThumbSettingsDlg : public wxDialog {
 public:
     explicit CThumbSettingsDlg(wxWindow* parent);
 
-    int m_width = 0;      // nXdots
-    int m_height = 0;     // nYdots
-    int m_sizeNo = 0;     // 0..10 presets, 11 the user's own size
+    int m_width = 0;       // nXdots
+    int m_height = 0;      // nYdots
+    int m_sizeNo = 0;      // 0..10 presets, 11 the user's own size
     uint32_t m_color = 0;  // red + green * 256 + blue * 65536
 
     bool TransferDataToWindow() override;
 
     // Control ids kept from the dialog's template.
-    enum : int { kIdSize = 1007, kIdWidth = 1002, kIdHeight = 1004, kIdX = 1067, kIdSwatch = 1003, kIdColor = 3 };
+    enum : int {
+        kIdSize = 1007,
+        kIdWidth = 1002,
+        kIdHeight = 1004,
+        kIdX = 1067,
+        kIdSwatch = 1003,
+        kIdColor = 3
+    };
 
 private:
     void ShowOwnSize();

@@ -10,8 +10,8 @@
 
 CZoomDlg::CZoomDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString::FromUTF8("表示倍率の設定")) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("表示倍率：")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-             4);
+    row->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("表示倍率：")), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_edit = new CValueEdit(this, kIdRate);
     row->Add(m_edit, 1, wxALIGN_CENTER_VERTICAL);
     row->Add(new wxStaticText(this, wxID_ANY, "%"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);

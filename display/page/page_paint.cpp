@@ -13,8 +13,8 @@ std::vector<int> NearestSourceIndexes(int64_t first, int n, int64_t d, int s) {
     return map;
 }
 
-void ExpandNearest(const uint8_t* src, int64_t srcStride, const std::vector<int>& xs, const std::vector<int>& ys,
-                   uint8_t* out, int64_t outStride) {
+void ExpandNearest(const uint8_t* src, int64_t srcStride, const std::vector<int>& xs,
+                   const std::vector<int>& ys, uint8_t* out, int64_t outStride) {
     if (xs.empty() || ys.empty()) return;
     const int x0 = xs.front();
     const int y0 = ys.front();

@@ -13,5 +13,5 @@ std::vector<int> NearestSourceIndexes(int64_t first, int n, int64_t d, int s);
 // Fills out (xs.size() x ys.size() pixels of 3 bytes, rows outStride apart) from src (pixels
 // of 3 bytes, rows srcStride apart) whose first row and column are ys.front() and xs.front().
 // Rows that show the same source row are copied whole.
-void ExpandNearest(const uint8_t* src, int64_t srcStride, const std::vector<int>& xs, const std::vector<int>& ys,
-                   uint8_t* out, int64_t outStride);
+void ExpandNearest(const uint8_t* src, int64_t srcStride, const std::vector<int>& xs,
+                   const std::vector<int>& ys, uint8_t* out, int64_t outStride);

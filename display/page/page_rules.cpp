@@ -2,12 +2,17 @@
 
 bool CanNavigatePage(int code, int current, int count) {
     switch (code) {
-        case kNavPrevious: return current > 0 && current < count;
+        case kNavPrevious:
+            return current > 0 && current < count;
         case kNavNext:
-        case kNavLast: return count >= 2 && current + 1 < count;
-        case kNavFirst: return count >= 2 && current > 0;
-        case kNavAny: return count > 1;
-        default: return false;
+        case kNavLast:
+            return count >= 2 && current + 1 < count;
+        case kNavFirst:
+            return count >= 2 && current > 0;
+        case kNavAny:
+            return count > 1;
+        default:
+            return false;
     }
 }
 

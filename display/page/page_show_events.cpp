@@ -20,12 +20,18 @@ const wxColour kLightGrey(192, 192, 192);
 // Windows virtual-key codes of the keys that go to the frame.
 int NavKeyOf(int wxKey) {
     switch (wxKey) {
-        case WXK_PAGEUP: return kVkPageUp;
-        case WXK_PAGEDOWN: return kVkPageDown;
-        case WXK_END: return kVkEnd;
-        case WXK_HOME: return kVkHome;
-        case WXK_DELETE: return kVkDelete;
-        default: return 0;
+        case WXK_PAGEUP:
+            return kVkPageUp;
+        case WXK_PAGEDOWN:
+            return kVkPageDown;
+        case WXK_END:
+            return kVkEnd;
+        case WXK_HOME:
+            return kVkHome;
+        case WXK_DELETE:
+            return kVkDelete;
+        default:
+            return 0;
     }
 }
 
@@ -177,7 +183,8 @@ void CPageShowWnd::OnKeyDown(wxKeyEvent& event) {
 }
 
 void CPageShowWnd::OnRightDown(wxMouseEvent& event) {
-    if (m_sink == nullptr || !m_model.ShowEnabled() || m_model.HasPages() != 0 || !m_model.Layout().imageShown) {
+    if (m_sink == nullptr || !m_model.ShowEnabled() || m_model.HasPages() != 0 ||
+        !m_model.Layout().imageShown) {
         event.Skip();
         return;
     }

@@ -11,9 +11,9 @@
 #include "core/util/file_types.h"
 #include "display/page/page_rules.h"
 #include "display/page/scroll_math.h"
+#include "display/window_messages.h"
 #include "platform/gdi.h"
 #include "platform/prompt.h"
-#include "display/window_messages.h"
 
 namespace {
 
@@ -211,7 +211,8 @@ bool CPageShowModel::FitOf(const PageRecord& page, ZoomFit* fit) const {
     zp.xRes = Sideways(m_state.rotation) ? page.yRes : page.xRes;
     const ZoomWindow win =
         ZoomWindowOf(m_geometry.width, m_geometry.height, m_geometry.vbarWidth, m_geometry.hbarHeight);
-    return ZoomFitOfCode(m_state.zoom.zoomCode, m_state.zoom.zoomFactor, zp, win, m_geometry.screenDpi, fit) == 0;
+    return ZoomFitOfCode(m_state.zoom.zoomCode, m_state.zoom.zoomFactor, zp, win, m_geometry.screenDpi,
+                         fit) == 0;
 }
 
 int CPageShowModel::DecodePage(int n, int angle) {
@@ -318,10 +319,14 @@ int CPageShowModel::LoadPage(int n) {
     FreePageImages();
     ClearView();
     int r = 0;
-    if (!m_showEnabled) r = kPageShowDisabled;
-    else if (m_pages == nullptr || m_count < 1) r = kPageShowNoPages;
-    else if (n < 0) r = kPageShowBelowRange;
-    else if (n >= m_count) r = kPageShowAboveRange;
+    if (!m_showEnabled)
+        r = kPageShowDisabled;
+    else if (m_pages == nullptr || m_count < 1)
+        r = kPageShowNoPages;
+    else if (n < 0)
+        r = kPageShowBelowRange;
+    else if (n >= m_count)
+        r = kPageShowAboveRange;
     if (r != 0) {
         SendStatus(m_current);
         return 0;
@@ -381,7 +386,8 @@ bool CPageShowModel::Relayout() {
     ZoomFit fit;
     if (!FitOf(m_shape, &fit)) return false;
     if (fit.displayWidth == m_layout.displayWidth && fit.displayHeight == m_layout.displayHeight) {
-        if (fit.clientWidth == m_layout.clientWidth && fit.clientHeight == m_layout.clientHeight) return false;
+        if (fit.clientWidth == m_layout.clientWidth && fit.clientHeight == m_layout.clientHeight)
+            return false;
         TakeFit(fit);
         ComputeScrollPositions();
         SetupScrollBars();

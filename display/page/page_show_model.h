@@ -19,12 +19,12 @@
 class IMessageSink;
 
 // Results of loading a page.
-inline constexpr int kPageShowDisabled = -9;      // painting is not enabled
+inline constexpr int kPageShowDisabled = -9;  // painting is not enabled
 inline constexpr int kPageShowNoPages = -1;
 inline constexpr int kPageShowBelowRange = -2;
 inline constexpr int kPageShowAboveRange = -3;
-inline constexpr int kPageShowNotImage = -932;    // a document type the window does not show
-inline constexpr int kPageShowTooLarge = -940;    // display image above the size limit
+inline constexpr int kPageShowNotImage = -932;  // a document type the window does not show
+inline constexpr int kPageShowTooLarge = -940;  // display image above the size limit
 
 // Texts shown to the user.
 inline constexpr const char* kRotateFailedText = "回転に失敗しました。";
@@ -32,7 +32,7 @@ inline constexpr const char* kDisplayTooLargeText = "表示倍率が大きすぎ
 
 // The window as the model sees it.
 struct PageShowGeometry {
-    int width = 1;   // inside size of the window, bars included
+    int width = 1;  // inside size of the window, bars included
     int height = 1;
     int vbarWidth = 16;   // thickness of the vertical bar
     int hbarHeight = 16;  // thickness of the horizontal bar

@@ -165,7 +165,8 @@ int CPageShowModel::ApplyG34BlackIs0(int option) {
     m_engine.SetG34BlackIs0(option);
     PageRecord* page = nullptr;
     if (GetCurrentPageRecord(&page) != 0) return 0;
-    if ((page->compression == 3 || page->compression == 4) && page->photometric == 1) return ReloadPage(m_current);
+    if ((page->compression == 3 || page->compression == 4) && page->photometric == 1)
+        return ReloadPage(m_current);
     return 0;
 }
 

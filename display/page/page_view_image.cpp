@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/tiff/page_record.h"
-#include "display/page/page_paint.h"
 #include "display/bitmap_image.h"
+#include "display/page/page_paint.h"
 
 wxImage PageViewImage(const PageRecord& source, bool enlarged, int displayWidth, int displayHeight,
                       const wxRect& view) {

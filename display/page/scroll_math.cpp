@@ -13,8 +13,12 @@ int ScrollPositionFromAlign(int64_t d, int64_t c, AxisAlign* a) {
     }
     int64_t pos = 0;
     switch (a->mode) {
-        case kAlignCentre: pos = (d - c) / 2; break;
-        case kAlignEnd: pos = d - c; break;
+        case kAlignCentre:
+            pos = (d - c) / 2;
+            break;
+        case kAlignEnd:
+            pos = d - c;
+            break;
         case kAlignRatio: {
             const float r = std::isfinite(a->ratio) && a->ratio > 0.0f ? a->ratio : 0.0f;
             pos = int64_t(std::min(double(r) * double(d), double(d)));
@@ -26,7 +30,9 @@ int ScrollPositionFromAlign(int64_t d, int64_t c, AxisAlign* a) {
             }
             return int(pos);
         }
-        default: a->mode = kAlignStart; break;
+        default:
+            a->mode = kAlignStart;
+            break;
     }
     a->ratio = a->mode == kAlignStart ? 0.0f : float(double(pos) / double(d));
     return int(pos);
@@ -45,8 +51,10 @@ int ScrollStepPosition(int code, int pos, int max, int page, int line, int thumb
             return pos + std::min(code == kScrollLineDown ? line : page, max - pos);
         }
         case kScrollThumbPosition:
-        case kScrollThumbTrack: return std::clamp(thumb, 0, std::max(0, max));
-        default: return -1;
+        case kScrollThumbTrack:
+            return std::clamp(thumb, 0, std::max(0, max));
+        default:
+            return -1;
     }
 }
 

@@ -49,8 +49,8 @@ std::string TimeKey() {
     std::tm tm{};
     localtime_r(&now, &tm);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 
@@ -125,8 +125,8 @@ PageViewRecord* CViewStore::Select(const PageRecord& page, bool rotated, PageVie
     int found = -1;
     for (size_t i = 0; i < m_records.size() && found < 0; ++i) {
         const PageViewRecord& r = m_records[i];
-        const bool match = m_byName ? r.name == name
-                                    : r.pageNumber == page.pageNumber && (!m_nameMatch || r.name == name);
+        const bool match =
+            m_byName ? r.name == name : r.pageNumber == page.pageNumber && (!m_nameMatch || r.name == name);
         if (match) found = int(i);
     }
     if (found < 0) {
@@ -219,7 +219,8 @@ int CViewStore::Write(const std::string& openPath) {
     // pointing at a complete page file, old or new.
     // (A file that counted as new may still have had an index line whose page file gave
     // nothing: that file goes once the new one stands.)
-    const std::string oldPath = m_entry.key.empty() ? std::string() : PageFilePath(m_entry.key, m_entry.byName);
+    const std::string oldPath =
+        m_entry.key.empty() ? std::string() : PageFilePath(m_entry.key, m_entry.byName);
     const std::string newPath = PageFilePath(entry.key, entry.byName);
     const bool unchanged = !m_newFile && !oldPath.empty() && m_changes == 0;
     bool renamed = false;
@@ -230,8 +231,10 @@ int CViewStore::Write(const std::string& openPath) {
         if (!WriteLines(newPath, lines)) return kViewStoreErrPageFile;
     }
     if (WriteIndex(kept, entry) != 0) {
-        if (renamed) std::rename(newPath.c_str(), oldPath.c_str());
-        else if (oldPath != newPath) std::remove(newPath.c_str());
+        if (renamed)
+            std::rename(newPath.c_str(), oldPath.c_str());
+        else if (oldPath != newPath)
+            std::remove(newPath.c_str());
         return kViewStoreErrIndex;
     }
     if (!renamed && !oldPath.empty() && oldPath != newPath) std::remove(oldPath.c_str());
@@ -251,8 +254,9 @@ int CViewStore::FindRememberedPage(const std::string& path, PageRecord* const* p
     for (int i = 0; i < count; ++i) {
         if (pages[i] == nullptr) continue;
         const std::string name = PathOf(*pages[i]);
-        const bool match = m_byName ? name == e.pageName
-                                    : pages[i]->pageNumber == e.pageNumber && (!m_nameMatch || name == e.pageName);
+        const bool match = m_byName
+                               ? name == e.pageName
+                               : pages[i]->pageNumber == e.pageNumber && (!m_nameMatch || name == e.pageName);
         if (match) return i;
     }
     return -1;

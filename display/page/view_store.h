@@ -124,7 +124,7 @@ private:
     bool m_rotationReset = false;
     bool m_newFile = false;
     int m_changes = 0;
-    ViewIndexEntry m_entry;  // the index line read for the open file
+    ViewIndexEntry m_entry;   // the index line read for the open file
     std::string m_byNameKey;  // by-name mode: what the open file is keyed by
     std::vector<PageViewRecord> m_records;
     int m_current = -1;

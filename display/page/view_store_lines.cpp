@@ -68,7 +68,8 @@ bool ParseViewIndexLine(const std::string& line, ViewIndexEntry* e) {
 
 std::string ViewPageLine(const PageViewRecord& r) {
     std::string line = FormatInt(r.valid) + ',' + CsvQuoted(r.name) + ',' + FormatInt(r.pageNumber) + ',';
-    line += FormatInt(r.rotation) + ',' + FormatInt(r.zoom.zoomCode) + ',' + FormatFixed(r.zoom.zoomFactor, 6);
+    line +=
+        FormatInt(r.rotation) + ',' + FormatInt(r.zoom.zoomCode) + ',' + FormatFixed(r.zoom.zoomFactor, 6);
     line += ',' + FormatInt(r.scroll.hMode) + ',' + FormatFixed(r.scroll.hRatio, 6);
     line += ',' + FormatInt(r.scroll.vMode) + ',' + FormatFixed(r.scroll.vRatio, 6);
     return line;

@@ -105,15 +105,26 @@ int ZoomFitOfCode(int code, float factor, const ZoomPage& page, const ZoomWindow
     const int w = page.width;
     const int h = page.height;
     switch (code) {
-        case kZoomFitHeight: *out = FitHeight(w, h, win); return 0;
-        case kZoomFitWidth: *out = FitWidth(w, h, win); return 0;
-        case kZoomFitWindow: *out = FitWindow(w, h, win); return 0;
-        case kZoomWholePage: *out = FitWholePage(w, h, win); return 0;
+        case kZoomFitHeight:
+            *out = FitHeight(w, h, win);
+            return 0;
+        case kZoomFitWidth:
+            *out = FitWidth(w, h, win);
+            return 0;
+        case kZoomFitWindow:
+            *out = FitWindow(w, h, win);
+            return 0;
+        case kZoomWholePage:
+            *out = FitWholePage(w, h, win);
+            return 0;
         case kZoomActualSize:
             *out = FitFactor(w, h, ActualSizeFactor(page.resUnit, page.xRes, screenDpi), win);
             return 0;
-        case kZoomFactor: *out = FitFactor(w, h, BoundZoomFactor(factor), win); return 0;
-        default: break;
+        case kZoomFactor:
+            *out = FitFactor(w, h, BoundZoomFactor(factor), win);
+            return 0;
+        default:
+            break;
     }
     const float fixed = FixedZoomFactor(code);
     if (fixed <= 0.0f) return kZoomErrCode;

@@ -25,14 +25,14 @@ struct FixedZoom {
     float factor;
 };
 inline constexpr FixedZoom kFixedZooms[] = {
-    {1125, 0.125f}, {1025, 0.25f}, {1050, 0.5f}, {1075, 0.75f}, {1100, 1.0f},  {1200, 2.0f},
+    {1125, 0.125f}, {1025, 0.25f}, {1050, 0.5f},  {1075, 0.75f}, {1100, 1.0f},  {1200, 2.0f},
     {1400, 4.0f},   {1800, 8.0f},  {1600, 16.0f}, {2400, 24.0f}, {3200, 32.0f}, {6400, 64.0f},
 };
 
 // The factors that zoom in and out stop at, ascending.
-inline constexpr float kZoomStops[] = {0.05f, 0.1f, 0.125f, 0.25f, 0.5f, 0.75f, 1.0f,  1.25f,
-                                       1.5f,  2.0f, 3.0f,   4.0f,  5.0f, 6.0f,  7.0f,  8.0f,
-                                       9.0f,  10.0f, 12.0f, 14.0f, 16.0f, 24.0f, 32.0f, 64.0f};
+inline constexpr float kZoomStops[] = {0.05f, 0.1f,  0.125f, 0.25f, 0.5f,  0.75f, 1.0f,  1.25f,
+                                       1.5f,  2.0f,  3.0f,   4.0f,  5.0f,  6.0f,  7.0f,  8.0f,
+                                       9.0f,  10.0f, 12.0f,  14.0f, 16.0f, 24.0f, 32.0f, 64.0f};
 
 // Zooming in past the last stop stays at it.
 inline constexpr float kZoomTopStop = 64.0f;

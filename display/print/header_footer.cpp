@@ -16,7 +16,8 @@ struct Era {
     const char* name;
 };
 constexpr Era kEras[] = {
-    {2019, 5, 1, "令和"}, {1989, 1, 8, "平成"}, {1926, 12, 25, "昭和"}, {1912, 7, 30, "大正"}, {1868, 1, 25, "明治"},
+    {2019, 5, 1, "令和"},  {1989, 1, 8, "平成"},  {1926, 12, 25, "昭和"},
+    {1912, 7, 30, "大正"}, {1868, 1, 25, "明治"},
 };
 
 // A local date and time; valid false when it is not known.
@@ -124,7 +125,8 @@ std::string PrnEraYear(int year, int month, int day) {
     return FormatInt(year);
 }
 
-std::string PrnExpandMacrosAt(const PrintLayout& layout, std::string_view text, bool sample, std::time_t now) {
+std::string PrnExpandMacrosAt(const PrintLayout& layout, std::string_view text, bool sample,
+                              std::time_t now) {
     const FileFacts facts = FactsOf(layout, sample, now);
     const When printed = LocalTime(now);
     enum class State { kNormal, kAmpersand, kPercent } state = State::kNormal;

@@ -17,24 +17,32 @@
 
 namespace {
 
-const int kEditIds[6] = {CHeaderFooterDlg::kIdHeaderL, CHeaderFooterDlg::kIdHeaderM, CHeaderFooterDlg::kIdHeaderR,
-                         CHeaderFooterDlg::kIdFooterL, CHeaderFooterDlg::kIdFooterM, CHeaderFooterDlg::kIdFooterR};
+const int kEditIds[6] = {CHeaderFooterDlg::kIdHeaderL, CHeaderFooterDlg::kIdHeaderM,
+                         CHeaderFooterDlg::kIdHeaderR, CHeaderFooterDlg::kIdFooterL,
+                         CHeaderFooterDlg::kIdFooterM, CHeaderFooterDlg::kIdFooterR};
 
 const char* const kPageCodes[] = {"&p.........ﾍﾟｰｼﾞ番号だけ", "-&p-...ﾊｲﾌﾝ付", "<&p>...三角括弧付",
                                   "[&p].....四角括弧付", "(&p).....丸括弧付"};
 const char* const kFileCodes[] = {"&d.....ﾃﾞｨﾚｸﾄﾘ名", "&f.....ﾌｧｲﾙ名"};
-const char* const kDateCodes[] = {
-    "&y.....ﾌｧｲﾙ作成日時の西暦年2桁", "&Y....ﾌｧｲﾙ作成日時の西暦年4桁", "&g....ﾌｧｲﾙ作成日時の元号",
-    "&m...ﾌｧｲﾙ作成日時の月",          "&D...ﾌｧｲﾙ作成日時の日",          "&&....&",
-    "%y.....印刷日時の西暦年2桁",     "%Y....印刷日時の西暦年4桁",     "%g.....印刷日時の元号",
-    "%m...印刷日時の月",              "%D....印刷日時の日"};
-const char* const kTimeCodes[] = {"&h....ﾌｧｲﾙ作成日時の時", "&t.....ﾌｧｲﾙ作成日時の分", "&s....ﾌｧｲﾙ作成日時の秒",
-                                  "&&....&",                "%h....印刷日時の時",     "%t.....印刷日時の分",
-                                  "%s....印刷日時の秒"};
+const char* const kDateCodes[] = {"&y.....ﾌｧｲﾙ作成日時の西暦年2桁",
+                                  "&Y....ﾌｧｲﾙ作成日時の西暦年4桁",
+                                  "&g....ﾌｧｲﾙ作成日時の元号",
+                                  "&m...ﾌｧｲﾙ作成日時の月",
+                                  "&D...ﾌｧｲﾙ作成日時の日",
+                                  "&&....&",
+                                  "%y.....印刷日時の西暦年2桁",
+                                  "%Y....印刷日時の西暦年4桁",
+                                  "%g.....印刷日時の元号",
+                                  "%m...印刷日時の月",
+                                  "%D....印刷日時の日"};
+const char* const kTimeCodes[] = {
+    "&h....ﾌｧｲﾙ作成日時の時", "&t.....ﾌｧｲﾙ作成日時の分", "&s....ﾌｧｲﾙ作成日時の秒", "&&....&",
+    "%h....印刷日時の時",     "%t.....印刷日時の分",     "%s....印刷日時の秒"};
 
 template <std::size_t N>
 wxComboBox* MakeCodes(wxWindow* parent, int id, const char* const (&entries)[N]) {
-    auto* combo = new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxSize(230, -1), 0, nullptr, wxCB_READONLY);
+    auto* combo =
+        new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxSize(230, -1), 0, nullptr, wxCB_READONLY);
     for (const char* e : entries) combo->Append(wxString::FromUTF8(e));
     return combo;
 }
@@ -76,7 +84,8 @@ void CHeaderFooterDlg::BuildControls() {
             m_edits[i]->Bind(wxEVT_KILL_FOCUS, &CHeaderFooterDlg::OnEditKillFocus, this);
             m_previews[i] = new wxStaticText(this, kIdPreviewFirst + i, wxString(), wxDefaultPosition,
                                              wxSize(220, -1), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-            grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(parts[p])), 0, wxALIGN_CENTER_VERTICAL);
+            grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(parts[p])), 0,
+                      wxALIGN_CENTER_VERTICAL);
             grid->Add(m_edits[i]);
             grid->Add(m_previews[i], 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
         }
@@ -85,7 +94,8 @@ void CHeaderFooterDlg::BuildControls() {
     }
 
     auto* codes = new wxFlexGridSizer(4, 4, 8);
-    codes->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("ﾍﾟｰｼﾞ番号：")), 0, wxALIGN_CENTER_VERTICAL);
+    codes->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("ﾍﾟｰｼﾞ番号：")), 0,
+               wxALIGN_CENTER_VERTICAL);
     codes->Add(MakeCodes(this, kIdPageCodes, kPageCodes));
     codes->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("ﾌｧｲﾙ名：")), 0, wxALIGN_CENTER_VERTICAL);
     codes->Add(MakeCodes(this, kIdFileCodes, kFileCodes));
@@ -95,15 +105,18 @@ void CHeaderFooterDlg::BuildControls() {
     codes->Add(MakeCodes(this, kIdTimeCodes, kTimeCodes));
     top->Add(codes, 0, wxALL, 8);
 
-    m_lineHeader = new wxCheckBox(this, kIdLineHeader, wxString::FromUTF8("ヘッダの下に本文との区切り線をいれる"));
-    m_lineFooter = new wxCheckBox(this, kIdLineFooter, wxString::FromUTF8("フッタの上に本文との区切り線をいれる"));
+    m_lineHeader =
+        new wxCheckBox(this, kIdLineHeader, wxString::FromUTF8("ヘッダの下に本文との区切り線をいれる"));
+    m_lineFooter =
+        new wxCheckBox(this, kIdLineFooter, wxString::FromUTF8("フッタの上に本文との区切り線をいれる"));
     top->Add(m_lineHeader, 0, wxLEFT | wxRIGHT, 8);
     top->Add(m_lineFooter, 0, wxLEFT | wxRIGHT | wxTOP, 8);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    m_pageStart = new wxSpinCtrl(this, kIdPageStart, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                 -9, 1000, 1);
-    row->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("ページ番号初期値：")), 0, wxALIGN_CENTER_VERTICAL);
+    m_pageStart = new wxSpinCtrl(this, kIdPageStart, wxString(), wxDefaultPosition, wxDefaultSize,
+                                 wxSP_ARROW_KEYS, -9, 1000, 1);
+    row->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("ページ番号初期値：")), 0,
+             wxALIGN_CENTER_VERTICAL);
     row->Add(m_pageStart, 0, wxLEFT | wxRIGHT, 4);
     row->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("(-9～1000)")), 0, wxALIGN_CENTER_VERTICAL);
     top->Add(row, 0, wxALL, 8);
@@ -136,7 +149,8 @@ void CHeaderFooterDlg::OnEditFocus(wxFocusEvent& event) {
 }
 
 void CHeaderFooterDlg::OnEditKillFocus(wxFocusEvent& event) {
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject()); edit == m_codeTarget && edit != nullptr)
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
+        edit == m_codeTarget && edit != nullptr)
         edit->GetSelection(&m_selFrom, &m_selTo);
     event.Skip();
 }
@@ -169,7 +183,8 @@ void CHeaderFooterDlg::SetFont(const wxString& face, int pointsTenths) {
 
 void CHeaderFooterDlg::OnFontButton(wxCommandEvent&) {
     wxFontData data;
-    data.SetInitialFont(wxFont(wxFontInfo(std::max(1, m_copy.nPoints / 10)).FaceName(wxString::FromUTF8(m_copy.szFace))));
+    data.SetInitialFont(
+        wxFont(wxFontInfo(std::max(1, m_copy.nPoints / 10)).FaceName(wxString::FromUTF8(m_copy.szFace))));
     wxFontDialog dlg(this, data);
     if (dlg.ShowModal() != wxID_OK) return;
     const wxFont font = dlg.GetFontData().GetChosenFont();

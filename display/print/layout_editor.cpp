@@ -20,10 +20,13 @@ std::string FormsPathBeside(const std::string& iniPath) {
 CLayoutEditor::CLayoutEditor(std::string iniPath)
     : m_iniPath(std::move(iniPath)), m_formsPath(FormsPathBeside(m_iniPath)) {}
 
-void CLayoutEditor::LoadForms() { m_forms.LoadForms(m_formsPath.c_str()); }
+void CLayoutEditor::LoadForms() {
+    m_forms.LoadForms(m_formsPath.c_str());
+}
 
 PrintLayout* CLayoutEditor::Record(int listIndex) {
-    if (listIndex < 0 || m_list.Seek(listIndex) != 0 || m_list.nSize != static_cast<int32_t>(sizeof(PrintLayout)))
+    if (listIndex < 0 || m_list.Seek(listIndex) != 0 ||
+        m_list.nSize != static_cast<int32_t>(sizeof(PrintLayout)))
         return nullptr;
     return m_list.ItemAs<PrintLayout>();
 }
@@ -101,7 +104,8 @@ bool CLayoutEditor::CanDelete() const {
 }
 
 LayoutNameCheck CLayoutEditor::CheckName(const std::string& typed, bool rename) {
-    return CheckLayoutName(LayoutNameTrim(typed), ListNames(), rename ? std::string(m_working.name) : std::string());
+    return CheckLayoutName(LayoutNameTrim(typed), ListNames(),
+                           rename ? std::string(m_working.name) : std::string());
 }
 
 int CLayoutEditor::Save() {

@@ -10,7 +10,9 @@
 #include "platform/text.h"
 
 CLayoutNameDlg::CLayoutNameDlg(wxWindow* parent, CLayoutEditor& editor, bool rename)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(rename ? "名前変更" : "新規")), m_editor(editor), m_rename(rename) {
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(rename ? "名前変更" : "新規")),
+      m_editor(editor),
+      m_rename(rename) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     if (rename) {
         // At most 80 characters of the current name, shown as they are.

@@ -54,7 +54,8 @@ std::string LayoutNameMessage(LayoutNameCheck check, std::string_view name) {
         case LayoutNameCheck::kBadChars:
             return "名前に [ ] = と制御文字は使えません（先頭の ; も使えません）";
         case LayoutNameCheck::kTooLong:
-            return "名前が長すぎます（" + FormatInt(static_cast<long long>(kLayoutNameMaxBytes)) + " バイトまで）";
+            return "名前が長すぎます（" + FormatInt(static_cast<long long>(kLayoutNameMaxBytes)) +
+                   " バイトまで）";
         case LayoutNameCheck::kDuplicate:
             return std::string(name) + " は既に登録されています";
     }

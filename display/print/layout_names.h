@@ -21,11 +21,11 @@ std::string LayoutNameTrim(std::string_view typed);
 // What a name check found.
 enum class LayoutNameCheck {
     kOk,
-    kEmpty,       // "入力されていません"
-    kCommon,      // "共通 は入力できません"
-    kBadChars,    // characters the file cannot hold
-    kTooLong,     // longer than the name field
-    kDuplicate,   // equal to a layout name, also when only ASCII case differs
+    kEmpty,      // "入力されていません"
+    kCommon,     // "共通 は入力できません"
+    kBadChars,   // characters the file cannot hold
+    kTooLong,    // longer than the name field
+    kDuplicate,  // equal to a layout name, also when only ASCII case differs
 };
 
 // Checks a (trimmed) name for a new or renamed layout against the names of the list.

@@ -58,7 +58,8 @@ std::vector<const PrintLayout*> Records(CItemList& list) {
     std::vector<const PrintLayout*> out;
     list.Rewind();
     while (list.Next() == 0) {
-        if (list.nSize == static_cast<int32_t>(sizeof(PrintLayout))) out.push_back(list.ItemAs<PrintLayout>());
+        if (list.nSize == static_cast<int32_t>(sizeof(PrintLayout)))
+            out.push_back(list.ItemAs<PrintLayout>());
     }
     return out;
 }
@@ -85,7 +86,8 @@ int CLayoutStore::ReadSection(const std::string& iniPath, const std::string& sec
     return 0;
 }
 
-int CLayoutStore::WriteSection(const std::string& iniPath, const std::string& section, const PrintLayout& layout) {
+int CLayoutStore::WriteSection(const std::string& iniPath, const std::string& section,
+                               const PrintLayout& layout) {
     std::vector<std::string> lines;
     for (const LayoutKey& k : kLayoutKeys) {
         lines.push_back(std::string(k.key) + "=" +
@@ -130,7 +132,8 @@ int CLayoutStore::Save(const std::string& iniPath, CItemList& list) {
         // One rewrite of the whole file: it ends up holding exactly the list, or, when it
         // cannot be written, stays as it was.
         CIniBatch batch(iniPath);
-        for (const std::string& section : IniGetSections(iniPath)) ok = IniDeleteSection(section, iniPath) && ok;
+        for (const std::string& section : IniGetSections(iniPath))
+            ok = IniDeleteSection(section, iniPath) && ok;
         ok = WriteSection(iniPath, kLayoutCommonName, common) == 0 && ok;
         for (std::size_t i = 1; i < records.size(); ++i) {
             if (records[i]->deleted != 0) continue;

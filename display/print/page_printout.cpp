@@ -53,8 +53,8 @@ namespace {
 
 // The page made for the sheet and drawn at its placement: at the printer's pixels, or on
 // a preview at the pixels the preview shows.
-int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const PrintLayout& placed, bool preview,
-                   CPrnMaskCache* cache) {
+int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const PrintLayout& placed,
+                   bool preview, CPrnMaskCache* cache) {
     const wxRect area(placed.placedXPx, placed.placedYPx, placed.placedWidthPx, placed.placedHeightPx);
     int width = area.width;
     int height = area.height;
@@ -64,7 +64,8 @@ int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const 
         height = std::max(1, int(std::lround(area.height * scale)));
     }
     PageRecord image;
-    int rc = PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
+    int rc =
+        PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
     // A JPEG page that reaches the printer unturned at its own pixels goes with its own data:
     // the spooler keeps it, instead of compressing the decoded pixels anew.
     std::vector<uint8_t> stream;
@@ -133,7 +134,9 @@ int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& e
 CPagePrintout::CPagePrintout(const wxString& title, std::vector<CPrintPage> pages, const PrintLayout& layout)
     : wxPrintout(title), m_pages(std::move(pages)), m_layout(layout) {}
 
-bool CPagePrintout::HasPage(int page) { return page >= 1 && page <= int(m_pages.size()); }
+bool CPagePrintout::HasPage(int page) {
+    return page >= 1 && page <= int(m_pages.size());
+}
 
 void CPagePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = 1;
@@ -146,8 +149,8 @@ bool CPagePrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (dc == nullptr || !HasPage(page)) return false;
     PrnMapPrinterPixels(*this);
-    const int rc = PrnPrintPageSheet(*dc, PrnPrintoutMetrics(*this), m_engine, m_pages[size_t(page) - 1].Record(),
-                                     m_layout, page, &m_masks);
+    const int rc = PrnPrintPageSheet(*dc, PrnPrintoutMetrics(*this), m_engine,
+                                     m_pages[size_t(page) - 1].Record(), m_layout, page, &m_masks);
     if (rc != 0) m_lastError = rc;
     return true;
 }

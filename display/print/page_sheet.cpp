@@ -12,13 +12,18 @@
 
 namespace {
 
-bool QuarterTurn(int angle) { return angle == 90 || angle == 270; }
+bool QuarterTurn(int angle) {
+    return angle == 90 || angle == 270;
+}
 
-bool KnownAngle(int angle) { return angle == 0 || angle == 90 || angle == 180 || angle == 270; }
+bool KnownAngle(int angle) {
+    return angle == 0 || angle == 90 || angle == 180 || angle == 270;
+}
 
 // The loaded page at exactly width x height. A page already of that size is handed over
 // as it is (a borrowed buffer stays borrowed: it is drawn before the engine loads again).
-int ScaleLoaded(CPageImager& engine, PageRecord* loaded, int width, int height, bool smooth, PageRecord* out) {
+int ScaleLoaded(CPageImager& engine, PageRecord* loaded, int width, int height, bool smooth,
+                PageRecord* out) {
     if (loaded->width == width && loaded->height == height) return DibMove(nullptr, loaded, out);
     // A printer gets the page at its own pixels and places them at the size asked for as it
     // prints: the job carries the page (a JPEG page its own data), not the printer's
@@ -46,8 +51,8 @@ int PrnPlacePage(PrintLayout* layout, const PageRecord& page, int angle) {
     return PrnPlaceImage(layout);
 }
 
-int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width, int height,
-                      bool smooth, PageRecord* out) {
+int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width,
+                      int height, bool smooth, PageRecord* out) {
     if (out == nullptr) return -1;
     DibInit(hdc, out);
     if (!KnownAngle(angle)) return kPrnBadAngle;

@@ -22,8 +22,8 @@ int PrnPlacePage(PrintLayout* layout, const PageRecord& page, int angle);
 // (smooth) a reduced bilevel page becomes grey. out is released
 // with DibFree by the caller, also after a failure. 0; kPrnBadAngle; -1 for a size below
 // 1; or the code of loading, scaling or turning.
-int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width, int height,
-                      bool smooth, PageRecord* out);
+int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width,
+                      int height, bool smooth, PageRecord* out);
 
 // The fields the header and footer codes read for a sheet: the file's path and time (its
 // last write: Linux keeps no creation time) and the sheet's number: sheet counts from 1,

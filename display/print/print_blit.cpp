@@ -25,8 +25,8 @@ bool Readable(const PageRecord& rec) {
 // word; on a little-endian machine that is bit 0 of the first byte.
 cairo_surface_t* MaskSurface(const PageRecord& rec, int width, int height, CPrnMaskCache* cache) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the A1 bit order below assumes little endian");
-    cairo_surface_t* s =
-        cache != nullptr ? cache->Mask(width, height) : cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+    cairo_surface_t* s = cache != nullptr ? cache->Mask(width, height)
+                                          : cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
     if (s == nullptr || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
     cairo_surface_flush(s);
     BilevelOut out;
@@ -53,7 +53,8 @@ cairo_surface_t* TrueColourSurface(const PageRecord& rec) {
     for (int y = 0; y < rec.height; ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(data + int64_t(y) * stride);
         const uint8_t* p = rec.bits + int64_t(rec.height - 1 - y) * rec.rowBytes;
-        for (int x = 0; x < rec.width; ++x, p += 3) dst[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        for (int x = 0; x < rec.width; ++x, p += 3)
+            dst[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
     cairo_surface_mark_dirty(s);
     return s;
@@ -72,7 +73,8 @@ cairo_surface_t* ColourSurface(const PageRecord& rec) {
     for (int y = 0; y < rec.height; ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(data + int64_t(y) * stride);
         const unsigned char* p = rgb + int64_t(y) * rec.width * 3;
-        for (int x = 0; x < rec.width; ++x, p += 3) dst[x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        for (int x = 0; x < rec.width; ++x, p += 3)
+            dst[x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
     cairo_surface_mark_dirty(s);
     return s;
@@ -96,8 +98,8 @@ CPrnMaskCache::~CPrnMaskCache() {
 }
 
 cairo_surface_t* CPrnMaskCache::Mask(int width, int height) {
-    if (m_mask != nullptr &&
-        (cairo_image_surface_get_width(m_mask) != width || cairo_image_surface_get_height(m_mask) != height)) {
+    if (m_mask != nullptr && (cairo_image_surface_get_width(m_mask) != width ||
+                              cairo_image_surface_get_height(m_mask) != height)) {
         cairo_surface_destroy(m_mask);
         m_mask = nullptr;
     }
@@ -119,7 +121,7 @@ int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, 
     // A bilevel page is reduced here, keeping every thin stroke; one that is enlarged (or
     // kept) goes as its own pixels, which cairo enlarges pixel for pixel.
     const bool ownPixels = !bilevel || (width >= image.width && height >= image.height);
-    cairo_surface_t* s = !bilevel ? ColourSurface(image)
+    cairo_surface_t* s = !bilevel    ? ColourSurface(image)
                          : ownPixels ? MaskSurface(image, image.width, image.height, nullptr)
                                      : MaskSurface(image, width, height, cache);
     if (s == nullptr) return bilevel ? -2 : -1;
@@ -148,7 +150,9 @@ int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, 
     return 0;
 }
 
-bool PrnIsPrinterDc(const wxDC& dc) { return dc.IsKindOf(wxCLASSINFO(wxPrinterDC)); }
+bool PrnIsPrinterDc(const wxDC& dc) {
+    return dc.IsKindOf(wxCLASSINFO(wxPrinterDC));
+}
 
 double PrnDeviceScale(const wxDC& dc) {
     const wxCoord n = 10000;
@@ -161,8 +165,8 @@ int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMask
     auto* cr = PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
     if (cr != nullptr)
         return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
-                                 dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height), cache,
-                                 jpeg);
+                                 dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height),
+                                 cache, jpeg);
     // A preview: the image was made at the preview's own pixels; it is drawn there 1:1.
     const wxImage img = BitmapRecordToImage(image);
     if (!img.IsOk()) return -1;

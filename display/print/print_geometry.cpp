@@ -45,10 +45,14 @@ double LengthMm(int32_t pixels, int32_t unit, double res, int32_t devicePpi) {
 // Horizontal and vertical alignment turned with the paper: left becomes bottom, right
 // top; top becomes left, bottom right; centre stays.
 int32_t VerticalFromHorizontal(int32_t hor) {
-    return hor == kLayoutAlignLeft ? kLayoutAlignBottom : hor == kLayoutAlignRight ? kLayoutAlignTop : kLayoutAlignCentre;
+    return hor == kLayoutAlignLeft    ? kLayoutAlignBottom
+           : hor == kLayoutAlignRight ? kLayoutAlignTop
+                                      : kLayoutAlignCentre;
 }
 int32_t HorizontalFromVertical(int32_t ver) {
-    return ver == kLayoutAlignTop ? kLayoutAlignLeft : ver == kLayoutAlignBottom ? kLayoutAlignRight : kLayoutAlignCentre;
+    return ver == kLayoutAlignTop      ? kLayoutAlignLeft
+           : ver == kLayoutAlignBottom ? kLayoutAlignRight
+                                       : kLayoutAlignCentre;
 }
 
 // Position of a placed length inside the available length between two margins.

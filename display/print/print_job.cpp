@@ -22,7 +22,8 @@ bool g_printDialogs = true;
 bool SpoolerBusWarning(GLogLevelFlags level, const GLogField* fields, gsize count) {
     if ((level & G_LOG_LEVEL_WARNING) == 0) return false;
     for (gsize i = 0; i < count; ++i) {
-        if (std::strcmp(fields[i].key, "MESSAGE") != 0 || fields[i].value == nullptr || fields[i].length != -1)
+        if (std::strcmp(fields[i].key, "MESSAGE") != 0 || fields[i].value == nullptr ||
+            fields[i].length != -1)
             continue;
         const auto* text = static_cast<const char*>(fields[i].value);
         return std::strstr(text, "colord") != nullptr || std::strstr(text, "D-Bus system bus") != nullptr;
@@ -73,11 +74,17 @@ void QuietSpoolerWarnings() {
 
 }  // namespace
 
-void PrnSetPrintDialogs(bool on) { g_printDialogs = on; }
+void PrnSetPrintDialogs(bool on) {
+    g_printDialogs = on;
+}
 
-bool PrnPrintDialogs() { return g_printDialogs; }
+bool PrnPrintDialogs() {
+    return g_printDialogs;
+}
 
-int PrnJobPrinter(std::string& name) { return PrnGetDefaultName(name) == 0 && !name.empty() ? 0 : -9; }
+int PrnJobPrinter(std::string& name) {
+    return PrnGetDefaultName(name) == 0 && !name.empty() ? 0 : -9;
+}
 
 int PrnRunPrintout(wxWindow* parent, wxPrintout* printout, const std::string& printer, const PrnDevMode& mode,
                    bool prompt) {

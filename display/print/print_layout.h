@@ -26,7 +26,7 @@ inline constexpr std::size_t kLayoutTextBytes = 260;  // header, footer and font
 // value centres.
 enum : int32_t {
     kLayoutAlignCentre = 0,
-    kLayoutAlignLeft = 1,  // also "top" for the vertical choice
+    kLayoutAlignLeft = 1,   // also "top" for the vertical choice
     kLayoutAlignRight = 2,  // also "bottom"
 };
 inline constexpr int32_t kLayoutAlignTop = kLayoutAlignLeft;
@@ -42,10 +42,10 @@ enum : int32_t {
 // The twenty device capabilities that a layout keeps, in this order (the Windows
 // GetDeviceCaps indexes they stand for are only names here).
 enum : int {
-    kCapHorzSize,   // printable width, mm
-    kCapVertSize,   // printable height, mm
-    kCapHorzRes,    // printable width, pixels
-    kCapVertRes,    // printable height, pixels
+    kCapHorzSize,  // printable width, mm
+    kCapVertSize,  // printable height, mm
+    kCapHorzRes,   // printable width, pixels
+    kCapVertRes,   // printable height, pixels
     kCapBitsPixel,
     kCapPlanes,
     kCapNumBrushes,
@@ -87,8 +87,8 @@ struct PrintLayout {
     int32_t deleted = 0;               // set in the dialog: the layout is not saved
 
     // The fields of the layout file.
-    int32_t nExpand = 0;   // 1: an image that fits is enlarged to the printable area
-    int32_t nDifDir = 0;   // image and paper orientation differ: 0 turn the paper, 1 fit the image
+    int32_t nExpand = 0;    // 1: an image that fits is enlarged to the printable area
+    int32_t nDifDir = 0;    // image and paper orientation differ: 0 turn the paper, 1 fit the image
     int32_t nAlignHor = 0;  // kAlign* values
     int32_t nAlignVer = 0;
     int32_t nMarginL = 0;  // margins, mm
@@ -99,8 +99,8 @@ struct PrintLayout {
     int32_t nMarginF = 0;  // footer distance from the bottom edge, mm
     int32_t nHeader = 0;   // 1: print the header
     int32_t nFooter = 0;
-    int32_t nLineHeader = 0;  // 1: a rule under the header
-    int32_t nLineFooter = 0;  // 1: a rule above the footer
+    int32_t nLineHeader = 0;   // 1: a rule under the header
+    int32_t nLineFooter = 0;   // 1: a rule above the footer
     int32_t nPageStartNo = 0;  // number of the first printed page (-9..1000)
 
     // The page being printed, for the header and footer codes.
@@ -114,8 +114,8 @@ struct PrintLayout {
     char szMetaF_R[kLayoutTextBytes] = {};
     char filePath[kPathMax] = {};  // the file being printed; empty: "&d" and "&f" print nothing
     char szFace[kLayoutTextBytes] = {};
-    int32_t nPoints = 90;  // font size, tenths of a point
-    int32_t nStyle = 0;    // kept from the file and written back
+    int32_t nPoints = 90;   // font size, tenths of a point
+    int32_t nStyle = 0;     // kept from the file and written back
     FileTime fileTime = 0;  // of the file being printed; before 1900 (0 too): the "&" dates print nothing
     int32_t nDmOrientation = 0;  // 0 portrait, 1 landscape
     int32_t nDmCopies = 1;

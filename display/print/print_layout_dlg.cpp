@@ -25,7 +25,8 @@ wxString ToWx(const std::string& s) {
 }
 
 wxComboBox* MakeList(wxWindow* parent, int id, std::initializer_list<const char*> entries) {
-    auto* combo = new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
+    auto* combo =
+        new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
     for (const char* e : entries) combo->Append(wxString::FromUTF8(e));
     return combo;
 }
@@ -59,7 +60,8 @@ CPrintLayoutDlg::SpinEdit CPrintLayoutDlg::MakeSpinEdit(int editId, int spinId, 
     SpinEdit pair;
     pair.edit = new wxTextCtrl(this, editId, wxString(), wxDefaultPosition, wxSize(60, -1));
     pair.edit->SetMaxLength(10);
-    pair.spin = new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    pair.spin =
+        new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     pair.spin->SetRange(low, high);
     return pair;
 }
@@ -76,9 +78,10 @@ int CPrintLayoutDlg::GetValue(const SpinEdit& pair) {
 }
 
 void CPrintLayoutDlg::OnSpin(wxSpinEvent& event) {
-    for (SpinEdit* pair : {&m_margins[0], &m_margins[1], &m_margins[2], &m_margins[3], &m_marginH, &m_marginF,
-                           &m_copies}) {
-        if (pair->spin->GetId() == event.GetId()) pair->edit->ChangeValue(ToWx(FormatInt(event.GetPosition())));
+    for (SpinEdit* pair :
+         {&m_margins[0], &m_margins[1], &m_margins[2], &m_margins[3], &m_marginH, &m_marginF, &m_copies}) {
+        if (pair->spin->GetId() == event.GetId())
+            pair->edit->ChangeValue(ToWx(FormatInt(event.GetPosition())));
     }
 }
 
@@ -88,8 +91,8 @@ wxSizer* CPrintLayoutDlg::BuildPrinterBox() {
                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     m_form = new wxStaticText(this, kIdForm, "StaticForm", wxDefaultPosition, wxSize(220, -1),
                               wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-    m_portrait = new wxRadioButton(this, kIdPortrait, wxString::FromUTF8("縦"), wxDefaultPosition, wxDefaultSize,
-                                   wxRB_GROUP);
+    m_portrait = new wxRadioButton(this, kIdPortrait, wxString::FromUTF8("縦"), wxDefaultPosition,
+                                   wxDefaultSize, wxRB_GROUP);
     m_landscape = new wxRadioButton(this, kIdLandscape, wxString::FromUTF8("横"));
     auto* orient = new wxBoxSizer(wxHORIZONTAL);
     orient->Add(m_portrait, 0, wxRIGHT, 12);
@@ -135,7 +138,8 @@ wxSizer* CPrintLayoutDlg::BuildMarginBox() {
     auto* grid = new wxFlexGridSizer(6, 4, 4);
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = MakeSpinEdit(kIdMarginL + i, kIdSpinL + i, 0, 100);
-        grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(kLabels[i])), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(kLabels[i])), 0,
+                  wxALIGN_CENTER_VERTICAL);
         grid->Add(m_margins[i].edit);
         grid->Add(m_margins[i].spin, 0, wxRIGHT, 8);
     }
@@ -164,7 +168,8 @@ wxSizer* CPrintLayoutDlg::BuildHeaderFooterBox() {
 void CPrintLayoutDlg::BuildControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
-    m_names = new wxComboBox(this, kIdNames, wxString(), wxDefaultPosition, wxSize(220, -1), 0, nullptr, wxCB_READONLY);
+    m_names = new wxComboBox(this, kIdNames, wxString(), wxDefaultPosition, wxSize(220, -1), 0, nullptr,
+                             wxCB_READONLY);
     nameRow->Add(m_names, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     nameRow->Add(new wxButton(this, kIdNew, wxString::FromUTF8("新規")), 0, wxRIGHT, 4);
     nameRow->Add(new wxButton(this, kIdRename, wxString::FromUTF8("名前変更")), 0, wxRIGHT, 4);
@@ -280,7 +285,8 @@ void CPrintLayoutDlg::OnDelete(wxCommandEvent&) {
         PromptShow("削除できません", "", kPromptOk | kPromptIconExclamation);
         return;
     }
-    if (PromptShow(m_editor.ChosenName() + " を削除しますか", "", kPromptYesNo | kPromptIconQuestion) != kAnswerYes)
+    if (PromptShow(m_editor.ChosenName() + " を削除しますか", "", kPromptYesNo | kPromptIconQuestion) !=
+        kAnswerYes)
         return;
     FromControls();
     m_editor.DeleteLayout();

@@ -17,8 +17,8 @@ CPrinterSetupDlg::CPrinterSetupDlg(wxWindow* parent, const std::string& printer,
     PrnEnumNames(m_printers);
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 6, 8);
-    m_printerList = new wxComboBox(this, kIdPrinters, wxString(), wxDefaultPosition, wxSize(260, -1), 0, nullptr,
-                                   wxCB_READONLY);
+    m_printerList = new wxComboBox(this, kIdPrinters, wxString(), wxDefaultPosition, wxSize(260, -1), 0,
+                                   nullptr, wxCB_READONLY);
     for (const std::string& name : m_printers) m_printerList->Append(wxString::FromUTF8(name.c_str()));
     m_paperList = new wxComboBox(this, kIdPapers, wxString(), wxDefaultPosition, wxSize(260, -1), 0, nullptr,
                                  wxCB_READONLY);
@@ -28,8 +28,8 @@ CPrinterSetupDlg::CPrinterSetupDlg(wxWindow* parent, const std::string& printer,
     grid->Add(m_paperList, 1, wxEXPAND);
     top->Add(grid, 0, wxEXPAND | wxALL, 8);
     auto* orient = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString::FromUTF8("印刷の向き"));
-    m_portrait = new wxRadioButton(this, kIdPortrait, wxString::FromUTF8("縦"), wxDefaultPosition, wxDefaultSize,
-                                   wxRB_GROUP);
+    m_portrait = new wxRadioButton(this, kIdPortrait, wxString::FromUTF8("縦"), wxDefaultPosition,
+                                   wxDefaultSize, wxRB_GROUP);
     m_landscape = new wxRadioButton(this, kIdLandscape, wxString::FromUTF8("横"));
     orient->Add(m_portrait, 0, wxALL, 4);
     orient->Add(m_landscape, 0, wxALL, 4);
@@ -81,7 +81,8 @@ void CPrinterSetupDlg::OnOk(wxCommandEvent&) {
     wanted.orientation = m_landscape->GetValue() ? kDmOrientLandscape : kDmOrientPortrait;
     const int paper = m_paperList->GetSelection();
     if (paper >= 0 && paper < static_cast<int>(m_papers.size()))
-        std::snprintf(wanted.paperName, sizeof wanted.paperName, "%s", m_papers[static_cast<std::size_t>(paper)].name.c_str());
+        std::snprintf(wanted.paperName, sizeof wanted.paperName, "%s",
+                      m_papers[static_cast<std::size_t>(paper)].name.c_str());
     if (PrnMergeDevMode(m_printer, wanted, m_mode) != 0) {
         PromptShow("プリンタドライバを設定できません", "", kPromptOk | kPromptIconStop);
         return;

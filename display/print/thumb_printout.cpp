@@ -25,19 +25,25 @@ std::vector<CPrintPage> PrnThumbItems(const ThumbDb* db) {
 
 CThumbPrintout::CThumbPrintout(const wxString& title, std::vector<CPrintPage> items, int captionMode,
                                const PrintLayout& layout, const std::string& document)
-    : wxPrintout(title), m_items(std::move(items)), m_captionMode(captionMode), m_layout(layout),
+    : wxPrintout(title),
+      m_items(std::move(items)),
+      m_captionMode(captionMode),
+      m_layout(layout),
       m_document(document) {}
 
 void CThumbPrintout::OnPreparePrinting() {
     const PrintDeviceMetrics device = PrnPrintoutMetrics(*this);
-    m_setupCode = ThumbSetupPrintGrid(device.ppiX, device.ppiY, device.widthPx, device.heightPx, int(m_items.size()),
-                                      &m_grid);
+    m_setupCode = ThumbSetupPrintGrid(device.ppiX, device.ppiY, device.widthPx, device.heightPx,
+                                      int(m_items.size()), &m_grid);
     m_order.clear();
     // The copies are the sheets printed here, so the spooler is asked for one.
-    if (m_setupCode == 0) m_order = ThumbSheetOrder(m_grid.sheets, m_layout.nDmCopies, m_layout.nDmCollate != 0);
+    if (m_setupCode == 0)
+        m_order = ThumbSheetOrder(m_grid.sheets, m_layout.nDmCopies, m_layout.nDmCollate != 0);
 }
 
-bool CThumbPrintout::HasPage(int page) { return page >= 1 && page <= int(m_order.size()); }
+bool CThumbPrintout::HasPage(int page) {
+    return page >= 1 && page <= int(m_order.size());
+}
 
 void CThumbPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = m_order.empty() ? 0 : 1;
@@ -76,7 +82,8 @@ bool CThumbPrintout::OnPrintPage(int page) {
     return true;
 }
 
-void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& item, const ThumbCellRect& cell) {
+void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& item,
+                               const ThumbCellRect& cell) {
     PageRecord work = item.Record();  // the engine rewrites its row and data bytes
     PageRecord loaded;
     PageRecord reduced;
@@ -103,7 +110,8 @@ void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& i
 void CThumbPrintout::PrintCaption(wxDC& dc, const CPrintPage& item, const ThumbCellRect& cell) {
     const PageRecord& rec = item.Record();
     std::string text;
-    if (!ThumbPrintCaption(m_captionMode, rec.path != nullptr ? rec.path : "", rec.pageIndex, rec.pageNumber, &text) ||
+    if (!ThumbPrintCaption(m_captionMode, rec.path != nullptr ? rec.path : "", rec.pageIndex, rec.pageNumber,
+                           &text) ||
         text.empty())
         return;
     const wxString shown = wxString::FromUTF8(text.c_str());

@@ -24,8 +24,8 @@ class CThumbPrintout : public wxPrintout {
 public:
     // document: the folder (file thumbnails) or file (page thumbnails) the header and
     // footer codes name.
-    CThumbPrintout(const wxString& title, std::vector<CPrintPage> items, int captionMode, const PrintLayout& layout,
-                   const std::string& document);
+    CThumbPrintout(const wxString& title, std::vector<CPrintPage> items, int captionMode,
+                   const PrintLayout& layout, const std::string& document);
 
     void SetG34BlackIs0(int option) { m_engine.SetG34BlackIs0(option); }
     // Asked before each item: true stops the job.

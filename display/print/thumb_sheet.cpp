@@ -67,9 +67,14 @@ bool ThumbPrintCaption(int mode, const std::string& path, int pageIndex, int pag
             *text = name;
             return true;
         }
-        case 1: *text = std::to_string(pageIndex + 1); return true;
-        case 2: *text = std::to_string(pageNumber + 1); return true;
-        default: return false;
+        case 1:
+            *text = std::to_string(pageIndex + 1);
+            return true;
+        case 2:
+            *text = std::to_string(pageNumber + 1);
+            return true;
+        default:
+            return false;
     }
 }
 

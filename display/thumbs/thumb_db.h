@@ -20,26 +20,26 @@ class CPageImager;
 inline constexpr int32_t kThumbMade = 0;
 inline constexpr int32_t kThumbToMake = 2;
 // Codes of making a thumbnail besides those of loading, scaling and conversion.
-inline constexpr int32_t kThumbNoSlot = -2;             // no memory for the thumbnail's record
-inline constexpr int32_t kThumbKindRefused = -923;      // a file kind the thumbnails do not decode
-inline constexpr int32_t kThumbNameMax = 259;           // longest name, characters
-inline constexpr int32_t kThumbDbNoIndex = -1;          // no index open (also: no records)
-inline constexpr int32_t kThumbDbBadItem = -2;          // an item outside the display index
-inline constexpr int32_t kThumbDbNoMemory = -3;         // no memory for the display index
-inline constexpr int32_t kThumbDbUnknownKey = -4;       // a listed item that the index never compared
+inline constexpr int32_t kThumbNoSlot = -2;         // no memory for the thumbnail's record
+inline constexpr int32_t kThumbKindRefused = -923;  // a file kind the thumbnails do not decode
+inline constexpr int32_t kThumbNameMax = 259;       // longest name, characters
+inline constexpr int32_t kThumbDbNoIndex = -1;      // no index open (also: no records)
+inline constexpr int32_t kThumbDbBadItem = -2;      // an item outside the display index
+inline constexpr int32_t kThumbDbNoMemory = -3;     // no memory for the display index
+inline constexpr int32_t kThumbDbUnknownKey = -4;   // a listed item that the index never compared
 
 // One item of the list shown.
 struct ThumbRecord {
-    int32_t state = kThumbToMake;  // kThumbToMake, kThumbMade, or the code that making gave
-    int32_t pageNumber = 0;        // the item's page number (from 0)
-    int32_t scaled = 0;            // 1 when the thumbnail was reduced to fit the box
-    int32_t key = 0;               // the item's position in the caller's list when compared
-    int32_t rotation = 0;          // display rotation applied when made, degrees
-    int32_t readCode = 0;          // the item's read code: a negative value is drawn as failed
-    std::string name;              // the item's path
-    PageRecord item;               // the item's description, copied when compared (path = name)
+    int32_t state = kThumbToMake;        // kThumbToMake, kThumbMade, or the code that making gave
+    int32_t pageNumber = 0;              // the item's page number (from 0)
+    int32_t scaled = 0;                  // 1 when the thumbnail was reduced to fit the box
+    int32_t key = 0;                     // the item's position in the caller's list when compared
+    int32_t rotation = 0;                // display rotation applied when made, degrees
+    int32_t readCode = 0;                // the item's read code: a negative value is drawn as failed
+    std::string name;                    // the item's path
+    PageRecord item;                     // the item's description, copied when compared (path = name)
     std::unique_ptr<PageRecord> bitmap;  // the thumbnail (tagged, owned), or null
-    uint32_t serial = 0;           // counts renderings, so that a window can tell a new bitmap
+    uint32_t serial = 0;                 // counts renderings, so that a window can tell a new bitmap
 };
 
 struct ThumbIndexEntry {
@@ -50,7 +50,7 @@ struct ThumbIndexEntry {
 
 // The open index.
 struct ThumbDb {
-    std::string folder;  // the folder (pages of one file: the file) the index was opened for
+    std::string folder;    // the folder (pages of one file: the file) the index was opened for
     int32_t pageMode = 0;  // 1: the items are the pages of one file; 0: the files of a folder
     int32_t thumbWidth = 0;
     int32_t thumbHeight = 0;

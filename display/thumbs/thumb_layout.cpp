@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-
 ThumbCellGeometry ThumbCellFor(int thumbWidth, int thumbHeight, int textHeight) {
     ThumbCellGeometry g;
     g.thumbWidth = std::max(1, thumbWidth);
@@ -44,8 +43,8 @@ int ThumbItemAt(const ThumbGrid& grid, const ThumbCellGeometry& cell, int count,
     return index < count ? int(index) : -1;
 }
 
-ThumbRowRange VisibleThumbRows(const ThumbGrid& grid, const ThumbCellGeometry& cell, int count, int clientHeight,
-                               int scrollY) {
+ThumbRowRange VisibleThumbRows(const ThumbGrid& grid, const ThumbCellGeometry& cell, int count,
+                               int clientHeight, int scrollY) {
     ThumbRowRange r;
     r.firstRow = std::max(0, scrollY) / cell.pitchY;
     const int offset = std::max(0, scrollY) % cell.pitchY;
@@ -62,7 +61,8 @@ int ClampThumbScroll(int pos, int total, int client) {
     return std::clamp(pos, 0, std::max(0, total - client));
 }
 
-int ThumbScrollToItem(const ThumbGrid& grid, const ThumbCellGeometry& cell, int i, int clientHeight, int scrollY) {
+int ThumbScrollToItem(const ThumbGrid& grid, const ThumbCellGeometry& cell, int i, int clientHeight,
+                      int scrollY) {
     if (i < 0 || grid.columns < 1) return scrollY;
     const int top = (i / grid.columns) * cell.pitchY;
     if (top >= scrollY && top + cell.pitchY <= scrollY + clientHeight) return scrollY;
@@ -106,15 +106,24 @@ std::string FormatThumbCaption(const ThumbCaptionInput& in) {
     const std::string page = std::to_string(in.pageNumber + 1);
     const bool named = !in.path.empty();
     switch (in.mode) {
-        case 0: return named ? StemOf(in.path) : std::string();
-        case 1: return page;
-        case 2: return std::to_string(in.position + 1);
-        case 3: return named ? StemOf(in.path) + "(" + page + ")" : std::string();
-        case 4: return page + " / " + std::to_string(in.listCount);
-        case 5: return page + " / " + std::to_string(in.shownCount);
-        case 6: return named ? FileNameOf(in.path) : std::string();
-        case 7: return named ? StemOf(in.path) + "-" + page : std::string();
-        default: return std::string();
+        case 0:
+            return named ? StemOf(in.path) : std::string();
+        case 1:
+            return page;
+        case 2:
+            return std::to_string(in.position + 1);
+        case 3:
+            return named ? StemOf(in.path) + "(" + page + ")" : std::string();
+        case 4:
+            return page + " / " + std::to_string(in.listCount);
+        case 5:
+            return page + " / " + std::to_string(in.shownCount);
+        case 6:
+            return named ? FileNameOf(in.path) : std::string();
+        case 7:
+            return named ? StemOf(in.path) + "-" + page : std::string();
+        default:
+            return std::string();
     }
 }
 
@@ -126,11 +135,16 @@ uint32_t ThumbCaptionColor(uint32_t background) {
     return brightness >= 128 ? 0x000000u : 0xFFFFFFu;
 }
 
-uint32_t ThumbBackground(int selectMode, uint32_t selection, uint32_t print, uint32_t move, uint32_t buttonFace) {
+uint32_t ThumbBackground(int selectMode, uint32_t selection, uint32_t print, uint32_t move,
+                         uint32_t buttonFace) {
     switch (selectMode) {
-        case 1: return print;
-        case 2: return selection;
-        case 3: return move;
-        default: return buttonFace;
+        case 1:
+            return print;
+        case 2:
+            return selection;
+        case 3:
+            return move;
+        default:
+            return buttonFace;
     }
 }

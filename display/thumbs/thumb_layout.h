@@ -66,13 +66,14 @@ struct ThumbRowRange {
     int firstItem = 0;  // firstRow x columns
     int lastItem = -1;  // inclusive; -1 when nothing shows
 };
-ThumbRowRange VisibleThumbRows(const ThumbGrid& grid, const ThumbCellGeometry& cell, int count, int clientHeight,
-                               int scrollY);
+ThumbRowRange VisibleThumbRows(const ThumbGrid& grid, const ThumbCellGeometry& cell, int count,
+                               int clientHeight, int scrollY);
 
 // Scroll positions are kept within [0, total - client].
 int ClampThumbScroll(int pos, int total, int client);
 // The vertical position that brings item i's row into view (unchanged when it shows whole).
-int ThumbScrollToItem(const ThumbGrid& grid, const ThumbCellGeometry& cell, int i, int clientHeight, int scrollY);
+int ThumbScrollToItem(const ThumbGrid& grid, const ThumbCellGeometry& cell, int i, int clientHeight,
+                      int scrollY);
 
 // Where an image of imageW x imageH goes inside a box w x h at cell offset (8, 8): drawn 1:1
 // when smaller in both directions, else scaled by the smaller of w / imageW and h / imageH
@@ -89,7 +90,7 @@ ThumbImagePlace PlaceThumbImage(int boxW, int boxH, int imageW, int imageH);
 // The caption under an item, by caption mode 0..7 (an unknown mode gives an empty text).
 struct ThumbCaptionInput {
     int mode = 0;
-    std::string path;   // the item's path
+    std::string path;    // the item's path
     int pageNumber = 0;  // from 0
     int position = 0;    // the item's position in the list, from 0
     int listCount = 0;   // items in the owner's list
@@ -103,4 +104,5 @@ std::string FormatThumbCaption(const ThumbCaptionInput& in);
 uint32_t ThumbCaptionColor(uint32_t background);
 // The background of selected cells by selection mode: 1 print, 2 selection, 3 move colour,
 // 0 (and anything else) the button face.
-uint32_t ThumbBackground(int selectMode, uint32_t selection, uint32_t print, uint32_t move, uint32_t buttonFace);
+uint32_t ThumbBackground(int selectMode, uint32_t selection, uint32_t print, uint32_t move,
+                         uint32_t buttonFace);

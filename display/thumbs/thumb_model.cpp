@@ -213,8 +213,10 @@ bool CThumbnailModel::LoadItemImage(int i) {
     const int rc = m_db.MakeThumbnail(m_hdc, i, &w);
     rec = m_db.Record(i);
     if (rec == nullptr) return false;
-    if (rc == 0 && rec->bitmap) m_loadedBytes += ThumbBitmapBytes(rec->bitmap.get());
-    else if (rec->state == kThumbToMake) rec->state = rc != 0 ? rc : kThumbNoSlot;
+    if (rc == 0 && rec->bitmap)
+        m_loadedBytes += ThumbBitmapBytes(rec->bitmap.get());
+    else if (rec->state == kThumbToMake)
+        rec->state = rc != 0 ? rc : kThumbNoSlot;
     return true;
 }
 

@@ -14,8 +14,8 @@
 #include "display/thumbs/thumb_db.h"
 #include "display/thumbs/thumb_layout.h"
 #include "display/thumbs/thumb_selection.h"
-#include "platform/gdi_types.h"
 #include "display/window_messages.h"
+#include "platform/gdi_types.h"
 
 // Thumbnails made stay until they pass the high mark; then those out of view are freed,
 // in item order, down to the low mark.

@@ -28,10 +28,17 @@ constexpr int32_t kKindXdw = 30;
 int ConvertForThumbnail(DcHandle hdc, PageRecord* from, PageRecord* to) {
     int rc;
     switch (from->bitsPerPixel) {
-        case 2: rc = DibExpand2To24(hdc, from, to); break;
-        case 4: rc = DibExpand4To24(hdc, from, to); break;
-        case 8: rc = DibExpand8To24(hdc, from, to); break;
-        default: return DibMove(hdc, from, to);
+        case 2:
+            rc = DibExpand2To24(hdc, from, to);
+            break;
+        case 4:
+            rc = DibExpand4To24(hdc, from, to);
+            break;
+        case 8:
+            rc = DibExpand8To24(hdc, from, to);
+            break;
+        default:
+            return DibMove(hdc, from, to);
     }
     DibFree(from);
     return rc;

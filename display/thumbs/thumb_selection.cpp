@@ -9,7 +9,8 @@ namespace {
 
 void SelectRange(std::vector<ThumbIndexEntry>& entries, int from, int to) {
     if (from > to) std::swap(from, to);
-    for (int i = 0; i < int(entries.size()); ++i) entries[size_t(i)].selected = (i >= from && i <= to) ? 1 : 0;
+    for (int i = 0; i < int(entries.size()); ++i)
+        entries[size_t(i)].selected = (i >= from && i <= to) ? 1 : 0;
 }
 
 void SelectOnlyEntry(std::vector<ThumbIndexEntry>& entries, int item) {
@@ -22,8 +23,8 @@ bool Valid(const std::vector<ThumbIndexEntry>& entries, int item) {
 
 }  // namespace
 
-ThumbReport ThumbLeftDown(ThumbClickState& s, std::vector<ThumbIndexEntry>& entries, int mode, bool notify, int item,
-                          bool shift, bool ctrl, int x, int y) {
+ThumbReport ThumbLeftDown(ThumbClickState& s, std::vector<ThumbIndexEntry>& entries, int mode, bool notify,
+                          int item, bool shift, bool ctrl, int x, int y) {
     s.pressX = x;
     s.pressY = y;
     s.clearOnUp = false;
@@ -72,8 +73,8 @@ ThumbReport ThumbLeftUp(ThumbClickState& s, std::vector<ThumbIndexEntry>& entrie
     return {};
 }
 
-bool ThumbStartsDrag(const ThumbClickState& s, const std::vector<ThumbIndexEntry>& entries, int mode, int item, int x,
-                     int y) {
+bool ThumbStartsDrag(const ThumbClickState& s, const std::vector<ThumbIndexEntry>& entries, int mode,
+                     int item, int x, int y) {
     if (mode != kThumbSelectDrag || !Valid(entries, item) || !entries[size_t(item)].selected) return false;
     return std::abs(x - s.pressX) >= kThumbDragDistance || std::abs(y - s.pressY) >= kThumbDragDistance;
 }

@@ -31,10 +31,10 @@ struct ThumbReport {
 };
 
 // Left button down at (x, y) over `item` (-1: outside the grid or past the last item).
-ThumbReport ThumbLeftDown(ThumbClickState& s, std::vector<ThumbIndexEntry>& entries, int mode, bool notify, int item,
-                          bool shift, bool ctrl, int x, int y);
+ThumbReport ThumbLeftDown(ThumbClickState& s, std::vector<ThumbIndexEntry>& entries, int mode, bool notify,
+                          int item, bool shift, bool ctrl, int x, int y);
 // Left button up.
 ThumbReport ThumbLeftUp(ThumbClickState& s, std::vector<ThumbIndexEntry>& entries, int mode, bool notify);
 // True when a move to (x, y) with the left button down over `item` starts a drag.
-bool ThumbStartsDrag(const ThumbClickState& s, const std::vector<ThumbIndexEntry>& entries, int mode, int item, int x,
-                     int y);
+bool ThumbStartsDrag(const ThumbClickState& s, const std::vector<ThumbIndexEntry>& entries, int mode,
+                     int item, int x, int y);

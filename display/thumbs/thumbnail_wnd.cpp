@@ -13,8 +13,8 @@
 
 #include "core/imaging/bilevel_shrink.h"
 #include "core/imaging/dib.h"
-#include "display/page/own_scroll_bars.h"
 #include "display/bitmap_image.h"
+#include "display/page/own_scroll_bars.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ CThumbnailWnd::CThumbnailWnd(wxWindow* parent, wxWindowID id, const wxString& na
 
     Bind(wxEVT_PAINT, &CThumbnailWnd::OnPaint, this);
     Bind(wxEVT_SIZE, &CThumbnailWnd::OnSize, this);
-    for (const auto type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
-                            wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_TOP,
-                            wxEVT_SCROLL_BOTTOM})
+    for (const auto type :
+         {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+          wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
         Bind(type, &CThumbnailWnd::OnScroll, this);
     Bind(wxEVT_LEFT_DOWN, &CThumbnailWnd::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CThumbnailWnd::OnLeftUp, this);
@@ -335,12 +335,13 @@ void CThumbnailWnd::DrawCell(wxDC& dc, int item, int x, int y) {
     DrawEdge(dc, frame, selected);
     if (rec == nullptr) return;
     DrawImage(dc, *rec, x, y);
-    const wxRect band(x + 4, y + m_model.ThumbHeight() + 8, cell.pitchX - 8, cell.pitchY - m_model.ThumbHeight() - 8);
+    const wxRect band(x + 4, y + m_model.ThumbHeight() + 8, cell.pitchX - 8,
+                      cell.pitchY - m_model.ThumbHeight() - 8);
     dc.SetFont(m_captionFont);
     dc.SetTextForeground(selected ? ColourOf(m_model.CaptionColor()) : *wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const wxString text = wxControl::Ellipsize(wxString::FromUTF8(m_model.Caption(item)), dc, wxELLIPSIZE_END,
-                                               band.width);
+    const wxString text =
+        wxControl::Ellipsize(wxString::FromUTF8(m_model.Caption(item)), dc, wxELLIPSIZE_END, band.width);
     dc.DrawLabel(text, band, wxALIGN_CENTER);
 }
 

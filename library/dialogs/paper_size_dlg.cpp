@@ -8,10 +8,10 @@
 
 #include "library/dialogs/dialog_texts.h"
 #include "library/dialogs/paper_detail_dlg.h"
+#include "library/dialogs/summary_sizes_dlg.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/wx/ctrl_ops.h"
-#include "library/dialogs/summary_sizes_dlg.h"
 
 namespace {
 

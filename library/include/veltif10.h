@@ -22,38 +22,40 @@ extern "C" {
 #endif
 
 /* Result codes shared by several functions (each function lists its own as well). */
-#define VTIF10_ERR_NOT_READY (-109)  /* vTif10Init has not been called */
-#define VTIF10_ERR_BAD_PATH (-110)   /* a path argument is NULL where one is required, or too long */
-#define VTIF10_ERR_NO_ITEM (-1004)   /* no such page, file or column */
-#define VTIF10_ERR_WRITE (-111)      /* an output file could not be created or written */
-#define VTIF10_ERR_BAD_OUTPUT (-112) /* an output path names a file that the call reads (also
-                                        through a link or another spelling), or something that
+#define VTIF10_ERR_NOT_READY (-109) /* vTif10Init has not been called */
+#define VTIF10_ERR_BAD_PATH (-110)  /* a path argument is NULL where one is required, or too long */
+#define VTIF10_ERR_NO_ITEM (-1004)  /* no such page, file or column */
+#define VTIF10_ERR_WRITE (-111)     /* an output file could not be created or written */
+#define VTIF10_ERR_BAD_OUTPUT                                                                  \
+    (-112)                           /* an output path names a file that the call reads (also  \
+                                        through a link or another spelling), or something that \
                                         is not a regular file (a FIFO, a device, a folder) */
 #define VTIF10_ERR_NO_MEMORY (-1003) /* memory ran out (functions that read files or forms) */
-#define VTIF10_ERR_NO_DIALOGS (-113) /* the dialog functions cannot show a dialog in this process:
-                                        the dialog module libVELTIF10_dialogs.so (or a library it
-                                        needs, such as GTK) is missing, or there is no display */
+#define VTIF10_ERR_NO_DIALOGS                                            \
+    (-113) /* the dialog functions cannot show a dialog in this process: \
+              the dialog module libVELTIF10_dialogs.so (or a library it  \
+              needs, such as GTK) is missing, or there is no display */
 
 #define VTIF10_PAPER_NAME_BYTES 32
 
 /* One page's information; its layout is fixed (88 bytes, every field 4 bytes, no padding). */
 typedef struct PageInfo {
-  int32_t nPage;          /*  0: the page number asked for, unchanged */
-  int32_t nCompression;   /*  4: TIFF Compression value */
-  int32_t nBitsPerSample; /*  8: bits per pixel (BitsPerSample x SamplesPerPixel) */
-  int32_t nDataBytes;     /* 12: image data bytes (sum of the strip byte counts) */
-  int32_t nWidth;         /* 16: width in pixels */
-  int32_t nHeight;        /* 20: height in pixels */
-  int32_t nXUnit;         /* 24: ResolutionUnit */
-  int32_t nYUnit;         /* 28: ResolutionUnit (the same value again) */
-  float fXRes;            /* 32: horizontal resolution */
-  float fYRes;            /* 36: vertical resolution */
-  float fWidthMm;         /* 40: width in mm, 0 when it cannot be computed */
-  float fHeightMm;        /* 44: height in mm, 0 when it cannot be computed */
-  char szPaper[VTIF10_PAPER_NAME_BYTES]; /* 48: matched paper form, NUL-terminated; "" when none.
-                                            A longer name is cut at a UTF-8 character boundary. */
-  int32_t nLonger;        /* 80: nLonger of the matched form; 0 when none */
-  int32_t bLandscape;     /* 84: 1 when the page is wider than high in pixels */
+    int32_t nPage;                         /*  0: the page number asked for, unchanged */
+    int32_t nCompression;                  /*  4: TIFF Compression value */
+    int32_t nBitsPerSample;                /*  8: bits per pixel (BitsPerSample x SamplesPerPixel) */
+    int32_t nDataBytes;                    /* 12: image data bytes (sum of the strip byte counts) */
+    int32_t nWidth;                        /* 16: width in pixels */
+    int32_t nHeight;                       /* 20: height in pixels */
+    int32_t nXUnit;                        /* 24: ResolutionUnit */
+    int32_t nYUnit;                        /* 28: ResolutionUnit (the same value again) */
+    float fXRes;                           /* 32: horizontal resolution */
+    float fYRes;                           /* 36: vertical resolution */
+    float fWidthMm;                        /* 40: width in mm, 0 when it cannot be computed */
+    float fHeightMm;                       /* 44: height in mm, 0 when it cannot be computed */
+    char szPaper[VTIF10_PAPER_NAME_BYTES]; /* 48: matched paper form, NUL-terminated; "" when none.
+                                              A longer name is cut at a UTF-8 character boundary. */
+    int32_t nLonger;                       /* 80: nLonger of the matched form; 0 when none */
+    int32_t bLandscape;                    /* 84: 1 when the page is wider than high in pixels */
 } PageInfo;
 
 /* Enables the other functions. Always 0. */
@@ -97,8 +99,7 @@ VTIF10_API int vTif10SumGetElseSum(void);
  * regular file or a new name (nothing is read or written); VTIF10_ERR_WRITE the CSV file
  * cannot be written. An output file is replaced whole: after a failure an older file of that
  * name is left as it was. */
-VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath,
-                                  const char* pszFormsIni);
+VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath, const char* pszFormsIni);
 
 /* Counts the pages per paper form of every TIFF file directly in pszFolder (in name order)
  * and writes the summary CSV to pszOutPath, or to standard output when it is NULL or empty.

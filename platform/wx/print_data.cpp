@@ -11,10 +11,10 @@ void PrnDevModeToPrintData(const std::string& printer, const PrnDevMode& mode, w
     if (mode.fields & kDmCollate) data.SetCollate(mode.collate != 0);
     if ((mode.fields & kDmPaperSize) && mode.paperWidthTenthMm > 0 && mode.paperLengthTenthMm > 0) {
         // The paper database measures in tenths of a millimetre, as the record does.
-        const wxPrintPaperType* known =
-            wxThePrintPaperDatabase != nullptr
-                ? wxThePrintPaperDatabase->FindPaperType(wxSize(mode.paperWidthTenthMm, mode.paperLengthTenthMm))
-                : nullptr;
+        const wxPrintPaperType* known = wxThePrintPaperDatabase != nullptr
+                                            ? wxThePrintPaperDatabase->FindPaperType(
+                                                  wxSize(mode.paperWidthTenthMm, mode.paperLengthTenthMm))
+                                            : nullptr;
         if (known != nullptr) {
             data.SetPaperId(known->GetId());
         } else {

@@ -13,17 +13,34 @@ constexpr const char* kProgramName = "Folvio";
 long CWxPrompt::StyleFor(unsigned flags) {
     long style = 0;
     switch (flags & kPromptButtonMask) {
-    case kPromptOkCancel: style |= wxOK | wxCANCEL; break;
-    case kPromptYesNoCancel: style |= wxYES_NO | wxCANCEL; break;
-    case kPromptYesNo: style |= wxYES_NO; break;
-    default: style |= wxOK; break;
+        case kPromptOkCancel:
+            style |= wxOK | wxCANCEL;
+            break;
+        case kPromptYesNoCancel:
+            style |= wxYES_NO | wxCANCEL;
+            break;
+        case kPromptYesNo:
+            style |= wxYES_NO;
+            break;
+        default:
+            style |= wxOK;
+            break;
     }
     switch (flags & kPromptIconMask) {
-    case kPromptIconStop: style |= wxICON_ERROR; break;
-    case kPromptIconQuestion: style |= wxICON_QUESTION; break;
-    case kPromptIconExclamation: style |= wxICON_WARNING; break;
-    case kPromptIconInformation: style |= wxICON_INFORMATION; break;
-    default: break;
+        case kPromptIconStop:
+            style |= wxICON_ERROR;
+            break;
+        case kPromptIconQuestion:
+            style |= wxICON_QUESTION;
+            break;
+        case kPromptIconExclamation:
+            style |= wxICON_WARNING;
+            break;
+        case kPromptIconInformation:
+            style |= wxICON_INFORMATION;
+            break;
+        default:
+            break;
     }
     if ((flags & kPromptDefaultMask) == kPromptDefault2) {
         style |= (style & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
@@ -33,10 +50,14 @@ long CWxPrompt::StyleFor(unsigned flags) {
 
 int CWxPrompt::AnswerFor(int wxResult) {
     switch (wxResult) {
-    case wxYES: return kAnswerYes;
-    case wxNO: return kAnswerNo;
-    case wxCANCEL: return kAnswerCancel;
-    default: return kAnswerOk;
+        case wxYES:
+            return kAnswerYes;
+        case wxNO:
+            return kAnswerNo;
+        case wxCANCEL:
+            return kAnswerCancel;
+        default:
+            return kAnswerOk;
     }
 }
 

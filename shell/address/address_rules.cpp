@@ -1,8 +1,8 @@
 #include "shell/address/address_rules.h"
 
 #include "core/util/app_util.h"
-#include "shell/address/address_history.h"
 #include "platform/paths.h"
+#include "shell/address/address_history.h"
 
 AddressCheck CheckAddress(const std::string& text) {
     if (text.empty()) {

@@ -9,8 +9,8 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 
-#include <csignal>
 #include <strings.h>
+#include <csignal>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "shell/app/single_instance.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -10,6 +7,9 @@
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -93,7 +93,7 @@ CSingleInstance::Role CSingleInstance::Acquire(const std::string& name, const st
         m_lockFd = -1;
         return error == EWOULDBLOCK ? Role::Secondary : Role::Failed;
     }
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     if (!FillAddress(m_socketPath, addr)) {
         return Role::Primary;
     }
@@ -116,7 +116,7 @@ CSingleInstance::Role CSingleInstance::Acquire(const std::string& name, const st
 }
 
 int CSingleInstance::AskToComeForward() const {
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     if (!FillAddress(m_socketPath, addr)) {
         return -1;
     }
@@ -126,7 +126,7 @@ int CSingleInstance::AskToComeForward() const {
     }
     // A first copy that hangs must not hang this one too: connecting to a full queue and
     // writing wait no longer than this.
-    timeval tv {2, 0};
+    timeval tv{2, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     int rc = -1;
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
@@ -149,7 +149,7 @@ int CSingleInstance::TakeRequests() {
         }
         // The asking copy writes at once and ends; a short wait keeps a stuck peer from
         // blocking the window.
-        timeval tv {0, 200000};
+        timeval tv{0, 200000};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         char buf[16] = {};
         const ssize_t n = read(fd, buf, sizeof buf - 1);

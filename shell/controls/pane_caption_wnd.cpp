@@ -12,15 +12,22 @@ namespace {
 // the desktop's theme.
 wxArtID ArtFor(int bitmapId) {
     switch (bitmapId) {
-    case 182: return wxART_FOLDER;
-    case 208: return wxART_FOLDER_OPEN;
-    case 177: return wxART_REPORT_VIEW;
-    case 180: return wxART_LIST_VIEW;
-    case 178:
-    case 181: return wxART_NORMAL_FILE;
-    case 179:
-    case 200: return wxART_FIND;
-    default: return wxArtID();
+        case 182:
+            return wxART_FOLDER;
+        case 208:
+            return wxART_FOLDER_OPEN;
+        case 177:
+            return wxART_REPORT_VIEW;
+        case 180:
+            return wxART_LIST_VIEW;
+        case 178:
+        case 181:
+            return wxART_NORMAL_FILE;
+        case 179:
+        case 200:
+            return wxART_FIND;
+        default:
+            return wxArtID();
     }
 }
 
@@ -48,7 +55,8 @@ CPaneCaptionWnd::CPaneCaptionWnd(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_PAINT, &CPaneCaptionWnd::OnPaint, this);
 }
 
-CPaneCaptionWnd* CPaneCaptionWnd::CreateForPane(wxWindow* pane, wxWindowID id, int bitmapId, const char* text) {
+CPaneCaptionWnd* CPaneCaptionWnd::CreateForPane(wxWindow* pane, wxWindowID id, int bitmapId,
+                                                const char* text) {
     auto* caption = new CPaneCaptionWnd(pane, id);
     caption->SetStyle(10);
     caption->SetBitmap(bitmapId);

@@ -10,8 +10,9 @@
 void ShowAboutBox(wxWindow* parent) {
     wxDialog dlg(parent, wxID_ANY, wxString::FromUTF8("Folvio のﾊﾞｰｼﾞｮﾝ情報"));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticBitmap(&dlg, wxID_ANY, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)), 0,
-             wxALL, 10);
+    row->Add(
+        new wxStaticBitmap(&dlg, wxID_ANY, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)), 0,
+        wxALL, 10);
     auto* lines = new wxBoxSizer(wxVERTICAL);
     lines->Add(new wxStaticText(&dlg, wxID_ANY, wxString::FromUTF8(kAboutLine1)), 0, wxBOTTOM, 6);
     lines->Add(new wxStaticText(&dlg, wxID_ANY, wxString::FromUTF8(kAboutLine2)));

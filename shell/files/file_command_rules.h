@@ -11,9 +11,9 @@ inline constexpr int kEditCodePaste = 224;
 inline constexpr int kEditCodeDelete = 225;
 
 struct EditCommandState {
-    int rightMode = 7;            // DISPLAY_ value of the right pane
-    int nMode = 0;                // [COMMON] nMode: not 0 in subfolder mode
-    int selectedFiles = 0;        // selected rows of the file list
+    int rightMode = 7;      // DISPLAY_ value of the right pane
+    int nMode = 0;          // [COMMON] nMode: not 0 in subfolder mode
+    int selectedFiles = 0;  // selected rows of the file list
     bool clipboardHasFiles = false;
 };
 

@@ -13,10 +13,14 @@ const char* const kUriListFormat = "text/uri-list";
 
 wxDragResult DragResultOfEffect(int effect) {
     switch (effect) {
-    case DROPEFFECT_COPY: return wxDragCopy;
-    case DROPEFFECT_MOVE: return wxDragMove;
-    case DROPEFFECT_LINK: return wxDragLink;
-    default: return wxDragNone;
+        case DROPEFFECT_COPY:
+            return wxDragCopy;
+        case DROPEFFECT_MOVE:
+            return wxDragMove;
+        case DROPEFFECT_LINK:
+            return wxDragLink;
+        default:
+            return wxDragNone;
     }
 }
 
@@ -30,7 +34,8 @@ std::vector<std::string> DroppedPaths(const wxDataObject* data) {
     return PathsOfUriList(bytes);
 }
 
-CFileDropTarget::CFileDropTarget(DropAction action) : wxDropTarget(NewFileDropData()), m_action(std::move(action)) {}
+CFileDropTarget::CFileDropTarget(DropAction action)
+    : wxDropTarget(NewFileDropData()), m_action(std::move(action)) {}
 
 wxDragResult CFileDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult def) {
     return OnDragOver(x, y, def);

@@ -149,7 +149,8 @@ int CFileOperations::DeleteFiles(const std::vector<std::string>& selected) {
     return 0;
 }
 
-int CFileOperations::CopyMoveFiles(const std::vector<std::string>& paths, int operation, const std::string& target) {
+int CFileOperations::CopyMoveFiles(const std::vector<std::string>& paths, int operation,
+                                   const std::string& target) {
     if (const int rc = CheckTarget(paths, target); rc != 0) return rc;
     for (const auto& path : paths) {
         if (!Usable(path)) continue;
@@ -190,12 +191,17 @@ int CFileOperations::DropFiles(const std::vector<std::string>& paths, int effect
     return ApplyDropEffect(paths, effect, target);
 }
 
-int CFileOperations::ApplyDropEffect(const std::vector<std::string>& paths, int effect, const std::string& target) {
+int CFileOperations::ApplyDropEffect(const std::vector<std::string>& paths, int effect,
+                                     const std::string& target) {
     switch (effect) {
-    case DROPEFFECT_COPY: return CopyMoveFiles(paths, kFileOpCopy, target);
-    case DROPEFFECT_MOVE: return CopyMoveFiles(paths, kFileOpMove, target);
-    case DROPEFFECT_LINK: return CreateShortcuts(paths, target);
-    default: return 0;
+        case DROPEFFECT_COPY:
+            return CopyMoveFiles(paths, kFileOpCopy, target);
+        case DROPEFFECT_MOVE:
+            return CopyMoveFiles(paths, kFileOpMove, target);
+        case DROPEFFECT_LINK:
+            return CreateShortcuts(paths, target);
+        default:
+            return 0;
     }
 }
 

@@ -15,17 +15,17 @@
 #include <vector>
 
 // Result codes (0 is success).
-inline constexpr int kFileOpClipboardFailed = -1;    // the clipboard refused the files
-inline constexpr int kFileOpCutCopyFailed = -11;     // a cut could not copy a file; nothing deleted
-inline constexpr int kFileOpNoTarget = -12;          // no folder to paste or drop into
-inline constexpr int kFileOpTargetInWork = -13;      // the target lies in the work folder
-inline constexpr int kFileOpTargetInSource = -14;    // the target lies in a folder being copied or moved
-inline constexpr int kFileOpSourceInWork = -15;      // a file to cut lies in the work folder
+inline constexpr int kFileOpClipboardFailed = -1;  // the clipboard refused the files
+inline constexpr int kFileOpCutCopyFailed = -11;   // a cut could not copy a file; nothing deleted
+inline constexpr int kFileOpNoTarget = -12;        // no folder to paste or drop into
+inline constexpr int kFileOpTargetInWork = -13;    // the target lies in the work folder
+inline constexpr int kFileOpTargetInSource = -14;  // the target lies in a folder being copied or moved
+inline constexpr int kFileOpSourceInWork = -15;    // a file to cut lies in the work folder
 inline constexpr int kFileOpCopyFailed = -16;
 inline constexpr int kFileOpMoveFailed = -17;
 inline constexpr int kFileOpDeleteFailed = -18;
 inline constexpr int kFileOpLinkFailed = -19;
-inline constexpr int kFileOpRemoveFailed = -20;      // a cut or a move could not remove an original
+inline constexpr int kFileOpRemoveFailed = -20;  // a cut or a move could not remove an original
 
 // Operations of CopyMoveFiles.
 inline constexpr int kFileOpMove = 1;
@@ -35,7 +35,8 @@ inline constexpr int kFileOpCopy = 2;
 inline constexpr const char* kMsgClipboardFailed = "クリップボード登録が失敗しました。";
 inline constexpr const char* kMsgNoTarget = "貼り付け先のフォルダがありません。";
 inline constexpr const char* kMsgTargetInWork = "作業フォルダ velcut の中へは貼り付けできません。";
-inline constexpr const char* kMsgTargetInSource = "フォルダをそのフォルダ自身の中へコピーまたは移動することはできません。";
+inline constexpr const char* kMsgTargetInSource =
+    "フォルダをそのフォルダ自身の中へコピーまたは移動することはできません。";
 inline constexpr const char* kMsgSourceInWork = "作業フォルダ velcut の中のファイルは切り取りできません。";
 // Each takes the path, then the system's text of the failure.
 inline constexpr const char* kMsgCopyFailed = "%s をコピーできませんでした。\n%s";

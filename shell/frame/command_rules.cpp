@@ -6,13 +6,19 @@ namespace {
 
 bool RightEnabledWithTree(const FrameCommandState& s, int mode) {
     switch (mode) {
-    case DISPLAY_WHOLEPAGE: return s.pageRow >= 0;
-    case DISPLAY_PAGETHUMBS:
-    case DISPLAY_PAGELIST: return s.fileSelected;
-    case DISPLAY_FILELIST: return true;
-    case DISPLAY_FILETHUMBS: return s.fileListHasRows;
-    case DISPLAY_WHOLEFILE: return s.fileRow >= 0;
-    default: return false;
+        case DISPLAY_WHOLEPAGE:
+            return s.pageRow >= 0;
+        case DISPLAY_PAGETHUMBS:
+        case DISPLAY_PAGELIST:
+            return s.fileSelected;
+        case DISPLAY_FILELIST:
+            return true;
+        case DISPLAY_FILETHUMBS:
+            return s.fileListHasRows;
+        case DISPLAY_WHOLEFILE:
+            return s.fileRow >= 0;
+        default:
+            return false;
     }
 }
 
@@ -21,12 +27,15 @@ bool RightEnabledWithFileThumbs(const FrameCommandState& s, int mode) {
         return false;
     }
     switch (mode) {
-    case DISPLAY_PAGETHUMBS:
-    case DISPLAY_PAGELIST: return s.fileSelected;
-    case DISPLAY_FILELIST: return true;
-    case DISPLAY_WHOLEFILE:
-        return (s.rightMode == DISPLAY_FILELIST || s.rightMode == DISPLAY_WHOLEFILE) && s.fileRow >= 0;
-    default: return false;
+        case DISPLAY_PAGETHUMBS:
+        case DISPLAY_PAGELIST:
+            return s.fileSelected;
+        case DISPLAY_FILELIST:
+            return true;
+        case DISPLAY_WHOLEFILE:
+            return (s.rightMode == DISPLAY_FILELIST || s.rightMode == DISPLAY_WHOLEFILE) && s.fileRow >= 0;
+        default:
+            return false;
     }
 }
 
@@ -35,9 +44,12 @@ bool RightEnabledWithPageThumbs(const FrameCommandState& s, int mode) {
         return false;
     }
     switch (mode) {
-    case DISPLAY_WHOLEPAGE: return s.pageRow >= 0;
-    case DISPLAY_PAGELIST: return s.fileSelected;
-    default: return false;
+        case DISPLAY_WHOLEPAGE:
+            return s.pageRow >= 0;
+        case DISPLAY_PAGELIST:
+            return s.fileSelected;
+        default:
+            return false;
     }
 }
 
@@ -47,10 +59,18 @@ CommandUi RightViewCommandUi(const FrameCommandState& s, int mode) {
     CommandUi ui;
     ui.checked = s.rightMode == mode;
     switch (s.leftMode) {
-    case DISPLAY_FOLDERS: ui.enabled = RightEnabledWithTree(s, mode); break;
-    case DISPLAY_FILETHUMBS: ui.enabled = RightEnabledWithFileThumbs(s, mode); break;
-    case DISPLAY_PAGETHUMBS: ui.enabled = RightEnabledWithPageThumbs(s, mode); break;
-    default: ui.enabled = false; break;
+        case DISPLAY_FOLDERS:
+            ui.enabled = RightEnabledWithTree(s, mode);
+            break;
+        case DISPLAY_FILETHUMBS:
+            ui.enabled = RightEnabledWithFileThumbs(s, mode);
+            break;
+        case DISPLAY_PAGETHUMBS:
+            ui.enabled = RightEnabledWithPageThumbs(s, mode);
+            break;
+        default:
+            ui.enabled = false;
+            break;
     }
     return ui;
 }

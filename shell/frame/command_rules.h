@@ -5,16 +5,16 @@
 #include "shell/command_ui.h"
 
 struct FrameCommandState {
-    int leftMode = 10;          // DISPLAY_ value of the left pane
-    int rightMode = 7;          // DISPLAY_ value of the right pane
-    int nMode = 0;              // [COMMON] nMode: 1 while folders are listed in subfolder mode
-    int fileRow = -1;           // the frame's current file row
-    int pageRow = -1;           // the frame's current page row
+    int leftMode = 10;  // DISPLAY_ value of the left pane
+    int rightMode = 7;  // DISPLAY_ value of the right pane
+    int nMode = 0;      // [COMMON] nMode: 1 while folders are listed in subfolder mode
+    int fileRow = -1;   // the frame's current file row
+    int pageRow = -1;   // the frame's current page row
     bool fileListHasRows = false;
     bool fileSelected = false;  // the file list's first selected row holds a record
     bool pageListHasRows = false;
     bool dirListHasRows = false;
-    bool busy = false;          // a listing or scan is letting events through
+    bool busy = false;  // a listing or scan is letting events through
 };
 
 // The right-pane commands (file list, file thumbnails, whole file, page list, page thumbnails,

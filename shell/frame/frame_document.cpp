@@ -22,8 +22,10 @@ void CMainFrame::BindDocumentCommands() {
     keys[0].Set(wxACCEL_CTRL, 'N', WxCommandId(ID_FILE_NEW));
     keys[1].Set(wxACCEL_CTRL, 'O', WxCommandId(ID_FILE_OPEN));
     SetAcceleratorTable(wxAcceleratorTable(2, keys));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileNew(); }, WxCommandId(ID_FILE_NEW));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileOpen(); }, WxCommandId(ID_FILE_OPEN));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnFileNew(); }, WxCommandId(ID_FILE_NEW));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnFileOpen(); }, WxCommandId(ID_FILE_OPEN));
 }
 
 void CMainFrame::OnFileNew() {

@@ -40,9 +40,9 @@ struct EditKey {
     int id;
 };
 constexpr EditKey kEditKeys[] = {
-    {wxMOD_CONTROL, 'X', ID_EDIT_CUT},      {wxMOD_SHIFT, WXK_DELETE, ID_EDIT_CUT},
-    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},     {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
-    {wxMOD_CONTROL, 'V', ID_EDIT_PASTE},    {wxMOD_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
+    {wxMOD_CONTROL, 'X', ID_EDIT_CUT},       {wxMOD_SHIFT, WXK_DELETE, ID_EDIT_CUT},
+    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},      {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
+    {wxMOD_CONTROL, 'V', ID_EDIT_PASTE},     {wxMOD_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
     {wxMOD_NONE, WXK_DELETE, ID_EDIT_CLEAR},
 };
 
@@ -79,9 +79,10 @@ void CMainFrame::BindFileCommands() {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditCommand, this, WxCommandId(c.id));
     }
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleRefresh, this);
-    m_leftView->Tree()->SetDropAction([this](const std::vector<std::string>& paths, int effect, const std::string& folder) {
-        return DropFiles(paths, effect, folder);
-    });
+    m_leftView->Tree()->SetDropAction(
+        [this](const std::vector<std::string>& paths, int effect, const std::string& folder) {
+            return DropFiles(paths, effect, folder);
+        });
 }
 
 CommandUi CMainFrame::EditCommandUiFor(int code) const {
@@ -105,11 +106,20 @@ void CMainFrame::OnEditCommand(wxCommandEvent& event) {
         return;
     }
     switch (command) {
-    case ID_EDIT_CUT: CutFiles(); break;
-    case ID_EDIT_COPY: CopyFiles(); break;
-    case ID_EDIT_PASTE: PasteFiles(); break;
-    case ID_EDIT_CLEAR: DeleteFiles(); break;
-    default: break;
+        case ID_EDIT_CUT:
+            CutFiles();
+            break;
+        case ID_EDIT_COPY:
+            CopyFiles();
+            break;
+        case ID_EDIT_PASTE:
+            PasteFiles();
+            break;
+        case ID_EDIT_CLEAR:
+            DeleteFiles();
+            break;
+        default:
+            break;
     }
 }
 
@@ -190,7 +200,8 @@ int CMainFrame::DropOnView(const std::vector<std::string>& paths, int effect) {
     return ApplyDropEffect(paths, effect, ListedFolder());
 }
 
-int CMainFrame::ApplyDropEffect(const std::vector<std::string>& paths, int effect, const std::string& target) {
+int CMainFrame::ApplyDropEffect(const std::vector<std::string>& paths, int effect,
+                                const std::string& target) {
     const int rc = m_fileOps->ApplyDropEffect(paths, effect, target);
     // A drop from the file list arrives while its drag still holds the dragged rows: the
     // folder is listed again once that drag has ended.
@@ -276,7 +287,8 @@ void CMainFrame::OnImageContextMenu(int currentIndex, const PageRecord* record) 
     } else {
         m_pageRow = currentIndex;
     }
-    const bool condition = PopupImageCondition(currentIndex, record != nullptr, record != nullptr ? record->fileType : 0);
+    const bool condition =
+        PopupImageCondition(currentIndex, record != nullptr, record != nullptr ? record->fileType : 0);
     // Where the pointer is now, as the menu is built.
     ShowPopup(ImagePopupItems(kind, condition), wxGetMousePosition());
 }

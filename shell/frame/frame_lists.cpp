@@ -4,12 +4,12 @@
 #include "shell/frame/main_frame.h"
 
 #include "display/thumbs/thumbnail_wnd.h"
+#include "display/window_messages.h"
 #include "platform/prompt.h"
 #include "shell/frame/list_save.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
 #include "shell/status/list_progress_dlg.h"
-#include "display/window_messages.h"
 #include "shell/status/progress_status_bar.h"
 
 #include <wx/filedlg.h>
@@ -65,7 +65,9 @@ class CMainFrame::FileListRelay : public IFileListFrame {
 public:
     explicit FileListRelay(CMainFrame& frame) : m_frame(frame) {}
 
-    bool OnScanProgress(int step, const char* path) override { return m_frame.OnScanProgress(step, Text(path)); }
+    bool OnScanProgress(int step, const char* path) override {
+        return m_frame.OnScanProgress(step, Text(path));
+    }
     void OnScanStatus(int code) override {
         m_frame.OnScanStatus(code, "", "", Model() != nullptr ? Model()->GetScannedFileCount() : 0, Folder());
     }
@@ -107,7 +109,8 @@ void CMainFrame::SetChildViews(CFileListCtrl* fileList) {
 
 void CMainFrame::SelectListRow(int list, int row) {
     (list == 0 ? m_fileRow : m_pageRow) = row;
-    wxListCtrl* ctrl = list == 0 ? static_cast<wxListCtrl*>(m_fileList) : static_cast<wxListCtrl*>(m_pageList);
+    wxListCtrl* ctrl =
+        list == 0 ? static_cast<wxListCtrl*>(m_fileList) : static_cast<wxListCtrl*>(m_pageList);
     if (ctrl != nullptr && row >= 0 && row < ctrl->GetItemCount()) {
         ctrl->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }

@@ -4,11 +4,11 @@
 
 #include "display/thumbs/thumbnail_wnd.h"
 
+#include "display/window_messages.h"
 #include "shell/frame/command_rules.h"
 #include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "display/window_messages.h"
 
 namespace {
 

@@ -83,15 +83,26 @@ void CFramePrint::OnUpdate(wxUpdateUIEvent& event) {
     const PrintCommandState s = State();
     CommandUi ui = PrintAlwaysUi();
     switch (CommandOfWxId(event.GetId())) {
-    case ID_PRINT_SELECTED_FILES:
-    case ID_PREVIEW_SELECTED_FILES: ui = PrintSelectedFilesUi(s); break;
-    case ID_PRINT_SELECTED_PAGES:
-    case ID_PREVIEW_SELECTED_PAGES: ui = PrintSelectedPagesUi(s); break;
-    case ID_PRINT_SHOWN_PAGE:
-    case ID_PRINT_SHOWN_PREVIEW: ui = PrintShownPageUi(s); break;
-    case ID_PRINT_FILE_THUMBS: ui = PrintFileThumbsUi(s); break;
-    case ID_PRINT_PAGE_THUMBS: ui = PrintPageThumbsUi(s); break;
-    default: break;
+        case ID_PRINT_SELECTED_FILES:
+        case ID_PREVIEW_SELECTED_FILES:
+            ui = PrintSelectedFilesUi(s);
+            break;
+        case ID_PRINT_SELECTED_PAGES:
+        case ID_PREVIEW_SELECTED_PAGES:
+            ui = PrintSelectedPagesUi(s);
+            break;
+        case ID_PRINT_SHOWN_PAGE:
+        case ID_PRINT_SHOWN_PREVIEW:
+            ui = PrintShownPageUi(s);
+            break;
+        case ID_PRINT_FILE_THUMBS:
+            ui = PrintFileThumbsUi(s);
+            break;
+        case ID_PRINT_PAGE_THUMBS:
+            ui = PrintPageThumbsUi(s);
+            break;
+        default:
+            break;
     }
     event.Enable(ui.enabled && !m_printing);
 }
@@ -101,19 +112,37 @@ void CFramePrint::OnCommand(wxCommandEvent& event) {
     const HintArg layout = HintArg::Pointer(m_frame.Settings().szLayout.c_str());
     CLumetraView* view = m_frame.MainView();
     switch (id) {
-    case ID_FILE_PRINT: m_frame.NotifyViews(HINT_PRINT); break;
-    case ID_PRINT_SELECTED_FILES: m_frame.NotifyViews(HINT_PRINT_SELECTED, layout); break;
-    case ID_PRINT_SELECTED_PAGES: m_frame.NotifyViews(kHintPrintSelectedPages, layout); break;
-    case ID_PREVIEW_SELECTED_FILES: m_frame.NotifyViews(kHintPreviewSelectedFiles, layout); break;
-    case ID_PREVIEW_SELECTED_PAGES: m_frame.NotifyViews(kHintPreviewSelectedPages, layout); break;
-    case ID_PRINT_SHOWN_PAGE:
-    case ID_PRINT_SHOWN_PREVIEW:
-        if (view != nullptr) view->Printing().PrintShownPage(m_frame.RightMode(), id == ID_PRINT_SHOWN_PREVIEW);
-        break;
-    case ID_PRINT_LAYOUT: OnPrintLayout(); break;
-    case ID_PRINT_FILE_THUMBS: OnPrintThumbnails(0); break;
-    case ID_PRINT_PAGE_THUMBS: OnPrintThumbnails(1); break;
-    default: break;  // "用紙分類印刷" does nothing
+        case ID_FILE_PRINT:
+            m_frame.NotifyViews(HINT_PRINT);
+            break;
+        case ID_PRINT_SELECTED_FILES:
+            m_frame.NotifyViews(HINT_PRINT_SELECTED, layout);
+            break;
+        case ID_PRINT_SELECTED_PAGES:
+            m_frame.NotifyViews(kHintPrintSelectedPages, layout);
+            break;
+        case ID_PREVIEW_SELECTED_FILES:
+            m_frame.NotifyViews(kHintPreviewSelectedFiles, layout);
+            break;
+        case ID_PREVIEW_SELECTED_PAGES:
+            m_frame.NotifyViews(kHintPreviewSelectedPages, layout);
+            break;
+        case ID_PRINT_SHOWN_PAGE:
+        case ID_PRINT_SHOWN_PREVIEW:
+            if (view != nullptr)
+                view->Printing().PrintShownPage(m_frame.RightMode(), id == ID_PRINT_SHOWN_PREVIEW);
+            break;
+        case ID_PRINT_LAYOUT:
+            OnPrintLayout();
+            break;
+        case ID_PRINT_FILE_THUMBS:
+            OnPrintThumbnails(0);
+            break;
+        case ID_PRINT_PAGE_THUMBS:
+            OnPrintThumbnails(1);
+            break;
+        default:
+            break;  // "用紙分類印刷" does nothing
     }
 }
 
@@ -163,7 +192,8 @@ int CFramePrint::OnPrintThumbnails(int kind) {
     std::vector<CPrintPage> items = ThumbItems(kind, &captionMode, &document);
     if (items.empty()) return -1;
     const PrintLayout layout = dlg.LayoutRecord();
-    CThumbPrintout printout(wxString::FromUTF8(document.c_str()), std::move(items), captionMode, layout, document);
+    CThumbPrintout printout(wxString::FromUTF8(document.c_str()), std::move(items), captionMode, layout,
+                            document);
     printout.SetG34BlackIs0(m_frame.Settings().nG34BlackIs0);
     auto* progress = new CPrintingDlg(&m_frame);
     progress->SetLayout(layout);

@@ -6,13 +6,13 @@
 #include "display/dialogs/thumb_settings_dlg.h"
 #include "display/page/page_show_wnd.h"
 #include "display/thumbs/thumbnail_wnd.h"
+#include "display/window_messages.h"
 #include "shell/command_ids.h"
 #include "shell/frame/command_rules.h"
-#include "shell/views/thumb_sync_rules.h"
 #include "shell/frame/view_command_rules.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "display/window_messages.h"
+#include "shell/views/thumb_sync_rules.h"
 
 #include <wx/menu.h>
 
@@ -41,10 +41,14 @@ int LeftModeOfCommand(int id) {
 // The hint offset of a left-pane mode (from HINT_LEFT_FOLDERS and HINT_LEFT_SWITCH).
 int LeftHintOffset(int mode) {
     switch (mode) {
-    case DISPLAY_FOLDERS: return kLeftHintTree;
-    case DISPLAY_FILETHUMBS: return kLeftHintFileThumbs;
-    case DISPLAY_PAGETHUMBS: return kLeftHintPageThumbs;
-    default: return -1;
+        case DISPLAY_FOLDERS:
+            return kLeftHintTree;
+        case DISPLAY_FILETHUMBS:
+            return kLeftHintFileThumbs;
+        case DISPLAY_PAGETHUMBS:
+            return kLeftHintPageThumbs;
+        default:
+            return -1;
     }
 }
 
@@ -87,20 +91,29 @@ public:
         const int item = static_cast<int>(wParam);
         const auto* db = reinterpret_cast<const ThumbDb*>(lParam);
         switch (msg) {
-        case UM_THUMB_CLICK: m_frame.OnThumbClick(item, db); return 0;
-        case UM_THUMB_SELECT: m_frame.OnThumbSelect(item, db); return 0;
-        case UM_THUMB_CHECK: m_frame.OnThumbCheck(item, db); return 0;
-        case UM_CONTEXTMENU:
-            if (lParam != 0) {
-                m_frame.OnThumbContextMenu(item, *reinterpret_cast<const ScreenPoint*>(lParam));
+            case UM_THUMB_CLICK:
+                m_frame.OnThumbClick(item, db);
+                return 0;
+            case UM_THUMB_SELECT:
+                m_frame.OnThumbSelect(item, db);
+                return 0;
+            case UM_THUMB_CHECK:
+                m_frame.OnThumbCheck(item, db);
+                return 0;
+            case UM_CONTEXTMENU:
+                if (lParam != 0) {
+                    m_frame.OnThumbContextMenu(item, *reinterpret_cast<const ScreenPoint*>(lParam));
+                }
+                return 0;
+            case UM_PROGRESS_STEP: {
+                const char* path = reinterpret_cast<const char*>(lParam);
+                const std::string folder =
+                    m_frame.m_fileList != nullptr ? m_frame.m_fileList->Model().FolderPath() : "";
+                return m_frame.OnProgressStep(item, path != nullptr ? path : "", folder) ? kProgressStepCancel
+                                                                                         : 0;
             }
-            return 0;
-        case UM_PROGRESS_STEP: {
-            const char* path = reinterpret_cast<const char*>(lParam);
-            const std::string folder = m_frame.m_fileList != nullptr ? m_frame.m_fileList->Model().FolderPath() : "";
-            return m_frame.OnProgressStep(item, path != nullptr ? path : "", folder) ? kProgressStepCancel : 0;
-        }
-        default: return 0;
+            default:
+                return 0;
         }
     }
 
@@ -136,7 +149,8 @@ void CMainFrame::SetLeftThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fil
 }
 
 CMainFrame::ModeBlock CMainFrame::GetModeBlock() const {
-    return ModeBlock{m_leftMode, m_rightMode, m_fileList, m_pageList != nullptr ? &m_pageList->Model() : nullptr,
+    return ModeBlock{m_leftMode,        m_rightMode,
+                     m_fileList,        m_pageList != nullptr ? &m_pageList->Model() : nullptr,
                      m_rightFileThumbs, m_rightPageThumbs};
 }
 
@@ -190,11 +204,16 @@ void CMainFrame::CopyThumbSelectionToList(bool pages, const ThumbDb& db) {
 
 CThumbnailWnd* CMainFrame::ThumbWindowOfPane(ThumbPane pane) const {
     switch (pane) {
-    case ThumbPane::RightFile: return m_rightFileThumbs;
-    case ThumbPane::RightPage: return m_rightPageThumbs;
-    case ThumbPane::LeftFile: return m_leftFileThumbs;
-    case ThumbPane::LeftPage: return m_leftPageThumbs;
-    case ThumbPane::None: break;
+        case ThumbPane::RightFile:
+            return m_rightFileThumbs;
+        case ThumbPane::RightPage:
+            return m_rightPageThumbs;
+        case ThumbPane::LeftFile:
+            return m_leftFileThumbs;
+        case ThumbPane::LeftPage:
+            return m_leftPageThumbs;
+        case ThumbPane::None:
+            break;
     }
     return nullptr;
 }
@@ -407,10 +426,12 @@ void CMainFrame::ResetThumbnails() {
 
 void CMainFrame::BindThumbnailCommands() {
     for (const LeftCommand& c : kLeftCommands) {
-        Bind(wxEVT_MENU, [this, mode = c.mode](wxCommandEvent&) { SetLeftView(mode); }, WxCommandId(c.id));
+        Bind(
+            wxEVT_MENU, [this, mode = c.mode](wxCommandEvent&) { SetLeftView(mode); }, WxCommandId(c.id));
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateLeftViewCommand, this, WxCommandId(c.id));
     }
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnThumbnailSettings(); }, WxCommandId(ID_THUMB_SETTINGS));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnThumbnailSettings(); }, WxCommandId(ID_THUMB_SETTINGS));
 }
 
 void CMainFrame::OnUpdateLeftViewCommand(wxUpdateUIEvent& event) {

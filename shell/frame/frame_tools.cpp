@@ -19,7 +19,9 @@ constexpr const char* kTagDumpWorkFile = "vTifDump.txt";
 // The paper-size dialog's mode for the program: printers shown, summed forms offered.
 constexpr int kPaperFormsMode = 2;
 
-void* OwnerHandle(wxWindow* window) { return window; }
+void* OwnerHandle(wxWindow* window) {
+    return window;
+}
 
 }  // namespace
 
@@ -29,10 +31,14 @@ LibraryDialogs LibraryExports() {
 
 void CMainFrame::BindToolCommands() {
     m_dialogs = LibraryExports();
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGeneralSettings(); }, WxCommandId(ID_GENERAL_SETTINGS));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnPaperFormSettings(); }, WxCommandId(ID_PAPER_FORM_SETTINGS));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnTagDump(); }, WxCommandId(ID_TAG_DUMP));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnHelpTopics(); }, WxCommandId(ID_HELP_TOPICS));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnGeneralSettings(); }, WxCommandId(ID_GENERAL_SETTINGS));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnPaperFormSettings(); }, WxCommandId(ID_PAPER_FORM_SETTINGS));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnTagDump(); }, WxCommandId(ID_TAG_DUMP));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnHelpTopics(); }, WxCommandId(ID_HELP_TOPICS));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateToolCommand, this, WxCommandId(ID_PAPER_FORM_SETTINGS));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateToolCommand, this, WxCommandId(ID_TAG_DUMP));
 }
@@ -88,7 +94,8 @@ void CMainFrame::ApplySettingsEffects(const SettingsEffects& effects) {
 }
 
 void CMainFrame::OnPaperFormSettings() {
-    if (!m_dialogs.paperForms || m_dialogs.paperForms(OwnerHandle(this), m_util.m_formsFile.c_str(), kPaperFormsMode) < 0) {
+    if (!m_dialogs.paperForms ||
+        m_dialogs.paperForms(OwnerHandle(this), m_util.m_formsFile.c_str(), kPaperFormsMode) < 0) {
         return;
     }
     // The forms define the file list's count columns and the status bar's form names: the

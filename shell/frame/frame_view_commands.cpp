@@ -7,11 +7,11 @@
 #include "display/page/page_show_wnd.h"
 #include "display/page/zoom_math.h"
 #include "display/thumbs/thumbnail_wnd.h"
+#include "display/window_messages.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/frame/view_commands.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "display/window_messages.h"
 
 #include <wx/menu.h>
 
@@ -70,9 +70,12 @@ void CMainFrame::SetImageWindows(CPageShowWnd* wholeFile, CPageShowWnd* wholePag
 
 CPageShowWnd* CMainFrame::ImageWindow() const {
     switch (m_rightMode) {
-    case DISPLAY_WHOLEPAGE: return m_wholePageWnd;
-    case DISPLAY_WHOLEFILE: return m_wholeFileWnd;
-    default: return nullptr;
+        case DISPLAY_WHOLEPAGE:
+            return m_wholePageWnd;
+        case DISPLAY_WHOLEFILE:
+            return m_wholeFileWnd;
+        default:
+            return nullptr;
     }
 }
 
@@ -116,7 +119,8 @@ void CMainFrame::BindViewCommands() {
             if (id == 0) {
                 continue;
             }
-            Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { RunViewCommand(id); }, WxCommandId(id));
+            Bind(
+                wxEVT_MENU, [this, id](wxCommandEvent&) { RunViewCommand(id); }, WxCommandId(id));
             Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateImageCommand, this, WxCommandId(id));
         }
     }
@@ -142,15 +146,33 @@ void CMainFrame::RunViewCommand(int id) {
         return;
     }
     switch (c->kind) {
-    case ViewCommandKind::RightView: SetRightView(c->a); break;
-    case ViewCommandKind::Refresh: OnViewRefresh(); break;
-    case ViewCommandKind::PageMove: MovePage(c->a); break;
-    case ViewCommandKind::PageEnd: MoveToEndPage(c->a); break;
-    case ViewCommandKind::Rotate: Rotate(c->a); break;
-    case ViewCommandKind::Corner: ShowCorner(c->a, c->b); break;
-    case ViewCommandKind::Zoom: ApplyZoom(c->a, 0.0f); break;
-    case ViewCommandKind::ZoomStep: ZoomStep(c->a); break;
-    case ViewCommandKind::ZoomCustom: OnZoomCustom(); break;
+        case ViewCommandKind::RightView:
+            SetRightView(c->a);
+            break;
+        case ViewCommandKind::Refresh:
+            OnViewRefresh();
+            break;
+        case ViewCommandKind::PageMove:
+            MovePage(c->a);
+            break;
+        case ViewCommandKind::PageEnd:
+            MoveToEndPage(c->a);
+            break;
+        case ViewCommandKind::Rotate:
+            Rotate(c->a);
+            break;
+        case ViewCommandKind::Corner:
+            ShowCorner(c->a, c->b);
+            break;
+        case ViewCommandKind::Zoom:
+            ApplyZoom(c->a, 0.0f);
+            break;
+        case ViewCommandKind::ZoomStep:
+            ZoomStep(c->a);
+            break;
+        case ViewCommandKind::ZoomCustom:
+            OnZoomCustom();
+            break;
     }
 }
 
@@ -191,7 +213,8 @@ int CMainFrame::StoreCurrentPage() {
     const int page = shown.CurrentPage();
     PageRecord* record = nullptr;
     if (page < 0 || page >= shown.PageCount() ||
-        m_fileList->Model().GetItemRecord(m_fileList->FirstSelected(), &record) != 0 || record->ownerRow == nullptr) {
+        m_fileList->Model().GetItemRecord(m_fileList->FirstSelected(), &record) != 0 ||
+        record->ownerRow == nullptr) {
         return -1;
     }
     record->ownerRow->shownPage = page;

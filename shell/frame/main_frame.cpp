@@ -2,29 +2,29 @@
 #include "shell/frame/frame_print.h"
 
 #include "display/thumbs/thumbnail_wnd.h"
+#include "display/window_messages.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
-#include "shell/dialogs/about_dlg.h"
 #include "shell/address/address_rules.h"
-#include "shell/frame/command_rules.h"
 #include "shell/controls/ctrl_helper.h"
-#include "shell/lists/dir_list_ctrl.h"
+#include "shell/controls/lock_splitter_wnd.h"
+#include "shell/dialogs/about_dlg.h"
 #include "shell/files/file_clipboard.h"
 #include "shell/files/file_operations.h"
+#include "shell/frame/command_rules.h"
+#include "shell/frame/toolbar_art.h"
+#include "shell/frame/view_commands.h"
+#include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "shell/views/left_view.h"
-#include "shell/status/list_progress_dlg.h"
-#include "shell/controls/lock_splitter_wnd.h"
 #include "shell/menus/popup_menu_wx.h"
 #include "shell/menus/popup_menus.h"
-#include "shell/views/main_view.h"
+#include "shell/status/list_progress_dlg.h"
 #include "shell/status/progress_status_bar.h"
 #include "shell/status/status_record.h"
 #include "shell/status/status_text.h"
-#include "shell/frame/toolbar_art.h"
-#include "shell/frame/view_commands.h"
-#include "display/window_messages.h"
+#include "shell/views/left_view.h"
+#include "shell/views/main_view.h"
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
@@ -43,24 +43,38 @@ namespace {
 constexpr const char* kTitle = "Folvio Standard";
 constexpr const char* kAddressCaption = "アドレス";
 
-wxString ToWx(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
-std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
+wxString ToWx(const std::string& s) {
+    return wxString::FromUTF8(s.c_str());
+}
+std::string ToUtf8(const wxString& s) {
+    return std::string(s.utf8_str());
+}
 
 struct ToolDef {
-    int id;        // 0: separator
+    int id;  // 0: separator
     const char* tip;
 };
 
 // The toolbar's buttons in order; a null text is a separator.
 constexpr ToolDef kTools[] = {
-    {ID_FILE_SAVE_FILELIST, "ﾌｧｲﾙﾘｽﾄを保存"}, {ID_FILE_SAVE_PAGELIST, "ﾍﾟｰｼﾞﾘｽﾄを保存"}, {0, nullptr},
-    {ID_VIEW_FILELIST, "ﾌｧｲﾙﾘｽﾄ"},          {ID_VIEW_FILETHUMBS, "ﾌｧｲﾙ縮小"},      {ID_VIEW_WHOLEFILE, "ﾌｧｲﾙ全体"},
+    {ID_FILE_SAVE_FILELIST, "ﾌｧｲﾙﾘｽﾄを保存"},
+    {ID_FILE_SAVE_PAGELIST, "ﾍﾟｰｼﾞﾘｽﾄを保存"},
     {0, nullptr},
-    {ID_VIEW_PAGELIST, "ﾍﾟｰｼﾞﾘｽﾄ"},         {ID_VIEW_PAGETHUMBS, "ﾍﾟｰｼﾞ縮小"},     {ID_VIEW_WHOLEPAGE, "ﾍﾟｰｼﾞ全体"},
+    {ID_VIEW_FILELIST, "ﾌｧｲﾙﾘｽﾄ"},
+    {ID_VIEW_FILETHUMBS, "ﾌｧｲﾙ縮小"},
+    {ID_VIEW_WHOLEFILE, "ﾌｧｲﾙ全体"},
     {0, nullptr},
-    {ID_PAGE_FIRST, "先頭のﾍﾟｰｼﾞ"},         {ID_PAGE_PREV, "前のﾍﾟｰｼﾞ"},           {ID_PAGE_NEXT, "次のﾍﾟｰｼﾞ"},
-    {ID_PAGE_LAST, "最後のﾍﾟｰｼﾞ"},          {0, nullptr},
-    {ID_ZOOM_IN, "拡大"},                   {ID_ZOOM_OUT, "縮小"},
+    {ID_VIEW_PAGELIST, "ﾍﾟｰｼﾞﾘｽﾄ"},
+    {ID_VIEW_PAGETHUMBS, "ﾍﾟｰｼﾞ縮小"},
+    {ID_VIEW_WHOLEPAGE, "ﾍﾟｰｼﾞ全体"},
+    {0, nullptr},
+    {ID_PAGE_FIRST, "先頭のﾍﾟｰｼﾞ"},
+    {ID_PAGE_PREV, "前のﾍﾟｰｼﾞ"},
+    {ID_PAGE_NEXT, "次のﾍﾟｰｼﾞ"},
+    {ID_PAGE_LAST, "最後のﾍﾟｰｼﾞ"},
+    {0, nullptr},
+    {ID_ZOOM_IN, "拡大"},
+    {ID_ZOOM_OUT, "縮小"},
 };
 
 // Tools whose buttons show a check mark: the display-mode buttons show which mode is on.
@@ -91,7 +105,8 @@ wxRect StoredRect() {
 }  // namespace
 
 CMainFrame::CMainFrame(bool maximised)
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), StoredRect().GetPosition(), StoredRect().GetSize()),
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), StoredRect().GetPosition(),
+              StoredRect().GetSize()),
       m_maximisedAtStart(maximised) {
     m_window = StoredPlacement(SettingsPath());
     m_imageOptions = LoadImageOptions(SettingsPath());
@@ -104,7 +119,8 @@ CMainFrame::CMainFrame(bool maximised)
     CreateBars();
     CreateClient();
 
-    m_normalRect = wxRect(wxPoint(m_window.nLeft, m_window.nTop), wxPoint(m_window.nRight - 1, m_window.nBottom - 1));
+    m_normalRect =
+        wxRect(wxPoint(m_window.nLeft, m_window.nTop), wxPoint(m_window.nRight - 1, m_window.nBottom - 1));
     // Maximised or not, the stored rectangle is the one a restore returns to.
     SetSize(m_normalRect);
     // Every bar and pane gets its real size before GTK first allocates the window.
@@ -118,11 +134,15 @@ CMainFrame::CMainFrame(bool maximised)
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
     Bind(wxEVT_MAXIMIZE, &CMainFrame::OnMaximize, this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(ID_APP_EXIT));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, WxCommandId(ID_APP_ABOUT));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowAboutBox(this); }, WxCommandId(ID_APP_ABOUT));
     Bind(wxEVT_MENU, &CMainFrame::OnClearHistoryCommand, this, WxCommandId(ID_CLEAR_ADDRESS_HISTORY));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveFileList(); }, WxCommandId(ID_FILE_SAVE_FILELIST));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSavePageList(); }, WxCommandId(ID_FILE_SAVE_PAGELIST));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveDirList(); }, WxCommandId(ID_FILE_SAVE_DIRLIST));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSaveFileList(); }, WxCommandId(ID_FILE_SAVE_FILELIST));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSavePageList(); }, WxCommandId(ID_FILE_SAVE_PAGELIST));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSaveDirList(); }, WxCommandId(ID_FILE_SAVE_DIRLIST));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, WxCommandId(ID_FILE_SAVE_DIRLIST));
     BindToolCommands();
     BindDocumentCommands();
@@ -213,8 +233,8 @@ void CMainFrame::OnIdleShowMenuBar(wxIdleEvent& event) {
 void CMainFrame::CreateAddressBar(wxWindow* parent) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* label = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(kAddressCaption));
-    m_address = new wxComboBox(parent, WxCommandId(ID_ADDRESS_COMBO), wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr,
-                               wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    m_address = new wxComboBox(parent, WxCommandId(ID_ADDRESS_COMBO), wxString(), wxDefaultPosition,
+                               wxSize(200, -1), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     wxFont font(wxFontInfo(9).FaceName("IPAPGothic"));
     if (font.IsOk()) {
         m_address->SetFont(font);
@@ -236,7 +256,8 @@ void CMainFrame::CreateBars() {
             m_toolBar->AddSeparator();
         } else {
             m_toolBar->AddTool(WxCommandId(tool.id), wxString(), ToolBitmapFor(tool.id), wxNullBitmap,
-                               CheckTool(tool.id) ? wxITEM_CHECK : wxITEM_NORMAL, wxString::FromUTF8(tool.tip));
+                               CheckTool(tool.id) ? wxITEM_CHECK : wxITEM_NORMAL,
+                               wxString::FromUTF8(tool.tip));
         }
     }
     m_toolBar->Realize();
@@ -309,7 +330,9 @@ void CMainFrame::SetPaneText(int pane, const std::string& text) {
     m_statusBar->SetPaneText(pane, ToWx(DisplayName(text)));
 }
 
-wxString CMainFrame::ShownPaneText(int pane) const { return m_statusBar->GetStatusText(pane); }
+wxString CMainFrame::ShownPaneText(int pane) const {
+    return m_statusBar->GetStatusText(pane);
+}
 
 std::string CMainFrame::PaneText(int pane) const {
     return ToUtf8(m_statusBar->GetStatusText(pane));
@@ -334,19 +357,33 @@ int CMainFrame::UpdateStatus(int /*mode*/, int /*index*/) {
     return texts.result;
 }
 
-void CMainFrame::BeginProgress(int total) { m_statusBar->ShowProgress(total); }
-void CMainFrame::StepProgress() { m_statusBar->StepProgress(); }
-void CMainFrame::EndProgress() { m_statusBar->HideProgress(); }
+void CMainFrame::BeginProgress(int total) {
+    m_statusBar->ShowProgress(total);
+}
+void CMainFrame::StepProgress() {
+    m_statusBar->StepProgress();
+}
+void CMainFrame::EndProgress() {
+    m_statusBar->HideProgress();
+}
 
 int CMainFrame::GetAddressText(std::string& out) const {
     out = ToUtf8(m_address->GetValue());
     return out.empty() ? -1 : 0;
 }
 
-void CMainFrame::OnAddressTextEnter(wxCommandEvent&) { OnAddressEnter(); }
-void CMainFrame::OnAddressSelEndOk(wxCommandEvent&) { GoToAddress(1); }
-void CMainFrame::OnClearHistoryCommand(wxCommandEvent&) { OnClearAddressHistory(); }
-void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
+void CMainFrame::OnAddressTextEnter(wxCommandEvent&) {
+    OnAddressEnter();
+}
+void CMainFrame::OnAddressSelEndOk(wxCommandEvent&) {
+    GoToAddress(1);
+}
+void CMainFrame::OnClearHistoryCommand(wxCommandEvent&) {
+    OnClearAddressHistory();
+}
+void CMainFrame::OnExit(wxCommandEvent&) {
+    Close();
+}
 
 void CMainFrame::OnAddressEnter() {
     std::string text;
@@ -354,15 +391,15 @@ void CMainFrame::OnAddressEnter() {
         return;
     }
     switch (CheckAddress(text)) {
-    case AddressCheck::Empty:
-        return;
-    case AddressCheck::TooLong:
-    case AddressCheck::NotFolder:
-        PromptShow(AddressNotFoundMessage(text), "", kPromptOk);
-        return;
-    case AddressCheck::Folder:
-        NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(text.c_str()));
-        return;
+        case AddressCheck::Empty:
+            return;
+        case AddressCheck::TooLong:
+        case AddressCheck::NotFolder:
+            PromptShow(AddressNotFoundMessage(text), "", kPromptOk);
+            return;
+        case AddressCheck::Folder:
+            NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(text.c_str()));
+            return;
     }
 }
 
@@ -415,7 +452,9 @@ void CMainFrame::OnClearAddressHistory() {
     m_address->Clear();
 }
 
-void CMainFrame::BeginBusy() { ++m_busy; }
+void CMainFrame::BeginBusy() {
+    ++m_busy;
+}
 
 void CMainFrame::EndBusy() {
     if (m_busy > 0) {
@@ -470,7 +509,8 @@ void CMainFrame::ApplyPlacementAfterShow() {
 }
 
 void CMainFrame::MoveToStoredPlacement() {
-    const wxRect wanted(wxPoint(m_window.nLeft, m_window.nTop), wxPoint(m_window.nRight - 1, m_window.nBottom - 1));
+    const wxRect wanted(wxPoint(m_window.nLeft, m_window.nTop),
+                        wxPoint(m_window.nRight - 1, m_window.nBottom - 1));
     if (IsMaximized() || GetPosition() == wanted.GetPosition()) {
         return;
     }
@@ -591,10 +631,17 @@ void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
     const int id = CommandOfWxId(event.GetId());
     CommandUi ui;
     switch (id) {
-    case ID_FILE_SAVE_FILELIST: ui = SaveFileListUi(s); break;
-    case ID_FILE_SAVE_PAGELIST: ui = SavePageListUi(s); break;
-    case ID_FILE_SAVE_DIRLIST: ui = SaveDirListUi(s); break;
-    default: break;
+        case ID_FILE_SAVE_FILELIST:
+            ui = SaveFileListUi(s);
+            break;
+        case ID_FILE_SAVE_PAGELIST:
+            ui = SavePageListUi(s);
+            break;
+        case ID_FILE_SAVE_DIRLIST:
+            ui = SaveDirListUi(s);
+            break;
+        default:
+            break;
     }
     event.Enable(ui.enabled);
 }

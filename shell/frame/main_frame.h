@@ -9,14 +9,14 @@
 #include "core/forms/form_table.h"
 #include "core/util/app_util.h"
 #include "core/util/settings_store.h"
+#include "display/window_messages.h"
 #include "shell/command_ids.h"
-#include "shell/status/frame_progress.h"
 #include "shell/frame/library_dialogs.h"
+#include "shell/frame/window_settings.h"
+#include "shell/status/frame_progress.h"
 #include "shell/views/lumetra_doc.h"
 #include "shell/views/thumb_sync_rules.h"
-#include "shell/frame/window_settings.h"
 #include "shell/views/view_frame.h"
-#include "display/window_messages.h"
 
 #include <wx/frame.h>
 #include <wx/weakref.h>
@@ -59,7 +59,6 @@ class CListProgressDlg;
 class CListSortState;
 struct SettingsEffects;
 class CProgressStatusBar;
-
 
 class CMainFrame : public wxFrame, public IViewFrame {
 public:

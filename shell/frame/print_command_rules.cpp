@@ -27,8 +27,14 @@ CommandUi PrintShownPageUi(const PrintCommandState& s) {
     return Enabled(mode && s.shownPageDisplayable);
 }
 
-CommandUi PrintFileThumbsUi(const PrintCommandState& s) { return Enabled(s.fileListHasRows); }
+CommandUi PrintFileThumbsUi(const PrintCommandState& s) {
+    return Enabled(s.fileListHasRows);
+}
 
-CommandUi PrintPageThumbsUi(const PrintCommandState& s) { return Enabled(s.pageListHasRows); }
+CommandUi PrintPageThumbsUi(const PrintCommandState& s) {
+    return Enabled(s.pageListHasRows);
+}
 
-CommandUi PrintAlwaysUi() { return Enabled(true); }
+CommandUi PrintAlwaysUi() {
+    return Enabled(true);
+}

@@ -5,9 +5,9 @@
 #include "shell/frame/command_rules.h"
 
 struct PrintCommandState {
-    int rightMode = 7;             // DISPLAY_ value of the right pane
-    int selectedFiles = 0;         // selected file rows of the file list (the totals row not counted)
-    int selectedPages = 0;         // selected rows of the page list
+    int rightMode = 7;      // DISPLAY_ value of the right pane
+    int selectedFiles = 0;  // selected file rows of the file list (the totals row not counted)
+    int selectedPages = 0;  // selected rows of the page list
     bool fileListHasRows = false;
     bool pageListHasRows = false;
     bool shownPageDisplayable = false;  // the image window of the right mode shows a page the program decodes

@@ -15,22 +15,27 @@ CommandUi LeftViewCommandUi(const FrameCommandState& s, int mode, int selectedFi
     ui.checked = s.leftMode == mode;
     const int r = s.rightMode;
     switch (mode) {
-        case DISPLAY_FOLDERS: ui.enabled = true; break;
+        case DISPLAY_FOLDERS:
+            ui.enabled = true;
+            break;
         case DISPLAY_FILETHUMBS:
             ui.enabled = r == DISPLAY_WHOLEPAGE || r == DISPLAY_PAGETHUMBS || r == DISPLAY_PAGELIST ||
                          r == DISPLAY_WHOLEFILE || (r == DISPLAY_FILELIST && s.fileListHasRows);
             break;
         case DISPLAY_PAGETHUMBS:
             ui.enabled = r == DISPLAY_WHOLEPAGE || r == DISPLAY_PAGELIST || r == DISPLAY_WHOLEFILE ||
-                         (r == DISPLAY_FILELIST && selectedFiles > 0) || (r == DISPLAY_FILETHUMBS && listSelected);
+                         (r == DISPLAY_FILELIST && selectedFiles > 0) ||
+                         (r == DISPLAY_FILETHUMBS && listSelected);
             break;
-        default: break;
+        default:
+            break;
     }
     return ui;
 }
 
 CommandUi ViewRefreshUi(const FrameCommandState& s) {
-    return CommandUi{s.leftMode == DISPLAY_FOLDERS && s.rightMode == DISPLAY_FILELIST && s.fileListHasRows, false};
+    return CommandUi{s.leftMode == DISPLAY_FOLDERS && s.rightMode == DISPLAY_FILELIST && s.fileListHasRows,
+                     false};
 }
 
 CommandUi RotateCommandUi(const FrameCommandState& s, const ImageWindowState& w, int angle) {

@@ -8,8 +8,8 @@
 struct ImageWindowState {
     bool hasPages = false;
     bool hasImage = false;
-    int rotation = 0;   // the angle the shown page is shown at (its view state, not its record)
-    int hAlign = -1;    // alignment modes of the shown image; -1 without one
+    int rotation = 0;  // the angle the shown page is shown at (its view state, not its record)
+    int hAlign = -1;   // alignment modes of the shown image; -1 without one
     int vAlign = -1;
     int zoomCode = -1;  // the window's current zoom code
 };

@@ -2,8 +2,8 @@
 
 #include "display/page/page_view_state.h"
 #include "display/page/zoom_math.h"
-#include "shell/command_ids.h"
 #include "display/window_messages.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -70,11 +70,30 @@ const std::vector<ViewMenuDef>& ViewMenus() {
         {"ﾍﾟｰｼﾞ(&P)", {ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_FIRST, ID_PAGE_LAST}},
         {"回転(&R)", {ID_ROTATE_LEFT, ID_ROTATE_RIGHT, ID_ROTATE_180, ID_ROTATE_NONE}},
         {"位置合わせ(&A)",
-         {ID_ALIGN_TOP_LEFT, ID_ALIGN_BOTTOM_LEFT, ID_ALIGN_CENTER, ID_ALIGN_TOP_RIGHT, ID_ALIGN_BOTTOM_RIGHT}},
+         {ID_ALIGN_TOP_LEFT, ID_ALIGN_BOTTOM_LEFT, ID_ALIGN_CENTER, ID_ALIGN_TOP_RIGHT,
+          ID_ALIGN_BOTTOM_RIGHT}},
         {"ｽﾞｰﾑ(&Z)",
-         {ID_ZOOM_IN, ID_ZOOM_OUT, 0, ID_ZOOM_FIT_HEIGHT, ID_ZOOM_FIT_WIDTH, ID_ZOOM_FIT_ALL, ID_ZOOM_NONE, 0,
-          ID_ZOOM_12, ID_ZOOM_25, ID_ZOOM_50, ID_ZOOM_75, ID_ZOOM_100, ID_ZOOM_200, ID_ZOOM_400, ID_ZOOM_800,
-          ID_ZOOM_1600, ID_ZOOM_2400, ID_ZOOM_3200, ID_ZOOM_6400, ID_ZOOM_CUSTOM}},
+         {ID_ZOOM_IN,
+          ID_ZOOM_OUT,
+          0,
+          ID_ZOOM_FIT_HEIGHT,
+          ID_ZOOM_FIT_WIDTH,
+          ID_ZOOM_FIT_ALL,
+          ID_ZOOM_NONE,
+          0,
+          ID_ZOOM_12,
+          ID_ZOOM_25,
+          ID_ZOOM_50,
+          ID_ZOOM_75,
+          ID_ZOOM_100,
+          ID_ZOOM_200,
+          ID_ZOOM_400,
+          ID_ZOOM_800,
+          ID_ZOOM_1600,
+          ID_ZOOM_2400,
+          ID_ZOOM_3200,
+          ID_ZOOM_6400,
+          ID_ZOOM_CUSTOM}},
     };
     return menus;
 }
@@ -82,19 +101,24 @@ const std::vector<ViewMenuDef>& ViewMenus() {
 CommandUi ViewCommandUi(const ViewCommandDef& c, const FrameCommandState& s, const ImageWindowState& w,
                         bool canNavigate) {
     switch (c.kind) {
-    case K::RightView: return RightViewCommandUi(s, c.a);
-    case K::Refresh: return ViewRefreshUi(s);
-    case K::PageMove:
-    case K::PageEnd: return PageMoveUi(s, canNavigate);
-    case K::Rotate: return RotateCommandUi(s, w, c.a);
-    case K::Corner: return ShowCornerCommandUi(s, w, c.a, c.b);
-    case K::Zoom:
-    case K::ZoomStep:
-    case K::ZoomCustom: return ZoomCommandUi(s, w, c.a);
+        case K::RightView:
+            return RightViewCommandUi(s, c.a);
+        case K::Refresh:
+            return ViewRefreshUi(s);
+        case K::PageMove:
+        case K::PageEnd:
+            return PageMoveUi(s, canNavigate);
+        case K::Rotate:
+            return RotateCommandUi(s, w, c.a);
+        case K::Corner:
+            return ShowCornerCommandUi(s, w, c.a, c.b);
+        case K::Zoom:
+        case K::ZoomStep:
+        case K::ZoomCustom:
+            return ZoomCommandUi(s, w, c.a);
     }
     return CommandUi{};
 }
-
 
 ThumbPane PageMoveThumbPane(int leftMode, int rightMode) {
     const bool pages = rightMode == DISPLAY_WHOLEPAGE || rightMode == DISPLAY_PAGELIST;

@@ -4,8 +4,8 @@
 // enabled and checked. The frame builds its menus from these tables and its handlers look
 // the command up here; no window code.
 
-#include "shell/views/thumb_sync_rules.h"
 #include "shell/frame/view_command_rules.h"
+#include "shell/views/thumb_sync_rules.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ struct ViewCommandDef {
     ViewCommandKind kind;
     int a;
     int b;
-    bool checkable;    // the update rule can mark it
+    bool checkable;  // the update rule can mark it
 };
 
 // The command of a number, or null.
@@ -44,7 +44,6 @@ const std::vector<ViewMenuDef>& ViewMenus();
 // move of the command's navigation code.
 CommandUi ViewCommandUi(const ViewCommandDef& c, const FrameCommandState& s, const ImageWindowState& w,
                         bool canNavigate);
-
 
 // The thumbnail window that follows a page move (it brings the shown item into view and
 // selects it alone): in the folder mode of the left pane the right pane's thumbnails of the

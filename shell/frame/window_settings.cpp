@@ -31,7 +31,8 @@ Extent LargestScreen(const std::vector<ScreenArea>& screens) {
     return most;
 }
 
-bool OnSomeScreen(int64_t left, int64_t top, int64_t right, int64_t bottom, const std::vector<ScreenArea>& screens) {
+bool OnSomeScreen(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                  const std::vector<ScreenArea>& screens) {
     if (screens.empty()) {
         return true;
     }
@@ -50,8 +51,8 @@ bool RectUsable(const WindowSettings& ws, const std::vector<ScreenArea>& screens
     const int64_t width = int64_t{ws.nRight} - ws.nLeft;
     const int64_t height = int64_t{ws.nBottom} - ws.nTop;
     const Extent most = LargestScreen(screens);
-    return width >= kFrameMinWidth && height >= kFrameMinHeight && width <= most.width && height <= most.height &&
-           OnSomeScreen(ws.nLeft, ws.nTop, ws.nRight, ws.nBottom, screens);
+    return width >= kFrameMinWidth && height >= kFrameMinHeight && width <= most.width &&
+           height <= most.height && OnSomeScreen(ws.nLeft, ws.nTop, ws.nRight, ws.nBottom, screens);
 }
 }  // namespace
 

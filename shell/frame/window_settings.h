@@ -7,8 +7,8 @@
 #include <vector>
 
 struct WindowSettings {
-    int nShowMax = 0;     // 1: the window was maximised at close
-    int nLeft = 132;      // the normal (restored) rectangle, screen pixels
+    int nShowMax = 0;  // 1: the window was maximised at close
+    int nLeft = 132;   // the normal (restored) rectangle, screen pixels
     int nTop = 132;
     int nRight = 900;
     int nBottom = 660;

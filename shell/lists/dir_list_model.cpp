@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "core/util/file_types.h"
+#include "display/window_messages.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "shell/lists/list_order.h"
-#include "display/window_messages.h"
 
 namespace {
 

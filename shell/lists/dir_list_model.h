@@ -12,9 +12,9 @@
 #include "core/util/item_list.h"
 #include "core/util/name_compare.h"
 #include "core/util/settings_store.h"
+#include "display/window_messages.h"
 #include "shell/lists/list_columns.h"
 #include "shell/tree/folder_record.h"
-#include "display/window_messages.h"
 
 // What the list tells the main window. Every call is synchronous.
 class IDirListFrame {

@@ -42,9 +42,12 @@ const char* KindSuffix(int countFormat, int kind) {
         return "";
     }
     switch (CountGroupOfKind(countFormat, kind)) {
-    case CountGroup::All: return "(総数)";
-    case CountGroup::Mono: return "(ﾓﾉｸﾛ)";
-    case CountGroup::Colour: return "(ｶﾗｰ)";
+        case CountGroup::All:
+            return "(総数)";
+        case CountGroup::Mono:
+            return "(ﾓﾉｸﾛ)";
+        case CountGroup::Colour:
+            return "(ｶﾗｰ)";
     }
     return "";
 }
@@ -58,10 +61,13 @@ CountGroup FirstSplitGroup(int countFormat) {
     return (countFormat == 3 || countFormat == 7) ? CountGroup::Mono : CountGroup::Colour;
 }
 
-CountGroup OtherColour(CountGroup g) { return g == CountGroup::Mono ? CountGroup::Colour : CountGroup::Mono; }
+CountGroup OtherColour(CountGroup g) {
+    return g == CountGroup::Mono ? CountGroup::Colour : CountGroup::Mono;
+}
 
-const char* ColourWord(CountGroup g) { return g == CountGroup::Mono ? "ﾓﾉｸﾛ" : "ｶﾗｰ"; }
-
+const char* ColourWord(CountGroup g) {
+    return g == CountGroup::Mono ? "ﾓﾉｸﾛ" : "ｶﾗｰ";
+}
 
 void AddFixed(ListColumnBuilder& add, const FileColumnDef* table, int rows) {
     for (int i = 0; i < rows; ++i) {
@@ -112,7 +118,8 @@ void BuildCounts(FileColumnLayout& l, ListColumnBuilder& add, const std::vector<
 }
 
 // Adds one colour group's form columns and its other column; the other column's index.
-int AddSplitGroup(FileColumnLayout& l, ListColumnBuilder& add, const std::vector<PaperForm>& forms, CountGroup g) {
+int AddSplitGroup(FileColumnLayout& l, ListColumnBuilder& add, const std::vector<PaperForm>& forms,
+                  CountGroup g) {
     l.formOrdinals.clear();
     for (const PaperForm& f : forms) {
         if (f.nSum > 0) {
@@ -207,7 +214,8 @@ CountColumnCell FileColumnLayout::CountCell(int column, int formCount) const {
         c.group = second ? OtherColour(FirstSplitGroup(countFormat)) : FirstSplitGroup(countFormat);
         const int start = second ? firstForm2 : firstForm;
         const int other = second ? other2 : firstOther;
-        c.cell = column < other ? formOrdinals[static_cast<size_t>(column - start)] : CountCellOther(formCount);
+        c.cell =
+            column < other ? formOrdinals[static_cast<size_t>(column - start)] : CountCellOther(formCount);
         return c;
     }
     const bool formColumn = column < firstOther;

@@ -38,10 +38,8 @@ inline constexpr FileColumnDef kFileColumnsPlain[] = {
     {"頁数", kColumnRight, 60, kFileColPages},
 };
 inline constexpr FileColumnDef kFileColumnsWithFolder[] = {
-    {"フォルダ", kColumnLeft, 120, kFileColFolder},
-    {"名前", kColumnLeft, 120, kFileColName},
-    {"サイズ", kColumnRight, 80, kFileColSize},
-    {"更新日付", kColumnLeft, 96, kFileColDate},
+    {"フォルダ", kColumnLeft, 120, kFileColFolder}, {"名前", kColumnLeft, 120, kFileColName},
+    {"サイズ", kColumnRight, 80, kFileColSize},     {"更新日付", kColumnLeft, 96, kFileColDate},
     {"頁数", kColumnRight, 60, kFileColPages},
 };
 
@@ -50,10 +48,18 @@ inline constexpr FileColumnDef kFileColumnsWithFolder[] = {
 // "other" (pages off the summed forms), "unmatched" (pages on no form) and "total".
 enum class CountGroup { All = 0, Mono = 1, Colour = 2 };
 
-inline int CountCellOther(int formCount) { return formCount; }
-inline int CountCellUnmatched(int formCount) { return formCount + 1; }
-inline int CountCellTotal(int formCount) { return formCount + 2; }
-inline int CountGroupStart(CountGroup g, int formCount) { return static_cast<int>(g) * (formCount + 3); }
+inline int CountCellOther(int formCount) {
+    return formCount;
+}
+inline int CountCellUnmatched(int formCount) {
+    return formCount + 1;
+}
+inline int CountCellTotal(int formCount) {
+    return formCount + 2;
+}
+inline int CountGroupStart(CountGroup g, int formCount) {
+    return static_cast<int>(g) * (formCount + 3);
+}
 
 // What a count column shows: one cell of one group of a page-count block.
 struct CountColumnCell {
@@ -68,14 +74,14 @@ struct FileColumnLayout {
     std::vector<ListColumn> columns;
     const FileColumnDef* table = kFileColumnsPlain;
     int tableRows = 4;
-    int countFormat = 0;  // [sets] nColFormat; 0 is the simple layout
-    bool split = false;   // colour split layout (formats 3, 4, 7, 8 with nColPlanar)
-    int kinds = 1;        // K: count kinds per column group
-    int firstCount = 3;   // first page-count column
-    int firstForm = 4;    // first form column (split: of the first colour group)
-    int firstOther = 4;   // first other column (split: the first group's other column)
-    int firstForm2 = 0;   // split: first form column of the second colour group
-    int other2 = 0;       // split: other column of the second colour group
+    int countFormat = 0;            // [sets] nColFormat; 0 is the simple layout
+    bool split = false;             // colour split layout (formats 3, 4, 7, 8 with nColPlanar)
+    int kinds = 1;                  // K: count kinds per column group
+    int firstCount = 3;             // first page-count column
+    int firstForm = 4;              // first form column (split: of the first colour group)
+    int firstOther = 4;             // first other column (split: the first group's other column)
+    int firstForm2 = 0;             // split: first form column of the second colour group
+    int other2 = 0;                 // split: other column of the second colour group
     std::vector<int> formOrdinals;  // form ordinal of each form column, in column order
 
     bool Simple() const { return countFormat == 0; }

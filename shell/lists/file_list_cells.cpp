@@ -27,8 +27,8 @@ void AppendLocalTime(std::string& out, FileTime t) {
         return;
     }
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%4d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                                local.tm_mday, local.tm_hour, local.tm_min);
+    const int n = std::snprintf(buf, sizeof buf, "%4d/%02d/%02d %02d:%02d", local.tm_year + 1900,
+                                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
     if (n > 0) {
         out.append(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
     }
@@ -74,26 +74,42 @@ void CFileListModel::FixedCellText(int row, int kind, std::string& out) const {
     const FileRow* r = RowAt(row);
     if (r == nullptr) {
         switch (kind) {
-        case kFileColFolder: out = kTotalsText; break;
-        case kFileColName: out = FolderColumnMode() ? "" : kTotalsText; break;
-        case kFileColPages: AppendPositive(out, m_totalPages); break;
-        default: break;
+            case kFileColFolder:
+                out = kTotalsText;
+                break;
+            case kFileColName:
+                out = FolderColumnMode() ? "" : kTotalsText;
+                break;
+            case kFileColPages:
+                AppendPositive(out, m_totalPages);
+                break;
+            default:
+                break;
         }
         return;
     }
     switch (kind) {
-    case kFileColFolder: FolderCellText(*r, out); break;
-    case kFileColName: out = DisplayName(r->fd.cFileName); break;
-    case kFileColSize: AppendSizeKb(out, r->fd.Size()); break;
-    case kFileColDate: AppendLocalTime(out, r->fd.ftLastWriteTime); break;
-    case kFileColPages:
-        if (r->pages > 0) {
-            AppendInt(out, r->pages);
-        } else {
-            out = kReadMark;
-        }
-        break;
-    default: break;
+        case kFileColFolder:
+            FolderCellText(*r, out);
+            break;
+        case kFileColName:
+            out = DisplayName(r->fd.cFileName);
+            break;
+        case kFileColSize:
+            AppendSizeKb(out, r->fd.Size());
+            break;
+        case kFileColDate:
+            AppendLocalTime(out, r->fd.ftLastWriteTime);
+            break;
+        case kFileColPages:
+            if (r->pages > 0) {
+                AppendInt(out, r->pages);
+            } else {
+                out = kReadMark;
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -13,8 +13,9 @@ std::vector<std::string> CFileListModel::CsvLines() const {
     const int files = m_shownRows != nullptr ? m_shownCount : 0;
     std::vector<int64_t> sums;
     std::vector<std::string> lines = CsvListLines(
-        m_layout.columns, files, [this](int row, int column, std::string& out) { CellText(row, column, out); },
-        columns, m_layout.firstCount, &sums);
+        m_layout.columns, files,
+        [this](int row, int column, std::string& out) { CellText(row, column, out); }, columns,
+        m_layout.firstCount, &sums);
     if (lines.empty()) {
         return lines;
     }

@@ -12,10 +12,14 @@ namespace {
 
 int DropEffectOf(wxDragResult result) {
     switch (result) {
-    case wxDragCopy: return kDropCopy;
-    case wxDragMove: return kDropMove;
-    case wxDragLink: return kDropLink;
-    default: return kDropNone;
+        case wxDragCopy:
+            return kDropCopy;
+        case wxDragMove:
+            return kDropMove;
+        case wxDragLink:
+            return kDropLink;
+        default:
+            return kDropNone;
     }
 }
 

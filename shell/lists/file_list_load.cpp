@@ -4,12 +4,12 @@
 
 #include "core/forms/paper_form.h"
 #include "core/imaging/page_imager.h"
-#include "core/util/file_types.h"
 #include "core/util/dispatch_hook.h"
+#include "core/util/file_types.h"
+#include "display/window_messages.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "shell/lists/page_colour.h"
-#include "display/window_messages.h"
 
 #include <algorithm>
 #include <iterator>
@@ -73,8 +73,8 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
     }
     m_formCount = m_forms.GetFormCount();
     // The whole file system is one click away in the tree: listing it needs a yes.
-    if (m_folderPath == "/" &&
-        PromptShow(m_folderPath + kExpandRootQuestion, "", kPromptYesNo | kPromptIconQuestion) != kAnswerYes) {
+    if (m_folderPath == "/" && PromptShow(m_folderPath + kExpandRootQuestion, "",
+                                          kPromptYesNo | kPromptIconQuestion) != kAnswerYes) {
         m_folderPath.clear();
         m_folderName.clear();
         return kFileListRefused;

@@ -124,18 +124,24 @@ int CFileListModel::CanMoveSelection(int kind, int firstSelected) const {
         return 0;
     }
     switch (kind) {
-    case 0: return s > 0 ? 1 : 0;
-    case 1:
-    case 3: return (f >= 2 && s < f - 1) ? 1 : 0;
-    case 2: return (f >= 2 && s > 0) ? 1 : 0;
-    case 9: return f > 1 ? 1 : 0;
-    default: return 0;
+        case 0:
+            return s > 0 ? 1 : 0;
+        case 1:
+        case 3:
+            return (f >= 2 && s < f - 1) ? 1 : 0;
+        case 2:
+            return (f >= 2 && s > 0) ? 1 : 0;
+        case 9:
+            return f > 1 ? 1 : 0;
+        default:
+            return 0;
     }
 }
 
 int CFileListModel::SelectedFileCount(const std::vector<int>& selected) const {
     const int last = RowCount() - 1;
-    return static_cast<int>(std::count_if(selected.begin(), selected.end(), [last](int row) { return row < last; }));
+    return static_cast<int>(
+        std::count_if(selected.begin(), selected.end(), [last](int row) { return row < last; }));
 }
 
 int CFileListModel::IsFileSelection(int firstSelected) const {

@@ -46,10 +46,10 @@ public:
 
 // One listed file.
 struct FileRow {
-    int32_t rowNumber = 0;  // position in scan order
-    int32_t position = 0;   // index in the array of all rows
-    int32_t pages = 0;      // pages read, or the fast scanner's negative code
-    PageRecord firstPage;   // the file's first page, or an empty record carrying the read code
+    int32_t rowNumber = 0;      // position in scan order
+    int32_t position = 0;       // index in the array of all rows
+    int32_t pages = 0;          // pages read, or the fast scanner's negative code
+    PageRecord firstPage;       // the file's first page, or an empty record carrying the read code
     int32_t* counts = nullptr;  // the file's page-count block (shell/lists/file_columns.h)
     FindData fd;                // the directory entry
     std::string path;           // the full path: folder, '/', name

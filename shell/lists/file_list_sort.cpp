@@ -11,7 +11,9 @@ int Compare3(T a, T b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int Sign(int v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 std::string_view FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -72,12 +74,17 @@ int CFileListModel::CompareNamesOf(const FileRow& a, const FileRow& b) const {
 
 int CFileListModel::CompareFixed(const FileRow& a, const FileRow& b, int kind) const {
     switch (kind) {
-    case kFileColFolder:
-    case kFileColName: return CompareNamesOf(a, b);
-    case kFileColSize: return Compare3(a.fd.Size(), b.fd.Size());
-    case kFileColDate: return Compare3(a.fd.ftLastWriteTime, b.fd.ftLastWriteTime);
-    case kFileColPages: return Compare3(a.pages, b.pages);
-    default: return 0;
+        case kFileColFolder:
+        case kFileColName:
+            return CompareNamesOf(a, b);
+        case kFileColSize:
+            return Compare3(a.fd.Size(), b.fd.Size());
+        case kFileColDate:
+            return Compare3(a.fd.ftLastWriteTime, b.fd.ftLastWriteTime);
+        case kFileColPages:
+            return Compare3(a.pages, b.pages);
+        default:
+            return 0;
     }
 }
 

@@ -33,7 +33,8 @@ Hue HueOf(const Rgb& p) {
                                         {4, 2, 1, 0}, {5, 2, 0, 1}, {6, 0, 2, 1}};
     for (const Order& o : kOrders) {
         if (c[o.hi] >= c[o.mid] && c[o.mid] >= c[o.lo]) {
-            return Hue{o.sector, static_cast<double>(c[o.mid] - c[o.lo]) / static_cast<double>(c[o.hi] - c[o.lo])};
+            return Hue{o.sector,
+                       static_cast<double>(c[o.mid] - c[o.lo]) / static_cast<double>(c[o.hi] - c[o.lo])};
         }
     }
     return Hue{};
@@ -69,9 +70,12 @@ private:
 
 int PaletteIndex(const uint8_t* row, int x, int bits) {
     switch (bits) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-    default: return row[x];
+        case 1:
+            return (row[x / 8] >> (7 - x % 8)) & 1;
+        case 4:
+            return (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+        default:
+            return row[x];
     }
 }
 
@@ -142,9 +146,10 @@ int ClassifyPageColour(PageRecord* page, int judgement, CPageImager* imager) {
         return kPageColour;
     }
     // Palette pages are read through their palette; other pages only as 24-bit images.
-    const bool examinable = loaded.bitsPerPixel == 24 ||
-                            (page->photometric == kPhotometricPalette &&
-                             (loaded.bitsPerPixel == 1 || loaded.bitsPerPixel == 4 || loaded.bitsPerPixel == 8));
+    const bool examinable =
+        loaded.bitsPerPixel == 24 ||
+        (page->photometric == kPhotometricPalette &&
+         (loaded.bitsPerPixel == 1 || loaded.bitsPerPixel == 4 || loaded.bitsPerPixel == 8));
     const int result = examinable ? ClassifyPixels(loaded, judgement) : kPageColour;
     DibFree(&loaded);
     return result;

@@ -18,8 +18,8 @@
 #include "core/util/name_compare.h"
 #include "core/util/page_set.h"
 #include "core/util/settings_store.h"
-#include "shell/lists/list_columns.h"
 #include "display/window_messages.h"
+#include "shell/lists/list_columns.h"
 
 // What the list tells the main window. Every call is synchronous.
 class IPageListFrame {

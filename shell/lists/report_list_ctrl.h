@@ -67,7 +67,9 @@ public:
     const ListModel& Model() const { return m_model; }
 
 protected:
-    void GetCellText(int row, int column, std::string& out) const override { m_model.CellText(row, column, out); }
+    void GetCellText(int row, int column, std::string& out) const override {
+        m_model.CellText(row, column, out);
+    }
     int GetRowIcon(int row) const override {
         if constexpr (requires(const ListModel& m, int r) { m.RowIcon(r); }) {
             return m_model.RowIcon(row);

@@ -8,7 +8,9 @@
 
 namespace {
 
-wxString StatusPromptOf(int wxId) { return wxString::FromUTF8(CommandStatusPrompt(CommandOfWxId(wxId))); }
+wxString StatusPromptOf(int wxId) {
+    return wxString::FromUTF8(CommandStatusPrompt(CommandOfWxId(wxId)));
+}
 
 void SetPromptsIn(wxMenu& menu) {
     for (wxMenuItem* item : menu.GetMenuItems()) {
@@ -26,17 +28,17 @@ wxMenu* BuildPopupMenu(const std::vector<PopupItem>& items) {
     auto* menu = new wxMenu;
     for (const auto& item : items) {
         switch (item.kind) {
-        case PopupItem::kCommand:
-            menu->Append(WxCommandId(item.command), wxString::FromUTF8(item.text),
-                         wxString::FromUTF8(CommandStatusPrompt(item.command)),
-                         item.checks ? wxITEM_CHECK : wxITEM_NORMAL);
-            break;
-        case PopupItem::kSeparator:
-            menu->AppendSeparator();
-            break;
-        case PopupItem::kSubmenu:
-            menu->AppendSubMenu(BuildPopupMenu(item.children), wxString::FromUTF8(item.text));
-            break;
+            case PopupItem::kCommand:
+                menu->Append(WxCommandId(item.command), wxString::FromUTF8(item.text),
+                             wxString::FromUTF8(CommandStatusPrompt(item.command)),
+                             item.checks ? wxITEM_CHECK : wxITEM_NORMAL);
+                break;
+            case PopupItem::kSeparator:
+                menu->AppendSeparator();
+                break;
+            case PopupItem::kSubmenu:
+                menu->AppendSubMenu(BuildPopupMenu(item.children), wxString::FromUTF8(item.text));
+                break;
         }
     }
     return menu;

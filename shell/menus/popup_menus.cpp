@@ -1,7 +1,7 @@
 #include "shell/menus/popup_menus.h"
 
-#include "shell/command_ids.h"
 #include "display/window_messages.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ PopupItem ViewSubmenu() {
 
 PopupItem PageMoveSubmenu() {
     return Submenu("ﾍﾟｰｼﾞ移動(&P)", {
-                                         Item("前のﾍﾟｰｼﾞ(&P)", ID_PAGE_PREV),
-                                         Item("次のﾍﾟｰｼﾞ(&N)", ID_PAGE_NEXT),
-                                         Item("先頭のﾍﾟｰｼﾞ(&T)", ID_PAGE_FIRST),
-                                         Item("最後のﾍﾟｰｼﾞ(&L)", ID_PAGE_LAST),
-                                     });
+                                        Item("前のﾍﾟｰｼﾞ(&P)", ID_PAGE_PREV),
+                                        Item("次のﾍﾟｰｼﾞ(&N)", ID_PAGE_NEXT),
+                                        Item("先頭のﾍﾟｰｼﾞ(&T)", ID_PAGE_FIRST),
+                                        Item("最後のﾍﾟｰｼﾞ(&L)", ID_PAGE_LAST),
+                                    });
 }
 
 PopupItem RotateSubmenu() {
@@ -91,19 +91,26 @@ PopupItem ZoomSubmenu() {
 
 PopupKind PopupOfThumbnailPane(int paneId) {
     switch (paneId) {
-    case 1: return PopupKind::kFile;
-    case 2: return PopupKind::kPage;
-    case 3:
-    case 4: return PopupKind::kLeftPane;
-    default: return PopupKind::kNone;
+        case 1:
+            return PopupKind::kFile;
+        case 2:
+            return PopupKind::kPage;
+        case 3:
+        case 4:
+            return PopupKind::kLeftPane;
+        default:
+            return PopupKind::kNone;
     }
 }
 
 PopupKind PopupOfImageWindow(int rightMode) {
     switch (rightMode) {
-    case DISPLAY_WHOLEPAGE: return PopupKind::kWholePage;
-    case DISPLAY_WHOLEFILE: return PopupKind::kWholeFile;
-    default: return PopupKind::kNone;
+        case DISPLAY_WHOLEPAGE:
+            return PopupKind::kWholePage;
+        case DISPLAY_WHOLEFILE:
+            return PopupKind::kWholeFile;
+        default:
+            return PopupKind::kNone;
     }
 }
 
@@ -171,11 +178,16 @@ std::vector<PopupItem> ImagePopupItems(PopupKind kind, bool imageCondition) {
 
 std::vector<PopupItem> PopupItems(PopupKind kind, bool condition) {
     switch (kind) {
-    case PopupKind::kFile: return FilePopupItems(condition);
-    case PopupKind::kPage: return PagePopupItems(condition);
-    case PopupKind::kLeftPane: return LeftPanePopupItems();
-    case PopupKind::kWholePage:
-    case PopupKind::kWholeFile: return ImagePopupItems(kind, condition);
-    default: return {};
+        case PopupKind::kFile:
+            return FilePopupItems(condition);
+        case PopupKind::kPage:
+            return PagePopupItems(condition);
+        case PopupKind::kLeftPane:
+            return LeftPanePopupItems();
+        case PopupKind::kWholePage:
+        case PopupKind::kWholeFile:
+            return ImagePopupItems(kind, condition);
+        default:
+            return {};
     }
 }

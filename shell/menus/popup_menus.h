@@ -10,10 +10,10 @@
 struct PopupItem {
     enum Kind { kCommand, kSeparator, kSubmenu };
     Kind kind = kCommand;
-    std::string text;                // UTF-8, '&' before the access key
-    int command = 0;                 // kCommand: the command number (shell/command_ids.h)
-    std::vector<PopupItem> children; // kSubmenu: its items
-    bool checks = false;             // kCommand: its update rule may show it checked (a mode, a zoom)
+    std::string text;                 // UTF-8, '&' before the access key
+    int command = 0;                  // kCommand: the command number (shell/command_ids.h)
+    std::vector<PopupItem> children;  // kSubmenu: its items
+    bool checks = false;              // kCommand: its update rule may show it checked (a mode, a zoom)
 };
 
 // Which pop-up a right click shows.

@@ -1,8 +1,8 @@
 #include "shell/status/frame_progress.h"
 
 #include "core/util/folder_scanner.h"
-#include "shell/status/list_progress.h"
 #include "display/window_messages.h"
+#include "shell/status/list_progress.h"
 
 #include <algorithm>
 
@@ -75,8 +75,8 @@ void CFrameProgress::OnProgressBegin(int total, int leftMode, int rightMode, IPr
     }
 }
 
-bool CFrameProgress::OnProgressStep(int index, const std::string& path, const std::string& folder, int leftMode,
-                                    int rightMode, IProgressSink& sink) {
+bool CFrameProgress::OnProgressStep(int index, const std::string& path, const std::string& folder,
+                                    int leftMode, int rightMode, IProgressSink& sink) {
     if (!ListingFiles(leftMode, rightMode)) {
         return false;
     }

@@ -13,7 +13,9 @@ constexpr int kLine1Id = 1003;
 constexpr int kLine2Id = 1019;
 constexpr int kGaugeId = 1042;
 
-wxString ToWx(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+wxString ToWx(const std::string& s) {
+    return wxString::FromUTF8(s.c_str());
+}
 }  // namespace
 
 CListProgressDlg::CListProgressDlg(wxWindow* parent)
@@ -43,11 +45,21 @@ void CListProgressDlg::SetKind(int kind, const std::string& caption) {
     SetTitle(ToWx(caption));
 }
 
-void CListProgressDlg::SetLine1(const std::string& text) { m_line1->SetLabelText(ToWx(text)); }
-void CListProgressDlg::SetLine2(const std::string& text) { m_line2->SetLabelText(ToWx(DisplayName(text))); }
-wxString CListProgressDlg::Line1() const { return m_line1->GetLabelText(); }
-wxString CListProgressDlg::Line2() const { return m_line2->GetLabelText(); }
-void CListProgressDlg::EnableCancel(bool enable) { m_cancel->Enable(enable); }
+void CListProgressDlg::SetLine1(const std::string& text) {
+    m_line1->SetLabelText(ToWx(text));
+}
+void CListProgressDlg::SetLine2(const std::string& text) {
+    m_line2->SetLabelText(ToWx(DisplayName(text)));
+}
+wxString CListProgressDlg::Line1() const {
+    return m_line1->GetLabelText();
+}
+wxString CListProgressDlg::Line2() const {
+    return m_line2->GetLabelText();
+}
+void CListProgressDlg::EnableCancel(bool enable) {
+    m_cancel->Enable(enable);
+}
 
 void CListProgressDlg::ResetProgress() {
     m_state.ResetProgress();

@@ -8,7 +8,8 @@ namespace {
 constexpr int kGaugeId = 101;
 }
 
-CProgressStatusBar::CProgressStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {
+CProgressStatusBar::CProgressStatusBar(wxWindow* parent)
+    : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {
     m_gauge = new wxGauge(this, kGaugeId, 1, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
     m_gauge->Hide();
     Bind(wxEVT_SIZE, &CProgressStatusBar::OnSize, this);

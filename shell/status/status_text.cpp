@@ -13,7 +13,9 @@ std::string Fixed1(double v) {
     return std::string(buf, r.ptr);
 }
 
-std::string Int(long long v) { return std::to_string(v); }
+std::string Int(long long v) {
+    return std::to_string(v);
+}
 
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -28,7 +30,9 @@ bool IsFileMode(int mode) {
     return mode == DISPLAY_FILELIST || mode == DISPLAY_FILETHUMBS || mode == DISPLAY_WHOLEFILE;
 }
 
-bool HasZoom(int mode) { return mode == DISPLAY_WHOLEPAGE || mode == DISPLAY_WHOLEFILE; }
+bool HasZoom(int mode) {
+    return mode == DISPLAY_WHOLEPAGE || mode == DISPLAY_WHOLEFILE;
+}
 
 // Millimetre sizes are shown cut to whole millimetres toward zero; an out-of-range value
 // from a damaged file must not overflow.
@@ -43,23 +47,34 @@ long long TruncMm(double v) {
 
 std::string StatusResolutionText(int unit, double resolution) {
     switch (unit) {
-    case 2: return Fixed1(resolution) + "dpi";
-    case 3: return Fixed1(resolution) + "cm ";
-    case 4: return Fixed1(resolution) + "mm ";
-    case 5: return Fixed1(resolution) + "M  ";
-    default: return "-";
+        case 2:
+            return Fixed1(resolution) + "dpi";
+        case 3:
+            return Fixed1(resolution) + "cm ";
+        case 4:
+            return Fixed1(resolution) + "mm ";
+        case 5:
+            return Fixed1(resolution) + "M  ";
+        default:
+            return "-";
     }
 }
 
 std::string StatusColourText(int bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 1: return "ﾓﾉｸﾛ";
-    case 4: return "16色";
-    case 8: return "256色";
-    case 16: return "32760色";
-    case 24:
-    case 32: return "1667万色";
-    default: return "";
+        case 1:
+            return "ﾓﾉｸﾛ";
+        case 4:
+            return "16色";
+        case 8:
+            return "256色";
+        case 16:
+            return "32760色";
+        case 24:
+        case 32:
+            return "1667万色";
+        default:
+            return "";
     }
 }
 

@@ -1,14 +1,13 @@
 #include "shell/tree/folder_drop_target.h"
 
-#include "shell/files/file_drop_target.h"
-#include "shell/files/drop_rules.h"
-#include "shell/tree/folder_tree_ctrl.h"
 #include "display/window_messages.h"
+#include "shell/files/drop_rules.h"
+#include "shell/files/file_drop_target.h"
+#include "shell/tree/folder_tree_ctrl.h"
 
 #include <wx/utils.h>
 
-CFolderDropTarget::CFolderDropTarget(CFolderTreeCtrl* tree)
-    : wxDropTarget(NewFileDropData()), m_tree(tree) {}
+CFolderDropTarget::CFolderDropTarget(CFolderTreeCtrl* tree) : wxDropTarget(NewFileDropData()), m_tree(tree) {}
 
 void CFolderDropTarget::ClearHighlight() {
     if (m_target.IsOk()) m_tree->SetItemDropHighlight(m_target, false);
@@ -27,7 +26,8 @@ wxDragResult CFolderDropTarget::Track(wxCoord x, wxCoord y, bool ctrl, bool shif
     if (m_effect == DROPEFFECT_NONE) return wxDragNone;
     int flags = 0;
     const wxTreeItemId item = m_tree->HitTest(wxPoint(x, y), flags);
-    const int onItem = wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON;
+    const int onItem =
+        wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON;
     if (item.IsOk() && (flags & onItem) != 0 && item != m_target) {
         ClearHighlight();
         m_target = item;

@@ -5,7 +5,7 @@
 #include <string>
 
 struct FolderRecord {
-    int valid = 0;                // 1 once filled
-    const void* item = nullptr;   // the tree item that reported it (identity only)
-    std::string path;             // absolute folder path
+    int valid = 0;               // 1 once filled
+    const void* item = nullptr;  // the tree item that reported it (identity only)
+    std::string path;            // absolute folder path
 };

@@ -1,5 +1,6 @@
 #include "shell/tree/folder_tree_ctrl.h"
 
+#include "display/window_messages.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
@@ -7,7 +8,6 @@
 #include "shell/files/file_operations.h"
 #include "shell/tree/folder_drop_target.h"
 #include "shell/tree/folder_record.h"
-#include "display/window_messages.h"
 
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
@@ -29,10 +29,14 @@ wxString ToWx(const std::string& s) {
 
 int KindRank(ShellNodeKind kind) {
     switch (kind) {
-    case ShellNodeKind::Desktop: return 0;
-    case ShellNodeKind::FileSystemRoot: return 1;
-    case ShellNodeKind::Volume: return 2;
-    default: return 3;
+        case ShellNodeKind::Desktop:
+            return 0;
+        case ShellNodeKind::FileSystemRoot:
+            return 1;
+        case ShellNodeKind::Volume:
+            return 2;
+        default:
+            return 3;
     }
 }
 
@@ -64,7 +68,8 @@ CFolderTreeCtrl::CFolderTreeCtrl(wxWindow* parent, wxWindowID id)
     SetDropTarget(m_dropTarget);
 }
 
-int CFolderTreeCtrl::DropOnFolder(const wxTreeItemId& item, const std::vector<std::string>& paths, int effect) {
+int CFolderTreeCtrl::DropOnFolder(const wxTreeItemId& item, const std::vector<std::string>& paths,
+                                  int effect) {
     std::string folder;
     if (GetItemPath(item, folder) != 0 || folder.empty()) {
         return 0;
@@ -103,8 +108,9 @@ wxTreeItemId CFolderTreeCtrl::AppendNode(const wxTreeItemId& parent, const Shell
     } else if (node.kind == ShellNodeKind::Volume) {
         image = selImage = kIconVolume;
     }
-    wxTreeItemId item = parent.IsOk() ? AppendItem(parent, ToWx(node.name), image, selImage, new CItemData(node))
-                                      : AddRoot(ToWx(node.name), image, selImage, new CItemData(node));
+    wxTreeItemId item = parent.IsOk()
+                            ? AppendItem(parent, ToWx(node.name), image, selImage, new CItemData(node))
+                            : AddRoot(ToWx(node.name), image, selImage, new CItemData(node));
     SetItemHasChildren(item, node.hasSubfolders);
     return item;
 }

@@ -3,13 +3,13 @@
 #include "core/util/page_set.h"
 #include "core/util/settings_store.h"
 #include "display/thumbs/thumbnail_wnd.h"
-#include "shell/views/thumb_sync_rules.h"
+#include "display/window_messages.h"
+#include "shell/controls/pane_caption_wnd.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_model.h"
 #include "shell/tree/folder_tree_ctrl.h"
+#include "shell/views/thumb_sync_rules.h"
 #include "shell/views/view_frame.h"
-#include "shell/controls/pane_caption_wnd.h"
-#include "display/window_messages.h"
 
 #include <wx/utils.h>
 
@@ -36,7 +36,6 @@ CLeftView::CLeftView(wxWindow* parent, CLumetraDoc& doc, IViewFrame* frame)
     Bind(wxEVT_SIZE, &CLeftView::OnSize, this);
     doc.AddView(this);
 }
-
 
 CLeftView::~CLeftView() {
     m_pageThumbs->SetMessageSink(nullptr);
@@ -73,10 +72,17 @@ void CLeftView::SetLeftMode(int hint) {
         m_frame->BeginBusy();
     }
     switch (hint - HINT_LEFT_SWITCH) {
-    case kLeftHintTree: SetLeftPaneMode(DISPLAY_FOLDERS); break;
-    case kLeftHintFileThumbs: ShowFileThumbnails(); break;
-    case kLeftHintPageThumbs: ShowPageThumbnails(); break;
-    default: break;
+        case kLeftHintTree:
+            SetLeftPaneMode(DISPLAY_FOLDERS);
+            break;
+        case kLeftHintFileThumbs:
+            ShowFileThumbnails();
+            break;
+        case kLeftHintPageThumbs:
+            ShowPageThumbnails();
+            break;
+        default:
+            break;
     }
     if (m_frame != nullptr) {
         m_frame->EndBusy();
@@ -104,7 +110,8 @@ int CLeftView::ShowFileThumbnails() {
     if (rows == nullptr) {
         return 0;
     }
-    return ShowList(m_fileThumbs, m_thumbFolder, rows->count, reinterpret_cast<PageRecord* const*>(rows->items), 0);
+    return ShowList(m_fileThumbs, m_thumbFolder, rows->count,
+                    reinterpret_cast<PageRecord* const*>(rows->items), 0);
 }
 
 int CLeftView::ShowPageThumbnails() {
@@ -162,30 +169,30 @@ int CLeftView::SelectFolder(const std::string& path) {
 
 void CLeftView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg) {
     switch (hint) {
-    case HINT_RELOAD:
-        m_tree->RefreshSelected(HINT_TREE_RELOADED);
-        break;
-    case HINT_LEFT_SWITCH + kLeftHintTree:
-    case HINT_LEFT_SWITCH + kLeftHintFileThumbs:
-    case HINT_LEFT_SWITCH + kLeftHintPageThumbs:
-        SetLeftMode(hint);
-        break;
-    case HINT_FILELIST_RESORTED:
-        RefreshThumbnails(0, static_cast<const PtrArray*>(arg.ptr));
-        break;
-    case HINT_PAGELIST_RESORTED:
-        RefreshThumbnails(1, static_cast<const PtrArray*>(arg.ptr));
-        break;
-    case HINT_GOTOFOLDER:
-        if (arg.ptr != nullptr) {
-            SelectFolder(static_cast<const char*>(arg.ptr));
-        }
-        break;
-    case HINT_TREE_REFRESH:
-        m_tree->RefreshSelected(kHintTreeRefreshed);
-        break;
-    default:
-        break;
+        case HINT_RELOAD:
+            m_tree->RefreshSelected(HINT_TREE_RELOADED);
+            break;
+        case HINT_LEFT_SWITCH + kLeftHintTree:
+        case HINT_LEFT_SWITCH + kLeftHintFileThumbs:
+        case HINT_LEFT_SWITCH + kLeftHintPageThumbs:
+            SetLeftMode(hint);
+            break;
+        case HINT_FILELIST_RESORTED:
+            RefreshThumbnails(0, static_cast<const PtrArray*>(arg.ptr));
+            break;
+        case HINT_PAGELIST_RESORTED:
+            RefreshThumbnails(1, static_cast<const PtrArray*>(arg.ptr));
+            break;
+        case HINT_GOTOFOLDER:
+            if (arg.ptr != nullptr) {
+                SelectFolder(static_cast<const char*>(arg.ptr));
+            }
+            break;
+        case HINT_TREE_REFRESH:
+            m_tree->RefreshSelected(kHintTreeRefreshed);
+            break;
+        default:
+            break;
     }
 }
 
@@ -195,24 +202,24 @@ int CLeftView::OnChildEvent(int code, std::intptr_t lParam) {
         return 0;
     }
     switch (code) {
-    case CHILDEVENT_FOLDER_SELECTED:
-        m_record = *record;
-        // The panes let go of the old lists before the main view frees them.
-        m_pageThumbs->Reset();
-        m_fileThumbs->Reset();
-        if (Document() != nullptr) {
-            Document()->UpdateAllViews(this, HINT_FOLDERSELECTED, HintArg::Pointer(&m_record));
-        }
-        break;
-    case CHILDEVENT_TREE_RELOADED:
-    case CHILDEVENT_TREE_REFRESHED:
-        m_record = *record;
-        if (Document() != nullptr) {
-            Document()->UpdateAllViews(this, code, HintArg::Pointer(&m_record));
-        }
-        break;
-    default:
-        break;
+        case CHILDEVENT_FOLDER_SELECTED:
+            m_record = *record;
+            // The panes let go of the old lists before the main view frees them.
+            m_pageThumbs->Reset();
+            m_fileThumbs->Reset();
+            if (Document() != nullptr) {
+                Document()->UpdateAllViews(this, HINT_FOLDERSELECTED, HintArg::Pointer(&m_record));
+            }
+            break;
+        case CHILDEVENT_TREE_RELOADED:
+        case CHILDEVENT_TREE_REFRESHED:
+            m_record = *record;
+            if (Document() != nullptr) {
+                Document()->UpdateAllViews(this, code, HintArg::Pointer(&m_record));
+            }
+            break;
+        default:
+            break;
     }
     return 0;
 }

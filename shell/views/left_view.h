@@ -3,10 +3,10 @@
 // listed folder's files, the selected file's pages). It turns the tree's selection into
 // HINT_FOLDERSELECTED for the main view and acts on the hints that concern the left pane.
 
+#include "display/window_messages.h"
 #include "shell/child_event.h"
 #include "shell/tree/folder_record.h"
 #include "shell/views/lumetra_doc.h"
-#include "display/window_messages.h"
 
 #include <wx/panel.h>
 
@@ -54,7 +54,8 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     // Cell size and caption mode from the stored thumbnail settings, then the list shown.
-    int ShowList(CThumbnailWnd* pane, const std::string& path, int count, PageRecord* const* items, int pageMode);
+    int ShowList(CThumbnailWnd* pane, const std::string& path, int count, PageRecord* const* items,
+                 int pageMode);
 
     IViewFrame* m_frame;
     CPaneCaptionWnd* m_caption = nullptr;

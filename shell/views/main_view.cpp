@@ -2,17 +2,17 @@
 
 #include "display/page/page_show_wnd.h"
 #include "display/thumbs/thumbnail_wnd.h"
+#include "display/window_messages.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/dialogs/sheet_choices.h"
 #include "shell/files/file_drop_target.h"
 #include "shell/files/viewer_launch.h"
-#include "shell/views/view_frame.h"
-#include "shell/views/thumb_sync_rules.h"
 #include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
+#include "shell/views/thumb_sync_rules.h"
+#include "shell/views/view_frame.h"
 #include "shell/views/view_modes.h"
-#include "display/window_messages.h"
 
 #include <wx/utils.h>
 
@@ -155,7 +155,8 @@ void CLumetraView::OnInitialUpdate() {
     m_fileList->Model().SetSortState(m_settings.fileList.nSortNo, m_settings.fileList.nSortDir);
     // A settings file without a page-list sort holds direction 0, which sorts ascending without
     // showing it; the first header click would then only add the arrow. It counts as ascending.
-    m_pageList->Model().SetSortState(m_settings.pageList.nSortNo, m_settings.pageList.nSortDir == -1 ? -1 : 1);
+    m_pageList->Model().SetSortState(m_settings.pageList.nSortNo,
+                                     m_settings.pageList.nSortDir == -1 ? -1 : 1);
     m_pageList->Model().SetNameSortFlag(m_settings.nNameSort);
     ShowPanes(m_settings.nRightWho);
     UpdateCaptions();
@@ -205,14 +206,29 @@ int CLumetraView::SetDisplayMode(int mode) {
     }
     m_store.ReadSubfolderMode(m_settings.nMode);
     switch (mode) {
-    case DISPLAY_FILELIST: ShowFileList(); break;
-    case DISPLAY_PAGELIST: ShowPageList(); break;
-    case DISPLAY_FILETHUMBS: ShowFileThumbs(); break;
-    case DISPLAY_PAGETHUMBS: ShowPageThumbs(); break;
-    case DISPLAY_SUBFOLDERLIST: ShowSubfolderList(); break;
-    case DISPLAY_WHOLEFILE: ShowWholeFile(); break;
-    case DISPLAY_WHOLEPAGE: ShowWholePage(); break;
-    default: break;
+        case DISPLAY_FILELIST:
+            ShowFileList();
+            break;
+        case DISPLAY_PAGELIST:
+            ShowPageList();
+            break;
+        case DISPLAY_FILETHUMBS:
+            ShowFileThumbs();
+            break;
+        case DISPLAY_PAGETHUMBS:
+            ShowPageThumbs();
+            break;
+        case DISPLAY_SUBFOLDERLIST:
+            ShowSubfolderList();
+            break;
+        case DISPLAY_WHOLEFILE:
+            ShowWholeFile();
+            break;
+        case DISPLAY_WHOLEPAGE:
+            ShowWholePage();
+            break;
+        default:
+            break;
     }
     UpdateCaptions();
     if (m_frame != nullptr) {
@@ -368,8 +384,8 @@ int CLumetraView::LoadSelectedFile(int mode) {
         // The page thumbnails let go of the old document before its rows go.
         m_pageThumbs->Reset();
         m_pageList->OpenDocument(m_currentFile.c_str());
-        const int remembered = m_wholePage->FindRememberedPage(m_currentFile.c_str(), m_pageList->ShownArray(),
-                                                               m_pageList->Model().GetRowCount());
+        const int remembered = m_wholePage->FindRememberedPage(
+            m_currentFile.c_str(), m_pageList->ShownArray(), m_pageList->Model().GetRowCount());
         if (remembered >= 0 && m_frame != nullptr) {
             m_frame->SelectListRow(1, remembered);
         }
@@ -386,8 +402,8 @@ int CLumetraView::SelectPagesOfSelectedFile() {
     const CPageListModel& pages = m_pageList->Model();
     for (int row = 0; row < pages.GetRowCount(); ++row) {
         PageRecord* page = nullptr;
-        const bool same = pages.GetItemRecord(row, &page) == 0 && page->path != nullptr && file->path != nullptr &&
-                          std::strcmp(page->path, file->path) == 0;
+        const bool same = pages.GetItemRecord(row, &page) == 0 && page->path != nullptr &&
+                          file->path != nullptr && std::strcmp(page->path, file->path) == 0;
         m_pageList->SetItemState(row, same ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
     }
     return 0;
@@ -431,10 +447,13 @@ int CLumetraView::UpdateCaptions() {
 
 int CLumetraView::CaptionCount(CountSource source) const {
     switch (source) {
-    case CountSource::Files: return m_fileList->Model().GetBuiltRowCount();
-    case CountSource::Pages: return m_pageList->GetDocumentPageCount();
-    // The folders below the chosen one: neither the totals row nor the chosen folder's own row.
-    case CountSource::Subfolders: return std::max(m_dirList->Model().SubfolderCount(), 0);
+        case CountSource::Files:
+            return m_fileList->Model().GetBuiltRowCount();
+        case CountSource::Pages:
+            return m_pageList->GetDocumentPageCount();
+        // The folders below the chosen one: neither the totals row nor the chosen folder's own row.
+        case CountSource::Subfolders:
+            return std::max(m_dirList->Model().SubfolderCount(), 0);
     }
     return 0;
 }
@@ -531,41 +550,54 @@ void CLumetraView::ReloadFolder(const FolderRecord& record) {
 void CLumetraView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg) {
     const auto* record = static_cast<const FolderRecord*>(arg.ptr);
     switch (hint) {
-    case HINT_FOLDERSELECTED:
-    case kHintTreeRefreshed:
-        if (record != nullptr) {
-            LoadFolder(*record);
-        }
-        break;
-    case HINT_TREE_RELOADED:
-        if (record != nullptr) {
-            ReloadFolder(*record);
-        }
-        break;
-    case HINT_SETTINGS: ReloadSettings(static_cast<const SettingsBlock*>(arg.ptr)); break;
-    case HINT_SETRIGHTMODE: SetDisplayMode(static_cast<int>(arg.value)); break;
-    case HINT_FILEMOVED: {
-        wxBusyCursor wait;
-        if (arg.value == DISPLAY_WHOLEPAGE) {
-            ReloadWholePage();
-        } else {
+        case HINT_FOLDERSELECTED:
+        case kHintTreeRefreshed:
+            if (record != nullptr) {
+                LoadFolder(*record);
+            }
+            break;
+        case HINT_TREE_RELOADED:
+            if (record != nullptr) {
+                ReloadFolder(*record);
+            }
+            break;
+        case HINT_SETTINGS:
+            ReloadSettings(static_cast<const SettingsBlock*>(arg.ptr));
+            break;
+        case HINT_SETRIGHTMODE:
             SetDisplayMode(static_cast<int>(arg.value));
+            break;
+        case HINT_FILEMOVED: {
+            wxBusyCursor wait;
+            if (arg.value == DISPLAY_WHOLEPAGE) {
+                ReloadWholePage();
+            } else {
+                SetDisplayMode(static_cast<int>(arg.value));
+            }
+            break;
         }
-        break;
-    }
-    case HINT_FILELIST_RESORTED:
-        // The whole-file window pages through the file list's rows in their shown order.
-        m_wholeFile->CloseFile();
-        break;
-    case kHintLeftFileThumbs: SetDisplayMode(DISPLAY_FILELIST); break;
-    case kHintLeftPageThumbs: SetDisplayMode(DISPLAY_PAGELIST); break;
-    case HINT_LISTCHANGED: UpdateCaptions(); break;
-    case HINT_PRINT:
-    case HINT_PRINT_SELECTED:
-    case kHintPrintSelectedPages:
-    case kHintPreviewSelectedFiles:
-    case kHintPreviewSelectedPages: m_print.OnPrintHint(hint, m_rightMode); break;
-    default: break;
+        case HINT_FILELIST_RESORTED:
+            // The whole-file window pages through the file list's rows in their shown order.
+            m_wholeFile->CloseFile();
+            break;
+        case kHintLeftFileThumbs:
+            SetDisplayMode(DISPLAY_FILELIST);
+            break;
+        case kHintLeftPageThumbs:
+            SetDisplayMode(DISPLAY_PAGELIST);
+            break;
+        case HINT_LISTCHANGED:
+            UpdateCaptions();
+            break;
+        case HINT_PRINT:
+        case HINT_PRINT_SELECTED:
+        case kHintPrintSelectedPages:
+        case kHintPreviewSelectedFiles:
+        case kHintPreviewSelectedPages:
+            m_print.OnPrintHint(hint, m_rightMode);
+            break;
+        default:
+            break;
     }
 }
 
@@ -586,27 +618,29 @@ int CLumetraView::OnChildEvent(int code, std::intptr_t lParam) {
     const bool fileRow = row >= 0 && row < m_fileList->Model().GetFileCount();
     const bool pageRow = row >= 0 && row < m_pageList->GetItemCount();
     switch (code) {
-    case CHILDEVENT_FILE_CHANGED:
-    case CHILDEVENT_PAGE_SELECTED: {
-        const bool listed = code == CHILDEVENT_FILE_CHANGED ? fileRow : pageRow;
-        m_frame->SetListSelected(listed ? 1 : 0);
-        if (listed) {
-            m_frame->UpdateStatus(code == CHILDEVENT_FILE_CHANGED ? DISPLAY_FILETHUMBS : DISPLAY_PAGETHUMBS, row);
-        } else {
-            m_frame->SetStatusPath("", true);
-        }
-        m_frame->SyncThumbnails(listed ? row : -1);
-        break;
-    }
-    case CHILDEVENT_FILE_DBLCLICK:
-        m_frame->SetListSelected(fileRow ? 1 : 0);
-        if (!fileRow) {
-            m_frame->SetStatusPath("", true);
+        case CHILDEVENT_FILE_CHANGED:
+        case CHILDEVENT_PAGE_SELECTED: {
+            const bool listed = code == CHILDEVENT_FILE_CHANGED ? fileRow : pageRow;
+            m_frame->SetListSelected(listed ? 1 : 0);
+            if (listed) {
+                m_frame->UpdateStatus(
+                    code == CHILDEVENT_FILE_CHANGED ? DISPLAY_FILETHUMBS : DISPLAY_PAGETHUMBS, row);
+            } else {
+                m_frame->SetStatusPath("", true);
+            }
+            m_frame->SyncThumbnails(listed ? row : -1);
             break;
         }
-        OpenWithViewer(row);
-        break;
-    default: break;
+        case CHILDEVENT_FILE_DBLCLICK:
+            m_frame->SetListSelected(fileRow ? 1 : 0);
+            if (!fileRow) {
+                m_frame->SetStatusPath("", true);
+                break;
+            }
+            OpenWithViewer(row);
+            break;
+        default:
+            break;
     }
     return 0;
 }

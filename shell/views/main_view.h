@@ -7,8 +7,8 @@
 #include "core/util/settings_store.h"
 #include "display/page/page_view_state.h"
 #include "shell/child_event.h"
-#include "shell/views/lumetra_doc.h"
 #include "shell/tree/folder_record.h"
+#include "shell/views/lumetra_doc.h"
 #include "shell/views/view_modes.h"
 #include "shell/views/view_print.h"
 

@@ -4,10 +4,10 @@
 #include "shell/views/main_view.h"
 
 #include "display/page/page_show_wnd.h"
-#include "shell/views/view_frame.h"
+#include "display/window_messages.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "display/window_messages.h"
+#include "shell/views/view_frame.h"
 
 #include <wx/cursor.h>
 #include <wx/utils.h>
@@ -77,13 +77,19 @@ void CLumetraView::CloseImageWindows() {
 
 int CLumetraView::GetActiveImageView(int mode, CPageShowWnd** out) const {
     switch (mode) {
-    case DISPLAY_WHOLEPAGE:
-    case DISPLAY_PAGETHUMBS:
-    case DISPLAY_PAGELIST: *out = m_wholePage; return 0;
-    case DISPLAY_FILELIST:
-    case DISPLAY_FILETHUMBS:
-    case DISPLAY_WHOLEFILE: *out = m_wholeFile; return 0;
-    default: *out = nullptr; return -1;
+        case DISPLAY_WHOLEPAGE:
+        case DISPLAY_PAGETHUMBS:
+        case DISPLAY_PAGELIST:
+            *out = m_wholePage;
+            return 0;
+        case DISPLAY_FILELIST:
+        case DISPLAY_FILETHUMBS:
+        case DISPLAY_WHOLEFILE:
+            *out = m_wholeFile;
+            return 0;
+        default:
+            *out = nullptr;
+            return -1;
     }
 }
 
@@ -149,7 +155,8 @@ int CLumetraView::ShowWholePage() {
     }
     const bool changed = m_wholePage->CompareShown(m_currentFile.c_str(), row) != 0;
     if (changed) {
-        m_wholePage->OpenFile(m_currentFile.c_str(), m_pageList->Model().GetRowCount(), m_pageList->ShownArray());
+        m_wholePage->OpenFile(m_currentFile.c_str(), m_pageList->Model().GetRowCount(),
+                              m_pageList->ShownArray());
     }
     return ShowImageFrom(m_wholePage, changed, row);
 }

@@ -25,13 +25,15 @@ void CLumetraView::ConnectPrinting() {
     frame.thumbWindow = [this](int kind) { return kind == 0 ? m_fileThumbs : m_pageThumbs; };
     frame.pageListItems = [this] {
         const PageSet* shown = m_pageList->Model().GetShownSet();
-        return shown != nullptr ? PrnCopyPages(reinterpret_cast<PageRecord* const*>(shown->items), shown->count)
-                                : std::vector<CPrintPage>();
+        return shown != nullptr
+                   ? PrnCopyPages(reinterpret_cast<PageRecord* const*>(shown->items), shown->count)
+                   : std::vector<CPrintPage>();
     };
     frame.pageListFile = [this] { return m_pageList->Model().DocumentPath(); };
     frame.shownPageDisplayable = [this](int mode) {
         CPageShowWnd* window = nullptr;
-        return GetActiveImageView(mode, &window) == 0 && window != nullptr && window->IsPageDisplayable() == 0;
+        return GetActiveImageView(mode, &window) == 0 && window != nullptr &&
+               window->IsPageDisplayable() == 0;
     };
     m_frame->SetPrintSources(std::move(frame));
 }

@@ -43,9 +43,13 @@ int ThumbClickImageMode(int leftMode, int rightMode) {
 
 LeftPaneRow LeftPaneOf(int mode) {
     switch (mode) {
-    case DISPLAY_FOLDERS: return {ThumbPane::None, true, 182, " フォルダ"};
-    case DISPLAY_FILETHUMBS: return {ThumbPane::LeftFile, false, 178, " ファイル縮小"};
-    case DISPLAY_PAGETHUMBS: return {ThumbPane::LeftPage, false, 181, " ページ縮小"};
-    default: return {ThumbPane::None, false, 182, ""};
+        case DISPLAY_FOLDERS:
+            return {ThumbPane::None, true, 182, " フォルダ"};
+        case DISPLAY_FILETHUMBS:
+            return {ThumbPane::LeftFile, false, 178, " ファイル縮小"};
+        case DISPLAY_PAGETHUMBS:
+            return {ThumbPane::LeftPage, false, 181, " ページ縮小"};
+        default:
+            return {ThumbPane::None, false, 182, ""};
     }
 }

@@ -7,9 +7,9 @@
 #include "display/page/page_show_wnd.h"
 #include "display/print/layout_store.h"
 #include "display/print/print_job.h"
+#include "display/window_messages.h"
 #include "platform/printers.h"
 #include "platform/prompt.h"
-#include "display/window_messages.h"
 
 namespace {
 
@@ -34,13 +34,15 @@ bool PrnFindLayout(CItemList& list, const std::string& name, PrintLayout* out) {
 
 bool PrnModeHasImageWindow(int mode) {
     switch (mode) {
-    case DISPLAY_WHOLEPAGE:
-    case DISPLAY_PAGETHUMBS:
-    case DISPLAY_PAGELIST:
-    case DISPLAY_FILELIST:
-    case DISPLAY_FILETHUMBS:
-    case DISPLAY_WHOLEFILE: return true;
-    default: return false;
+        case DISPLAY_WHOLEPAGE:
+        case DISPLAY_PAGETHUMBS:
+        case DISPLAY_PAGELIST:
+        case DISPLAY_FILELIST:
+        case DISPLAY_FILETHUMBS:
+        case DISPLAY_WHOLEFILE:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,12 +54,18 @@ int PrnJobOrientation(const PrintLayout& layout, const PageRecord* first) {
 
 int CViewPrint::OnPrintHint(int hint, int rightMode) {
     switch (hint) {
-    case HINT_PRINT: return Run(rightMode, false);
-    case HINT_PRINT_SELECTED: return PrintSelected(true, false, rightMode);
-    case kHintPrintSelectedPages: return PrintSelected(false, false, rightMode);
-    case kHintPreviewSelectedFiles: return PrintSelected(true, true, rightMode);
-    case kHintPreviewSelectedPages: return PrintSelected(false, true, rightMode);
-    default: return 1;
+        case HINT_PRINT:
+            return Run(rightMode, false);
+        case HINT_PRINT_SELECTED:
+            return PrintSelected(true, false, rightMode);
+        case kHintPrintSelectedPages:
+            return PrintSelected(false, false, rightMode);
+        case kHintPreviewSelectedFiles:
+            return PrintSelected(true, true, rightMode);
+        case kHintPreviewSelectedPages:
+            return PrintSelected(false, true, rightMode);
+        default:
+            return 1;
     }
 }
 

@@ -73,7 +73,8 @@ protected:
     // What another program reads from the clipboard in a format, while this one serves it.
     std::string ReadOutside(const char* format) {
         const std::string out = dir.File(std::string("read-") + (format[0] == 't' ? "list" : "gnome"));
-        OtherProgram reader({"sh", "-c", std::string("xclip -selection clipboard -o -t ") + format + " > '" + out + "'"});
+        OtherProgram reader(
+            {"sh", "-c", std::string("xclip -selection clipboard -o -t ") + format + " > '" + out + "'"});
         EXPECT_TRUE(reader.Started());
         EXPECT_TRUE(guitest::PumpUntil([&] { return reader.Ended(); }, 10000));
         return ReadFileBytes(out);
@@ -100,8 +101,9 @@ TEST_F(FileClipboardTest, FilesPutOnTheClipboardAreReadByOtherPrograms) {
 TEST_F(FileClipboardTest, AUriListFromAnotherProgramIsPasted) {
     const std::string a = dir.Write("scan a.tif", "a");
     const std::string b = dir.Write("100%.tif", "b");
-    const std::string list = dir.Write("list", "# from a file manager\r\nfile://" + dir.path() + "/scan%20a.tif\r\nfile://" +
-                                                   dir.path() + "/100%25.tif\r\n");
+    const std::string list =
+        dir.Write("list", "# from a file manager\r\nfile://" + dir.path() + "/scan%20a.tif\r\nfile://" +
+                              dir.path() + "/100%25.tif\r\n");
     OtherProgram owner({"xclip", "-quiet", "-selection", "clipboard", "-t", "text/uri-list", "-i", list});
     ASSERT_TRUE(owner.Started());
     ASSERT_TRUE(guitest::PumpUntil([&] { return clipboard.HasFiles(); }, 10000));
@@ -113,7 +115,8 @@ TEST_F(FileClipboardTest, AUriListFromAnotherProgramIsPasted) {
 TEST_F(FileClipboardTest, GnomeCopiedFilesFromAnotherProgramArePasted) {
     const std::string a = dir.Write("a.tif", "a");
     const std::string list = dir.Write("gnome", "copy\nfile://" + dir.path() + "/a.tif");
-    OtherProgram owner({"xclip", "-quiet", "-selection", "clipboard", "-t", "x-special/gnome-copied-files", "-i", list});
+    OtherProgram owner(
+        {"xclip", "-quiet", "-selection", "clipboard", "-t", "x-special/gnome-copied-files", "-i", list});
     ASSERT_TRUE(owner.Started());
     ASSERT_TRUE(guitest::PumpUntil([&] { return clipboard.HasFiles(); }, 10000));
     Paths got;

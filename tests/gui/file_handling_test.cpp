@@ -101,8 +101,8 @@ TEST_F(FileHandlingGuiTest, RightClickCopyThenPasteMakesASecondFileUnderAFreeNam
             pasteEnabled = menu.IsEnabled(WxCommandId(ID_EDIT_PASTE));
         },
         "ｺﾋﾟｰ(&C)"));
-    EXPECT_EQ(texts, (Paths{"切り取り(&T)", "ｺﾋﾟｰ(&C)", "貼り付け(&P)", "削除(&D)", "", "印刷(&P)", "ﾌﾟﾚﾋﾞｭｰ(&V)", "",
-                            "表示(&V)"}));
+    EXPECT_EQ(texts, (Paths{"切り取り(&T)", "ｺﾋﾟｰ(&C)", "貼り付け(&P)", "削除(&D)", "", "印刷(&P)",
+                            "ﾌﾟﾚﾋﾞｭｰ(&V)", "", "表示(&V)"}));
     EXPECT_FALSE(pasteEnabled) << "nothing on the clipboard yet";
 
     Paths onClipboard;
@@ -110,7 +110,8 @@ TEST_F(FileHandlingGuiTest, RightClickCopyThenPasteMakesASecondFileUnderAFreeNam
     EXPECT_EQ(onClipboard, (Paths{folder + "/a.tif"}));
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
 
-    ASSERT_TRUE(RightClickRow(1, [](wxMenu&) {}, "貼り付け(&P)"));
+    ASSERT_TRUE(RightClickRow(
+        1, [](wxMenu&) {}, "貼り付け(&P)"));
     EXPECT_TRUE(guitest::PumpUntil([this] { return List()->GetItemCount() == 4; }, 5000));
     EXPECT_EQ(Names(), (Paths{"a (2).tif", "a.tif", "b.tif", "合計"}));
     EXPECT_EQ(ReadFileBytes(folder + "/a (2).tif"), ReadFileBytes(folder + "/a.tif"));
@@ -135,7 +136,8 @@ TEST_F(FileHandlingGuiTest, EditCommandsFollowTheSelectionAndCutMovesIntoTheNext
     Select(1);
     EXPECT_TRUE(Enabled(ID_EDIT_CUT));
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_TRUE(bar->FindItem(WxCommandId(ID_EDIT_CUT))->IsEnabled()) << "the menu bar's item follows the same rule";
+    EXPECT_TRUE(bar->FindItem(WxCommandId(ID_EDIT_CUT))->IsEnabled())
+        << "the menu bar's item follows the same rule";
     const std::string bytes = ReadFileBytes(folder + "/b.tif");
 
     wxCommandEvent cut(wxEVT_MENU, WxCommandId(ID_EDIT_CUT));

@@ -6,6 +6,7 @@
 #include "shell/frame/main_frame.h"
 
 #include "core/util/dispatch_hook.h"
+#include "display/window_messages.h"
 #include "platform/ini.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/controls/pane_caption_wnd.h"
@@ -13,16 +14,15 @@
 #include "shell/status/list_progress.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/views/main_view.h"
-#include "display/window_messages.h"
 #include "tests/gui/main_window_fixture.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <cstdio>
 
 extern char** environ;
 
@@ -51,9 +51,10 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         folder = CanonicalPath(home.MakeFolder("scans/2024"));
-        ASSERT_TRUE(WriteTiffPages(folder + "/p10.tif", Pages{PaperPage(210, 297), PaperPage(182, 257, true)}));
-        ASSERT_TRUE(WriteTiffPages(folder + "/p2.tif", Pages{PaperPage(210, 297), PaperPage(210, 297),
-                                                             PaperPage(100, 100)}));
+        ASSERT_TRUE(
+            WriteTiffPages(folder + "/p10.tif", Pages{PaperPage(210, 297), PaperPage(182, 257, true)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/p2.tif",
+                                   Pages{PaperPage(210, 297), PaperPage(210, 297), PaperPage(100, 100)}));
         home.Write("scans/2024/broken.tif", "II*\0not a TIFF");
         home.Write("scans/2024/notes.txt", "not listed");
     }
@@ -77,7 +78,8 @@ TEST_F(FileListGuiTest, AFolderTypedInTheAddressBarIsListedWithItsTotals) {
     Open();
     ASSERT_TRUE(List()->IsShown());
     EXPECT_EQ(List()->GetItemCount(), 0);
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"}));
+    EXPECT_EQ(Captions(),
+              (std::vector<std::string>{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"}));
 
     GoTo(folder);
     ASSERT_EQ(List()->GetItemCount(), 4) << "three TIFF files and the totals row";
@@ -89,9 +91,11 @@ TEST_F(FileListGuiTest, AFolderTypedInTheAddressBarIsListedWithItsTotals) {
     EXPECT_EQ(broken[3], "*");
     const std::vector<std::string> p10 = Row(1);
     EXPECT_EQ(p10[0], "p10.tif");
-    EXPECT_EQ((std::vector<std::string>(p10.begin() + 3, p10.end())), (std::vector<std::string>{"2", "1", "1", ""}));
+    EXPECT_EQ((std::vector<std::string>(p10.begin() + 3, p10.end())),
+              (std::vector<std::string>{"2", "1", "1", ""}));
     const std::vector<std::string> p2 = Row(2);
-    EXPECT_EQ((std::vector<std::string>(p2.begin() + 3, p2.end())), (std::vector<std::string>{"3", "2", "", "1"}));
+    EXPECT_EQ((std::vector<std::string>(p2.begin() + 3, p2.end())),
+              (std::vector<std::string>{"3", "2", "", "1"}));
     EXPECT_EQ(Row(3), (std::vector<std::string>{"合計", "", "", "5", "3", "1", "1"}));
 
     EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), "3 個のファイル");
@@ -100,7 +104,8 @@ TEST_F(FileListGuiTest, AFolderTypedInTheAddressBarIsListedWithItsTotals) {
     EXPECT_FALSE(frame->IsBusy());
     guitest::Pump();
     wxToolBar* tools = frame->ToolBar();
-    EXPECT_TRUE(tools->GetToolState(WxCommandId(ID_VIEW_FILELIST))) << "the file list's button shows it is on";
+    EXPECT_TRUE(tools->GetToolState(WxCommandId(ID_VIEW_FILELIST)))
+        << "the file list's button shows it is on";
     EXPECT_FALSE(tools->GetToolState(WxCommandId(ID_VIEW_PAGELIST)));
     EXPECT_TRUE(tools->GetToolEnabled(WxCommandId(ID_FILE_SAVE_FILELIST)));
 }
@@ -137,7 +142,8 @@ TEST_F(FileListGuiTest, MoreThan1000FilesShowTheDialogWhoseCancelStopsTheListing
     SetDispatchPendingHook(nullptr);
     EXPECT_TRUE(dialogShown) << "1001 files: the progress is in the dialog";
     ASSERT_TRUE(clicked);
-    ASSERT_EQ(List()->GetItemCount(), 5) << "the four files read before the cancel took effect, and the totals";
+    ASSERT_EQ(List()->GetItemCount(), 5)
+        << "the four files read before the cancel took effect, and the totals";
     EXPECT_EQ(Row(3)[0], "f0003.tif");
     EXPECT_EQ(Row(4), (std::vector<std::string>{"合計", "", "", "4", "4", "", ""}));
     EXPECT_EQ(Caption(), "4 個のファイル");

@@ -4,9 +4,9 @@
 #include "shell/files/file_operations.h"
 #include "shell/tree/folder_drop_target.h"
 
+#include "display/window_messages.h"
 #include "shell/child_event.h"
 #include "shell/tree/folder_record.h"
-#include "display/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -74,7 +74,8 @@ protected:
     std::vector<std::string> ChildNames(const wxTreeItemId& item) {
         std::vector<std::string> out;
         wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie)) {
+        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
+             c = tree->GetNextChild(item, cookie)) {
             out.push_back(tree->GetItemText(c).utf8_string());
         }
         return out;
@@ -107,7 +108,8 @@ TEST_F(FolderTreeTest, ButtonsOnlyWhereSubfoldersAreAndEachFolderReadOnce) {
     home.MakeFolder("a/later");
     tree->Collapse(a);
     tree->Expand(a);
-    EXPECT_EQ(ChildNames(a), (std::vector<std::string>{"x"})) << "a folder is read once, on its first expansion";
+    EXPECT_EQ(ChildNames(a), (std::vector<std::string>{"x"}))
+        << "a folder is read once, on its first expansion";
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
@@ -202,7 +204,8 @@ TEST_F(FolderTreeTest, ExpandingAFolderWhoseSubfoldersWereDeletedSaysSo) {
 }
 
 TEST_F(FolderTreeTest, LinkedFoldersShowExpandAndReportTheirOwnPath) {
-    const std::string elsewhere = home.MakeFolder("../" + std::filesystem::path(root).filename().string() + "-data");
+    const std::string elsewhere =
+        home.MakeFolder("../" + std::filesystem::path(root).filename().string() + "-data");
     std::filesystem::create_directories(elsewhere + "/2024");
     ASSERT_EQ(::symlink(elsewhere.c_str(), (root + "/scans").c_str()), 0);
     home.MakeFolder("a");
@@ -327,7 +330,8 @@ TEST_F(FolderTreeTest, DropsGoToTheInstalledActionAndNotWhileTheTreeIsHidden) {
     target->Track(in.x, in.y, false, false);
     target->Drop({"/x/a b.tif"});
     ASSERT_EQ(drops.size(), 1u);
-    EXPECT_EQ(drops[0], std::make_tuple(std::vector<std::string>{"/x/a b.tif"}, DROPEFFECT_MOVE, root + "/in"));
+    EXPECT_EQ(drops[0],
+              std::make_tuple(std::vector<std::string>{"/x/a b.tif"}, DROPEFFECT_MOVE, root + "/in"));
 
     tree->Hide();
     EXPECT_EQ(target->Track(in.x, in.y, true, false), wxDragNone);

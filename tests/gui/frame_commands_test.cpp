@@ -3,11 +3,11 @@
 // and a window that takes no input while the progress dialog of a listing is up.
 #include "shell/frame/main_frame.h"
 
+#include "display/window_messages.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
-#include "display/window_messages.h"
 #include "tests/gui/main_window_fixture.h"
 
 #include <wx/accel.h>
@@ -35,7 +35,8 @@ void ReadStates(const wxMenu& menu, MenuStates& out) {
         if (item->IsSubMenu()) {
             ReadStates(*item->GetSubMenu(), out);
         } else if (!item->IsSeparator()) {
-            out[item->GetItemLabel().utf8_string()] = {item->IsEnabled(), item->IsCheckable() && item->IsChecked()};
+            out[item->GetItemLabel().utf8_string()] = {item->IsEnabled(),
+                                                       item->IsCheckable() && item->IsChecked()};
         }
     }
 }
@@ -156,8 +157,10 @@ TEST_F(FrameCommandsTest, ASelectedFilesPopupMatchesTheMenuBarWhenShown) {
     EXPECT_EQ(reader.states["ﾌｧｲﾙﾘｽﾄ(&H)"], (ItemState{true, true}));
     EXPECT_FALSE(reader.states["ﾍﾟｰｼﾞﾘｽﾄ(&A)"].checked);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_EQ(reader.states["ﾍﾟｰｼﾞﾘｽﾄ(&A)"].enabled, frame->ToolBar()->GetToolEnabled(WxCommandId(ID_VIEW_PAGELIST)));
-    EXPECT_EQ(reader.states["ﾍﾟｰｼﾞ全体(&P)"].enabled, frame->ToolBar()->GetToolEnabled(WxCommandId(ID_VIEW_WHOLEPAGE)));
+    EXPECT_EQ(reader.states["ﾍﾟｰｼﾞﾘｽﾄ(&A)"].enabled,
+              frame->ToolBar()->GetToolEnabled(WxCommandId(ID_VIEW_PAGELIST)));
+    EXPECT_EQ(reader.states["ﾍﾟｰｼﾞ全体(&P)"].enabled,
+              frame->ToolBar()->GetToolEnabled(WxCommandId(ID_VIEW_WHOLEPAGE)));
 }
 
 TEST_F(FrameCommandsTest, TheLeftPanesPopupChecksAndGreysAsTheIndexMenu) {
@@ -192,7 +195,8 @@ TEST_F(FrameCommandsTest, TheStatusBarKeepsItsPanesWhileACommandIsPointedAt) {
         frame->ProcessWindowEvent(highlight);
         EXPECT_EQ(frame->ShownPaneText(0).utf8_string(), "a.tif");
     }
-    EXPECT_EQ(bar->GetHelpString(WxCommandId(ID_EDIT_CUT)).utf8_string(), "選択範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存");
+    EXPECT_EQ(bar->GetHelpString(WxCommandId(ID_EDIT_CUT)).utf8_string(),
+              "選択範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存");
     wxMenuEvent close(wxEVT_MENU_CLOSE, 0, bar->GetMenu(0));
     frame->ProcessWindowEvent(close);
     EXPECT_EQ(frame->ShownPaneText(0).utf8_string(), "a.tif");

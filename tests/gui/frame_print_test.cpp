@@ -113,7 +113,8 @@ TEST_F(FramePrintTest, TheSelectedFilesPrintOneSheetPerPage) {
     const std::set<std::string> before = PdfFilesNow();
     Command(ID_PRINT_SELECTED_FILES);
     const std::string pdf = WaitForNewPdfOfPages(before, 3);
-    ASSERT_FALSE(pdf.empty()) << "no PDF with the two pages of a.tif and the one of b.tif in " << TestPdfFolder();
+    ASSERT_FALSE(pdf.empty()) << "no PDF with the two pages of a.tif and the one of b.tif in "
+                              << TestPdfFolder();
     EXPECT_TRUE(prompts.Calls().empty());
     EXPECT_EQ(frame->MainView()->Printing().PrintKind(), kPrintKindSelected);
     EXPECT_EQ(frame->MainView()->Printing().SelectedSet().size(), 3u);
@@ -124,8 +125,9 @@ TEST_F(FramePrintTest, ThePreviewShowsTheSelectedFilesSheets) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     // Margins of 20 mm and a header, so that the guides and the text show; the page fills
     // the area inside the margins.
-    program.Write("velLayout.ini", "[共通]\nnMarginL=20\nnMarginR=20\nnMarginT=20\nnMarginB=20\nnHeader=1\n"
-                                   "szMetaH_L=&f\nnExpand=1\n");
+    program.Write("velLayout.ini",
+                  "[共通]\nnMarginL=20\nnMarginR=20\nnMarginT=20\nnMarginB=20\nnHeader=1\n"
+                  "szMetaH_L=&f\nnExpand=1\n");
     // b.tif becomes a G4 page black in its upper half.
     imaging_test::TiffPage page;
     page.width = 420;
@@ -150,7 +152,8 @@ TEST_F(FramePrintTest, ThePreviewShowsTheSelectedFilesSheets) {
     preview->Update();
     guitest::Pump();
     const wxRect client = preview->GetClientRect();
-    const wxRect area(preview->ClientToScreen(wxPoint(0, client.height / 8)), wxSize(client.width, client.height / 2));
+    const wxRect area(preview->ClientToScreen(wxPoint(0, client.height / 8)),
+                      wxSize(client.width, client.height / 2));
     const wxImage shot = guitest::ScreenImage(area);
     guitest::SaveShot("print_preview");
     long dark = 0;

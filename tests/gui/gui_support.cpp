@@ -4,17 +4,17 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/ctrlsub.h>
 #include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
 #include <wx/dcscreen.h>
-#include <wx/imagpng.h>
 #include <wx/dialog.h>
-#include <wx/timer.h>
-#include <wx/toplevel.h>
 #include <wx/evtloop.h>
+#include <wx/imagpng.h>
 #include <wx/init.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <X11/Xlib.h>
@@ -22,15 +22,16 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace guitest {
 
 namespace {
 
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
     ADD_FAILURE_AT(file.utf8_string().c_str(), line)
         << "wx assert in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
 }

@@ -39,7 +39,8 @@ constexpr int kPageH = 800;
 
 // A page with a black block over the quarter (qx, qy): (0, 0) top left.
 imaging_test::TiffPage QuarterPage(int qx, int qy) {
-    return BlockPage(kPageW, kPageH, qx * kPageW / 2, qy * kPageH / 2, (qx + 1) * kPageW / 2, (qy + 1) * kPageH / 2);
+    return BlockPage(kPageW, kPageH, qx * kPageW / 2, qy * kPageH / 2, (qx + 1) * kPageW / 2,
+                     (qy + 1) * kPageH / 2);
 }
 
 // Stands for the message box, which runs the window's pending events while it is up.
@@ -331,9 +332,10 @@ TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneCh
         guitest::Pump();
     };
     rightClick(PageWnd());
-    EXPECT_EQ(titles, (std::vector<std::string>{"印刷(&P)", "ﾌﾟﾚﾋﾞｭｰ(&V)", "", "表示(&V)", "ﾍﾟｰｼﾞ移動(&P)", "回転(&R)",
-                                                "位置合わせ(&A)", "ｽﾞｰﾑ(&Z)"}));
-    EXPECT_EQ(zoomsChecked, std::vector<std::string>{"全体表示(&A)"}) << "the zoom in force, as the menu bar checks it";
+    EXPECT_EQ(titles, (std::vector<std::string>{"印刷(&P)", "ﾌﾟﾚﾋﾞｭｰ(&V)", "", "表示(&V)", "ﾍﾟｰｼﾞ移動(&P)",
+                                                "回転(&R)", "位置合わせ(&A)", "ｽﾞｰﾑ(&Z)"}));
+    EXPECT_EQ(zoomsChecked, std::vector<std::string>{"全体表示(&A)"})
+        << "the zoom in force, as the menu bar checks it";
     EXPECT_EQ(frame->PageRow(), 1) << "the shown page is the frame's page";
     EXPECT_TRUE(Checked(ID_ROTATE_RIGHT)) << "the command chosen in the menu ran";
     EXPECT_EQ(Quarters(PageWnd()), "...#") << "the top right block, turned right";

@@ -1,13 +1,13 @@
 #include "shell/frame/main_frame.h"
 
+#include "display/window_messages.h"
 #include "platform/ini.h"
+#include "shell/controls/pane_caption_wnd.h"
+#include "shell/status/list_progress_dlg.h"
+#include "shell/status/progress_status_bar.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
-#include "shell/status/list_progress_dlg.h"
 #include "shell/views/main_view.h"
-#include "shell/controls/pane_caption_wnd.h"
-#include "shell/status/progress_status_bar.h"
-#include "display/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -82,11 +82,24 @@ TEST_F(MainFrameTest, WindowComesUpWithItsPanes) {
     Open();
     EXPECT_EQ(frame->GetTitle().utf8_string(), "Folvio Standard");
 
-    const int expectedTools[] = {ID_FILE_SAVE_FILELIST, ID_FILE_SAVE_PAGELIST, -1, ID_VIEW_FILELIST,
-                                 ID_VIEW_FILETHUMBS,    ID_VIEW_WHOLEFILE,     -1, ID_VIEW_PAGELIST,
-                                 ID_VIEW_PAGETHUMBS,    ID_VIEW_WHOLEPAGE,     -1, ID_PAGE_FIRST,
-                                 ID_PAGE_PREV,          ID_PAGE_NEXT,          ID_PAGE_LAST, -1,
-                                 ID_ZOOM_IN,            ID_ZOOM_OUT};
+    const int expectedTools[] = {ID_FILE_SAVE_FILELIST,
+                                 ID_FILE_SAVE_PAGELIST,
+                                 -1,
+                                 ID_VIEW_FILELIST,
+                                 ID_VIEW_FILETHUMBS,
+                                 ID_VIEW_WHOLEFILE,
+                                 -1,
+                                 ID_VIEW_PAGELIST,
+                                 ID_VIEW_PAGETHUMBS,
+                                 ID_VIEW_WHOLEPAGE,
+                                 -1,
+                                 ID_PAGE_FIRST,
+                                 ID_PAGE_PREV,
+                                 ID_PAGE_NEXT,
+                                 ID_PAGE_LAST,
+                                 -1,
+                                 ID_ZOOM_IN,
+                                 ID_ZOOM_OUT};
     wxToolBar* tools = frame->ToolBar();
     ASSERT_EQ(tools->GetToolsCount(), std::size(expectedTools));
     for (size_t i = 0; i < std::size(expectedTools); ++i) {
@@ -237,7 +250,8 @@ TEST_F(MainFrameTest, RefreshHintsGoThroughTheTreeToTheMainView) {
     frame->NotifyViews(HINT_TREE_REFRESH);
     EXPECT_EQ(frame->MainView()->FolderLoads(), 2);
     EXPECT_EQ(frame->MainView()->CurrentFolder(), CanonicalPath(home.path() + "/scans"));
-    EXPECT_TRUE(Tree()->FindChild(Tree()->GetSelection(), CanonicalPath(home.path() + "/scans/new box")).IsOk());
+    EXPECT_TRUE(
+        Tree()->FindChild(Tree()->GetSelection(), CanonicalPath(home.path() + "/scans/new box")).IsOk());
 
     // A reload hint lists the folder again in place: no new folder choice.
     frame->NotifyViews(HINT_RELOAD);
@@ -352,7 +366,8 @@ TEST_F(MainFrameTest, CloseDuringALongOperationWaitsForItsEnd) {
     EXPECT_TRUE(guitest::PumpUntil([&] { return destroyed; }));
     frame = nullptr;
     IniForget(program.File("gui_tests.ini"));
-    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, program.File("gui_tests.ini")), 132) << "saved on the delayed close";
+    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, program.File("gui_tests.ini")), 132)
+        << "saved on the delayed close";
 }
 
 TEST_F(MainFrameTest, ProgressDialogCancelOnlyOnceSteppingStarted) {

@@ -4,12 +4,12 @@
 // lists sort by a header click, remember it, tell the status bar and caption what they show
 // and are saved as CSV.
 #include "core/util/dispatch_hook.h"
+#include "display/window_messages.h"
 #include "platform/ini.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
-#include "display/window_messages.h"
 #include "tests/gui/main_window_fixture.h"
 
 namespace {
@@ -38,9 +38,10 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         folder = CanonicalPath(home.MakeFolder("scans/2024"));
-        ASSERT_TRUE(WriteTiffPages(folder + "/p10.tif", Pages{PaperPage(210, 297), PaperPage(182, 257, true)}));
-        ASSERT_TRUE(WriteTiffPages(folder + "/p2.tif", Pages{PaperPage(210, 297), PaperPage(297, 210, true),
-                                                             PaperPage(182, 257)}));
+        ASSERT_TRUE(
+            WriteTiffPages(folder + "/p10.tif", Pages{PaperPage(210, 297), PaperPage(182, 257, true)}));
+        ASSERT_TRUE(WriteTiffPages(
+            folder + "/p2.tif", Pages{PaperPage(210, 297), PaperPage(297, 210, true), PaperPage(182, 257)}));
     }
 
     CFileListCtrl* Files() const { return frame->MainView()->FileList(); }
@@ -102,7 +103,9 @@ TEST_F(PageListModeTest, AFilesPagesAreShownFromTheFileListAndThePersonGoesBack)
     const std::string csv = program.File("pglist_2024.csv");
     ASSERT_EQ(frame->SavePageListTo(csv), 0);
     const std::string bytes = ReadFileBytes(csv);
-    EXPECT_EQ(bytes.rfind("頁番号,圧縮ﾀｲﾌﾟ,色数,ｻｲｽﾞ,X,Y,xRes,yRes,幅(mm),高さ(mm),用紙ｻｲｽﾞ,長尺,向き\r\n\"2\",", 0), 0u);
+    EXPECT_EQ(bytes.rfind(
+                  "頁番号,圧縮ﾀｲﾌﾟ,色数,ｻｲｽﾞ,X,Y,xRes,yRes,幅(mm),高さ(mm),用紙ｻｲｽﾞ,長尺,向き\r\n\"2\",", 0),
+              0u);
     EXPECT_NE(bytes.find("\"A4\",\"\",\"横\"\r\n"), std::string::npos);
     EXPECT_TRUE(prompts.Calls().empty());
     guitest::SaveShot("page_list_mode");

@@ -80,7 +80,8 @@ protected:
 
     wxScrollBar* Bar(long style) {
         for (wxWindow* child : wnd->GetChildren())
-            if (auto* bar = dynamic_cast<wxScrollBar*>(child); bar != nullptr && bar->HasFlag(style)) return bar;
+            if (auto* bar = dynamic_cast<wxScrollBar*>(child); bar != nullptr && bar->HasFlag(style))
+                return bar;
         return nullptr;
     }
 

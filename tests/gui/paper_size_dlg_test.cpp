@@ -13,9 +13,9 @@
 
 #include "core/forms/form_table.h"
 #include "library/dialogs/paper_detail_dlg.h"
+#include "library/dialogs/summary_sizes_dlg.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
-#include "library/dialogs/summary_sizes_dlg.h"
 #include "platform/wx/value_edit.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/print_queue.h"

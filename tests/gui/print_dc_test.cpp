@@ -37,7 +37,8 @@ protected:
         dc.SelectObject(bitmap);
         int n = 0;
         for (int y = std::max(0, y0); y < std::min(image.GetHeight(), y1); ++y) {
-            for (int x = std::max(0, x0); x < std::min(image.GetWidth(), x1); ++x) n += image.GetRed(x, y) < 128;
+            for (int x = std::max(0, x0); x < std::min(image.GetWidth(), x1); ++x)
+                n += image.GetRed(x, y) < 128;
         }
         return n;
     }
@@ -70,9 +71,11 @@ TEST_F(PrintDcTest, HeaderAndFooterLandWhereTheGeometrySays) {
     EXPECT_GT(DarkIn(l.originXPx, headerY, mid, headerY + l.lineHeightPx), 0) << "header text at the left";
     EXPECT_EQ(DarkIn(0, headerY, l.originXPx, headerY + l.lineHeightPx), 0) << "nothing left of the margin";
     EXPECT_GT(DarkIn(mid, footerY, l.farXPx, footerY + l.lineHeightPx), 0) << "footer text at the right";
-    EXPECT_EQ(DarkIn(l.farXPx + 1, footerY, 800, footerY + l.lineHeightPx), 0) << "nothing right of the margin";
+    EXPECT_EQ(DarkIn(l.farXPx + 1, footerY, 800, footerY + l.lineHeightPx), 0)
+        << "nothing right of the margin";
     const int rule = PrnHeaderRuleY(l);
-    EXPECT_GE(DarkIn(l.originXPx, rule, l.farXPx, rule + 1), l.farXPx - l.originXPx - 1) << "the rule, edge to edge";
+    EXPECT_GE(DarkIn(l.originXPx, rule, l.farXPx, rule + 1), l.farXPx - l.originXPx - 1)
+        << "the rule, edge to edge";
     EXPECT_EQ(DarkIn(0, PrnFooterRuleY(l), 800, PrnFooterRuleY(l) + 1), 0);
 
     EXPECT_EQ(PrnDrawHeaderFooterPart(dc, l, font, 1, 3), -1);

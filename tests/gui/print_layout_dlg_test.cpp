@@ -54,7 +54,8 @@ void Type(wxWindow* dialog, int id, const std::string& text) {
 
 const char* kLayouts =
     "[共通]\nnMarginL=1\n[USERPRNS]\nabc=\nscan=\n[abc]\nnMarginL=2\n"
-    "[scan]\nnMarginL=3\nnAlignHor=1\nnAlignVer=2\nnExpand=1\nnDifDir=1\nnHeader=1\nnMarginH=12\nnDmOrientation=1\n";
+    "[scan]\nnMarginL=3\nnAlignHor=1\nnAlignVer=2\nnExpand=1\nnDifDir=1\nnHeader=1\nnMarginH="
+    "12\nnDmOrientation=1\n";
 
 class PrintLayoutDlgTest : public ::testing::Test {
 protected:
@@ -88,7 +89,8 @@ TEST_F(PrintLayoutDlgTest, ShowsTheChosenLayoutAndSavesWhatIsTyped) {
     EXPECT_EQ(Child<wxTextCtrl>(dlg, CPrintLayoutDlg::kIdMarginL)->GetValue(), "3");
     EXPECT_EQ(Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdAlignHor)->GetValue().utf8_string(), "左寄せ");
     EXPECT_EQ(Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdAlignVer)->GetValue().utf8_string(), "下寄せ");
-    EXPECT_EQ(Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdExpand)->GetValue().utf8_string(), "印刷範囲に拡大する");
+    EXPECT_EQ(Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdExpand)->GetValue().utf8_string(),
+              "印刷範囲に拡大する");
     EXPECT_EQ(Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdDifDir)->GetValue().utf8_string(), "拡縮する");
     EXPECT_TRUE(Child<wxCheckBox>(dlg, CPrintLayoutDlg::kIdHeader)->GetValue());
     EXPECT_EQ(Child<wxTextCtrl>(dlg, CPrintLayoutDlg::kIdMarginH)->GetValue(), "12");

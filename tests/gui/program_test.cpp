@@ -6,18 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -66,8 +66,8 @@ protected:
     }
 
     // errPath: where the program's standard error goes (empty: this process's).
-    static pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool searchPath,
-                       const std::string& errPath = "") {
+    static pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                       bool searchPath, const std::string& errPath = "") {
         std::vector<char*> argv;
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -81,7 +81,8 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!errPath.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
         }
         pid_t pid = -1;
         const int rc = searchPath ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data())
@@ -145,7 +146,8 @@ protected:
     }
 
     static bool WindowVisible(pid_t pid) {
-        return Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", kTitle}, 5000) == 0;
+        return Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", kTitle},
+                    5000) == 0;
     }
 
     static bool WaitForWindow(pid_t pid, int timeoutMs = kSlowStartMs) {
@@ -169,7 +171,8 @@ protected:
     // Waits for the program's message box (its caption is the program's name, the main
     // window's is longer) and answers it with Enter, as a person would. False when none came.
     static bool AnswerMessageBox(pid_t pid) {
-        const std::string box = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Folvio$'";
+        const std::string box =
+            "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Folvio$'";
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
         while (std::chrono::steady_clock::now() < end) {
             if (Tool({"sh", "-c", box + " >/dev/null"}, 5000) == 0) {
@@ -237,9 +240,10 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
     };
     for (const Placement& p : {Placement{150, 120, 850, 620, 210}, Placement{40, 300, 1000, 900, 333}}) {
         SCOPED_TRACE(p.left);
-        program.Write("Folvio.ini", "[WINDOW]\nnLeft=" + std::to_string(p.left) + "\nnTop=" + std::to_string(p.top) +
-                                        "\nnRight=" + std::to_string(p.right) + "\nnBottom=" +
-                                        std::to_string(p.bottom) + "\nnPaneLeft=" + std::to_string(p.pane) + "\n");
+        program.Write("Folvio.ini",
+                      "[WINDOW]\nnLeft=" + std::to_string(p.left) + "\nnTop=" + std::to_string(p.top) +
+                          "\nnRight=" + std::to_string(p.right) + "\nnBottom=" + std::to_string(p.bottom) +
+                          "\nnPaneLeft=" + std::to_string(p.pane) + "\n");
         const pid_t pid = Start();
         ASSERT_TRUE(WaitForWindow(pid));
         std::string geometry;
@@ -250,7 +254,8 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
         geometry = ReadFileBytes(program.File("geometry"));
         EXPECT_NE(geometry.find("X=" + std::to_string(p.left) + "\n"), std::string::npos) << geometry;
         EXPECT_NE(geometry.find("Y=" + std::to_string(p.top) + "\n"), std::string::npos) << geometry;
-        EXPECT_NE(geometry.find("WIDTH=" + std::to_string(p.right - p.left) + "\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("WIDTH=" + std::to_string(p.right - p.left) + "\n"), std::string::npos)
+            << geometry;
         ASSERT_EQ(Stop(pid), 0) << "a polite end closes the window normally";
 
         IniForget(ini);
@@ -302,7 +307,8 @@ TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
     EXPECT_EQ(WaitExit(second, kSlowStartMs), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    const std::string window = "xdotool search --onlyvisible --pid " + std::to_string(first) + " --name '" + kTitle + "'";
+    const std::string window =
+        "xdotool search --onlyvisible --pid " + std::to_string(first) + " --name '" + kTitle + "'";
     ASSERT_EQ(Tool({"sh", "-c", window + " windowmove %@ 400 300"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_EQ(Tool({"sh", "-c", window + " getwindowgeometry --shell > " + program.File("geometry")}), 0);
@@ -341,7 +347,8 @@ TEST_F(ProgramTest, MaximisedWindowStartsMaximisedAndKeepsItsNormalPlacement) {
 
     IniForget(ini);
     EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 1);
-    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 200) << "the normal rectangle is kept for the next restore";
+    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 200)
+        << "the normal rectangle is kept for the next restore";
     EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), 100);
     EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), 800);
     EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), 600);
@@ -357,7 +364,8 @@ TEST_F(ProgramTest, PlacementValuesThatCannotBeAWindowGiveTheDefaultWindow) {
         const char* why;
     };
     const Case cases[] = {
-        {"nLeft=-2147483648\nnTop=-2147483648\nnRight=2147483647\nnBottom=2147483647\n", "the extremes of 32 bits"},
+        {"nLeft=-2147483648\nnTop=-2147483648\nnRight=2147483647\nnBottom=2147483647\n",
+         "the extremes of 32 bits"},
         {"nLeft=2147483600\nnTop=2147483600\nnRight=2147483647\nnBottom=2147483647\n", "near INT_MAX"},
         {"nLeft=900\nnTop=660\nnRight=132\nnBottom=132\n", "inverted"},
         {"nLeft=x\nnTop=abc\nnRight=99999999999999999999\nnBottom=-\n", "junk"},
@@ -448,9 +456,7 @@ TEST_F(ProgramTest, EndedWhileADialogIsOpenTheDialogIsCancelledAndTheWindowClose
     ASSERT_EQ(Tool({"xdotool", "key", "--clearmodifiers", "alt+h"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(Tool({"xdotool", "key", "--clearmodifiers", "a"}), 0);
-    const auto count = [&] {
-        ASSERT_EQ(Tool({"sh", "-c", windows + " > " + program.File("windows")}), 0);
-    };
+    const auto count = [&] { ASSERT_EQ(Tool({"sh", "-c", windows + " > " + program.File("windows")}), 0); };
     bool dialogShown = false;
     for (int i = 0; i < 100 && !dialogShown; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

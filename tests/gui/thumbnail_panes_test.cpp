@@ -7,6 +7,7 @@
 #include "display/dialogs/thumb_settings_dlg.h"
 #include "display/page/page_show_wnd.h"
 #include "display/thumbs/thumbnail_wnd.h"
+#include "display/window_messages.h"
 #include "platform/ini.h"
 #include "shell/command_ids.h"
 #include "shell/controls/ctrl_helper.h"
@@ -16,7 +17,6 @@
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
 #include "shell/views/main_view.h"
-#include "display/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/prompt_recorder.h"
@@ -43,8 +43,9 @@ protected:
         folder = CanonicalPath(home.MakeFolder("scans/2024"));
         other = CanonicalPath(home.MakeFolder("scans/2023"));
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297, false, 8)}));
-        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(210, 297, true, 8), PaperPage(297, 210, true, 8),
-                                                            PaperPage(210, 297, false, 8)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif",
+                                   Pages{PaperPage(210, 297, true, 8), PaperPage(297, 210, true, 8),
+                                         PaperPage(210, 297, false, 8)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/c.tif", Pages{PaperPage(182, 257, true, 8)}));
         ASSERT_TRUE(WriteTiffPages(other + "/z.tif", Pages{PaperPage(210, 297, false, 8)}));
     }
@@ -305,7 +306,8 @@ TEST_F(ThumbnailPanesTest, TheLeftPagePaneAndThePageListKeepTheSameRows) {
     ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
     guitest::Pump();
     Command(ID_LEFT_PAGETHUMBS);
-    EXPECT_EQ(frame->RightMode(), DISPLAY_PAGELIST) << "the right pane shows the pages beside their thumbnails";
+    EXPECT_EQ(frame->RightMode(), DISPLAY_PAGELIST)
+        << "the right pane shows the pages beside their thumbnails";
     CPageListCtrl* pages = frame->MainView()->PageList();
     ASSERT_TRUE(pages->IsShown());
     ASSERT_EQ(pages->GetItemCount(), 3);

@@ -115,7 +115,8 @@ protected:
 };
 
 bool IsColour(const wxImage& im, wxPoint p, int r, int g, int b, int tolerance = 40) {
-    return std::abs(im.GetRed(p.x, p.y) - r) <= tolerance && std::abs(im.GetGreen(p.x, p.y) - g) <= tolerance &&
+    return std::abs(im.GetRed(p.x, p.y) - r) <= tolerance &&
+           std::abs(im.GetGreen(p.x, p.y) - g) <= tolerance &&
            std::abs(im.GetBlue(p.x, p.y) - b) <= tolerance;
 }
 
@@ -168,7 +169,8 @@ TEST_F(ThumbnailWndTest, ShowsAFoldersFilesAndSelectsByClicks) {
     EXPECT_EQ(wnd->Model().Index().GetItemState(4), kThumbKindRefused) << "a PDF gets its icon";
     // Captions are the file names without extension, in black under each cell.
     const ThumbCellGeometry& cell = wnd->Model().Cell();
-    EXPECT_LT(Darkest(shot, wxRect(cell.pitchX + 20, 120 + 9, cell.pitchX - 40, cell.captionHeight - 2)), 100);
+    EXPECT_LT(Darkest(shot, wxRect(cell.pitchX + 20, 120 + 9, cell.pitchX - 40, cell.captionHeight - 2)),
+              100);
     // Space right of the last cell is the window's light grey.
     EXPECT_TRUE(IsColour(shot, wxPoint(680, 300), 192, 192, 192, 2));
 

@@ -4,12 +4,12 @@
 #include "shell/frame/main_frame.h"
 
 #include "display/page/page_show_wnd.h"
+#include "display/window_messages.h"
 #include "platform/ini.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/dialogs/settings_sheet.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/views/main_view.h"
-#include "display/window_messages.h"
 #include "tests/gui/gui_support.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/prompt_recorder.h"
@@ -32,7 +32,9 @@ namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
 
-bool IsPicked(wxWindow* page, int id) { return wxStaticCast(page->FindWindow(id), wxRadioButton)->GetValue(); }
+bool IsPicked(wxWindow* page, int id) {
+    return wxStaticCast(page->FindWindow(id), wxRadioButton)->GetValue();
+}
 
 class ToolCommandsTest : public MainWindowTest {
 protected:
@@ -41,8 +43,8 @@ protected:
         program.Write("velForm.ini", FormsSummingOnly({"A4"}));
         folder = CanonicalPath(home.MakeFolder("scans"));
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297), PaperPage(182, 257)}));
-        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(182, 257), PaperPage(182, 257),
-                                                            PaperPage(210, 297)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif",
+                                   Pages{PaperPage(182, 257), PaperPage(182, 257), PaperPage(210, 297)}));
     }
 
     // The menu item as the menu shows it when opened.
@@ -135,7 +137,8 @@ TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
     EXPECT_EQ(view.nG34BlackIs0, 1);
     EXPECT_EQ(frame->Settings().nFListDbk, 1);
     for (const CPageShowWnd* w : imageWindows) {
-        EXPECT_FALSE(w->Model().Store().RequireNameMatch()) << "the image windows match pages by number again";
+        EXPECT_FALSE(w->Model().Store().RequireNameMatch())
+            << "the image windows match pages by number again";
         EXPECT_EQ(w->Model().Store().Mode(), 2) << "keeping each file's view state starts at once";
     }
     IniForget(Ini());
@@ -189,7 +192,8 @@ TEST_F(ToolCommandsTest, PaperFormsOkListsTheFolderAgainWithTheNewForms) {
 
     answer = 0;
     ASSERT_TRUE(Choose(ID_PAPER_FORM_SETTINGS));
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"}));
+    EXPECT_EQ(Captions(),
+              (std::vector<std::string>{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"}));
     ASSERT_EQ(List()->GetItemCount(), 3) << "listed again";
     EXPECT_EQ(List()->GetItemText(2, 0).utf8_string(), "合計");
     EXPECT_EQ(List()->GetItemText(2, 4).utf8_string(), "2");

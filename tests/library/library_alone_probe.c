@@ -21,13 +21,13 @@
 
 static int g_failures = 0;
 
-#define CHECK_EQ(got, want)                                                                      \
-    do {                                                                                         \
-        long long g_ = (long long)(got), w_ = (long long)(want);                                 \
-        if (g_ != w_) {                                                                          \
-            printf("%s:%d: %s is %lld, expected %lld\n", __FILE__, __LINE__, #got, g_, w_);      \
-            ++g_failures;                                                                        \
-        }                                                                                        \
+#define CHECK_EQ(got, want)                                                                 \
+    do {                                                                                    \
+        long long g_ = (long long)(got), w_ = (long long)(want);                            \
+        if (g_ != w_) {                                                                     \
+            printf("%s:%d: %s is %lld, expected %lld\n", __FILE__, __LINE__, #got, g_, w_); \
+            ++g_failures;                                                                   \
+        }                                                                                   \
     } while (0)
 
 static void* g_lib;
@@ -43,10 +43,10 @@ static void* Export(const char* name) {
 }
 
 /* A function pointer from dlsym, without a cast from an object pointer. */
-#define LOAD(fn, name)                         \
-    do {                                       \
-        void* p_ = Export(name);               \
-        memcpy(&(fn), &p_, sizeof(fn));        \
+#define LOAD(fn, name)                  \
+    do {                                \
+        void* p_ = Export(name);        \
+        memcpy(&(fn), &p_, sizeof(fn)); \
     } while (0)
 
 /* Names of desktop libraries found among the process's mappings; 0 when there are none. */

@@ -132,7 +132,8 @@ TEST_F(LibraryClientTest, ExportsItsSixteenFunctionsAndNothingOfTheCore) {
 TEST_F(LibraryClientTest, DialogsRefuseWhatTheyCannotShowWithoutStartingWx) {
     // Without wx in the caller the messages go to standard error: no display is needed.
     auto dlgForm = reinterpret_cast<int (*)(void*, const char*, int)>(dlsym(handle, "vTif10DlgForm"));
-    auto dlgTagDump = reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
+    auto dlgTagDump =
+        reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
     ASSERT_NE(dlgForm, nullptr);
     ASSERT_NE(dlgTagDump, nullptr);
     const std::string work = home.File("vTifDump.txt");
@@ -155,8 +156,8 @@ TEST_F(LibraryClientTest, DialogsRefuseWhatTheyCannotShowWithoutStartingWx) {
          "veltif10: 表示するページがありません。", "no page set"},
         {[&] { return dlgTagDump(VTIF10_DESKTOP_WINDOW, work.c_str(), &none); }, 0,
          "veltif10: 表示するページがありません。", "an empty page set"},
-        {[&] { return dlgTagDump(VTIF10_DESKTOP_WINDOW, nullptr, &one); }, 0, "veltif10: 作業ファイルが開けません",
-         "no work file"},
+        {[&] { return dlgTagDump(VTIF10_DESKTOP_WINDOW, nullptr, &one); }, 0,
+         "veltif10: 作業ファイルが開けません", "no work file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -173,7 +174,8 @@ TEST_F(LibraryClientTest, DialogsRefuseWhatTheyCannotShowWithoutStartingWx) {
 TEST_F(LibraryClientTest, DialogsAnswerNoDialogsWithoutTheModule) {
     ASSERT_TRUE(std::filesystem::remove(modulePath));
     auto dlgForm = reinterpret_cast<int (*)(void*, const char*, int)>(dlsym(handle, "vTif10DlgForm"));
-    auto dlgTagDump = reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
+    auto dlgTagDump =
+        reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
     ASSERT_NE(dlgForm, nullptr);
     ASSERT_NE(dlgTagDump, nullptr);
     VTif10PageRecord page{};
@@ -378,7 +380,7 @@ TEST_F(LibraryClientTest, PageInfoOfGivesTheSameRecordsInEveryOrder) {
         outward.push_back(kPages / 2 + 1 - d);
     }
     // Numbers outside the file in the middle of a walk: past the end fails, 0 or less is page 1.
-    const std::vector<int> mixed = {5,  6,  kPages + 1, 7,  0, 2,  -3, kPages, INT_MAX, kPages - 1,
+    const std::vector<int> mixed = {5,  6,  kPages + 1, 7,  0, 2,  -3, kPages,  INT_MAX, kPages - 1,
                                     -1, 40, 1,          41, 3, 42, 39, INT_MIN, 38};
     struct Case {
         std::vector<int> order;
@@ -757,13 +759,14 @@ TEST_F(LibraryClientTest, OutputPathsOfBothCsvExports) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(e.name) + ": " + c.why);
             const bool existed = std::filesystem::exists(c.path);
-            const std::string before = existed && c.path != fifo && c.path != "/dev/null" &&
-                                               !std::filesystem::is_directory(c.path)
-                                           ? ReadFileBytes(c.path)
-                                           : std::string();
+            const std::string before =
+                existed && c.path != fifo && c.path != "/dev/null" && !std::filesystem::is_directory(c.path)
+                    ? ReadFileBytes(c.path)
+                    : std::string();
             EXPECT_EQ(e.call(c.path.c_str()), c.expected);
             if (c.expected == 0) {
-                EXPECT_TRUE(ReadFileBytes(c.path).starts_with(std::string(e.name) == "GetSum" ? "ファイル名" : "頁番号"));
+                EXPECT_TRUE(ReadFileBytes(c.path).starts_with(std::string(e.name) == "GetSum" ? "ファイル名"
+                                                                                              : "頁番号"));
                 if (existed) {
                     home.Write(std::filesystem::path(c.path).filename().string(), before);
                 } else {

@@ -106,12 +106,14 @@ TEST_F(SummaryDifferentialTest, SameCsvBytesAsThePlainPathOverAGeneratedFolder) 
     ASSERT_EQ(::symlink((folder + "/folder.tif").c_str(), (folder + "/folder-link.tif").c_str()), 0);
     ASSERT_EQ(::mkfifo((folder + "/pipe.tif").c_str(), 0600), 0);
 
-    std::string forms = "[USERFORM]\nwide=\n[wide]\nfx=3000\nfy=9000\nnLonger=2\n[A4]\nnSum=0\n[B5]\nnCheck=0\n";
+    std::string forms =
+        "[USERFORM]\nwide=\n[wide]\nfx=3000\nfy=9000\nnLonger=2\n[A4]\nnSum=0\n[B5]\nnCheck=0\n";
     const std::string formsPath = home.Write("forms.ini", forms);
     ASSERT_EQ(vTif10Init(), 0);
     for (int only : {0, 1}) {
         for (const char* formsFile : {static_cast<const char*>(nullptr), formsPath.c_str()}) {
-            SCOPED_TRACE(std::string("only-summed ") + std::to_string(only) + (formsFile ? " with forms" : ""));
+            SCOPED_TRACE(std::string("only-summed ") + std::to_string(only) +
+                         (formsFile ? " with forms" : ""));
             const std::string expected = home.File("plain.csv"), actual = home.File("sum.csv");
             ASSERT_EQ(PlainSummary(folder, expected, formsFile, only), 0);
             ASSERT_EQ(vTif10GetSum(folder.c_str(), actual.c_str(), formsFile, only), 0);

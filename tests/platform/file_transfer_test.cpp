@@ -2,8 +2,8 @@
 
 #include "platform/paths.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,7 +135,8 @@ TEST(MoveInto, RenamesWithinAFileSystemUnderAFreeName) {
     EXPECT_FALSE(PathExists(target + "/plan (3).tif"));
 
     dir.Write("tree/a.tif", "a");
-    EXPECT_EQ(MoveInto(dir.File("tree"), dir.MakeFolder("tree/inner"), nullptr, nullptr), kTransferIntoItself);
+    EXPECT_EQ(MoveInto(dir.File("tree"), dir.MakeFolder("tree/inner"), nullptr, nullptr),
+              kTransferIntoItself);
     EXPECT_TRUE(PathExists(dir.File("tree/a.tif")));
 }
 

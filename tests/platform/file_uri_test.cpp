@@ -19,8 +19,8 @@ TEST(FileUri, EscapesWhatAUriMustNotHold) {
 }
 
 TEST(FileUri, PathsComeBackByteForByte) {
-    const Paths paths = {"/a/plan 1.tif", "/a/100%.tif", "/a/\xE8\xA1\xA8.tif", "/a/$(rm -rf ~);*.tif",
-                         "/a/latin1-\xE9.tif", "/a/line\nbreak.tif"};
+    const Paths paths = {"/a/plan 1.tif",        "/a/100%.tif",        "/a/\xE8\xA1\xA8.tif",
+                         "/a/$(rm -rf ~);*.tif", "/a/latin1-\xE9.tif", "/a/line\nbreak.tif"};
     EXPECT_EQ(PathsOfUriList(UriListOf(paths)), paths);
     bool cut = true;
     EXPECT_EQ(PathsOfGnomeCopiedFiles(GnomeCopiedFilesOf(paths), &cut), paths);

@@ -47,8 +47,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof addr;
-        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(m_fd, 16) != 0 ||
-            getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            listen(m_fd, 16) != 0 || getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
             ADD_FAILURE() << "no loopback socket";
             return;
         }
@@ -186,7 +186,9 @@ TEST(PrinterQueries, TheDefaultIsTheQueueTheUserNames) {
         EXPECT_EQ(name, kTestQueue);
         std::vector<PrinterInfo> printers;
         ASSERT_EQ(PrnEnumPrinters(printers), 0);
-        EXPECT_EQ(std::count_if(printers.begin(), printers.end(), [](const PrinterInfo& p) { return p.isDefault; }), 1);
+        EXPECT_EQ(
+            std::count_if(printers.begin(), printers.end(), [](const PrinterInfo& p) { return p.isDefault; }),
+            1);
     }
     {
         // LPDEST comes before PRINTER, as for lp.
@@ -227,8 +229,9 @@ TEST(PrinterQueries, TheDeviceModeOfTheTestQueue) {
 
     std::vector<PrnPaper> papers;
     ASSERT_EQ(PrnListPapers(kTestQueue, papers), 0);
-    EXPECT_NE(std::find_if(papers.begin(), papers.end(), [](const PrnPaper& p) { return p.displayName == "A4"; }),
-              papers.end());
+    EXPECT_NE(
+        std::find_if(papers.begin(), papers.end(), [](const PrnPaper& p) { return p.displayName == "A4"; }),
+        papers.end());
 }
 
 TEST(PrinterQueries, MergeTakesOnlyTheAskedFieldsThatTheQueueSupports) {
@@ -246,15 +249,16 @@ TEST(PrinterQueries, MergeTakesOnlyTheAskedFieldsThatTheQueueSupports) {
         const char* why;
     };
     const Case cases[] = {
-        {kDmMergeFields, kDmOrientLandscape, 3, 0, "na_letter_8.5x11in", kDmOrientLandscape, 3, 0, "na_letter_8.5x11in",
-         "every field asked and supported"},
-        {kDmOrientation, kDmOrientLandscape, 3, 0, "na_letter_8.5x11in", kDmOrientLandscape, 1, -1, "iso_a4_210x297mm",
-         "only the orientation bit: the rest stays the queue's"},
+        {kDmMergeFields, kDmOrientLandscape, 3, 0, "na_letter_8.5x11in", kDmOrientLandscape, 3, 0,
+         "na_letter_8.5x11in", "every field asked and supported"},
+        {kDmOrientation, kDmOrientLandscape, 3, 0, "na_letter_8.5x11in", kDmOrientLandscape, 1, -1,
+         "iso_a4_210x297mm", "only the orientation bit: the rest stays the queue's"},
         {0, kDmOrientLandscape, 3, 0, "na_letter_8.5x11in", kDmOrientPortrait, 1, -1, "iso_a4_210x297mm",
          "no bits: the queue's settings"},
         {kDmCopies, kDmOrientPortrait, 100000, 1, "", kDmOrientPortrait, 9999, -1, "iso_a4_210x297mm",
          "copies past the queue's range are clamped"},
-        {kDmCopies, kDmOrientPortrait, 0, 1, "", kDmOrientPortrait, 1, -1, "iso_a4_210x297mm", "no copies is one copy"},
+        {kDmCopies, kDmOrientPortrait, 0, 1, "", kDmOrientPortrait, 1, -1, "iso_a4_210x297mm",
+         "no copies is one copy"},
         {kDmOrientation, 5, 1, 1, "", kDmOrientPortrait, 1, -1, "iso_a4_210x297mm",
          "an orientation that is neither keeps the queue's"},
         {kDmPaperSize, kDmOrientPortrait, 1, 1, "custom_10x10mm_10x10mm", kDmOrientPortrait, 1, -1,

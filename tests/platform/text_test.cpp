@@ -132,7 +132,9 @@ TEST(IsTextFileBytes, TextOfEitherEncodingButNotBinaryData) {
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, false,
          "a PNG header"},
         {"\xFF\xFE[\0S\0]\0"s, false, "UTF-16 with its byte-order mark"},
-        {"\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\x80\x10"s, false, "a program file"},
+        {"\x7F"
+         "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\x80\x10"s,
+         false, "a program file"},
         {"\x81\x20"s, false, "a lead byte without its trail byte"},
     };
     for (const Case& c : cases) {

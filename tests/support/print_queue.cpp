@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +79,8 @@ bool RunCapture(const std::vector<std::string>& argv, std::string& out) {
     close(fds[1]);
     if (rc == 0) {
         char buf[4096];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
     }
     close(fds[0]);
     if (rc != 0) return false;
@@ -171,6 +172,7 @@ bool RenderPdfPage(const std::string& path, int page, int dpi, PdfGrey& out) {
     out.height = fields[1];
     const std::size_t bytes = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
     if (out.width < 1 || out.height < 1 || fields[2] != 255 || pgm.size() < at + bytes) return false;
-    out.pixels.assign(pgm.begin() + static_cast<std::ptrdiff_t>(at), pgm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+    out.pixels.assign(pgm.begin() + static_cast<std::ptrdiff_t>(at),
+                      pgm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
     return true;
 }

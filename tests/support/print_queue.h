@@ -31,14 +31,14 @@ private:
     int m_fd = -1;
 };
 
-#define FOLVIO_REQUIRE_TEST_QUEUE()                      \
-    const TestQueueLock folvio_test_queue_lock_;         \
-    do {                                                 \
-        std::string why_;                                \
-        if (!TestQueueReady(&why_)) {                    \
-            if (TestQueueRequired()) FAIL() << why_;     \
-            GTEST_SKIP() << why_;                        \
-        }                                                \
+#define FOLVIO_REQUIRE_TEST_QUEUE()                  \
+    const TestQueueLock folvio_test_queue_lock_;     \
+    do {                                             \
+        std::string why_;                            \
+        if (!TestQueueReady(&why_)) {                \
+            if (TestQueueRequired()) FAIL() << why_; \
+            GTEST_SKIP() << why_;                    \
+        }                                            \
     } while (0)
 
 // Where cups-pdf writes this user's jobs: FOLVIO_TEST_PDF_DIR when set, else "PDF" in

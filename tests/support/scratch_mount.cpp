@@ -21,7 +21,8 @@ std::string TempBase() {
 
 TmpfsMount::TmpfsMount(unsigned sizeKib) : m_sizeKib(sizeKib) {
     const std::string options = "size=" + std::to_string(sizeKib) + "k,mode=0777";
-    m_mounted = !m_dir.path().empty() && mount("tmpfs", m_dir.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+    m_mounted =
+        !m_dir.path().empty() && mount("tmpfs", m_dir.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 TmpfsMount::~TmpfsMount() {
@@ -30,7 +31,8 @@ TmpfsMount::~TmpfsMount() {
 
 bool TmpfsMount::RemountReadOnly() {
     const std::string options = "size=" + std::to_string(m_sizeKib) + "k";
-    return m_mounted && mount("tmpfs", m_dir.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options.c_str()) == 0;
+    return m_mounted &&
+           mount("tmpfs", m_dir.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options.c_str()) == 0;
 }
 
 OtherFileSystemDir::OtherFileSystemDir() {

@@ -8,8 +8,8 @@
 
 #include "core/imaging/dib.h"
 #include "core/imaging/page_scale.h"
-#include "tests/core/imaging/bilevel_fixture.h"
 #include "platform/gdi.h"
+#include "tests/core/imaging/bilevel_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(BilevelShrink, OnePixelLinesStayAtLeastHalfDark) {
         Bilevel page(1600, 1600, ink);
         for (int x = 0; x < 1600; ++x) page.Ink(x, 805);  // a hairline across
         for (int y = 0; y < 1600; ++y) page.Ink(333, y);  // and one down
-        page.Ink(1200, 200);                               // a speck
+        page.Ink(1200, 200);                              // a speck
         PageRecord out;
         ASSERT_EQ(BilevelShrink(&page.rec, &out, 100, 100), 0);
         EXPECT_EQ(out.bitsPerPixel, 8);

@@ -404,8 +404,13 @@ struct PlainScaler {
     bool need = true;
 
     PlainScaler(const ScaleSource& src, const ScaleGeometry& geo)
-        : s(src), g(geo), ch(src.bitsPerPixel == 1 ? 1 : 3), expanded(size_t(src.width) * ch),
-          averaged(expanded.size()), acc(expanded.size(), 2048), rem(geo.stepY) {}
+        : s(src),
+          g(geo),
+          ch(src.bitsPerPixel == 1 ? 1 : 3),
+          expanded(size_t(src.width) * ch),
+          averaged(expanded.size()),
+          acc(expanded.size(), 2048),
+          rem(geo.stepY) {}
 
     static uint8_t Avg(int a) { return uint8_t(std::min(255, a >> 12)); }
 
@@ -520,8 +525,8 @@ TEST(PageScaleRows, SameBytesAsPlainAreaAveraging) {
         s.rowBytes = rowBytes;
         s.bitsPerPixel = src.bpp;
         for (auto [tw, th] : boxes) {
-            SCOPED_TRACE(::testing::Message() << src.bpp << " bits " << src.width << "x" << src.height << " into "
-                                              << tw << "x" << th);
+            SCOPED_TRACE(::testing::Message() << src.bpp << " bits " << src.width << "x" << src.height
+                                              << " into " << tw << "x" << th);
             ScaleGeometry g;
             ASSERT_EQ(ScaleFitBox(src.width, src.height, tw, th, &g), 0);
             const int ch = src.bpp == 1 ? 1 : 3;

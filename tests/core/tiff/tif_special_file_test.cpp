@@ -74,8 +74,8 @@ TEST(TifSpecialFileTest, FifoAsExtractionOutputFailsAtOnce) {
     const std::string fifo = dir.File("out.bin");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     bool timedOut = false;
-    const int32_t rc =
-        CallWithDeadline(fifo, [&] { return TifExtractPage(in.c_str(), fifo.c_str(), 0); }, &timedOut);
+    const int32_t rc = CallWithDeadline(
+        fifo, [&] { return TifExtractPage(in.c_str(), fifo.c_str(), 0); }, &timedOut);
     EXPECT_LT(rc, 0);
     EXPECT_FALSE(timedOut) << "blocked waiting for a reader of the FIFO";
 }

@@ -161,8 +161,14 @@ TEST(FormatThousands, Table) {
         const char* expected;
     };
     const Case cases[] = {
-        {1000, "1,000 KB"},        {999, "999 KB"},   {0, "0 KB"},          {123456, "123,456 KB"},
-        {1000000, "1,000,000 KB"}, {-100, "-100 KB"}, {-1000, "-1,000 KB"}, {INT_MIN, "-2,147,483,648 KB"},
+        {1000, "1,000 KB"},
+        {999, "999 KB"},
+        {0, "0 KB"},
+        {123456, "123,456 KB"},
+        {1000000, "1,000,000 KB"},
+        {-100, "-100 KB"},
+        {-1000, "-1,000 KB"},
+        {INT_MIN, "-2,147,483,648 KB"},
         // 8 TiB in KB: past what 32 bits hold, as a file list shows a very large file.
         {int64_t{8} << 30, "8,589,934,592 KB"},
     };
@@ -457,7 +463,8 @@ TEST(ShellOpen, ProgramGetsSplitParameters) {
 class ShellOpenDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string fake = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
+        const std::string fake =
+            dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + out + "\"\n");
         ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
     }
     TempDir dir{"folvio-shell-"};

@@ -104,16 +104,19 @@ TEST_F(ChunkListTest, SeekFindsEveryElementFromWhereverTheCursorStands) {
     const Start starts[] = {
         {"after a rewind", [](BufcHeader* hh, int) { BufcRewind(hh); }},
         {"after a seek", [](BufcHeader* hh, int s) { BufcSeek(hh, s); }},
-        {"after stepping", [](BufcHeader* hh, int s) {
+        {"after stepping",
+         [](BufcHeader* hh, int s) {
              BufcRewind(hh);
              for (int i = 0; i <= s; ++i) BufcNext(hh);
          }},
-        {"after a seek then stepping past the end", [](BufcHeader* hh, int s) {
+        {"after a seek then stepping past the end",
+         [](BufcHeader* hh, int s) {
              BufcSeek(hh, s);
              while (BufcNext(hh) == 0) {
              }
          }},
-        {"after a failed seek", [](BufcHeader* hh, int s) {
+        {"after a failed seek",
+         [](BufcHeader* hh, int s) {
              BufcSeek(hh, s);
              BufcSeek(hh, kCount + s);
          }},

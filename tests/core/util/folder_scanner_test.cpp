@@ -387,7 +387,10 @@ TEST(FolderScanner, TypeFilterKeepsOnlyItsTypes) {
          {"a/x.tif", "b/NOTE.TIFF", "b/scan.tiff"},
          {{"a", 1}, {"b", 1}},
          "the TIFF type takes .tif and .tiff in any case, and only folders holding a listed file are kept"},
-        {{kTif, kJpg}, {"a/x.tif", "a/y.jpg", "b/NOTE.TIFF", "b/scan.tiff"}, {{"a", 1}, {"b", 1}}, "two types"},
+        {{kTif, kJpg},
+         {"a/x.tif", "a/y.jpg", "b/NOTE.TIFF", "b/scan.tiff"},
+         {{"a", 1}, {"b", 1}},
+         "two types"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 
 namespace {
 
@@ -34,8 +34,8 @@ TEST(ShellNamespaceTest, SubfoldersSortedNaturallyWithHiddenAndLinkedFoldersWith
     std::vector<ShellNode> nodes;
     ASSERT_EQ(CShellNamespace::ListSubfolders(dir.path(), nodes), 0);
     // A link to a folder is a folder under its own name; links to files and dangling ones are not.
-    const std::vector<std::string> expected = {".hidden", "alpha", "Beta", "f2", "f10", "link-to-alpha",
-                                               "link-to-f2"};
+    const std::vector<std::string> expected = {".hidden", "alpha",         "Beta",      "f2",
+                                               "f10",     "link-to-alpha", "link-to-f2"};
     EXPECT_EQ(Names(nodes), expected);
     for (const ShellNode& n : nodes) {
         SCOPED_TRACE(n.name);

@@ -69,7 +69,8 @@ TEST(ThumbDialogRules, ZoomRateOfAnyPercentage) {
         SCOPED_TRACE(c.why);
         EXPECT_FLOAT_EQ(ZoomRateFromPercent(c.percent, c.inRange), c.rate);
     }
-    EXPECT_EQ(ZoomRateFromPercent(0.0f, true), kZoomFactorMin) << "the page window takes the least rate as is";
+    EXPECT_EQ(ZoomRateFromPercent(0.0f, true), kZoomFactorMin)
+        << "the page window takes the least rate as is";
 }
 
 }  // namespace

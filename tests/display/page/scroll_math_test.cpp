@@ -26,7 +26,12 @@ TEST(ScrollPositions, FromAlignment) {
         {"ratio past the end becomes the end", 1000, 400, {kAlignRatio, 0.9f}, 600, {kAlignEnd, 0.6f}},
         {"image inside the client starts at 0", 300, 400, {kAlignEnd, 0.9f}, 0, {kAlignStart, 0.0f}},
         {"a negative stored ratio counts as 0", 1000, 400, {kAlignRatio, -2.0f}, 0, {kAlignRatio, 0.0f}},
-        {"a stored ratio that is not a number counts as 0", 1000, 400, {kAlignRatio, nan}, 0, {kAlignRatio, 0.0f}},
+        {"a stored ratio that is not a number counts as 0",
+         1000,
+         400,
+         {kAlignRatio, nan},
+         0,
+         {kAlignRatio, 0.0f}},
         {"an unknown mode is the start", 1000, 400, {7, 0.5f}, 0, {kAlignStart, 0.0f}},
     };
     for (const AlignCase& c : cases) {

@@ -1,7 +1,7 @@
 #include "display/page/view_store.h"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -68,8 +68,9 @@ TEST(ViewStoreLines, IndexLineRoundTripKeepsCommasAndQuotes) {
     e.byName = 0;
     e.key = "20240301_101010";
     const std::string line = ViewIndexLine(e);
-    EXPECT_EQ(line, "\"/scans/2024,March/\"\"big\"\" file.tif\",\"/scans/2024,March/\"\"big\"\" file.tif\",3,0,"
-                    "20240301_101010");
+    EXPECT_EQ(line,
+              "\"/scans/2024,March/\"\"big\"\" file.tif\",\"/scans/2024,March/\"\"big\"\" file.tif\",3,0,"
+              "20240301_101010");
     ViewIndexEntry back;
     ASSERT_TRUE(ParseViewIndexLine(line, &back));
     EXPECT_EQ(back.file, e.file);
@@ -301,7 +302,8 @@ TEST_F(ViewStoreTest, AFailedIndexWriteIsReportedAndLeavesNoPageFileBehind) {
     DIR* dir = opendir(store.FolderPath().c_str());
     ASSERT_NE(dir, nullptr);
     while (dirent* e = readdir(dir))
-        if (std::string(e->d_name).find(".csv") != std::string::npos && std::string(e->d_name) != kViewIndexFile)
+        if (std::string(e->d_name).find(".csv") != std::string::npos &&
+            std::string(e->d_name) != kViewIndexFile)
             ++files;
     closedir(dir);
     EXPECT_EQ(files, 0) << "the index never points at a page file, so none may stay";

@@ -89,7 +89,8 @@ TEST(PrnExpandMacros, SampleModeShowsStandIns) {
     const std::time_t now = Local(2005, 11, 22, 13, 14, 15);
     EXPECT_EQ(PrnExpandMacrosAt(l, "&d&f", true, now), "/ﾃﾞｨﾚｸﾄﾘ名/ﾌｧｲﾙ名");
     EXPECT_EQ(PrnExpandMacrosAt(l, "-&p-", true, now), "-ﾍﾟｰｼﾞ番号-");
-    EXPECT_EQ(PrnExpandMacrosAt(l, "&Y/&m &g", true, now), "2005/11 平成17") << "no file: the time of printing";
+    EXPECT_EQ(PrnExpandMacrosAt(l, "&Y/&m &g", true, now), "2005/11 平成17")
+        << "no file: the time of printing";
     l.fileTime = FileTimeAt(Local(2004, 2, 3, 4, 5, 6));
     EXPECT_EQ(PrnExpandMacrosAt(l, "&Y/&m", true, now), "2004/02") << "the file's time when there is one";
 }
@@ -113,7 +114,7 @@ TEST(PrnEraYear, TheEraOfTheDate) {
         const char* era;
     };
     const Case cases[] = {
-        {2005, 6, 1, "平成17"}, {1989, 1, 7, "昭和64"},   {1989, 1, 8, "平成1"},  {2019, 4, 30, "平成31"},
+        {2005, 6, 1, "平成17"}, {1989, 1, 7, "昭和64"},  {1989, 1, 8, "平成1"},  {2019, 4, 30, "平成31"},
         {2019, 5, 1, "令和1"},  {2024, 12, 31, "令和6"}, {1970, 1, 1, "昭和45"}, {1926, 12, 25, "昭和1"},
         {1912, 7, 30, "大正1"}, {1900, 1, 1, "明治33"},
     };

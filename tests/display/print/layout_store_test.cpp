@@ -24,12 +24,13 @@ void Add(CItemList& list, const PrintLayout& l) {
 // A layout whose every file field differs from the defaults and from the other layouts.
 PrintLayout Distinct(const char* name, int seed) {
     PrintLayout l = PrintLayoutDefaults(name);
-    int32_t* numbers[] = {&l.nExpand,     &l.nDifDir,      &l.nAlignHor,   &l.nAlignVer,   &l.nMarginL,
-                          &l.nMarginR,    &l.nMarginT,     &l.nMarginB,    &l.nMarginH,    &l.nMarginF,
-                          &l.nHeader,     &l.nFooter,      &l.nLineHeader, &l.nLineFooter, &l.nPageStartNo,
-                          &l.nPoints,     &l.nStyle,       &l.nDmOrientation, &l.nDmCopies, &l.nDmCollate,
+    int32_t* numbers[] = {&l.nExpand,    &l.nDifDir,  &l.nAlignHor,      &l.nAlignVer,   &l.nMarginL,
+                          &l.nMarginR,   &l.nMarginT, &l.nMarginB,       &l.nMarginH,    &l.nMarginF,
+                          &l.nHeader,    &l.nFooter,  &l.nLineHeader,    &l.nLineFooter, &l.nPageStartNo,
+                          &l.nPoints,    &l.nStyle,   &l.nDmOrientation, &l.nDmCopies,   &l.nDmCollate,
                           &l.nDmDisOrder};
-    for (std::size_t i = 0; i < std::size(numbers); ++i) *numbers[i] = seed * 100 + static_cast<int32_t>(i) - 9;
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        *numbers[i] = seed * 100 + static_cast<int32_t>(i) - 9;
     const std::string s = FormatInt(seed);
     PrintLayoutSetText(l.szMetaH_L, "左 &p " + s);
     PrintLayoutSetText(l.szMetaH_M, "中 &f " + s);
@@ -124,7 +125,8 @@ TEST_F(LayoutStoreTest, TheFileHoldsExactlyTheListInItsOrder) {
         "nMarginH=0\nnMarginF=0\nnHeader=0\nnFooter=0\nnLineHeader=0\nnLineFooter=0\nnPageStartNo=0\n"
         "szMetaH_L=\nszMetaH_M=\nszMetaH_R=\nszMetaF_L=\nszMetaF_M=\nszMetaF_R=\nszFace=ＭＳ ゴシック\n"
         "nPoints=90\nnStyle=0\nnDmOrientation=0\nnDmCopies=1\nnDmCollate=1\nnDmDisOrder=0\n";
-    EXPECT_EQ(ReadFileBytes(path), "[共通]\n" + keys + "[B]\n" + keys + "[A]\n" + keys + "[USERPRNS]\nB=\nA=\n");
+    EXPECT_EQ(ReadFileBytes(path),
+              "[共通]\n" + keys + "[B]\n" + keys + "[A]\n" + keys + "[USERPRNS]\nB=\nA=\n");
 }
 
 TEST_F(LayoutStoreTest, WithoutUserLayoutsThereIsNoList) {
@@ -147,7 +149,8 @@ TEST_F(LayoutStoreTest, WithoutUserLayoutsThereIsNoList) {
 
 TEST_F(LayoutStoreTest, ListedNamesWithoutSectionsAndOddEntries) {
     dir.Write("velLayout.ini",
-              "[共通]\nnMarginL=7\n[USERPRNS]\nnosection=\n共通=\nwith=\n[with]\nnMarginL=12\nszFace=\"Quoted Face\"\n");
+              "[共通]\nnMarginL=7\n[USERPRNS]\nnosection=\n共通=\nwith=\n[with]\nnMarginL=12\nszFace="
+              "\"Quoted Face\"\n");
     ASSERT_EQ(store.Load(path, list), 0);
     const auto records = Records(list);
     ASSERT_EQ(records.size(), 3u) << "a user entry named like the common layout is not a second one";
@@ -162,7 +165,8 @@ TEST_F(LayoutStoreTest, ListedNamesWithoutSectionsAndOddEntries) {
 
 TEST_F(LayoutStoreTest, AFileWrittenInShiftJisReads) {
     std::string cp932;
-    ASSERT_TRUE(Utf8ToCp932("[共通]\r\nszMetaH_L=ﾍﾟｰｼﾞ &p\r\n[USERPRNS]\r\n横長=\r\n[横長]\r\nnAlignHor=2\r\n", cp932));
+    ASSERT_TRUE(Utf8ToCp932(
+        "[共通]\r\nszMetaH_L=ﾍﾟｰｼﾞ &p\r\n[USERPRNS]\r\n横長=\r\n[横長]\r\nnAlignHor=2\r\n", cp932));
     dir.Write("velLayout.ini", cp932);
     ASSERT_EQ(store.Load(path, list), 0);
     const auto records = Records(list);

@@ -94,7 +94,8 @@ protected:
         return path;
     }
     static bool Black(const PageRecord& r, int x, int y) {
-        if (r.bitsPerPixel == 8) return r.palette[r.bits[int64_t(r.height - 1 - y) * r.rowBytes + x]].red < 128;
+        if (r.bitsPerPixel == 8)
+            return r.palette[r.bits[int64_t(r.height - 1 - y) * r.rowBytes + x]].red < 128;
         const int bit = (r.bits[int64_t(r.height - 1 - y) * r.rowBytes + x / 8] >> (7 - x % 8)) & 1;
         return r.palette[bit].red < 128;
     }

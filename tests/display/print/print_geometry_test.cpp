@@ -234,7 +234,8 @@ TEST(PrnPlaceImage, AlignmentMeansWhatTheDialogStores) {
     };
     // A 100 x 100 mm image in 180 x 267 mm inside 10 mm margins.
     const Case cases[] = {
-        {kLayoutAlignCentre, kLayoutAlignCentre, 50, 93.5, "0 in both lists is centred (a stored file says so)"},
+        {kLayoutAlignCentre, kLayoutAlignCentre, 50, 93.5,
+         "0 in both lists is centred (a stored file says so)"},
         {kLayoutAlignLeft, kLayoutAlignTop, 10, 10, "1: left and top, at the margins"},
         {kLayoutAlignRight, kLayoutAlignBottom, 90, 177, "2: right and bottom, ending at the margins"},
         {7, -1, 50, 93.5, "any other value centres"},

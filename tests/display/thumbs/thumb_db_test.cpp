@@ -115,8 +115,8 @@ TEST(ThumbDbCompression, DisplayableCompressions) {
     struct Case {
         int compression;
         int expected;
-    } cases[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {32773, 0},
-                 {0, -1}, {8, -1}, {32661, -1}, {32946, -1}};
+    } cases[] = {{1, 0}, {2, 0},     {3, 0},  {4, 0},  {5, 0},      {6, 0},
+                 {7, 0}, {32773, 0}, {0, -1}, {8, -1}, {32661, -1}, {32946, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.compression);
         PageRecord r;
@@ -188,7 +188,8 @@ TEST_F(ThumbDbTest, RefusedKindsAndMissingFilesFailOnlyTheirRecord) {
     struct Case {
         const char* name;
         int expected;
-    } cases[] = {{"doc.pdf", kThumbKindRefused}, {"doc.xdw", kThumbKindRefused}, {"doc.xbd", kThumbKindRefused}};
+    } cases[] = {
+        {"doc.pdf", kThumbKindRefused}, {"doc.xdw", kThumbKindRefused}, {"doc.xbd", kThumbKindRefused}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = m_dir.File(c.name);

@@ -22,7 +22,9 @@ inline TiffPage BilevelPage(uint32_t width, uint32_t height) {
     p.compression = COMPRESSION_CCITTFAX4;
     const uint32_t rowBytes = (width + 7) / 8;
     p.pixels.assign(size_t(rowBytes) * height, 0);
-    auto set = [&](uint32_t x, uint32_t y) { p.pixels[size_t(y) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8)); };
+    auto set = [&](uint32_t x, uint32_t y) {
+        p.pixels[size_t(y) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
+    };
     for (uint32_t x = 0; x < width; ++x) set(x, 0), set(x, height - 1);
     for (uint32_t y = 0; y < height; ++y) set(0, y), set(width - 1, y);
     return p;

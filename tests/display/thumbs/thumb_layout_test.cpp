@@ -23,7 +23,8 @@ TEST(ThumbLayout, GridAndScrollBars) {
     } cases[] = {
         {"all fits", 400, 400, 4, 4, 1, kThumbScrollNone},
         {"taller than the client", 420, 200, 9, 4, 3, kThumbScrollVertical},
-        {"narrower than one pitch: one column and a horizontal bar", 90, 400, 2, 1, 2, kThumbScrollHorizontal},
+        {"narrower than one pitch: one column and a horizontal bar", 90, 400, 2, 1, 2,
+         kThumbScrollHorizontal},
         {"narrower and taller: both bars", 90, 200, 3, 1, 3, kThumbScrollBoth},
         {"the vertical bar leaves too little width", 400, 150, 12, 4, 3, kThumbScrollBoth},
         {"empty list", 400, 400, 0, 4, 0, kThumbScrollNone},
@@ -127,13 +128,20 @@ TEST(ThumbLayout, Captions) {
         const char* path;
         const char* expected;
     } cases[] = {
-        {0, "/scan/box 1/letter.tif", "letter"}, {1, "/scan/a.tif", "3"},
-        {2, "/scan/a.tif", "6"},                 {3, "/scan/a.b.tif", "a.b(3)"},
-        {4, "/scan/a.tif", "3 / 10"},            {5, "/scan/a.tif", "3 / 7"},
-        {6, "/scan/a.tif", "a.tif"},             {7, "/scan/a.tif", "a-3"},
-        {0, "", ""},                             {3, "", ""},
-        {6, "", ""},                             {7, "", ""},
-        {1, "", "3"},                            {8, "/scan/a.tif", ""},
+        {0, "/scan/box 1/letter.tif", "letter"},
+        {1, "/scan/a.tif", "3"},
+        {2, "/scan/a.tif", "6"},
+        {3, "/scan/a.b.tif", "a.b(3)"},
+        {4, "/scan/a.tif", "3 / 10"},
+        {5, "/scan/a.tif", "3 / 7"},
+        {6, "/scan/a.tif", "a.tif"},
+        {7, "/scan/a.tif", "a-3"},
+        {0, "", ""},
+        {3, "", ""},
+        {6, "", ""},
+        {7, "", ""},
+        {1, "", "3"},
+        {8, "/scan/a.tif", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.path);

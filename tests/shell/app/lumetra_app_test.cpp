@@ -9,8 +9,8 @@ TEST(LumetraAppTest, AutomationSwitches) {
         const char* arg;
         bool expected;
     };
-    const Case cases[] = {{"-Embedding", true},  {"/Automation", true}, {"-embedding", true},
-                          {"--Embedding", false}, {"Embedding", false},  {"-Embed", false},
+    const Case cases[] = {{"-Embedding", true},        {"/Automation", true}, {"-embedding", true},
+                          {"--Embedding", false},      {"Embedding", false},  {"-Embed", false},
                           {"/scans/Embedding", false}, {"-", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);

@@ -18,7 +18,7 @@ namespace {
 // A client connection to the first copy's socket that sends bytes and stays open until closed.
 int ConnectAndSend(const std::string& socketPath, const std::string& bytes) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {

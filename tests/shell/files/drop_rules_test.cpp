@@ -1,6 +1,6 @@
 #include "shell/files/drop_rules.h"
-#include "shell/files/file_command_rules.h"
 #include "display/window_messages.h"
+#include "shell/files/file_command_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -61,7 +61,9 @@ protected:
     FakeClipboard clipboard;
     CScopedPromptRecorder prompt;
 
-    std::string Scan(const std::string& name, const std::string& bytes) { return dir.Write("scans/" + name, bytes); }
+    std::string Scan(const std::string& name, const std::string& bytes) {
+        return dir.Write("scans/" + name, bytes);
+    }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         for (const auto& c : prompt.Calls()) texts.push_back(c.text);
@@ -252,7 +254,8 @@ TEST_F(FileOperationsTest, AFolderIsNeverMovedIntoItself) {
     const std::string batch = dir.MakeFolder("scans/batch");
     dir.Write("scans/batch/p.tif", "p");
     const std::string inner = dir.MakeFolder("scans/batch/inner");
-    EXPECT_EQ(ops.DropFiles({Scan("a.tif", "a"), batch}, DROPEFFECT_MOVE, inner, scans), kFileOpTargetInSource);
+    EXPECT_EQ(ops.DropFiles({Scan("a.tif", "a"), batch}, DROPEFFECT_MOVE, inner, scans),
+              kFileOpTargetInSource);
     EXPECT_EQ(Texts(), std::vector<std::string>{kMsgTargetInSource});
     // Refused before anything moved.
     EXPECT_TRUE(PathExists(scans + "/a.tif"));

@@ -16,9 +16,8 @@ namespace {
 // A viewer that writes how many arguments it got and the first one, then ends.
 std::string RecordingViewer(const TempDir& dir) {
     const std::string out = dir.File("args.txt");
-    const std::string viewer =
-        dir.Write("bin/viewer", "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > '" + out + ".tmp'\nmv '" + out +
-                                    ".tmp' '" + out + "'\n");
+    const std::string viewer = dir.Write("bin/viewer", "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > '" + out +
+                                                           ".tmp'\nmv '" + out + ".tmp' '" + out + "'\n");
     chmod(viewer.c_str(), 0755);
     return viewer;
 }

@@ -12,8 +12,9 @@ TEST(CommandRulesTest, RightViewCommandsWithTheFolderTree) {
         int mode;
         bool enabled;
     };
-    const Case startup[] = {{DISPLAY_FILELIST, true},   {DISPLAY_FILETHUMBS, false}, {DISPLAY_WHOLEFILE, false},
-                            {DISPLAY_PAGELIST, false},  {DISPLAY_PAGETHUMBS, false}, {DISPLAY_WHOLEPAGE, false}};
+    const Case startup[] = {{DISPLAY_FILELIST, true},    {DISPLAY_FILETHUMBS, false},
+                            {DISPLAY_WHOLEFILE, false},  {DISPLAY_PAGELIST, false},
+                            {DISPLAY_PAGETHUMBS, false}, {DISPLAY_WHOLEPAGE, false}};
     for (const Case& c : startup) {
         SCOPED_TRACE(c.mode);
         const CommandUi ui = RightViewCommandUi(empty, c.mode);

@@ -16,7 +16,8 @@ TEST(HelpFileTest, OpensOnlyAnExistingFileWithTheProgramRegisteredForItsType) {
     desktop.Write("data/applications/folvio-test-chm.desktop",
                   "[Desktop Entry]\nType=Application\nName=Help viewer\nExec=/bin/true %f\n"
                   "MimeType=application/vnd.ms-htmlhelp;\n");
-    desktop.Write("config/mimeapps.list", "[Default Applications]\napplication/vnd.ms-htmlhelp=folvio-test-chm.desktop\n");
+    desktop.Write("config/mimeapps.list",
+                  "[Default Applications]\napplication/vnd.ms-htmlhelp=folvio-test-chm.desktop\n");
     ScopedEnv data("XDG_DATA_HOME", (desktop.path() + "/data").c_str());
     ScopedEnv config("XDG_CONFIG_HOME", (desktop.path() + "/config").c_str());
 

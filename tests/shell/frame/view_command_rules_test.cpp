@@ -35,8 +35,10 @@ TEST(ViewCommandRules, LeftPaneCommands) {
         s.rightMode = c.rightMode;
         s.fileListHasRows = c.fileListHasRows;
         EXPECT_EQ(LeftViewCommandUi(s, DISPLAY_FOLDERS, c.selectedFiles, c.listSelected).enabled, c.folders);
-        EXPECT_EQ(LeftViewCommandUi(s, DISPLAY_FILETHUMBS, c.selectedFiles, c.listSelected).enabled, c.fileThumbs);
-        EXPECT_EQ(LeftViewCommandUi(s, DISPLAY_PAGETHUMBS, c.selectedFiles, c.listSelected).enabled, c.pageThumbs);
+        EXPECT_EQ(LeftViewCommandUi(s, DISPLAY_FILETHUMBS, c.selectedFiles, c.listSelected).enabled,
+                  c.fileThumbs);
+        EXPECT_EQ(LeftViewCommandUi(s, DISPLAY_PAGETHUMBS, c.selectedFiles, c.listSelected).enabled,
+                  c.pageThumbs);
         EXPECT_TRUE(LeftViewCommandUi(s, DISPLAY_FILETHUMBS, 0, false).checked) << "the left mode is marked";
         EXPECT_FALSE(LeftViewCommandUi(s, DISPLAY_FOLDERS, 0, false).checked);
     }

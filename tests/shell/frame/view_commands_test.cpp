@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "shell/command_ids.h"
 #include "display/window_messages.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ TEST(ViewCommands, EnabledAndCheckedByTheImageWindow) {
         {"the turn shown is marked", ID_ROTATE_LEFT, DISPLAY_WHOLEPAGE, false, turned, true, true},
         {"other turns are not", ID_ROTATE_180, DISPLAY_WHOLEFILE, false, turned, true, false},
         {"a turn can be undone", ID_ROTATE_NONE, DISPLAY_WHOLEPAGE, false, turned, true, false},
-        {"nothing to undo: marked and disabled", ID_ROTATE_NONE, DISPLAY_WHOLEPAGE, false, plain, false, true},
+        {"nothing to undo: marked and disabled", ID_ROTATE_NONE, DISPLAY_WHOLEPAGE, false, plain, false,
+         true},
         {"no turns without pages", ID_ROTATE_LEFT, DISPLAY_WHOLEPAGE, false, none, false, false},
         {"turns only in the image modes", ID_ROTATE_LEFT, DISPLAY_PAGELIST, false, turned, false, false},
         {"the corner shown is marked", ID_ALIGN_BOTTOM_RIGHT, DISPLAY_WHOLEPAGE, false, turned, true, true},
@@ -98,7 +99,8 @@ TEST(ViewCommands, EnabledAndCheckedByTheImageWindow) {
         {"scrolled freely: no corner", ID_ALIGN_CENTER, DISPLAY_WHOLEPAGE, false, scrolled, true, false},
         {"no corner without an image", ID_ALIGN_CENTER, DISPLAY_WHOLEPAGE, false, none, false, false},
         {"the zoom code shown is marked", ID_ZOOM_800, DISPLAY_WHOLEPAGE, false, turned, true, true},
-        {"a given factor marks the dialog's item", ID_ZOOM_CUSTOM, DISPLAY_WHOLEFILE, false, scrolled, true, true},
+        {"a given factor marks the dialog's item", ID_ZOOM_CUSTOM, DISPLAY_WHOLEFILE, false, scrolled, true,
+         true},
         {"fit width", ID_ZOOM_FIT_WIDTH, DISPLAY_WHOLEPAGE, false, plain, true, true},
         {"steps are never marked", ID_ZOOM_IN, DISPLAY_WHOLEPAGE, false, turned, true, false},
         {"no zoom outside the image modes", ID_ZOOM_OUT, DISPLAY_FILELIST, false, none, false, false},
@@ -140,7 +142,8 @@ TEST(ViewCommands, TheThumbnailsThatFollowAPageMove) {
         {DISPLAY_FOLDERS, DISPLAY_WHOLEPAGE, ThumbPane::RightPage, "tree: the right pane's page thumbnails"},
         {DISPLAY_FOLDERS, DISPLAY_WHOLEFILE, ThumbPane::RightFile, "tree: the right pane's file thumbnails"},
         {DISPLAY_FOLDERS, DISPLAY_PAGELIST, ThumbPane::None, "tree and a list: none"},
-        {DISPLAY_FILETHUMBS, DISPLAY_WHOLEPAGE, ThumbPane::LeftPage, "left file pane, whole page: left pages"},
+        {DISPLAY_FILETHUMBS, DISPLAY_WHOLEPAGE, ThumbPane::LeftPage,
+         "left file pane, whole page: left pages"},
         {DISPLAY_PAGETHUMBS, DISPLAY_PAGELIST, ThumbPane::LeftPage, "left pages with the page list"},
         {DISPLAY_PAGETHUMBS, DISPLAY_WHOLEFILE, ThumbPane::LeftFile, "left pane, whole file: left files"},
         {DISPLAY_FILETHUMBS, DISPLAY_FILELIST, ThumbPane::LeftFile, "left files with the file list"},

@@ -38,8 +38,14 @@ TEST(WindowPlacementTest, RectanglesThatCannotBeAWindowGiveTheDefault) {
     const std::vector<ScreenArea> none;
     const Case cases[] = {
         {{150, 120, 750, 620}, &kOneScreen, {150, 120, 750, 620}, "an ordinary window"},
-        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &kOneScreen, kDefaultRect, "32-bit extremes: the size overflows int"},
-        {{INT_MAX - 500, INT_MAX - 400, INT_MAX, INT_MAX}, &kOneScreen, kDefaultRect, "near INT_MAX: right + 1 overflows"},
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         &kOneScreen,
+         kDefaultRect,
+         "32-bit extremes: the size overflows int"},
+        {{INT_MAX - 500, INT_MAX - 400, INT_MAX, INT_MAX},
+         &kOneScreen,
+         kDefaultRect,
+         "near INT_MAX: right + 1 overflows"},
         {{INT_MIN, 0, INT_MIN + 600, 500}, &kOneScreen, kDefaultRect, "near INT_MIN: left - 1 overflows"},
         {{900, 660, 132, 132}, &kOneScreen, kDefaultRect, "inverted"},
         {{100, 100, 100, 400}, &kOneScreen, kDefaultRect, "no width"},
@@ -58,7 +64,10 @@ TEST(WindowPlacementTest, RectanglesThatCannotBeAWindowGiveTheDefault) {
         {{0, 0, 3200, 1024}, &kThreeScreens, kDefaultRect, "across two screens: larger than any one"},
         {{5000, 5000, 5600, 5500}, &kThreeScreens, kDefaultRect, "off every screen"},
         {{5000, 5000, 5600, 5500}, &none, {5000, 5000, 5600, 5500}, "no screen known: only the size counts"},
-        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &none, kDefaultRect, "no screen known: larger than any window"},
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         &none,
+         kDefaultRect,
+         "no screen known: larger than any window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -81,7 +90,8 @@ TEST(WindowPlacementTest, LeftPaneWiderThanAnyScreenStartsAt160) {
         int stored;
         int expected;
     };
-    for (const Case& c : {Case{1280, 1280}, Case{1281, 160}, Case{INT_MAX, 160}, Case{INT_MIN, 160}, Case{19, 160}}) {
+    for (const Case& c :
+         {Case{1280, 1280}, Case{1281, 160}, Case{INT_MAX, 160}, Case{INT_MIN, 160}, Case{19, 160}}) {
         SCOPED_TRACE(c.stored);
         WindowSettings ws;
         ws.nPaneLeft = c.stored;
@@ -104,7 +114,8 @@ TEST(WindowPlacementTest, JunkAndOutOfRangeTextInTheFile) {
         {"nLeft=4294967396\nnTop=100\nnRight=4294967996\nnBottom=600\n", kDefaultRect,
          "2^32 + 100 must not wrap around to 100"},
         {"nLeft=x\nnTop=abc\nnRight=\nnBottom=-\n", kDefaultRect, "junk reads as 0 (or the default)"},
-        {"nLeft= 150 \nnTop=+120\nnRight=750px\nnBottom=620\n", {150, 120, 750, 620},
+        {"nLeft= 150 \nnTop=+120\nnRight=750px\nnBottom=620\n",
+         {150, 120, 750, 620},
          "blanks, a sign and a trailing unit read as atoi does"},
     };
     for (const Case& c : cases) {
@@ -124,7 +135,8 @@ TEST(WindowPlacementTest, TheWindowIsNeverNarrowerThanItsMenuTitles) {
     const Case cases[] = {
         {{}, kFrameMinWidth, "no menu"},
         {{28, 49, 21, 28}, kFrameMinWidth, "four short titles fit in the smallest window"},
-        {{46, 63, 45, 53, 45, 84, 47, 39, 48}, 470 + 9 * kMenuTitlePadding + kMenuBarMargin,
+        {{46, 63, 45, 53, 45, 84, 47, 39, 48},
+         470 + 9 * kMenuTitlePadding + kMenuBarMargin,
          "nine titles with their mnemonics are wider than the smallest window"},
         {{INT_MAX, INT_MAX}, INT_MAX, "a width no window can have stays the largest int"},
         {{-5, 400}, 400 + 2 * kMenuTitlePadding + kMenuBarMargin, "a negative measure counts as nothing"},
@@ -161,7 +173,8 @@ TEST(WindowSettingsTest, NarrowLeftPaneStartsAt160) {
     const Case cases[] = {{"19", 160}, {"20", 20}, {"0", 160}, {"-5", 160}, {"400", 400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        const std::string ini = dir.Write("Folvio.ini", std::string("[WINDOW]\nnPaneLeft=") + c.stored + "\n");
+        const std::string ini =
+            dir.Write("Folvio.ini", std::string("[WINDOW]\nnPaneLeft=") + c.stored + "\n");
         IniForget(ini);
         EXPECT_EQ(LoadWindowSettings(ini).nPaneLeft, c.expected);
     }

@@ -17,7 +17,9 @@ PaperForm Form(int ordinal, const char* name, int nSum) {
 }
 
 // A4 (ordinal 4) and B5 (ordinal 16) summed, A5 in the table without a column.
-std::vector<PaperForm> A4B5() { return {Form(4, "A4", 1), Form(5, "A5", 0), Form(16, "B5", 1)}; }
+std::vector<PaperForm> A4B5() {
+    return {Form(4, "A4", 1), Form(5, "A5", 0), Form(16, "B5", 1)};
+}
 
 std::vector<std::string> Captions(const FileColumnLayout& l) {
     std::vector<std::string> out;
@@ -43,24 +45,30 @@ TEST(FileColumns, CaptionsOfEachLayout) {
         const char* why;
     };
     const Case cases[] = {
-        {0, 0, false, V{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"}, "simple: one column per summed form"},
-        {0, 0, true, V{"フォルダ", "名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"}, "folder column first"},
+        {0, 0, false, V{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"},
+         "simple: one column per summed form"},
+        {0, 0, true, V{"フォルダ", "名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"},
+         "folder column first"},
         {7, 0, false,
-         V{"名前", "サイズ", "更新日付", "頁数(総数)", "頁数(ﾓﾉｸﾛ)", "頁数(ｶﾗｰ)", "A4(総数)", "A4(ﾓﾉｸﾛ)", "A4(ｶﾗｰ)",
-           "B5(総数)", "B5(ﾓﾉｸﾛ)", "B5(ｶﾗｰ)", "その他(総数)", "その他(ﾓﾉｸﾛ)", "その他(ｶﾗｰ)"},
+         V{"名前", "サイズ", "更新日付", "頁数(総数)", "頁数(ﾓﾉｸﾛ)", "頁数(ｶﾗｰ)", "A4(総数)", "A4(ﾓﾉｸﾛ)",
+           "A4(ｶﾗｰ)", "B5(総数)", "B5(ﾓﾉｸﾛ)", "B5(ｶﾗｰ)", "その他(総数)", "その他(ﾓﾉｸﾛ)", "その他(ｶﾗｰ)"},
          "format 7: three kinds per group"},
         {7, 1, false,
-         V{"名前", "サイズ", "更新日付", "頁数(総数)", "頁数(ﾓﾉｸﾛ)", "頁数(ｶﾗｰ)", "A4(ﾓﾉｸﾛ)", "B5(ﾓﾉｸﾛ)", "その他(ﾓﾉｸﾛ)",
-           "A4(ｶﾗｰ)", "B5(ｶﾗｰ)", "その他(ｶﾗｰ)"},
+         V{"名前", "サイズ", "更新日付", "頁数(総数)", "頁数(ﾓﾉｸﾛ)", "頁数(ｶﾗｰ)", "A4(ﾓﾉｸﾛ)", "B5(ﾓﾉｸﾛ)",
+           "その他(ﾓﾉｸﾛ)", "A4(ｶﾗｰ)", "B5(ｶﾗｰ)", "その他(ｶﾗｰ)"},
          "format 7 split: the mono group first"},
         {4, 1, false,
-         V{"名前", "サイズ", "更新日付", "頁数(ｶﾗｰ)", "頁数(ﾓﾉｸﾛ)", "A4(ｶﾗｰ)", "B5(ｶﾗｰ)", "その他(ｶﾗｰ)", "A4(ﾓﾉｸﾛ)",
-           "B5(ﾓﾉｸﾛ)", "その他(ﾓﾉｸﾛ)"},
+         V{"名前", "サイズ", "更新日付", "頁数(ｶﾗｰ)", "頁数(ﾓﾉｸﾛ)", "A4(ｶﾗｰ)", "B5(ｶﾗｰ)", "その他(ｶﾗｰ)",
+           "A4(ﾓﾉｸﾛ)", "B5(ﾓﾉｸﾛ)", "その他(ﾓﾉｸﾛ)"},
          "format 4 split: the colour group first"},
-        {5, 1, false, V{"名前", "サイズ", "更新日付", "頁数(総数)", "頁数(ﾓﾉｸﾛ)", "A4(総数)", "A4(ﾓﾉｸﾛ)", "B5(総数)", "B5(ﾓﾉｸﾛ)", "その他(総数)", "その他(ﾓﾉｸﾛ)"},
+        {5, 1, false,
+         V{"名前", "サイズ", "更新日付", "頁数(総数)", "頁数(ﾓﾉｸﾛ)", "A4(総数)", "A4(ﾓﾉｸﾛ)", "B5(総数)",
+           "B5(ﾓﾉｸﾛ)", "その他(総数)", "その他(ﾓﾉｸﾛ)"},
          "format 5 has no split layout"},
-        {2, 0, false, V{"名前", "サイズ", "更新日付", "頁数(ｶﾗｰ)", "A4(ｶﾗｰ)", "B5(ｶﾗｰ)", "その他(ｶﾗｰ)"}, "format 2: colour only"},
-        {9, 0, false, V{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"}, "an unknown format: one kind, no suffix"},
+        {2, 0, false, V{"名前", "サイズ", "更新日付", "頁数(ｶﾗｰ)", "A4(ｶﾗｰ)", "B5(ｶﾗｰ)", "その他(ｶﾗｰ)"},
+         "format 2: colour only"},
+        {9, 0, false, V{"名前", "サイズ", "更新日付", "頁数", "A4", "B5", "その他"},
+         "an unknown format: one kind, no suffix"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -78,10 +86,11 @@ TEST(FileColumns, CountCellsOfFormatSevenByHand) {
         int cell;
     };
     const Case cases[] = {
-        {3, true, CountGroup::All, 22},   {4, true, CountGroup::Mono, 22},   {5, true, CountGroup::Colour, 22},
-        {6, false, CountGroup::All, 4},   {7, false, CountGroup::Mono, 4},   {8, false, CountGroup::Colour, 4},
-        {9, false, CountGroup::All, 16},  {11, false, CountGroup::Colour, 16}, {12, false, CountGroup::All, 20},
-        {14, false, CountGroup::Colour, 20},
+        {3, true, CountGroup::All, 22},    {4, true, CountGroup::Mono, 22},
+        {5, true, CountGroup::Colour, 22}, {6, false, CountGroup::All, 4},
+        {7, false, CountGroup::Mono, 4},   {8, false, CountGroup::Colour, 4},
+        {9, false, CountGroup::All, 16},   {11, false, CountGroup::Colour, 16},
+        {12, false, CountGroup::All, 20},  {14, false, CountGroup::Colour, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -95,7 +104,8 @@ TEST(FileColumns, CountCellsOfFormatSevenByHand) {
     EXPECT_FALSE(l.CountCell(15, 20).valid) << "past the last column";
 
     const FileColumnLayout split = Build(8, 1, A4B5());
-    // 頁数(総数), 頁数(ｶﾗｰ), 頁数(ﾓﾉｸﾛ), A4(ｶﾗｰ) 6, B5(ｶﾗｰ) 7, その他(ｶﾗｰ) 8, A4(ﾓﾉｸﾛ) 9, B5(ﾓﾉｸﾛ) 10, その他(ﾓﾉｸﾛ) 11.
+    // 頁数(総数), 頁数(ｶﾗｰ), 頁数(ﾓﾉｸﾛ), A4(ｶﾗｰ) 6, B5(ｶﾗｰ) 7, その他(ｶﾗｰ) 8, A4(ﾓﾉｸﾛ) 9, B5(ﾓﾉｸﾛ) 10,
+    // その他(ﾓﾉｸﾛ) 11.
     EXPECT_EQ(split.CountCell(4, 20).group, CountGroup::Colour);
     EXPECT_EQ(split.CountCell(7, 20).group, CountGroup::Colour);
     EXPECT_EQ(split.CountCell(7, 20).cell, 16);
@@ -147,8 +157,8 @@ TEST(FileColumns, WidthsComeFromTheSettingsOrTheirDefaultsWhichAreStored) {
 
 TEST(FileColumns, KindsOfTheFolderTable) {
     const FileColumnLayout l = Build(0, 0, A4B5(), true);
-    const int expected[] = {kFileColFolder, kFileColName, kFileColSize, kFileColDate, kFileColPages,
-                            kFileColForm,   kFileColForm, kFileColOther};
+    const int expected[] = {kFileColFolder, kFileColName, kFileColSize, kFileColDate,
+                            kFileColPages,  kFileColForm, kFileColForm, kFileColOther};
     for (int c = 0; c < 8; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(l.ColumnKind(c), expected[c]);

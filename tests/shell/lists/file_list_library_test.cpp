@@ -27,7 +27,8 @@ protected:
         handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
         init = reinterpret_cast<int (*)()>(dlsym(handle, "vTif10Init"));
-        getSum = reinterpret_cast<int (*)(const char*, const char*, const char*, int)>(dlsym(handle, "vTif10GetSum"));
+        getSum = reinterpret_cast<int (*)(const char*, const char*, const char*, int)>(
+            dlsym(handle, "vTif10GetSum"));
         ASSERT_NE(init, nullptr);
         ASSERT_NE(getSum, nullptr);
     }

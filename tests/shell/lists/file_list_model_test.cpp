@@ -18,10 +18,18 @@ using Pages = std::vector<TiffBuilder::Page>;
 constexpr long kMarch5 = 1709600550;   // 2024-03-05 01:02:30 UTC: 10:02 in Tokyo
 constexpr long kNewYear = 1704036600;  // 2023-12-31 15:30 UTC: 2024-01-01 00:30 in Tokyo
 
-TiffBuilder::Page A4(bool colour = false) { return PaperPage(210, 297, colour); }
-TiffBuilder::Page A5(bool colour = false) { return PaperPage(148, 210, colour); }
-TiffBuilder::Page B5(bool colour = false) { return PaperPage(182, 257, colour); }
-TiffBuilder::Page Square() { return PaperPage(100, 100); }  // no form is 100 mm square
+TiffBuilder::Page A4(bool colour = false) {
+    return PaperPage(210, 297, colour);
+}
+TiffBuilder::Page A5(bool colour = false) {
+    return PaperPage(148, 210, colour);
+}
+TiffBuilder::Page B5(bool colour = false) {
+    return PaperPage(182, 257, colour);
+}
+TiffBuilder::Page Square() {
+    return PaperPage(100, 100);
+}  // no form is 100 mm square
 
 class FileListModelTest : public FileListFixture {
 protected:
@@ -53,7 +61,8 @@ TEST_F(FileListModelTest, RowsCountsAndTotalsOfAMixedFolder) {
     // Columns: 名前, サイズ, 更新日付, 頁数, A4, B5, その他.
     const Case cases[] = {
         {{"a4x2.tif", "20 KB", "2024/03/05 10:02", "2", "2", "", ""}, "two A4 pages"},
-        {{"damaged.tif", "2 KB", "2024/03/05 10:02", "*", "", "", ""}, "a damaged file keeps its row; 1025 bytes are 2 KB"},
+        {{"damaged.tif", "2 KB", "2024/03/05 10:02", "*", "", "", ""},
+         "a damaged file keeps its row; 1025 bytes are 2 KB"},
         {{"empty.tif", "1 KB", "2024/03/05 10:02", "*", "", "", ""}, "a TIFF without pages keeps its row"},
         {{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "1", "1", "2"},
          "A5 has no column and the square page no form: both count in その他; local time"},
@@ -84,12 +93,18 @@ TEST_F(FileListModelTest, CountBlocksPerFormAndColour) {
         const char* why;
     };
     const Cell cells[] = {
-        {0, 4, 1, "A4"},        {0, 5, 1, "A5 is counted on its own form"},
-        {0, 16, 1, "B5"},       {0, 28, 2, "other: A5 and the square page"},
-        {0, 29, 1, "unmatched: the square page"}, {0, 30, 4, "all pages"},
-        {1, 4, 1, "mono A4"},   {1, 30, 2, "mono pages"},
-        {2, 5, 1, "colour A5"}, {2, 16, 1, "colour B5"},
-        {2, 28, 1, "colour other: A5"}, {2, 30, 2, "colour pages"},
+        {0, 4, 1, "A4"},
+        {0, 5, 1, "A5 is counted on its own form"},
+        {0, 16, 1, "B5"},
+        {0, 28, 2, "other: A5 and the square page"},
+        {0, 29, 1, "unmatched: the square page"},
+        {0, 30, 4, "all pages"},
+        {1, 4, 1, "mono A4"},
+        {1, 30, 2, "mono pages"},
+        {2, 5, 1, "colour A5"},
+        {2, 16, 1, "colour B5"},
+        {2, 28, 1, "colour other: A5"},
+        {2, 30, 2, "colour pages"},
     };
     for (const Cell& c : cells) {
         SCOPED_TRACE(c.why);
@@ -120,29 +135,26 @@ TEST_F(FileListModelTest, CountLayoutShowsKindsAndTheReadMark) {
     model.SetupColumns();
     ASSERT_EQ(List(), 0);
     // 名前 サイズ 更新日付 頁数(総数) 頁数(ﾓﾉｸﾛ) 頁数(ｶﾗｰ) A4×3 B5×3 その他×3
-    EXPECT_EQ(RowTexts(3), (Texts{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "2", "2", "1", "1", "", "1", "",
-                                  "1", "2", "1", "1"}));
-    EXPECT_EQ(RowTexts(1), (Texts{"damaged.tif", "2 KB", "2024/03/05 10:02", "*", "", "", "", "", "", "", "", "", "",
-                                  "", ""}))
+    EXPECT_EQ(RowTexts(3), (Texts{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "2", "2", "1", "1", "", "1",
+                                  "", "1", "2", "1", "1"}));
+    EXPECT_EQ(RowTexts(1), (Texts{"damaged.tif", "2 KB", "2024/03/05 10:02", "*", "", "", "", "", "", "", "",
+                                  "", "", "", ""}))
         << "only the first kind's page-count column shows the mark";
     EXPECT_EQ(RowTexts(5), (Texts{"合計", "", "", "6", "4", "2", "3", "3", "", "1", "", "1", "2", "1", "1"}));
     model.SetColourSplit(1);
     model.SetupColumns();
     // After the page counts: A4(ﾓﾉｸﾛ) B5(ﾓﾉｸﾛ) その他(ﾓﾉｸﾛ) A4(ｶﾗｰ) B5(ｶﾗｰ) その他(ｶﾗｰ).
-    EXPECT_EQ(RowTexts(3), (Texts{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "2", "2", "1", "", "1", "", "1",
-                                  "1"}));
+    EXPECT_EQ(RowTexts(3),
+              (Texts{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "2", "2", "1", "", "1", "", "1", "1"}));
 }
 
 TEST_F(FileListModelTest, MessagesComeInTheirOrder) {
     WriteFile("b.tif", Pages{A4()}, 0, kMarch5);
     WriteFile("a.tif", Pages{A4()}, 0, kMarch5);
     ASSERT_EQ(List(), 0);
-    const Texts expected = {"status 12",
-                            "begin 2",
-                            "step 1 " + canonical + "/a.tif",
-                            "step 2 " + canonical + "/b.tif",
-                            "end 2",
-                            "sorted 0 1"};
+    const Texts expected = {
+        "status 12", "begin 2",   "step 1 " + canonical + "/a.tif", "step 2 " + canonical + "/b.tif",
+        "end 2",     "sorted 0 1"};
     EXPECT_EQ(frame.ListEvents(), expected);
     // Every scanner step comes before the scan's end is announced.
     size_t lastScan = 0;
@@ -216,7 +228,8 @@ TEST_F(FileListModelTest, CancelAfterFileKListsTheFilesReadSoFar) {
         EXPECT_EQ(model.GetBuiltRowCount(), k);
         EXPECT_EQ(model.TotalPages(), k * (k + 1) / 2);
         EXPECT_EQ(RowTexts(k)[3], std::to_string(k * (k + 1) / 2)) << "totals of the files read";
-        EXPECT_EQ(frame.ListEvents()[static_cast<size_t>(k) + 2], "end 5") << "the end still names every file";
+        EXPECT_EQ(frame.ListEvents()[static_cast<size_t>(k) + 2], "end 5")
+            << "the end still names every file";
         EXPECT_EQ(display.rows, k + 1);
     }
 }
@@ -236,7 +249,8 @@ TEST_F(FileListModelTest, AListingStoppedFromOutsideEndsAfterTheFileInHand) {
             *seen = model->IsLoading();
             if (index == 2) {
                 model->StopListing();
-                EXPECT_EQ(model->SetFolder(nullptr), kFileListRefused) << "no second listing inside the first";
+                EXPECT_EQ(model->SetFolder(nullptr), kFileListRefused)
+                    << "no second listing inside the first";
             }
             return RecordingFrame::OnProgressStep(index, path);
         }
@@ -443,8 +457,8 @@ TEST_F(FileListModelTest, SelectionQueriesAndMoves) {
         int selected;
         int expected;
     };
-    const Case cases[] = {{0, 0, 0}, {0, 2, 1}, {1, 1, 1}, {1, 2, 0}, {2, 0, 0}, {2, 1, 1},
-                          {3, 0, 1}, {9, 0, 1}, {9, -9, 0}, {5, 1, 0}};
+    const Case cases[] = {{0, 0, 0}, {0, 2, 1}, {1, 1, 1}, {1, 2, 0},  {2, 0, 0},
+                          {2, 1, 1}, {3, 0, 1}, {9, 0, 1}, {9, -9, 0}, {5, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.selected));
         EXPECT_EQ(model.CanMoveSelection(c.kind, c.selected), c.expected);

@@ -5,8 +5,12 @@ namespace {
 using Texts = std::vector<std::string>;
 using Pages = std::vector<TiffBuilder::Page>;
 
-TiffBuilder::Page A4() { return PaperPage(210, 297); }
-TiffBuilder::Page B5() { return PaperPage(182, 257); }
+TiffBuilder::Page A4() {
+    return PaperPage(210, 297);
+}
+TiffBuilder::Page B5() {
+    return PaperPage(182, 257);
+}
 
 class FileListSortTest : public FileListFixture {
 protected:
@@ -63,10 +67,12 @@ TEST_F(FileListSortTest, EveryColumnBothWays) {
 TEST_F(FileListSortTest, NaturalOrderPutsP2BeforeP10) {
     model.SetNameSort(1);
     const Texts natural = SortedBy(0, 1);
-    EXPECT_LT(std::find(natural.begin(), natural.end(), "p2.tif"), std::find(natural.begin(), natural.end(), "p10.tif"));
+    EXPECT_LT(std::find(natural.begin(), natural.end(), "p2.tif"),
+              std::find(natural.begin(), natural.end(), "p10.tif"));
     model.SetNameSort(0);
     const Texts bytes = SortedBy(0, 1);
-    EXPECT_GT(std::find(bytes.begin(), bytes.end(), "p2.tif"), std::find(bytes.begin(), bytes.end(), "p10.tif"));
+    EXPECT_GT(std::find(bytes.begin(), bytes.end(), "p2.tif"),
+              std::find(bytes.begin(), bytes.end(), "p10.tif"));
 }
 
 TEST_F(FileListSortTest, HeaderClicksReverseTheDirectionWhicheverColumn) {

@@ -58,8 +58,8 @@ public:
     std::vector<std::string> ListEvents() const;
 
     std::vector<std::string> events;
-    int cancelLoadingAt = -1;  // UM_PROGRESS_STEP number that asks the loading to stop
-    bool cancelScan = false;   // the first numbered scan step asks the scan to stop
+    int cancelLoadingAt = -1;                   // UM_PROGRESS_STEP number that asks the loading to stop
+    bool cancelScan = false;                    // the first numbered scan step asks the scan to stop
     const RecordingDisplay* display = nullptr;  // painted at every step while the list loads
     std::function<void()> onFilesChanged;       // what the frame does then (e.g. list again)
 };

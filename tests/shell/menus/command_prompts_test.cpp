@@ -38,7 +38,8 @@ TEST(CommandPromptsTest, EachPromptSplitsIntoTheStatusTextAndTheShortName) {
             EXPECT_EQ(prompt, nullptr);
         } else {
             ASSERT_NE(prompt, nullptr);
-            EXPECT_EQ(std::strchr(prompt, '\n'), std::strrchr(prompt, '\n')) << "one line feed between the parts";
+            EXPECT_EQ(std::strchr(prompt, '\n'), std::strrchr(prompt, '\n'))
+                << "one line feed between the parts";
         }
     }
 }

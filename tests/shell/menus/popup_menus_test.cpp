@@ -1,7 +1,7 @@
 #include "shell/menus/popup_menus.h"
 
-#include "shell/command_ids.h"
 #include "display/window_messages.h"
+#include "shell/command_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,16 @@ namespace {
 void Flatten(const std::vector<PopupItem>& items, const std::string& indent, std::vector<std::string>& out) {
     for (const auto& item : items) {
         switch (item.kind) {
-        case PopupItem::kCommand: out.push_back(indent + item.text + "=" + std::to_string(item.command)); break;
-        case PopupItem::kSeparator: out.push_back(indent + "-"); break;
-        case PopupItem::kSubmenu:
-            out.push_back(indent + item.text + ">");
-            Flatten(item.children, indent + "  ", out);
-            break;
+            case PopupItem::kCommand:
+                out.push_back(indent + item.text + "=" + std::to_string(item.command));
+                break;
+            case PopupItem::kSeparator:
+                out.push_back(indent + "-");
+                break;
+            case PopupItem::kSubmenu:
+                out.push_back(indent + item.text + ">");
+                Flatten(item.children, indent + "  ", out);
+                break;
         }
     }
 }
@@ -32,8 +36,13 @@ std::vector<std::string> Flat(const std::vector<PopupItem>& items) {
 }
 
 const std::vector<std::string> kView = {
-    "表示(&V)>",          "  ﾌｧｲﾙﾘｽﾄ(&H)=32771", "  ﾌｧｲﾙ縮小(&H)=32808", "  ﾌｧｲﾙ全体(&I)=32813",
-    "  ﾍﾟｰｼﾞﾘｽﾄ(&A)=32795", "  ﾍﾟｰｼﾞ縮小(&G)=32781", "  ﾍﾟｰｼﾞ全体(&P)=32782",
+    "表示(&V)>",
+    "  ﾌｧｲﾙﾘｽﾄ(&H)=32771",
+    "  ﾌｧｲﾙ縮小(&H)=32808",
+    "  ﾌｧｲﾙ全体(&I)=32813",
+    "  ﾍﾟｰｼﾞﾘｽﾄ(&A)=32795",
+    "  ﾍﾟｰｼﾞ縮小(&G)=32781",
+    "  ﾍﾟｰｼﾞ全体(&P)=32782",
 };
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -42,9 +51,11 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 }
 
 TEST(PopupMenus, FilePopup) {
-    const std::vector<std::string> edit = {"切り取り(&T)=57635", "ｺﾋﾟｰ(&C)=57634", "貼り付け(&P)=57637", "削除(&D)=57632"};
+    const std::vector<std::string> edit = {"切り取り(&T)=57635", "ｺﾋﾟｰ(&C)=57634", "貼り付け(&P)=57637",
+                                           "削除(&D)=57632"};
     EXPECT_EQ(Flat(FilePopupItems(false)), edit);
-    EXPECT_EQ(Flat(FilePopupItems(true)), Join(Join(edit, {"-", "印刷(&P)=32816", "ﾌﾟﾚﾋﾞｭｰ(&V)=32822", "-"}), kView));
+    EXPECT_EQ(Flat(FilePopupItems(true)),
+              Join(Join(edit, {"-", "印刷(&P)=32816", "ﾌﾟﾚﾋﾞｭｰ(&V)=32822", "-"}), kView));
 }
 
 TEST(PopupMenus, PagePopup) {
@@ -59,14 +70,43 @@ TEST(PopupMenus, LeftPanePopup) {
 
 TEST(PopupMenus, ImagePopups) {
     const std::vector<std::string> tail = {
-        "ﾍﾟｰｼﾞ移動(&P)>", "  前のﾍﾟｰｼﾞ(&P)=32783", "  次のﾍﾟｰｼﾞ(&N)=32784", "  先頭のﾍﾟｰｼﾞ(&T)=32785",
-        "  最後のﾍﾟｰｼﾞ(&L)=32786", "回転(&R)>", "  左90度(&1)=32849", "  右90度(&2)=32850",
-        "  180度回転(&3)=32851", "  回転の解除&4)=32852", "位置合わせ(&A)>", "  左上を表示(&1)=32865",
-        "  左下を表示(&2)=32866", "  中央を表示(&3)=32867", "  右上を表示(&4)=32868", "  右下を表示(&5)=32869",
-        "ｽﾞｰﾑ(&Z)>", "  拡大(&+)=32787", "  縮小(&-)=32789", "  -", "  高さに合わせる(&H)=32790",
-        "  幅に合わせる(&W)=32791", "  全体表示(&A)=32846", "  拡縮なし(&O)=32793", "  -", "  12.5%=32859",
-        "  25%=32853", "  50%=32854", "  75%=32856", "  100%=32855", "  200%=32857", "  400%=32858",
-        "  800%=32860", "  1600%=32861", "  2400%=32862", "  3200%=32863", "  6400%=32864",
+        "ﾍﾟｰｼﾞ移動(&P)>",
+        "  前のﾍﾟｰｼﾞ(&P)=32783",
+        "  次のﾍﾟｰｼﾞ(&N)=32784",
+        "  先頭のﾍﾟｰｼﾞ(&T)=32785",
+        "  最後のﾍﾟｰｼﾞ(&L)=32786",
+        "回転(&R)>",
+        "  左90度(&1)=32849",
+        "  右90度(&2)=32850",
+        "  180度回転(&3)=32851",
+        "  回転の解除&4)=32852",
+        "位置合わせ(&A)>",
+        "  左上を表示(&1)=32865",
+        "  左下を表示(&2)=32866",
+        "  中央を表示(&3)=32867",
+        "  右上を表示(&4)=32868",
+        "  右下を表示(&5)=32869",
+        "ｽﾞｰﾑ(&Z)>",
+        "  拡大(&+)=32787",
+        "  縮小(&-)=32789",
+        "  -",
+        "  高さに合わせる(&H)=32790",
+        "  幅に合わせる(&W)=32791",
+        "  全体表示(&A)=32846",
+        "  拡縮なし(&O)=32793",
+        "  -",
+        "  12.5%=32859",
+        "  25%=32853",
+        "  50%=32854",
+        "  75%=32856",
+        "  100%=32855",
+        "  200%=32857",
+        "  400%=32858",
+        "  800%=32860",
+        "  1600%=32861",
+        "  2400%=32862",
+        "  3200%=32863",
+        "  6400%=32864",
         "  指定の倍率(&Y)=32794",
     };
     EXPECT_EQ(Flat(ImagePopupItems(PopupKind::kWholeFile, true)),
@@ -84,9 +124,12 @@ TEST(PopupMenus, WhichPopupAndWhenItHasItems) {
         const char* why;
     };
     const Case panes[] = {
-        {1, PopupKind::kFile, "right file thumbnails"},   {2, PopupKind::kPage, "right page thumbnails"},
-        {3, PopupKind::kLeftPane, "left file thumbnails"}, {4, PopupKind::kLeftPane, "left page thumbnails"},
-        {0, PopupKind::kNone, "no pane"},                  {5, PopupKind::kNone, "an unknown pane"},
+        {1, PopupKind::kFile, "right file thumbnails"},
+        {2, PopupKind::kPage, "right page thumbnails"},
+        {3, PopupKind::kLeftPane, "left file thumbnails"},
+        {4, PopupKind::kLeftPane, "left page thumbnails"},
+        {0, PopupKind::kNone, "no pane"},
+        {5, PopupKind::kNone, "an unknown pane"},
     };
     for (const Case& c : panes) {
         SCOPED_TRACE(c.why);

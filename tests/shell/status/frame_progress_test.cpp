@@ -60,7 +60,7 @@ TEST(FrameProgressTest, ExactlyOneThousandFilesStayInTheStatusBar) {
         progress.OnProgressEnd(DISPLAY_FOLDERS, DISPLAY_FILELIST, sink);
         if (c.dialog) {
             EXPECT_EQ(sink.log, (std::vector<std::string>{"gathering /scans", "dialog 1001",
-                                                           "dialog step /scans/box/a.tif", "end"}));
+                                                          "dialog step /scans/box/a.tif", "end"}));
         } else {
             EXPECT_EQ(sink.log[0], "bar " + std::to_string(c.scanned));
             EXPECT_EQ(sink.panes[0], "box/a.tif");
@@ -89,7 +89,8 @@ TEST(FrameProgressTest, CancelFromTheDialogStopsScanAndLoading) {
     sink.cancelled = true;
     EXPECT_TRUE(progress.OnScanProgress(11, "/scans/y", sink));
     progress.OnProgressBegin(2000, DISPLAY_FOLDERS, DISPLAY_FILELIST, sink);
-    EXPECT_TRUE(progress.OnProgressStep(1, "/scans/a.tif", "/scans", DISPLAY_FOLDERS, DISPLAY_FILELIST, sink));
+    EXPECT_TRUE(
+        progress.OnProgressStep(1, "/scans/a.tif", "/scans", DISPLAY_FOLDERS, DISPLAY_FILELIST, sink));
 }
 
 TEST(FrameProgressTest, FolderScanCountsInTheStatusBar) {

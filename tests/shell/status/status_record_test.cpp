@@ -18,8 +18,8 @@ TEST_F(StatusRecordTest, A4PageAt300DpiFromItsRecord) {
     PageRecord rec;
     const char* path = "/scans/box 7/契約書.tif";
     rec.path = path;
-    rec.width = 2480;  // 2480 / 300 in x 25.4 = 209.97 mm
-    rec.height = 3508; // 3508 / 300 in x 25.4 = 297.01 mm
+    rec.width = 2480;   // 2480 / 300 in x 25.4 = 209.97 mm
+    rec.height = 3508;  // 3508 / 300 in x 25.4 = 297.01 mm
     rec.resUnit = 2;
     rec.xRes = 300.0;
     rec.yRes = 300.0;

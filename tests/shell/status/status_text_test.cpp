@@ -49,7 +49,7 @@ TEST(StatusTextTest, ColourTextByDepth) {
         int bits;
         const char* expected;
     };
-    const Case cases[] = {{1, "ﾓﾉｸﾛ"}, {4, "16色"},       {8, "256色"}, {16, "32760色"},
+    const Case cases[] = {{1, "ﾓﾉｸﾛ"},      {4, "16色"},      {8, "256色"}, {16, "32760色"},
                           {24, "1667万色"}, {32, "1667万色"}, {2, ""},      {0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);

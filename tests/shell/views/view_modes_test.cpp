@@ -34,7 +34,8 @@ TEST(ViewModes, CaptionTextsAndPictures) {
 }
 
 TEST(ViewModes, WhichModesLeaveTheSelectionAtTwo) {
-    for (int mode : {DISPLAY_PAGELIST, DISPLAY_FILETHUMBS, DISPLAY_PAGETHUMBS, DISPLAY_WHOLEFILE, DISPLAY_WHOLEPAGE}) {
+    for (int mode :
+         {DISPLAY_PAGELIST, DISPLAY_FILETHUMBS, DISPLAY_PAGETHUMBS, DISPLAY_WHOLEFILE, DISPLAY_WHOLEPAGE}) {
         EXPECT_TRUE(ModeMarksListSelected(mode)) << mode;
     }
     EXPECT_FALSE(ModeMarksListSelected(DISPLAY_FILELIST));
