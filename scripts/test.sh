@@ -9,6 +9,8 @@ bash "$root/scripts/deps.sh"
 
 # No include may reach up a layer (the build refuses one too, with a less direct message).
 bash "$root/scripts/check_layers.sh" "$root"
+# Every source file is as .clang-format writes it.
+bash "$root/scripts/check_format.sh" "$root"
 
 # The benchmarks are built too, so that none stops compiling unseen; ctest knows none of them.
 cmake -S "$root" -B "$build" -G Ninja \
