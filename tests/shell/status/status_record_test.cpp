@@ -53,7 +53,7 @@ TEST_F(StatusRecordTest, AFileListRowNamesItsFirstPagesFormInTheWholeFileView) {
     ASSERT_EQ(forms.LoadForms(nullptr), 0);
     FileRow row;
     row.path = "/scans/b.tif";
-    row.formName = "A4";
+    row.formName = std::string("A4");  // not `= "A4"`: GCC 12 at -O3 warns falsely (maybe-uninitialized)
     PageRecord& rec = row.firstPage;
     rec.path = row.path.c_str();
     rec.width = 2480;
