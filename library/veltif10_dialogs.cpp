@@ -70,16 +70,12 @@ const DialogModule* LoadedModule() {
     return &g_module;
 }
 
-bool OptionalPathUsable(const char* path) {
-    return path == nullptr || ::strnlen(path, kPathMax) < kPathMax;
-}
-
 }  // namespace
 
 extern "C" {
 
 VTIF10_API int vTif10DlgForm(void* hParent, const char* pszFormsIni, int nMode) {
-    if (!OptionalPathUsable(pszFormsIni)) {
+    if (!DialogPathUsable(pszFormsIni)) {
         return VTIF10_ERR_BAD_PATH;
     }
     const DialogModule* module = LoadedModule();

@@ -79,12 +79,8 @@ namespace {
 constexpr const char* kMsgNoPages = "表示するページがありません。";
 constexpr const char* kMsgNoWorkFile = "作業ファイルが開けません";
 
-bool OptionalPathUsable(const char* path) {
-    return path == nullptr || ::strnlen(path, kPathMax) < kPathMax;
-}
-
 int DlgFormBody(void* hParent, const char* pszFormsIni, int nMode) {
-    if (!OptionalPathUsable(pszFormsIni)) {
+    if (!DialogPathUsable(pszFormsIni)) {
         return VTIF10_ERR_BAD_PATH;
     }
     if (hParent == nullptr) {
@@ -118,7 +114,7 @@ const char* TagDumpRefusal(void* hParent, const char* pszWorkFile, const PageSet
     if (hParent == nullptr) return kMsgNoDialog;
     // Without pages there is nothing to show; a null set would be read through.
     if (pPages == nullptr || pPages->count < 1 || pPages->items == nullptr) return kMsgNoPages;
-    if (pszWorkFile == nullptr || pszWorkFile[0] == '\0' || !OptionalPathUsable(pszWorkFile))
+    if (pszWorkFile == nullptr || pszWorkFile[0] == '\0' || !DialogPathUsable(pszWorkFile))
         return kMsgNoWorkFile;
     return nullptr;
 }

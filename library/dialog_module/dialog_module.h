@@ -4,6 +4,9 @@
 // and calls these entry points, which behave as the exports of the same names.
 #pragma once
 
+#include <cstring>
+
+#include "platform/paths.h"
 #include "veltif10.h"
 
 inline constexpr const char* kDialogModuleFile = "libVELTIF10_dialogs.so";
@@ -12,3 +15,10 @@ inline constexpr const char* kDialogModuleTagDumpEntry = "Veltif10DialogsTagDump
 
 using DialogModuleFormFn = int (*)(void* hParent, const char* pszFormsIni, int nMode);
 using DialogModuleTagDumpFn = int (*)(void* hParent, const char* pszWorkFile, const PageSet* pPages);
+
+// A path argument the dialogs may take: none, or one that fits in kPathMax. Checked by the
+// library before it loads the module (so a bad path is told without the desktop) and by the
+// module for a caller of its own.
+inline bool DialogPathUsable(const char* path) {
+    return path == nullptr || ::strnlen(path, kPathMax) < kPathMax;
+}
