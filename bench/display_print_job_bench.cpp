@@ -2,7 +2,9 @@
 // a fax file holds them, or JPEG colour pages as a scanner writes them) printed as the
 // window prints it, through GTK and the spooler, until the cups-pdf queue has written the
 // job's PDF; beside its peer, `tiff2pdf` of the same file and `lp` of that PDF to the same
-// queue, timed in the same iteration up to the same point.
+// queue, timed in the same iteration up to the same point. For JPEG pages the peer runs with
+// -n -j (decode, then JPEG again): its pass-through of these pages' JPEG data gives a PDF
+// whose pages print blank.
 // Counters: x_peer our time over the peer's; handover_s the part of ours until the job is
 // handed to the spooler; pdf_kb and peer_pdf_kb the two PDFs; x_size our PDF over the
 // peer's (the aim: at most 2 and 1.5).
@@ -112,9 +114,11 @@ long PrintOurs(const std::string& path, const PrnDevMode& mode, double* handedOv
     return WaitForJobPdf(before);
 }
 
-long PrintPeer(const std::string& path, const std::string& pdf) {
+long PrintPeer(Kind kind, const std::string& path, const std::string& pdf) {
     const std::set<std::string> before = PdfFilesNow();
-    if (!Run({"tiff2pdf", "-o", pdf, path}) || !Run({"lp", "-d", kTestQueue, pdf})) return 0;
+    std::vector<std::string> argv = {"tiff2pdf", "-o", pdf, path};
+    if (kind == kJpegColour) argv.insert(argv.begin() + 1, {"-n", "-j"});
+    if (!Run(argv) || !Run({"lp", "-d", kTestQueue, pdf})) return 0;
     return WaitForJobPdf(before);
 }
 
@@ -137,7 +141,7 @@ void BM_PrintFileToSpooledPdf(benchmark::State& state) {
         const long bytes = PrintOurs(path, mode, &handedOver);
         const double s = SecondsSince(t0);
         t0 = std::chrono::steady_clock::now();
-        const long peerSize = PrintPeer(path, peerPdf);
+        const long peerSize = PrintPeer(kind, path, peerPdf);
         peer += SecondsSince(t0);
         if (bytes == 0 || peerSize == 0) return state.SkipWithError("a job gave no PDF");
         ours += s;

@@ -8,6 +8,7 @@
 
 #include "core/imaging/dib.h"
 #include "core/imaging/jpeg_stream.h"
+#include "core/tiff/tif_tags.h"
 #include "display/print/page_sheet.h"
 #include "display/print/print_blit.h"
 #include "display/print/print_dc.h"
@@ -63,21 +64,25 @@ int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const 
         width = std::max(1, int(std::lround(area.width * scale)));
         height = std::max(1, int(std::lround(area.height * scale)));
     }
-    PageRecord image;
-    int rc =
-        PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
     // A JPEG page that reaches the printer unturned at its own pixels goes with its own data:
-    // the spooler keeps it, instead of compressing the decoded pixels anew.
+    // the spooler keeps it, instead of compressing the decoded pixels anew. Where the job
+    // embeds that data as it is, the page is not decoded at all.
     std::vector<uint8_t> stream;
     JpegFrame frame;
     PrnJpegData jpeg;
-    if (rc == 0 && !preview && page.rotation == 0 && image.bitsPerPixel >= 8 &&
-        JpegPageStream(page.path, page.pageIndex, &stream, &frame) == 0 && frame.width == image.width &&
-        frame.height == image.height) {
+    if (!preview && page.rotation == 0 && page.compression == kTifCompressionJpeg &&
+        JpegPageStream(page.path, page.pageIndex, &stream, &frame) == 0) {
         jpeg.data = stream.data();
         jpeg.size = stream.size();
+        if (frame.width == page.width && frame.height == page.height && PrnTakesJpeg(dc, frame))
+            return PrnDrawJpeg(dc, jpeg, area);
     }
-    if (rc == 0) rc = PrnDrawImage(dc, image, area, cache, jpeg.size > 0 ? &jpeg : nullptr);
+    PageRecord image;
+    int rc =
+        PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
+    const bool ownJpeg = jpeg.size > 0 && image.bitsPerPixel >= 8 && frame.width == image.width &&
+                         frame.height == image.height;
+    if (rc == 0) rc = PrnDrawImage(dc, image, area, cache, ownJpeg ? &jpeg : nullptr);
     DibFree(&image);
     return rc;
 }

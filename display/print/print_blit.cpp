@@ -82,13 +82,19 @@ cairo_surface_t* ColourSurface(const PageRecord& rec) {
 
 // The surface keeps a copy of its own: the job may write the page out after the caller's
 // stream is gone.
-void AttachJpeg(cairo_surface_t* s, const PrnJpegData& jpeg) {
+bool AttachJpeg(cairo_surface_t* s, const PrnJpegData& jpeg) {
     auto* copy = static_cast<unsigned char*>(std::malloc(jpeg.size));
-    if (copy == nullptr) return;
+    if (copy == nullptr) return false;
     std::memcpy(copy, jpeg.data, jpeg.size);
-    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, copy, jpeg.size, std::free, copy) !=
+    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, copy, jpeg.size, std::free, copy) ==
         CAIRO_STATUS_SUCCESS)
-        std::free(copy);
+        return true;
+    std::free(copy);
+    return false;
+}
+
+cairo_t* PrinterContext(wxDC& dc) {
+    return PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
 }
 
 }  // namespace
@@ -150,6 +156,46 @@ int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, 
     return 0;
 }
 
+bool PrnCairoTakesJpeg(cairo_t* cr, const JpegFrame& frame) {
+    if (cr == nullptr || (frame.components != 1 && frame.components != 3)) return false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    const cairo_surface_type_t type = cairo_surface_get_type(target);
+    return (type == CAIRO_SURFACE_TYPE_PDF || type == CAIRO_SURFACE_TYPE_PS) &&
+           cairo_surface_supports_mime_type(target, CAIRO_MIME_TYPE_JPEG);
+}
+
+int PrnCairoDrawJpeg(cairo_t* cr, const PrnJpegData& jpeg, double x, double y, int width, int height) {
+    if (cr == nullptr || jpeg.data == nullptr || jpeg.size == 0 || width < 1 || height < 1) return -1;
+    // A PDF or PostScript job places an embedded picture on its surface's extent whatever
+    // the picture's own size, so one white pixel carries the page. A surface of the page's
+    // pixels would cost tens of megabytes a page, and cairo copies it whole when it goes
+    // away while the job still refers to it.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return -2;
+    }
+    cairo_surface_flush(s);
+    *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)) = 0xFFFFFF;
+    cairo_surface_mark_dirty(s);
+    if (!AttachJpeg(s, jpeg)) {
+        cairo_surface_destroy(s);
+        return -2;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width, height);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+    return 0;
+}
+
 bool PrnIsPrinterDc(const wxDC& dc) {
     return dc.IsKindOf(wxCLASSINFO(wxPrinterDC));
 }
@@ -162,7 +208,7 @@ double PrnDeviceScale(const wxDC& dc) {
 int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache,
                  const PrnJpegData* jpeg) {
     if (!Readable(image)) return -1;
-    auto* cr = PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
+    cairo_t* cr = PrinterContext(dc);
     if (cr != nullptr)
         return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
                                  dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height),
@@ -179,4 +225,15 @@ int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMask
     dc.DrawBitmap(bmp, dc.DeviceToLogicalX(at.x), dc.DeviceToLogicalY(at.y));
     dc.SetUserScale(sx, sy);
     return 0;
+}
+
+bool PrnTakesJpeg(wxDC& dc, const JpegFrame& frame) {
+    return PrnCairoTakesJpeg(PrinterContext(dc), frame);
+}
+
+int PrnDrawJpeg(wxDC& dc, const PrnJpegData& jpeg, const wxRect& area) {
+    cairo_t* cr = PrinterContext(dc);
+    if (cr == nullptr) return -1;
+    return PrnCairoDrawJpeg(cr, jpeg, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
+                            dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height));
 }

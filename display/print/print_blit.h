@@ -1,10 +1,12 @@
 // A loaded page image put on a printing device: what SetDIBitsToDevice did. A bilevel image
 // goes as a 1-bit mask of its black pixels, so the printer gets black on white; other depths
 // go as 24-bit colour (which the spooler's PDF keeps as grey where it is grey), a JPEG page
-// with its own JPEG data beside.
+// with its own JPEG data beside, or where the job embeds it as it is, that data alone.
 #pragma once
 
 #include <wx/gdicmn.h>
+
+#include "core/imaging/jpeg_stream.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -41,6 +43,19 @@ struct PrnJpegData {
 // embeds it. 0; -1 an image that cannot be read; -2 no memory for the surface.
 int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height,
                       CPrnMaskCache* cache = nullptr, const PrnJpegData* jpeg = nullptr);
+
+// True where the context's job writes a JPEG stream of that frame into itself as it is (a
+// PDF or PostScript job, grey or colour samples), so that the page needs no decoding.
+bool PrnCairoTakesJpeg(cairo_t* cr, const JpegFrame& frame);
+
+// The JPEG stream alone onto such a context, filling width x height from (x, y) with the
+// picture it holds. 0; -1 an empty stream or size; -2 no memory.
+int PrnCairoDrawJpeg(cairo_t* cr, const PrnJpegData& jpeg, double x, double y, int width, int height);
+
+// The two above on a printer DC, area in logical units: false, and nothing drawn, where the
+// DC does not take that stream as it is (a preview, or a job that would need its pixels).
+bool PrnTakesJpeg(wxDC& dc, const JpegFrame& frame);
+int PrnDrawJpeg(wxDC& dc, const PrnJpegData& jpeg, const wxRect& area);
 
 // Onto a printer DC filling the logical rectangle area at the device's pixels (the DC's
 // cairo context); on another DC (a preview) the image is stretched onto it (jpeg unused).

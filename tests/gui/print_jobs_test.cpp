@@ -38,6 +38,24 @@ TiffPage HalfBlackPage(bool upper = true) {
     return p;
 }
 
+// The same halves on a colour JPEG page (YCbCr, one strip), as a scanner writes them.
+TiffPage HalfBlackJpegPage(bool upper) {
+    TiffPage p;
+    p.width = 1240;
+    p.height = 1754;
+    p.bitsPerSample = 8;
+    p.samples = 3;
+    p.photometric = PHOTOMETRIC_YCBCR;
+    p.compression = COMPRESSION_JPEG;
+    p.rowsPerStrip = p.height;
+    p.resolution = false;
+    const size_t rowBytes = size_t(p.width) * 3;
+    p.pixels.assign(rowBytes * p.height, 0xFF);
+    const size_t half = rowBytes * (p.height / 2);
+    std::fill(p.pixels.begin() + (upper ? 0 : half), p.pixels.begin() + (upper ? half : 2 * half), 0);
+    return p;
+}
+
 class PrintJobsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
@@ -47,10 +65,11 @@ protected:
     }
 
     // The file's pages as the list reads them.
-    std::vector<CPrintPage> PagesOf(const std::string& path, int pages) {
+    std::vector<CPrintPage> PagesOf(const std::string& path, int pages,
+                                    TiffPage (*make)(bool) = HalfBlackPage) {
         // Upper, lower, upper...: each sheet must show its own page.
         std::vector<TiffPage> all;
-        for (int i = 0; i < pages; ++i) all.push_back(HalfBlackPage(i % 2 == 0));
+        for (int i = 0; i < pages; ++i) all.push_back(make(i % 2 == 0));
         EXPECT_TRUE(imaging_test::WriteTiff(path, all));
         CItemList list;
         CPageImager engine;
@@ -72,33 +91,48 @@ protected:
         EXPECT_EQ(PrnRunPrintout(nullptr, printout, kTestQueue, mode, true), 0);
     }
 
+    // Prints the pages (upper, lower, upper... black) with each page filling the area
+    // inside the margins, and checks that each sheet is black where its own page is.
+    void ExpectEachSheetShowsItsPage(const std::vector<CPrintPage>& pages) {
+        PrintLayout layout = PrintLayoutDefaults("t");
+        layout.nExpand = 1;
+        CPagePrintout printout("pages", pages, layout);
+        std::set<std::string> before;
+        Print(&printout, &before);
+        EXPECT_EQ(printout.LastError(), 0);
+        const int count = int(pages.size());
+        const std::string pdf = WaitForNewPdfOfPages(before, count);
+        ASSERT_FALSE(pdf.empty()) << "no PDF of " << count << " pages came in " << TestPdfFolder();
+        for (int sheet = 1; sheet <= count; ++sheet) {
+            SCOPED_TRACE(sheet);
+            const bool upper = sheet % 2 == 1;
+            PdfGrey grey;
+            ASSERT_TRUE(RenderPdfPage(pdf, sheet, 20, grey));
+            const int top = grey.At(grey.width / 2, grey.height * 3 / 10);
+            const int bottom = grey.At(grey.width / 2, grey.height * 7 / 10);
+            EXPECT_EQ(top < 64, upper) << "upper middle " << top;
+            EXPECT_EQ(bottom < 64, !upper) << "lower middle " << bottom;
+        }
+        std::remove(pdf.c_str());
+    }
+
     TempDir m_dir;
 };
 
 TEST_F(PrintJobsTest, EachPageOnItsOwnSheetBlackWhereItsPageIsBlack) {
     FOLVIO_REQUIRE_TEST_QUEUE();
-    const std::string path = m_dir.File("three.tif");
-    std::vector<CPrintPage> pages = PagesOf(path, 3);
+    const std::vector<CPrintPage> pages = PagesOf(m_dir.File("three.tif"), 3);
     ASSERT_EQ(pages.size(), 3u);
-    PrintLayout layout = PrintLayoutDefaults("t");
-    layout.nExpand = 1;  // the page fills the area inside the margins
-    CPagePrintout printout("pages", pages, layout);
-    std::set<std::string> before;
-    Print(&printout, &before);
-    EXPECT_EQ(printout.LastError(), 0);
-    const std::string pdf = WaitForNewPdfOfPages(before, 3);
-    ASSERT_FALSE(pdf.empty()) << "no PDF of three pages came in " << TestPdfFolder();
-    for (int sheet = 1; sheet <= 3; ++sheet) {
-        SCOPED_TRACE(sheet);
-        const bool upper = sheet % 2 == 1;
-        PdfGrey grey;
-        ASSERT_TRUE(RenderPdfPage(pdf, sheet, 20, grey));
-        const int top = grey.At(grey.width / 2, grey.height * 3 / 10);
-        const int bottom = grey.At(grey.width / 2, grey.height * 7 / 10);
-        EXPECT_EQ(top < 64, upper) << "upper middle " << top;
-        EXPECT_EQ(bottom < 64, !upper) << "lower middle " << bottom;
-    }
-    std::remove(pdf.c_str());
+    ExpectEachSheetShowsItsPage(pages);
+}
+
+// The job takes these pages' own JPEG data without their pixels: the sheets must still
+// show each page where it was placed.
+TEST_F(PrintJobsTest, JpegPagesEachOnItsOwnSheetBlackWhereTheirPageIsBlack) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    const std::vector<CPrintPage> pages = PagesOf(m_dir.File("jpeg.tif"), 3, HalfBlackJpegPage);
+    ASSERT_EQ(pages.size(), 3u);
+    ExpectEachSheetShowsItsPage(pages);
 }
 
 TEST_F(PrintJobsTest, ThumbnailSheetsTimesCopies) {

@@ -1,17 +1,21 @@
 // A colour page put on a printer's cairo context: its channels in cairo's order wherever it
-// is drawn, and a JPEG page carrying its own JPEG data to a device that embeds it.
+// is drawn, and a JPEG page carrying its own JPEG data to a device that embeds it, or going
+// as that data alone where the job keeps it as it is.
 #include "display/print/print_blit.h"
 
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/imaging/jpeg_stream.h"
 #include "core/tiff/page_record.h"
 #include "tests/core/imaging/imaging_fixtures.h"
+#include "tests/support/print_queue.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -116,6 +120,119 @@ TEST(PrnCairoDrawImage, AJpegPageGoesToAPdfAsItsOwnJpeg) {
         const std::string jpegBytes(stream.begin(), stream.end());
         EXPECT_EQ(pdf.find(jpegBytes) != std::string::npos, c.dct) << "the stream as it was, byte for byte";
     }
+}
+
+// The JPEG stream of a one-strip YCbCr JPEG page of 64 x 64 pixels, black in its left half
+// and white in its right.
+std::vector<uint8_t> HalfBlackJpeg(const TempDir& dir, JpegFrame* frame) {
+    imaging_test::TiffPage page;
+    page.width = page.height = 64;
+    page.bitsPerSample = 8;
+    page.samples = 3;
+    page.photometric = PHOTOMETRIC_YCBCR;
+    page.compression = COMPRESSION_JPEG;
+    page.rowsPerStrip = 64;
+    page.pixels.assign(64 * 64 * 3, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x)
+            for (int c = 0; c < 3; ++c) page.pixels[(y * 64 + x) * 3 + c] = 0;
+    const std::string path = dir.File("half.tif");
+    std::vector<uint8_t> stream;
+    EXPECT_TRUE(imaging_test::WriteTiff(path, {page}));
+    EXPECT_EQ(JpegPageStream(path.c_str(), 0, &stream, frame), 0);
+    return stream;
+}
+
+TEST(PrnCairoTakesJpeg, OnlyAJobThatEmbedsTheStreamAsItIs) {
+    std::string sink;
+    struct Case {
+        const char* why;
+        cairo_surface_t* target;
+        int components;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"a PDF job, colour", cairo_pdf_surface_create_for_stream(Append, &sink, 100, 100), 3, true},
+        {"a PDF job, grey", cairo_pdf_surface_create_for_stream(Append, &sink, 100, 100), 1, true},
+        {"a PostScript job", cairo_ps_surface_create_for_stream(Append, &sink, 100, 100), 3, true},
+        {"CMYK, which not every job takes", cairo_pdf_surface_create_for_stream(Append, &sink, 100, 100), 4,
+         false},
+        {"pixels, which need the decoded page", cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8), 3,
+         false},
+        {"a recording", cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr), 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        cairo_t* cr = cairo_create(c.target);
+        JpegFrame frame;
+        frame.width = frame.height = 16;
+        frame.components = c.components;
+        EXPECT_EQ(PrnCairoTakesJpeg(cr, frame), c.takes);
+        cairo_destroy(cr);
+        cairo_surface_destroy(c.target);
+    }
+    EXPECT_FALSE(PrnCairoTakesJpeg(nullptr, JpegFrame{16, 16, 3}));
+}
+
+TEST(PrnCairoDrawJpeg, ThePdfHoldsTheStreamAsItIsAndShowsThePageWhereItWasPlaced) {
+    TempDir dir;
+    JpegFrame frame;
+    const std::vector<uint8_t> stream = HalfBlackJpeg(dir, &frame);
+    ASSERT_FALSE(stream.empty());
+    std::string pdf;
+    // A sheet of 200 x 100 points with the page placed at (20, 10), 160 x 80 points.
+    cairo_surface_t* out = cairo_pdf_surface_create_for_stream(Append, &pdf, 200, 100);
+    cairo_t* cr = cairo_create(out);
+    ASSERT_TRUE(PrnCairoTakesJpeg(cr, frame));
+    PrnJpegData jpeg;
+    jpeg.data = stream.data();
+    jpeg.size = stream.size();
+    ASSERT_EQ(PrnCairoDrawJpeg(cr, jpeg, 20, 10, 160, 80), 0);
+    cairo_destroy(cr);
+    cairo_surface_finish(out);
+    cairo_surface_destroy(out);
+    EXPECT_NE(pdf.find(std::string(stream.begin(), stream.end())), std::string::npos)
+        << "the stream as it was, byte for byte";
+
+    const std::string path = dir.File("jpeg.pdf");
+    std::ofstream(path, std::ios::binary) << pdf;
+    PdfGrey grey;
+    if (!RenderPdfPage(path, 1, 72, grey)) GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_EQ(grey.width, 200);
+    ASSERT_EQ(grey.height, 100);
+    struct Spot {
+        int x, y;
+        bool dark;
+        const char* why;
+    };
+    const Spot spots[] = {
+        {10, 50, false, "left of the place: the bare sheet"},
+        {25, 15, true, "the page's black half, top"},
+        {95, 85, true, "its black half, bottom"},
+        {105, 15, false, "its white half"},
+        {175, 85, false, "white to the far corner"},
+        {190, 50, false, "right of the place"},
+        {100, 5, false, "above the place"},
+        {60, 95, false, "below it"},
+    };
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.why);
+        EXPECT_EQ(grey.At(s.x, s.y) < 64, s.dark) << int(grey.At(s.x, s.y));
+    }
+}
+
+TEST(PrnCairoDrawJpeg, RefusesAnEmptyStreamOrPlace) {
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+    cairo_t* cr = cairo_create(out);
+    const uint8_t byte = 0xFF;
+    PrnJpegData jpeg;
+    EXPECT_EQ(PrnCairoDrawJpeg(cr, jpeg, 0, 0, 8, 8), -1);
+    jpeg.data = &byte;
+    jpeg.size = 1;
+    EXPECT_EQ(PrnCairoDrawJpeg(cr, jpeg, 0, 0, 0, 8), -1);
+    EXPECT_EQ(PrnCairoDrawJpeg(nullptr, jpeg, 0, 0, 8, 8), -1);
+    cairo_destroy(cr);
+    cairo_surface_destroy(out);
 }
 
 }  // namespace
