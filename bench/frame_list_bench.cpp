@@ -22,6 +22,7 @@
 
 #include "bench/scan_folder.h"
 #include "core/util/dispatch_hook.h"
+#include "shell/app/pending_events.h"
 #include "shell/frame/main_frame.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/views/main_view.h"
@@ -33,15 +34,6 @@ using namespace bench_scan;
 
 constexpr int kStatusBarFiles = 1000;  // the most files whose progress stays in the status bar
 constexpr int kDialogFiles = 1001;
-
-// The program's own hook: exactly one pending event per step of a long loop.
-int DispatchOnePendingEvent() {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (loop != nullptr && loop->Pending()) {
-        return loop->Dispatch() ? 1 : 0;
-    }
-    return 0;
-}
 
 // Handles what is pending (painting the list included) until nothing is.
 void Drain(wxEventLoopBase& loop) {
@@ -75,7 +67,7 @@ struct Session {
         // The listing runs inside the event loop in the program: so it does here.
         loop = std::make_unique<wxEventLoop>();
         wxEventLoopBase::SetActive(loop.get());
-        SetDispatchPendingHook(DispatchOnePendingEvent);
+        InstallPendingEventHook();
         frame = new CMainFrame(false);
         frame->InitialUpdate();
         frame->SetSize(0, 0, 1000, 800);

@@ -169,6 +169,7 @@ bool CFileFind::First(const std::string& pattern, FindData& out) {
     bool dot = false, dotdot = false;
     while (const dirent* e = readdir(dir)) {
         const std::string_view name = e->d_name;
+        if (m_skipPlainFiles && e->d_type == DT_REG) continue;
         if (!WildcardMatch(wildcard, name)) continue;
         if (name == ".")
             dot = true;

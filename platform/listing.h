@@ -75,8 +75,13 @@ public:
     void Close();
     // The folder part of the last pattern, without a trailing '/' ("/" for the root).
     const std::string& Folder() const;
+    // From the next First on, leaves out the entries the folder itself marks as plain files,
+    // without looking each one up: for a walk that wants folders (and links) alone, in a
+    // folder of thousands of files.
+    void SkipPlainFiles(bool skip) { m_skipPlainFiles = skip; }
 
 private:
     struct State;
     std::unique_ptr<State> m_state;
+    bool m_skipPlainFiles = false;
 };

@@ -1,5 +1,7 @@
 #include "core/util/dispatch_hook.h"
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -19,4 +21,17 @@ int DispatchPendingMessage() {
     // A copy, so that a hook which replaces itself while it runs stays alive until it returns.
     const std::function<int()> hook = Hook();
     return hook ? hook() : 0;
+}
+
+std::function<int()> PacedDispatchHook(std::function<int()> dispatch, std::chrono::milliseconds interval,
+                                       DispatchClock clock) {
+    if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
+    // The first call always looks: nothing has been asked yet.
+    auto askedAt = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    return [dispatch = std::move(dispatch), interval, clock = std::move(clock), askedAt]() -> int {
+        const auto now = clock();
+        if (*askedAt && now - **askedAt < interval) return 0;
+        *askedAt = now;
+        return dispatch ? dispatch() : 0;
+    };
 }

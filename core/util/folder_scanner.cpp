@@ -112,6 +112,7 @@ int CFolderScanner::ListSubfolders(const std::string& folder, std::vector<FindDa
     const std::string pattern = PathJoin(folder, kAllFiles);
     if (!PathFits(pattern)) return -1;
     CFileFind find;
+    find.SkipPlainFiles(true);
     FindData fd;
     for (bool ok = find.First(pattern, fd); ok; ok = find.Next(fd)) {
         if (IsHiddenName(fd.cFileName) || !PathFits(PathJoin(folder, fd.cFileName))) continue;

@@ -132,6 +132,11 @@ int CShellNamespace::ListSubfolders(const std::string& folder, std::vector<Shell
         if (IsDotOrDotDot(entry->d_name)) {
             continue;
         }
+        // As in HasSubfolder: a plain file is passed over without a stat; a folder of
+        // thousands of files is listed each time its node opens.
+        if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
+            continue;
+        }
         const std::string path = JoinPath(folder, entry->d_name);
         if (entry->d_type != DT_DIR && !IsShownFolder(path)) {
             continue;

@@ -2,6 +2,7 @@
 
 #include "core/util/app_util.h"
 #include "core/util/dispatch_hook.h"
+#include "shell/app/pending_events.h"
 #include "shell/frame/main_frame.h"
 #include "shell/frame/window_settings.h"
 
@@ -40,16 +41,6 @@ void CancelModalDialogs() {
             dialog->EndModal(wxID_CANCEL);
         }
     }
-}
-
-int DispatchOnePendingEvent() {
-    // Exactly one event: a full yield would run every pending handler, including ones that
-    // re-enter the loop that called us.
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (loop != nullptr && loop->Pending()) {
-        return loop->Dispatch() ? 1 : 0;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -100,7 +91,7 @@ bool CLumetraApp::OnInit() {
     // No COM registration to refresh: the program registers nothing with the system.
 
     PromptInstall(&m_prompt);
-    SetDispatchPendingHook(DispatchOnePendingEvent);
+    InstallPendingEventHook();
 
     m_frame = new CMainFrame(maximised);
     m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

@@ -244,8 +244,10 @@ void CMainFrame::EndFileListProgress() {
         m_progressDlg->Destroy();
         m_progressDlg = nullptr;
     }
-    SetPaneText(0, "");
-    SetPaneText(1, "");
+    // The loop the listing returns to paints the whole window: painting the cleared panes
+    // at once as well would paint it twice.
+    m_statusBar->SetPaneTextLater(0, wxString());
+    m_statusBar->SetPaneTextLater(1, wxString());
     if (m_focusBeforeListing) {
         m_focusBeforeListing->SetFocus();
         m_focusBeforeListing = nullptr;

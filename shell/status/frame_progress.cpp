@@ -92,9 +92,10 @@ bool CFrameProgress::OnProgressStep(int index, const std::string& path, const st
 }
 
 void CFrameProgress::ShowStep(int index, const std::string& shownPath, IProgressSink& sink) {
+    // The bar first: the texts are painted at once, and the bar's new position with them.
+    sink.BarStep(index);
     sink.SetPane(0, shownPath);
     sink.SetPane(1, ProgressStepPane(index, m_total));
-    sink.BarStep(index);
 }
 
 void CFrameProgress::OnProgressEnd(int leftMode, int rightMode, IProgressSink& sink) {

@@ -58,3 +58,20 @@ void CProgressStatusBar::HideProgress() {
     m_gauge->SetValue(0);
     m_gauge->Hide();
 }
+
+void CProgressStatusBar::SetPaneTextLater(int pane, const wxString& text) {
+    m_paintLater = true;
+    SetStatusText(text, pane);
+    m_paintLater = false;
+}
+
+void CProgressStatusBar::DoUpdateStatusText(int number) {
+    if (!m_paintLater) {
+        wxStatusBar::DoUpdateStatusText(number);
+        return;
+    }
+    wxRect rect;
+    if (GetFieldRect(number, rect)) {
+        Refresh(true, &rect);
+    }
+}

@@ -18,12 +18,20 @@ public:
     void SetProgress(int position);
     void HideProgress();
     void SetPaneText(int pane, const wxString& text) { SetStatusText(text, pane); }
+    // The same, painted with the window's next paint instead of at once: for texts set as
+    // control goes back to the event loop, which paints the whole window anyway. (A pane
+    // text set otherwise is painted at once, so that it shows before a long operation.)
+    void SetPaneTextLater(int pane, const wxString& text);
 
     wxGauge* Gauge() const { return m_gauge; }
+
+protected:
+    void DoUpdateStatusText(int number) override;
 
 private:
     void OnSize(wxSizeEvent& event);
     void PlaceGauge();
 
     wxGauge* m_gauge = nullptr;
+    bool m_paintLater = false;
 };

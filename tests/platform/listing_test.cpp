@@ -77,9 +77,11 @@ protected:
     }
 
     std::map<std::string, FindData> List(const std::string& pattern,
-                                         std::vector<std::string>* order = nullptr) {
+                                         std::vector<std::string>* order = nullptr,
+                                         bool skipPlainFiles = false) {
         std::map<std::string, FindData> out;
         CFileFind find;
+        find.SkipPlainFiles(skipPlainFiles);
         FindData fd{};
         for (bool more = find.First(pattern, fd); more; more = find.Next(fd)) {
             out[fd.cFileName] = fd;
@@ -99,6 +101,14 @@ TEST_F(ListingTest, EveryNameWithDotsFirst) {
     EXPECT_EQ(order[0], ".");
     EXPECT_EQ(order[1], "..");
     EXPECT_EQ(all.size(), 11u);
+}
+
+// A walk for folders leaves the plain files out, but keeps every link (one may lead to a
+// folder) and the folders themselves.
+TEST_F(ListingTest, SkippingPlainFilesKeepsFoldersAndLinks) {
+    std::vector<std::string> names;
+    for (const auto& [name, fd] : List(folder + "/*.*", nullptr, true)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "dangling", "dirlink", "filelink.tif", "sub"}));
 }
 
 TEST_F(ListingTest, PatternSelectsWithoutCase) {

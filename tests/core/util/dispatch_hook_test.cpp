@@ -34,4 +34,32 @@ TEST(DispatchHook, HookMayRemoveItselfWhileRunning) {
     EXPECT_EQ(DispatchPendingMessage(), 0);
 }
 
+// A loop steps far more often than the display is asked: once an interval, the first step
+// included, and a step after a long one asks again at once.
+TEST(PacedDispatchHook, AsksAtMostOnceAnInterval) {
+    using std::chrono::milliseconds;
+    std::chrono::steady_clock::time_point now{};
+    int asked = 0;
+    auto hook = PacedDispatchHook([&] { return ++asked; }, milliseconds(10), [&] { return now; });
+    struct Step {
+        int advanceMs;
+        int result;
+        const char* why;
+    };
+    const Step steps[] = {
+        {0, 1, "the first step asks"},
+        {3, 0, "3 ms later: not yet"},
+        {6, 0, "9 ms after the last ask: not yet"},
+        {1, 2, "10 ms: asks"},
+        {0, 0, "at once again: not"},
+        {250, 3, "after a long step: asks at once"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.why);
+        now += milliseconds(s.advanceMs);
+        EXPECT_EQ(hook(), s.result);
+    }
+    EXPECT_EQ(asked, 3);
+}
+
 }  // namespace
