@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,21 +79,32 @@ TEST(PrnCairoDrawImage, AColourPageKeepsItsColoursEnlargedOnTheDevice) {
     cairo_surface_destroy(sheet);
 }
 
-TEST(PrnCairoDrawImage, AJpegPageGoesToAPdfAsItsOwnJpeg) {
-    TempDir dir;
+// The JPEG stream of a one-strip YCbCr JPEG page of side x side pixels in the grey fill,
+// its first blackColumns columns black.
+std::vector<uint8_t> JpegStreamOf(const TempDir& dir, int side, uint8_t fill, int blackColumns,
+                                  JpegFrame* frame) {
     imaging_test::TiffPage page;
-    page.width = page.height = 16;
+    page.width = page.height = side;
     page.bitsPerSample = 8;
     page.samples = 3;
     page.photometric = PHOTOMETRIC_YCBCR;
     page.compression = COMPRESSION_JPEG;
-    page.rowsPerStrip = 16;
-    page.pixels.assign(16 * 16 * 3, 128);
+    page.rowsPerStrip = side;
+    page.pixels.assign(size_t(side) * side * 3, fill);
+    for (int y = 0; y < side; ++y)
+        std::fill_n(page.pixels.begin() + ptrdiff_t(y) * side * 3, blackColumns * 3, uint8_t{0});
     const std::string path = dir.File("jpeg.tif");
-    ASSERT_TRUE(imaging_test::WriteTiff(path, {page}));
     std::vector<uint8_t> stream;
+    EXPECT_TRUE(imaging_test::WriteTiff(path, {page}));
+    EXPECT_EQ(JpegPageStream(path.c_str(), 0, &stream, frame), 0);
+    return stream;
+}
+
+TEST(PrnCairoDrawImage, AJpegPageGoesToAPdfAsItsOwnJpeg) {
+    TempDir dir;
     JpegFrame frame;
-    ASSERT_EQ(JpegPageStream(path.c_str(), 0, &stream, &frame), 0);
+    const std::vector<uint8_t> stream = JpegStreamOf(dir, 16, 128, 0, &frame);
+    ASSERT_FALSE(stream.empty());
     std::vector<uint8_t> bits;
     PageRecord rec = TrueColour(16, 16, bits);
     struct Case {
@@ -120,27 +132,6 @@ TEST(PrnCairoDrawImage, AJpegPageGoesToAPdfAsItsOwnJpeg) {
         const std::string jpegBytes(stream.begin(), stream.end());
         EXPECT_EQ(pdf.find(jpegBytes) != std::string::npos, c.dct) << "the stream as it was, byte for byte";
     }
-}
-
-// The JPEG stream of a one-strip YCbCr JPEG page of 64 x 64 pixels, black in its left half
-// and white in its right.
-std::vector<uint8_t> HalfBlackJpeg(const TempDir& dir, JpegFrame* frame) {
-    imaging_test::TiffPage page;
-    page.width = page.height = 64;
-    page.bitsPerSample = 8;
-    page.samples = 3;
-    page.photometric = PHOTOMETRIC_YCBCR;
-    page.compression = COMPRESSION_JPEG;
-    page.rowsPerStrip = 64;
-    page.pixels.assign(64 * 64 * 3, 255);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 32; ++x)
-            for (int c = 0; c < 3; ++c) page.pixels[(y * 64 + x) * 3 + c] = 0;
-    const std::string path = dir.File("half.tif");
-    std::vector<uint8_t> stream;
-    EXPECT_TRUE(imaging_test::WriteTiff(path, {page}));
-    EXPECT_EQ(JpegPageStream(path.c_str(), 0, &stream, frame), 0);
-    return stream;
 }
 
 TEST(PrnCairoTakesJpeg, OnlyAJobThatEmbedsTheStreamAsItIs) {
@@ -177,7 +168,8 @@ TEST(PrnCairoTakesJpeg, OnlyAJobThatEmbedsTheStreamAsItIs) {
 TEST(PrnCairoDrawJpeg, ThePdfHoldsTheStreamAsItIsAndShowsThePageWhereItWasPlaced) {
     TempDir dir;
     JpegFrame frame;
-    const std::vector<uint8_t> stream = HalfBlackJpeg(dir, &frame);
+    // Black in its left half, white in its right.
+    const std::vector<uint8_t> stream = JpegStreamOf(dir, 64, 255, 32, &frame);
     ASSERT_FALSE(stream.empty());
     std::string pdf;
     // A sheet of 200 x 100 points with the page placed at (20, 10), 160 x 80 points.
