@@ -6,10 +6,7 @@ set -u
 work=$(mktemp -d "${TMPDIR:-/tmp}/folvio-screen-XXXXXX") || exit 1
 # -displayfd: the server picks a free display itself and writes its number once it listens,
 # so two tests starting at once never race for the same number.
-# -noreset: by default the server resets when its last client leaves and refuses connections
-# meanwhile; a test that stops the program and starts it again could meet that moment, and
-# the program's display would fail to open.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 1 600); do
