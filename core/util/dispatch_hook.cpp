@@ -26,7 +26,8 @@ int DispatchPendingMessage() {
 std::function<int()> PacedDispatchHook(std::function<int()> dispatch, std::chrono::milliseconds interval,
                                        DispatchClock clock) {
     if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
-    // The first call always looks: nothing has been asked yet.
+    // Shared, not held in the lambda: each step calls a copy of the hook. The first call
+    // always looks, as nothing has been asked yet.
     auto askedAt = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
     return [dispatch = std::move(dispatch), interval, clock = std::move(clock), askedAt]() -> int {
         const auto now = clock();

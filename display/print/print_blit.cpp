@@ -93,6 +93,28 @@ bool AttachJpeg(cairo_surface_t* s, const PrnJpegData& jpeg) {
     return false;
 }
 
+// The image surface s from (x, y), each of its pixels scaleX x scaleY device pixels: as a
+// mask that lets black through, or as the colours it holds.
+void PaintSurface(cairo_t* cr, cairo_surface_t* s, double x, double y, double scaleX, double scaleY,
+                  bool mask) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scaleX, scaleY);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    // Pixels stay pixels: no smoothing between the image's and the device's grid.
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    if (mask) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_mask(cr, p);
+    } else {
+        cairo_set_source(cr, p);
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+        cairo_fill(cr);
+    }
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
 cairo_t* PrinterContext(wxDC& dc) {
     return PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
 }
@@ -136,22 +158,8 @@ int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, 
         return -2;
     }
     if (!bilevel && jpeg != nullptr && jpeg->data != nullptr && jpeg->size > 0) AttachJpeg(s, *jpeg);
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    if (ownPixels) cairo_scale(cr, double(width) / image.width, double(height) / image.height);
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
-    // Pixels stay pixels: no smoothing between the image's and the device's grid.
-    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-    if (bilevel) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_mask(cr, p);
-    } else {
-        cairo_set_source(cr, p);
-        cairo_rectangle(cr, 0, 0, image.width, image.height);
-        cairo_fill(cr);
-    }
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
+    PaintSurface(cr, s, x, y, ownPixels ? double(width) / image.width : 1,
+                 ownPixels ? double(height) / image.height : 1, bilevel);
     cairo_surface_destroy(s);
     return 0;
 }
@@ -182,16 +190,7 @@ int PrnCairoDrawJpeg(cairo_t* cr, const PrnJpegData& jpeg, double x, double y, i
         cairo_surface_destroy(s);
         return -2;
     }
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, width, height);
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
-    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-    cairo_set_source(cr, p);
-    cairo_rectangle(cr, 0, 0, 1, 1);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
+    PaintSurface(cr, s, x, y, width, height, false);
     cairo_surface_destroy(s);
     return 0;
 }
