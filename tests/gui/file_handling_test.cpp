@@ -6,6 +6,7 @@
 #include "display/thumbs/thumbnail_wnd.h"
 #include "platform/paths.h"
 #include "shell/controls/ctrl_helper.h"
+#include "shell/files/cut_record.h"
 #include "shell/files/drop_rules.h"
 #include "shell/files/file_drop_target.h"
 #include "shell/files/wx_file_clipboard.h"
@@ -306,6 +307,20 @@ TEST_F(FileHandlingGuiTest, ACutFileNeverPastedIsBackInItsFolderWhenTheProgramEn
     frame = nullptr;
     guitest::Pump();
     EXPECT_EQ(ReadFileBytes(folder + "/a.tif"), bytes);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FileHandlingGuiTest, ACutFileACrashLeftBehindIsBackInItsFolderWhenTheProgramStarts) {
+    // What a run that ended without closing left: a's copy in a cut's folder, with its record.
+    const std::string cut = program.MakeFolder("velcut/cut-Crash1");
+    ASSERT_EQ(rename((folder + "/a.tif").c_str(), (cut + "/a.tif").c_str()), 0);
+    ASSERT_TRUE(CutRecordWrite(cut, {{"a.tif", folder + "/a.tif", false}}));
+    const std::string bytes = ReadFileBytes(cut + "/a.tif");
+    Open();
+    GoTo(folder);
+    EXPECT_EQ(Names(), (Paths{"a.tif", "b.tif", "合計"}));
+    EXPECT_EQ(ReadFileBytes(folder + "/a.tif"), bytes);
+    EXPECT_FALSE(PathExists(cut));
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
