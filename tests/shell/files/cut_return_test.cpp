@@ -8,6 +8,7 @@
 
 #include "platform/paths.h"
 #include "tests/support/prompt_recorder.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -319,6 +321,27 @@ TEST(CutReturn, WhatCannotBeTracedIsLeftAsItIs) {
     EXPECT_EQ(after.count("cut-pasted.pasted"), 0u);
     EXPECT_TRUE(FilesIn(w.scans).empty());
     EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST(CutReturn, ACutWhoseOriginalsCannotBeDeletedLeavesNoSecondFileBehind) {
+    TmpfsMount mount(256);
+    if (!mount.ok()) GTEST_SKIP() << "this test may not mount a file system";
+    TempDir dir{"folvio-cutback-"};
+    for (const char* name : {"a.tif", "b.tif"}) {
+        std::ofstream(mount.path() + "/" + name, std::ios::binary) << "pages " << name;
+    }
+    ASSERT_TRUE(mount.RemountReadOnly());
+    CFileOperations ops(dir.MakeFolder("program"));
+    FakeClipboard clipboard;
+    CScopedPromptRecorder prompt;
+    const std::string a = mount.path() + "/a.tif";
+    EXPECT_EQ(ops.CutFiles({a, mount.path() + "/b.tif"}, clipboard), kFileOpRemoveFailed);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text.rfind(a + " を削除できませんでした。\n", 0), 0u);
+    // Both are still where they were: nothing comes back beside them at the end.
+    EXPECT_EQ(ops.ReturnCutFiles(), 1);
+    EXPECT_EQ(FilesIn(mount.path()), (Files{{"a.tif", "pages a.tif"}, {"b.tif", "pages b.tif"}}));
+    EXPECT_EQ(prompt.Calls().size(), 1u);
 }
 
 TEST(CutRecord, KeepsAnyPathAndRefusesDamage) {
