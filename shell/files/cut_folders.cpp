@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -86,12 +88,14 @@ CutReturnNote ReturnOne(const std::string& copy, const std::string& origin) {
     return note;
 }
 
-bool Wanted(const std::vector<std::string>* only, const std::string& copy) {
-    return only == nullptr || std::find(only->begin(), only->end(), copy) != only->end();
+using PathSet = std::unordered_set<std::string>;
+
+bool Wanted(const PathSet* only, const std::string& copy) {
+    return only == nullptr || only->count(copy) != 0;
 }
 
 // Returns what one cut owes and keeps its record true. Result: files back in their folders.
-int ReturnCut(const std::string& cut, const std::vector<std::string>* only, bool removePasted,
+int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
               std::vector<CutReturnNote>& notes) {
     std::vector<CutEntry> entries;
     if (CutRecordRead(cut, entries) != 0) return 0;  // damaged: left as it is, nothing guessed
@@ -189,6 +193,7 @@ std::string CutShownPath(const std::string& workFolder, const std::string& path)
 }
 
 void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>& paths) {
+    const PathSet pasted(paths.begin(), paths.end());
     std::vector<std::string> cuts;
     for (const auto& path : paths) {
         const std::string cut = CutFolderOf(workFolder, path);
@@ -206,7 +211,7 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
         if (rc != 0) continue;
         bool changed = false;
         for (CutEntry& e : entries) {
-            if (!e.pasted && Wanted(&paths, PathJoin(cut, e.copyName))) {
+            if (!e.pasted && Wanted(&pasted, PathJoin(cut, e.copyName))) {
                 e.pasted = true;
                 changed = true;
             }
@@ -217,12 +222,14 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
                    std::vector<CutReturnNote>& notes) {
+    std::optional<PathSet> wanted;
+    if (only != nullptr) wanted.emplace(only->begin(), only->end());
     int returned = 0;
     for (const auto& name : CutFolderNames(workFolder)) {
         const std::string cut = PathJoin(workFolder, name);
         struct stat st {};
         if (lstat(CutRecordPath(cut).c_str(), &st) == 0) {
-            returned += ReturnCut(cut, only, removePasted, notes);
+            returned += ReturnCut(cut, wanted ? &*wanted : nullptr, removePasted, notes);
         } else if (removePasted && only == nullptr) {
             ClearLegacyCut(cut);
         }

@@ -239,11 +239,13 @@ int CFileOperations::Transfer(const std::vector<std::string>& paths, int operati
         if (!Usable(path)) continue;
         std::string error;
         // A cut's copy is named as the person knows it; its paste is the move they asked for.
-        const std::string shown = CutShownPath(m_workFolder, path);
+        // (Looked up only on a failure: a paste of thousands of files must not read its
+        // cut's record once a file.)
+        const auto shown = [&] { return CutShownPath(m_workFolder, path); };
         const bool cutCopy = !CutFolderOf(m_workFolder, path).empty();
         if (operation == kFileOpCopy) {
             if (CopyInto(path, target, nullptr, &error) != 0) {
-                message = Fill(cutCopy ? kMsgMoveFailed : kMsgCopyFailed, {shown, error});
+                message = Fill(cutCopy ? kMsgMoveFailed : kMsgCopyFailed, {shown(), error});
                 return kFileOpCopyFailed;
             }
             done.push_back(path);
@@ -251,11 +253,11 @@ int CFileOperations::Transfer(const std::vector<std::string>& paths, int operati
         }
         const int rc = MoveInto(path, target, nullptr, &error);
         if (rc == kTransferSourceKept) {
-            message = Fill(kMsgRemoveFailed, {shown, error});
+            message = Fill(kMsgRemoveFailed, {shown(), error});
             return kFileOpRemoveFailed;
         }
         if (rc != 0) {
-            message = Fill(kMsgMoveFailed, {shown, error});
+            message = Fill(kMsgMoveFailed, {shown(), error});
             return kFileOpMoveFailed;
         }
         done.push_back(path);
