@@ -109,8 +109,13 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
             continue;
         }
         struct stat st {};
-        if (lstat(copy.c_str(), &st) != 0) {  // gone already: nothing left to return
-            changed = true;
+        if (lstat(copy.c_str(), &st) != 0) {
+            // Gone already: nothing left to return. Any other failure keeps the entry.
+            if (errno == ENOENT) {
+                changed = true;
+            } else {
+                kept.push_back(std::move(e));
+            }
             continue;
         }
         if (e.pasted) {
