@@ -233,12 +233,14 @@ bool PathIsInside(const std::string& path, const std::string& folder) {
     return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
 }
 
-int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
-    bool isFolder = false;
-    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
+namespace {
+
+// Copies a checked source into folder under name, or the first free name after it.
+int CopyAs(const std::string& src, const std::string& folder, std::string_view name, bool isFolder,
+           std::string* made, std::string* error) {
     std::string dst;
     const int err = CreateUnique(
-        folder, PathFileName(src), isFolder,
+        folder, name, isFolder,
         [&](const std::string& path) {
             return isFolder ? CopyNewFolder(src, path) : CopyEntry(src, path, 0);
         },
@@ -251,17 +253,13 @@ int CopyInto(const std::string& src, const std::string& folder, std::string* mad
     return 0;
 }
 
-int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
-    bool isFolder = false;
-    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
-    if (SameFolder(PathParent(src), folder)) {
-        if (made != nullptr) *made = src;
-        return 0;
-    }
+// Moves a checked source into folder under name, or the first free name after it.
+int MoveAs(const std::string& src, const std::string& folder, std::string_view name, bool isFolder,
+           std::string* made, std::string* error) {
     bool otherFileSystem = false;
     std::string dst;
     int err = CreateUnique(
-        folder, PathFileName(src), isFolder,
+        folder, name, isFolder,
         [&](const std::string& path) {
             const int e = RenameNoReplace(src, path);
             if (e == EXDEV) otherFileSystem = true;
@@ -276,15 +274,49 @@ int MoveInto(const std::string& src, const std::string& folder, std::string* mad
         SetError(error, err);
         return kTransferFailed;
     }
-    const int rc = CopyInto(src, folder, &dst, error);
+    const int rc = CopyAs(src, folder, name, isFolder, &dst, error);
     if (rc != 0) return rc;
     if (made != nullptr) *made = dst;
+    // The source goes only once its copy is on disk, not merely in the cache.
+    if (const int e = SyncToDisk(dst); e != 0) {
+        SetError(error, e);
+        return kTransferSourceKept;
+    }
     err = isFolder ? RemoveTree(src) : (unlink(src.c_str()) == 0 ? 0 : errno);
     if (err != 0) {
         SetError(error, err);
         return kTransferSourceKept;
     }
     return 0;
+}
+
+}  // namespace
+
+int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
+    bool isFolder = false;
+    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
+    return CopyAs(src, folder, PathFileName(src), isFolder, made, error);
+}
+
+int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
+    bool isFolder = false;
+    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
+    if (SameFolder(PathParent(src), folder)) {
+        if (made != nullptr) *made = src;
+        return 0;
+    }
+    return MoveAs(src, folder, PathFileName(src), isFolder, made, error);
+}
+
+int MoveIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
+               std::string* error) {
+    bool isFolder = false;
+    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
+        SetError(error, EINVAL);
+        return kTransferFailed;
+    }
+    return MoveAs(src, folder, name, isFolder, made, error);
 }
 
 int LinkInto(const std::string& target, const std::string& folder, std::string_view linkName,
@@ -296,6 +328,23 @@ int LinkInto(const std::string& target, const std::string& folder, std::string_v
     if (err != 0) {
         SetError(error, err);
         return kTransferFailed;
+    }
+    return 0;
+}
+
+int SyncToDisk(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? 0 : errno;  // a link holds no data of its own
+    struct stat st {};
+    int err = fstat(fd, &st) == 0 ? 0 : errno;
+    // A folder's files are many: its whole file system is flushed at once.
+    if (err == 0 && (S_ISDIR(st.st_mode) ? syncfs(fd) : fsync(fd)) != 0) err = errno;
+    close(fd);
+    if (err != 0) return err;
+    const int parent = open(PathParent(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent >= 0) {
+        fsync(parent);
+        close(parent);
     }
     return 0;
 }

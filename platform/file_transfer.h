@@ -32,10 +32,19 @@ int CopyInto(const std::string& src, const std::string& folder, std::string* mad
 // already lies directly in folder stays where it is (0, *made = src).
 int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error);
 
+// Moves src into folder as name, or the first free name after it, as MoveInto does; a
+// source already in folder is moved to that name too. A name holding '/' is refused.
+int MoveIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
+               std::string* error);
+
 // Makes a symbolic link to target in folder named linkName, or the first free name after it.
 // 0 with *made; kTransferFailed with *error.
 int LinkInto(const std::string& target, const std::string& folder, std::string_view linkName,
              std::string* made, std::string* error);
+
+// Puts what was written to path on disk before anything relies on it (a file and its
+// folder's entry; for a folder, its whole file system). 0 or errno.
+int SyncToDisk(const std::string& path);
 
 // Removes path and, for a folder, everything in it; links are removed, never followed.
 // 0, or the errno of the first entry that could not be removed.

@@ -3,7 +3,10 @@
 #include "platform/file_transfer.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 #include "platform/trash.h"
+#include "shell/files/cut_folders.h"
+#include "shell/files/cut_record.h"
 #include "shell/files/drop_rules.h"
 
 #include <dirent.h>
@@ -14,34 +17,37 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
 constexpr const char* kWorkFolderName = "velcut";
 constexpr const char* kCutFolderPattern = "cut-XXXXXX";
-// Beside a cut's folder once its files were pasted: that cut may go at the next cut.
-constexpr const char* kPastedMark = ".pasted";
 
 // The message with its "%s" filled in order; a path is put in as it is.
-std::string Fill(const char* format, const std::string& a, const std::string& b) {
+std::string Fill(const char* format, std::initializer_list<std::string> values) {
     std::string out = format;
     std::size_t at = 0;
-    for (const std::string* value : {&a, &b}) {
+    for (const std::string& value : values) {
         at = out.find("%s", at);
         if (at == std::string::npos) break;
-        out.replace(at, 2, *value);
-        at += value->size();
+        out.replace(at, 2, value);
+        at += value.size();
     }
     return out;
 }
 
-int Fail(int code, const char* text) {
+void Show(const std::string& text) {
     PromptShow(text, "", kPromptOk | kPromptIconStop);
+}
+
+int Fail(int code, const char* text) {
+    Show(text);
     return code;
 }
 
 int Fail(int code, const char* format, const std::string& path, const std::string& error) {
-    PromptShow(Fill(format, path, error), "", kPromptOk | kPromptIconStop);
+    Show(Fill(format, {path, error}));
     return code;
 }
 
@@ -67,6 +73,28 @@ int RemoveOriginal(const std::string& path) {
     return IsRealFolder(path) ? RemoveTree(path) : (unlink(path.c_str()) == 0 ? 0 : errno);
 }
 
+// The lines that tell the person about cut files that went back; with showInPlace false only
+// those that did not land under their own path. At most kMaxNotesShown, then a count.
+std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace) {
+    std::string text;
+    int shown = 0;
+    int more = 0;
+    for (const CutReturnNote& n : notes) {
+        if (n.kind == CutReturn::kInPlace && !showInPlace) continue;
+        if (shown == kMaxNotesShown) {
+            ++more;
+            continue;
+        }
+        if (!text.empty()) text += '\n';
+        if (n.kind == CutReturn::kInPlace) text += Fill(kMsgCutReturned, {n.origin});
+        if (n.kind == CutReturn::kBeside) text += Fill(kMsgCutReturnedBeside, {n.origin, n.made});
+        if (n.kind == CutReturn::kFailed) text += Fill(kMsgCutNotReturned, {n.origin, n.error});
+        ++shown;
+    }
+    if (more > 0) text += '\n' + Fill(kMsgMoreNotes, {FormatInt(more)});
+    return text;
+}
+
 }  // namespace
 
 CFileOperations::CFileOperations(const std::string& programFolder)
@@ -76,13 +104,21 @@ bool CFileOperations::InWorkFolder(const std::string& path) const {
     return PathIsInside(path, m_workFolder);
 }
 
-int CFileOperations::CheckTarget(const std::vector<std::string>& paths, const std::string& target) const {
-    if (target.empty() || !PathIsFolder(target)) return Fail(kFileOpNoTarget, kMsgNoTarget);
+int CFileOperations::CheckTarget(const std::vector<std::string>& paths, const std::string& target,
+                                 std::string& message) const {
+    if (target.empty() || !PathIsFolder(target)) {
+        message = kMsgNoTarget;
+        return kFileOpNoTarget;
+    }
     // Pasted into a cut's folder, files would go when that cut is cleared.
-    if (InWorkFolder(target)) return Fail(kFileOpTargetInWork, kMsgTargetInWork);
+    if (InWorkFolder(target)) {
+        message = kMsgTargetInWork;
+        return kFileOpTargetInWork;
+    }
     for (const auto& path : paths) {
         if (Usable(path) && IsRealFolder(path) && PathIsInside(target, path)) {
-            return Fail(kFileOpTargetInSource, kMsgTargetInSource);
+            message = kMsgTargetInSource;
+            return kFileOpTargetInSource;
         }
     }
     return 0;
@@ -97,47 +133,94 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
                                      std::vector<std::string>& copies) const {
     std::string pattern = PathJoin(m_workFolder, kCutFolderPattern);
     if (!PathMakeFolders(m_workFolder) || mkdtemp(pattern.data()) == nullptr) {
-        return Fail(kFileOpCutCopyFailed, kMsgCopyFailed, m_workFolder, std::strerror(errno));
+        return Fail(kFileOpCutCopyFailed, kMsgCutFailed, selected.front(), std::strerror(errno));
     }
     cutFolder = pattern;
+    std::vector<CutEntry> entries;
     for (const auto& path : selected) {
         std::string made;
         std::string error;
-        if (CopyInto(path, cutFolder, &made, &error) != 0) {
+        // The original is deleted once its copy is on disk: a power cut after the delete must
+        // find the copy whole.
+        // A relative path could not be recorded as the way back.
+        const int rc =
+            path.empty() || path[0] != '/' ? kTransferMissing : CopyInto(path, cutFolder, &made, &error);
+        if (rc == kTransferMissing && error.empty()) error = std::strerror(ENOENT);
+        if (const int err = rc == 0 ? SyncToDisk(made) : 0; err != 0) error = std::strerror(err);
+        if (rc != 0 || !error.empty()) {
             RemoveTree(cutFolder);
             return Fail(kFileOpCutCopyFailed, kMsgCopyFailed, path, error);
         }
         copies.push_back(made);
+        entries.push_back({std::string(PathFileName(made)), WithoutTrailingSlash(path), false});
+    }
+    // Without its record a copy could not find its way back: no original goes before it.
+    if (!CutRecordWrite(cutFolder, entries)) {
+        const int err = errno;
+        RemoveTree(cutFolder);
+        return Fail(kFileOpCutCopyFailed, kMsgCutFailed, selected.front(),
+                    std::strerror(err != 0 ? err : EIO));
+    }
+    return 0;
+}
+
+int CFileOperations::RemoveOriginals(const std::vector<std::string>& selected,
+                                     const std::vector<std::string>& copies) const {
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (const int err = RemoveOriginal(selected[i]); err != 0) {
+            // The files after this one were never touched: their copies are not owed back, and
+            // a paste of them is a copy. This one stays owed: a file is found whole at its
+            // origin and its copy dropped, a folder that lost part of itself comes back beside.
+            CutMarkPasted(m_workFolder,
+                          std::vector<std::string>(copies.begin() + static_cast<long>(i) + 1, copies.end()));
+            return Fail(kFileOpRemoveFailed, kMsgRemoveFailed, selected[i], std::strerror(err));
+        }
     }
     return 0;
 }
 
 int CFileOperations::CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard) {
+    if (selected.empty()) return 0;
     for (const auto& path : selected) {
         if (InWorkFolder(path)) return Fail(kFileOpSourceInWork, kMsgSourceInWork);
     }
-    RemovePastedCuts();
+    // This cut replaces the clipboard's: what the last one still owes goes home first.
+    std::vector<CutReturnNote> notes;
+    CutReturnFiles(m_workFolder, nullptr, true, notes);
+    if (const std::string text = NotesText(notes, false); !text.empty()) Show(text);
     std::string cutFolder;
     std::vector<std::string> copies;
     if (const int rc = CopyToCutFolder(selected, cutFolder, copies); rc != 0) return rc;
     if (clipboard.PutFiles(copies) != 0) {
         RemoveTree(cutFolder);
+        unlink(CutRecordPath(cutFolder).c_str());
         return Fail(kFileOpClipboardFailed, kMsgClipboardFailed);
     }
-    for (const auto& path : selected) {
-        if (const int err = RemoveOriginal(path); err != 0) {
-            return Fail(kFileOpRemoveFailed, kMsgRemoveFailed, path, std::strerror(err));
-        }
-    }
-    return 0;
+    return RemoveOriginals(selected, copies);
 }
 
 int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder) {
     std::vector<std::string> paths;
     if (clipboard.GetFiles(paths) != 0 || paths.empty()) return 0;
-    const int rc = CopyMoveFiles(paths, kFileOpCopy, listedFolder);
-    if (rc == 0) MarkPasted(paths);
+    std::vector<std::string> done;
+    std::string message;
+    const int rc = Transfer(paths, kFileOpCopy, listedFolder, done, message);
+    CutMarkPasted(m_workFolder, done);
+    if (rc == 0) return 0;
+    // A cut file that this paste could not place goes back where it came from at once, rather
+    // than wait hidden in the work folder for a paste that may never come.
+    std::vector<CutReturnNote> notes;
+    CutReturnFiles(m_workFolder, &paths, false, notes);
+    if (const std::string text = NotesText(notes, true); !text.empty()) message += "\n\n" + text;
+    Show(message);
     return rc;
+}
+
+int CFileOperations::ReturnCutFiles() {
+    std::vector<CutReturnNote> notes;
+    const int returned = CutReturnFiles(m_workFolder, nullptr, false, notes);
+    if (const std::string text = NotesText(notes, false); !text.empty()) Show(text);
+    return returned;
 }
 
 int CFileOperations::DeleteFiles(const std::vector<std::string>& selected) {
@@ -149,23 +232,46 @@ int CFileOperations::DeleteFiles(const std::vector<std::string>& selected) {
     return 0;
 }
 
-int CFileOperations::CopyMoveFiles(const std::vector<std::string>& paths, int operation,
-                                   const std::string& target) {
-    if (const int rc = CheckTarget(paths, target); rc != 0) return rc;
+int CFileOperations::Transfer(const std::vector<std::string>& paths, int operation, const std::string& target,
+                              std::vector<std::string>& done, std::string& message) const {
+    if (const int rc = CheckTarget(paths, target, message); rc != 0) return rc;
     for (const auto& path : paths) {
         if (!Usable(path)) continue;
         std::string error;
+        // A cut's copy is named as the person knows it; its paste is the move they asked for.
+        // (Looked up only on a failure: a paste of thousands of files must not read its
+        // cut's record once a file.)
+        const auto shown = [&] { return CutShownPath(m_workFolder, path); };
+        const bool cutCopy = !CutFolderOf(m_workFolder, path).empty();
         if (operation == kFileOpCopy) {
             if (CopyInto(path, target, nullptr, &error) != 0) {
-                return Fail(kFileOpCopyFailed, kMsgCopyFailed, path, error);
+                message = Fill(cutCopy ? kMsgMoveFailed : kMsgCopyFailed, {shown(), error});
+                return kFileOpCopyFailed;
             }
+            done.push_back(path);
             continue;
         }
         const int rc = MoveInto(path, target, nullptr, &error);
-        if (rc == kTransferSourceKept) return Fail(kFileOpRemoveFailed, kMsgRemoveFailed, path, error);
-        if (rc != 0) return Fail(kFileOpMoveFailed, kMsgMoveFailed, path, error);
+        if (rc == kTransferSourceKept) {
+            message = Fill(kMsgRemoveFailed, {shown(), error});
+            return kFileOpRemoveFailed;
+        }
+        if (rc != 0) {
+            message = Fill(kMsgMoveFailed, {shown(), error});
+            return kFileOpMoveFailed;
+        }
+        done.push_back(path);
     }
     return 0;
+}
+
+int CFileOperations::CopyMoveFiles(const std::vector<std::string>& paths, int operation,
+                                   const std::string& target) {
+    std::vector<std::string> done;
+    std::string message;
+    const int rc = Transfer(paths, operation, target, done, message);
+    if (rc != 0) Show(message);
+    return rc;
 }
 
 int CFileOperations::CreateShortcuts(const std::vector<std::string>& paths, const std::string& target) {
@@ -179,7 +285,7 @@ int CFileOperations::CreateShortcuts(const std::vector<std::string>& paths, cons
         PathSplit(WithoutTrailingSlash(path), folder, name, ext);
         std::string error;
         if (LinkInto(path, target, name + ".lnk", nullptr, &error) != 0) {
-            return Fail(kFileOpLinkFailed, kMsgLinkFailed, path, error);
+            return Fail(kFileOpLinkFailed, kMsgLinkFailed, CutShownPath(m_workFolder, path), error);
         }
     }
     return 0;
@@ -202,36 +308,5 @@ int CFileOperations::ApplyDropEffect(const std::vector<std::string>& paths, int 
             return CreateShortcuts(paths, target);
         default:
             return 0;
-    }
-}
-
-void CFileOperations::MarkPasted(const std::vector<std::string>& paths) const {
-    const std::string prefix = m_workFolder + "/";
-    for (const auto& path : paths) {
-        if (path.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::size_t end = path.find('/', prefix.size());
-        if (end == std::string::npos) continue;  // a loose file of the work folder, no cut of ours
-        const std::string mark = path.substr(0, end) + kPastedMark;
-        const int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) close(fd);
-    }
-}
-
-void CFileOperations::RemovePastedCuts() const {
-    DIR* dir = opendir(m_workFolder.c_str());
-    if (dir == nullptr) return;
-    std::vector<std::string> marks;
-    const std::string_view suffix = kPastedMark;
-    while (const dirent* e = readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
-            marks.emplace_back(name);
-        }
-    }
-    closedir(dir);
-    for (const auto& mark : marks) {
-        const std::string cut = PathJoin(m_workFolder, mark.substr(0, mark.size() - suffix.size()));
-        if (IsRealFolder(cut) && RemoveTree(cut) != 0) continue;  // the mark stays for the next try
-        unlink(PathJoin(m_workFolder, mark).c_str());
     }
 }

@@ -5,9 +5,10 @@
 // operation's own text, and returned as a code.
 //
 // A cut copies the files into a folder of its own under the work folder "velcut" beside the
-// program, puts those copies on the clipboard, and only then deletes the originals. Its
-// copies stay until they have been pasted: a later cut removes only the folders of cuts that
-// were pasted, so cutting again before pasting loses nothing.
+// program, records where each came from, puts those copies on the clipboard, and only then
+// deletes the originals. A copy never pasted goes back where it was cut from when its paste
+// fails, when the next cut replaces it, and when the program ends (shell/files/cut_folders.h);
+// messages name the file as the person knows it, never its copy in the work folder.
 
 #include "shell/files/file_clipboard.h"
 
@@ -44,6 +45,16 @@ inline constexpr const char* kMsgMoveFailed = "%s を移動できませんでし
 inline constexpr const char* kMsgDeleteFailed = "%s をごみ箱へ移動できませんでした。\n%s";
 inline constexpr const char* kMsgRemoveFailed = "%s を削除できませんでした。\n%s";
 inline constexpr const char* kMsgLinkFailed = "%s のショートカットを作成できませんでした。\n%s";
+inline constexpr const char* kMsgCutFailed = "%s を切り取れませんでした。\n%s";
+// A cut file going back: the file's path, then where it went (or the system's text).
+inline constexpr const char* kMsgCutReturned = "切り取った %s を元のフォルダへ戻しました。";
+inline constexpr const char* kMsgCutReturnedBeside =
+    "切り取った %s の元の場所には別のファイルがあるため、%s として戻しました。";
+inline constexpr const char* kMsgCutNotReturned =
+    "切り取った %s を元のフォルダへ戻せませんでした。次の切り取りか終了のときにもう一度戻します。\n%s";
+// After this many files a message counts the rest.
+inline constexpr int kMaxNotesShown = 20;
+inline constexpr const char* kMsgMoreNotes = "ほか %s 件";
 
 class CFileOperations {
 public:
@@ -59,6 +70,10 @@ public:
     int CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
     // Copies the clipboard's files into the listed folder. 0 also when the clipboard holds none.
     int PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder);
+    // Returns every never-pasted cut file to where it was cut from, as the program ends or
+    // starts; tells the person of a file that went beside its old place or could not go back.
+    // The number of files back in their folders.
+    int ReturnCutFiles();
     // Moves the selected files to the desktop's trash, stopping at the first that fails.
     int DeleteFiles(const std::vector<std::string>& selected);
 
@@ -76,12 +91,15 @@ public:
     int ApplyDropEffect(const std::vector<std::string>& paths, int effect, const std::string& target);
 
 private:
-    int CheckTarget(const std::vector<std::string>& paths, const std::string& target) const;
+    int CheckTarget(const std::vector<std::string>& paths, const std::string& target,
+                    std::string& message) const;
     bool InWorkFolder(const std::string& path) const;
-    void RemovePastedCuts() const;
-    void MarkPasted(const std::vector<std::string>& paths) const;
+    int Transfer(const std::vector<std::string>& paths, int operation, const std::string& target,
+                 std::vector<std::string>& done, std::string& message) const;
     int CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
                         std::vector<std::string>& copies) const;
+    int RemoveOriginals(const std::vector<std::string>& selected,
+                        const std::vector<std::string>& copies) const;
 
     std::string m_workFolder;
 };

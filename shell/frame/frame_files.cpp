@@ -79,6 +79,8 @@ void CMainFrame::BindFileCommands() {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditCommand, this, WxCommandId(c.id));
     }
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleRefresh, this);
+    // What a crash left in the work folder goes home once the window shows.
+    CallAfter([this] { ReturnCutFiles(); });
     m_leftView->Tree()->SetDropAction(
         [this](const std::vector<std::string>& paths, int effect, const std::string& folder) {
             return DropFiles(paths, effect, folder);
@@ -169,6 +171,12 @@ int CMainFrame::PasteFiles() {
     const int rc = m_fileOps->PasteFiles(*m_clipboard, ListedFolder());
     RefreshAfterFileChange();
     return rc;
+}
+
+void CMainFrame::ReturnCutFiles() {
+    if (m_fileOps != nullptr && m_fileOps->ReturnCutFiles() > 0) {
+        m_refreshPending = true;
+    }
 }
 
 int CMainFrame::DeleteFiles() {

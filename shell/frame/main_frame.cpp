@@ -604,6 +604,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     SaveOnClose();
+    ReturnCutFiles();
     ResetThumbnails();
     Destroy();
 }

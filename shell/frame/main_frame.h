@@ -207,6 +207,8 @@ public:
     int CopyFiles();
     int PasteFiles();
     int DeleteFiles();
+    // Cut files never pasted go back where they were cut from (at start and at the end).
+    void ReturnCutFiles();
     // The selected files' paths: 0, 1 when none is selected, or the list's code.
     int GetSelectedFiles(std::vector<std::string>& paths);
     // The folder the file list shows; empty while none is listed.

@@ -1,10 +1,12 @@
 // File handling in the running program as a person does it: a right click on a listed file
 // and "ｺﾋﾟｰ", then "貼り付け"; cut and paste into another folder; files dropped onto the list,
-// onto the right pane in each of its modes and onto a folder of the tree.
+// onto the right pane in each of its modes and onto a folder of the tree; a cut file whose
+// paste fails, or that is never pasted, back in its folder.
 #include "display/page/page_show_wnd.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "platform/paths.h"
 #include "shell/controls/ctrl_helper.h"
+#include "shell/files/cut_record.h"
 #include "shell/files/drop_rules.h"
 #include "shell/files/file_drop_target.h"
 #include "shell/files/wx_file_clipboard.h"
@@ -13,8 +15,10 @@
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
 #include "tests/gui/main_window_fixture.h"
+#include "tests/support/scratch_mount.h"
 
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -255,6 +259,69 @@ TEST_F(FileHandlingGuiTest, FilesDroppedOnTheListedFolderInTheTreeAreListedOnceT
     EXPECT_EQ(tree->DropOnFolder(item, {folder + "/a.tif"}, DROPEFFECT_MOVE), 0);
     EXPECT_FALSE(frame->RefreshPending());
     EXPECT_TRUE(PathExists(folder + "/a.tif"));
+}
+
+// Ctrl+X and Ctrl+V pressed in the file list, as a person does.
+void PressInList(CFileListCtrl* list, char key) {
+    list->SetFocus();
+    guitest::Pump();
+    wxUIActionSimulator().Char(key, wxMOD_CONTROL);
+}
+
+TEST_F(FileHandlingGuiTest, ACutFileWhosePasteFailsIsBackInItsFolderAndNamedAsItself) {
+    TmpfsMount full(64);
+    if (!full.ok()) GTEST_SKIP() << "this test may not mount a file system";
+    ASSERT_TRUE(full.RemountReadOnly());
+    const std::string readOnly = CanonicalPath(full.path());
+    const std::string bytes = ReadFileBytes(folder + "/b.tif");
+    Open();
+    GoTo(folder);
+    Select(1);
+    PressInList(List(), 'x');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"a.tif", "合計"}; }, 5000));
+
+    GoTo(readOnly);
+    PressInList(List(), 'v');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return !prompts.Calls().empty(); }, 5000));
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    const std::string told = prompts.Calls()[0].text;
+    EXPECT_EQ(told.rfind(folder + "/b.tif を移動できませんでした。\n", 0), 0u) << told;
+    EXPECT_NE(told.find("\n\n切り取った " + folder + "/b.tif を元のフォルダへ戻しました。"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("velcut"), std::string::npos) << "never the hidden copy: " << told;
+
+    GoTo(folder);
+    EXPECT_EQ(Names(), (Paths{"a.tif", "b.tif", "合計"}));
+    EXPECT_EQ(ReadFileBytes(folder + "/b.tif"), bytes);
+}
+
+TEST_F(FileHandlingGuiTest, ACutFileNeverPastedIsBackInItsFolderWhenTheProgramEnds) {
+    const std::string bytes = ReadFileBytes(folder + "/a.tif");
+    Open();
+    GoTo(folder);
+    Select(0);
+    PressInList(List(), 'x');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"b.tif", "合計"}; }, 5000));
+    frame->Close(true);
+    frame = nullptr;
+    guitest::Pump();
+    EXPECT_EQ(ReadFileBytes(folder + "/a.tif"), bytes);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FileHandlingGuiTest, ACutFileACrashLeftBehindIsBackInItsFolderWhenTheProgramStarts) {
+    // What a run that ended without closing left: a's copy in a cut's folder, with its record.
+    const std::string cut = program.MakeFolder("velcut/cut-Crash1");
+    ASSERT_EQ(rename((folder + "/a.tif").c_str(), (cut + "/a.tif").c_str()), 0);
+    ASSERT_TRUE(CutRecordWrite(cut, {{"a.tif", folder + "/a.tif", false}}));
+    const std::string bytes = ReadFileBytes(cut + "/a.tif");
+    Open();
+    GoTo(folder);
+    EXPECT_EQ(Names(), (Paths{"a.tif", "b.tif", "合計"}));
+    EXPECT_EQ(ReadFileBytes(folder + "/a.tif"), bytes);
+    EXPECT_FALSE(PathExists(cut));
+    EXPECT_TRUE(prompts.Calls().empty());
 }
 
 }  // namespace

@@ -140,6 +140,57 @@ TEST(MoveInto, RenamesWithinAFileSystemUnderAFreeName) {
     EXPECT_TRUE(PathExists(dir.File("tree/a.tif")));
 }
 
+TEST(MoveIntoAs, GivesTheFileItsOwnNameBackOrTheNextFree) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string target = dir.MakeFolder("scans");
+    struct Case {
+        const char* name;
+        int expected;
+        const char* made;  // below target; empty: nothing made
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a.tif", 0, "a.tif", "its own name is free"},
+        {"a.tif", 0, "a (2).tif", "its own name was taken meanwhile"},
+        {"sub/a.tif", kTransferFailed, "", "a name never reaches into another folder"},
+        {"..", kTransferFailed, "", "nor above"},
+        {"", kTransferFailed, "", "nor is empty"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ++n;
+        const std::string src = dir.Write("work/copy " + std::to_string(n), "bytes " + std::to_string(n));
+        std::string made;
+        std::string error;
+        EXPECT_EQ(MoveIntoAs(src, target, c.name, &made, &error), c.expected);
+        if (c.expected == 0) {
+            EXPECT_EQ(made, target + "/" + c.made);
+            EXPECT_EQ(ReadFileBytes(made), "bytes " + std::to_string(n));
+            EXPECT_FALSE(PathExists(src));
+        } else {
+            EXPECT_FALSE(error.empty());
+            EXPECT_EQ(ReadFileBytes(src), "bytes " + std::to_string(n)) << "the source stays";
+        }
+    }
+    EXPECT_EQ(SyncToDisk(target + "/a.tif"), 0);
+    EXPECT_EQ(SyncToDisk(target), 0);
+    EXPECT_NE(SyncToDisk(target + "/gone.tif"), 0);
+}
+
+TEST(MoveIntoAs, AcrossFileSystemsKeepsTheName) {
+    OtherFileSystemDir other;
+    if (!other.ok()) GTEST_SKIP() << "no second file system here";
+    TempDir dir{"folvio-xfer-"};
+    const std::string src = OldFile(dir, "work/a (3).tif", "pages");
+    std::string made;
+    ASSERT_EQ(MoveIntoAs(src, other.path(), "a.tif", &made, nullptr), 0);
+    EXPECT_EQ(made, other.path() + "/a.tif");
+    EXPECT_EQ(ReadFileBytes(made), "pages");
+    EXPECT_EQ(MTime(made), 1000000000);
+    EXPECT_FALSE(PathExists(src));
+}
+
 TEST(MoveInto, AcrossFileSystemsCopiesThenRemoves) {
     OtherFileSystemDir other;
     if (!other.ok()) GTEST_SKIP() << "no second file system here";

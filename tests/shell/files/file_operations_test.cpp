@@ -104,20 +104,19 @@ TEST_F(FileOperationsTest, ASecondCutBeforePastingLosesNothing) {
     ASSERT_EQ(ops.CutFiles({Scan("first.tif", "first")}, clipboard), 0);
     const Paths firstCut = clipboard.files;
     ASSERT_EQ(ops.CutFiles({Scan("second.tif", "second")}, clipboard), 0);
-    // The first cut was never pasted: its copy is still there.
-    EXPECT_EQ(ReadFileBytes(firstCut[0]), "first");
+    // The first cut was never pasted: it is back in its folder, not hidden in the work folder.
+    EXPECT_FALSE(PathExists(firstCut[0]));
+    EXPECT_EQ(Names(scans), std::vector<std::string>{"first.tif"});
+    EXPECT_EQ(ReadFileBytes(scans + "/first.tif"), "first");
     ASSERT_EQ(ops.PasteFiles(clipboard, archive), 0);
     EXPECT_EQ(ReadFileBytes(archive + "/second.tif"), "second");
-    FakeClipboard older;
-    older.files = firstCut;
-    ASSERT_EQ(ops.PasteFiles(older, archive), 0);
-    EXPECT_EQ(ReadFileBytes(archive + "/first.tif"), "first");
 
-    // Both cuts were pasted: the next cut clears them and keeps only its own copy.
+    // The second cut was pasted: the next cut clears it and keeps only its own copy and record.
     ASSERT_EQ(ops.CutFiles({Scan("third.tif", "third")}, clipboard), 0);
-    EXPECT_FALSE(PathExists(firstCut[0]));
-    EXPECT_EQ(Names(ops.WorkFolder()).size(), 1u);
+    EXPECT_EQ(Names(ops.WorkFolder()).size(), 2u);
     EXPECT_EQ(ReadFileBytes(clipboard.files[0]), "third");
+    EXPECT_EQ(Names(scans), std::vector<std::string>{"first.tif"});
+    EXPECT_TRUE(prompt.Calls().empty());
 }
 
 TEST_F(FileOperationsTest, APastedCutCanBePastedAgainUntilTheNextCut) {

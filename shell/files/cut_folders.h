@@ -1,0 +1,39 @@
+#pragma once
+// The cuts kept in the work folder "velcut": each cut copies its files into a folder of its
+// own ("cut-XXXXXX") with a record of where each came from (shell/files/cut_record.h). A
+// copy that was never pasted goes back to the folder it was cut from when a paste of it
+// fails, when another cut replaces it and when the program ends or starts again; a copy
+// pasted at least once may go with the next cut.
+
+#include <string>
+#include <vector>
+
+enum class CutReturn {
+    kInPlace,  // back under its own path
+    kBeside,   // its old place was taken: beside it under the name a paste would give
+    kFailed,   // still in the work folder; tried again next time
+};
+
+struct CutReturnNote {
+    CutReturn kind = CutReturn::kInPlace;
+    std::string origin;  // where the file was cut from
+    std::string made;    // kBeside: the path it now has
+    std::string error;   // kFailed: the system's text
+};
+
+// The cut's folder that path lies directly in ("<work>/cut-XXXXXX"), or empty.
+std::string CutFolderOf(const std::string& workFolder, const std::string& path);
+
+// The file's own path as the person knows it: for a copy of a cut, the path it was cut from;
+// for anything else in the work folder its name; any other path as it is.
+std::string CutShownPath(const std::string& workFolder, const std::string& path);
+
+// Records these copies (other paths are ignored) as pasted.
+void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>& paths);
+
+// Returns the never-pasted copies to where they were cut from: only those named in only, or
+// every cut's when only is null. With removePasted, the folders of cuts whose files were all
+// pasted or returned go too (also those of cuts kept without a record, once pasted).
+// notes gets one note per copy returned or tried. Result: the number back in their folders.
+int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
+                   std::vector<CutReturnNote>& notes);

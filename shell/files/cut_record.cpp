@@ -1,0 +1,94 @@
+#include "shell/files/cut_record.h"
+
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace {
+
+// The first line says what the file is; then each entry is three fields ended by NUL (a state
+// letter, the copy's name, the origin), since a path may hold any byte but NUL.
+constexpr std::string_view kHeader = "folvio cut record 1\n";
+constexpr char kOwed = 'o';
+constexpr char kPasted = 'p';
+// A cut's record names the files of one selection; anything far larger is not ours.
+constexpr off_t kMaxRecordBytes = 64 * 1024 * 1024;
+
+bool ValidName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes, bool& missing) {
+    missing = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        return false;
+    }
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecordBytes;
+    char buffer[16384];
+    while (ok) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        ok = bytes.size() <= static_cast<std::size_t>(kMaxRecordBytes);
+    }
+    close(fd);
+    return ok;
+}
+
+// The next NUL-ended field from at; false when none is left whole.
+bool NextField(std::string_view bytes, std::size_t& at, std::string_view& field) {
+    const std::size_t end = bytes.find('\0', at);
+    if (end == std::string_view::npos) return false;
+    field = bytes.substr(at, end - at);
+    at = end + 1;
+    return true;
+}
+
+}  // namespace
+
+std::string CutRecordPath(const std::string& cutFolder) {
+    return cutFolder + ".origin";
+}
+
+int CutRecordRead(const std::string& cutFolder, std::vector<CutEntry>& entries) {
+    entries.clear();
+    std::string bytes;
+    bool missing = false;
+    if (!ReadWhole(CutRecordPath(cutFolder), bytes, missing)) return missing ? 1 : -1;
+    const std::string_view all = bytes;
+    if (all.substr(0, kHeader.size()) != kHeader) return -1;
+    std::size_t at = kHeader.size();
+    while (at < all.size()) {
+        std::string_view state;
+        std::string_view name;
+        std::string_view origin;
+        if (!NextField(all, at, state) || !NextField(all, at, name) || !NextField(all, at, origin)) return -1;
+        const bool known = state.size() == 1 && (state[0] == kOwed || state[0] == kPasted);
+        if (!known || !ValidName(name) || origin.empty() || origin[0] != '/') return -1;
+        entries.push_back({std::string(name), std::string(origin), state[0] == kPasted});
+    }
+    return 0;
+}
+
+bool CutRecordWrite(const std::string& cutFolder, const std::vector<CutEntry>& entries) {
+    std::string bytes(kHeader);
+    for (const CutEntry& e : entries) {
+        bytes.push_back(e.pasted ? kPasted : kOwed);
+        bytes.push_back('\0');
+        bytes.append(e.copyName);
+        bytes.push_back('\0');
+        bytes.append(e.origin);
+        bytes.push_back('\0');
+    }
+    return ReplaceFileWhole(CutRecordPath(cutFolder), bytes);
+}

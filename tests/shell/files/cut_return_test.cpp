@@ -1,0 +1,387 @@
+// A cut file that was never pasted must never stay hidden in the work folder: it goes back
+// where it was cut from when its paste fails, when another cut replaces it, and when the
+// program ends or starts after a crash. Each case checks every file's bytes afterwards and
+// what the person was told.
+#include "shell/files/cut_folders.h"
+#include "shell/files/cut_record.h"
+#include "shell/files/file_operations.h"
+
+#include "platform/paths.h"
+#include "tests/support/prompt_recorder.h"
+#include "tests/support/scratch_mount.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Paths = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;  // name (below the folder) -> bytes
+
+// Every regular file below folder, with its bytes; folders are walked, links not followed.
+void Collect(const std::string& folder, const std::string& prefix, Files& files) {
+    DIR* d = opendir(folder.c_str());
+    if (d == nullptr) return;
+    while (const dirent* e = readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        const std::string path = folder + "/" + n;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            Collect(path, prefix + n + "/", files);
+        } else if (S_ISREG(st.st_mode)) {
+            files[prefix + n] = ReadFileBytes(path);
+        }
+    }
+    closedir(d);
+}
+
+Files FilesIn(const std::string& folder) {
+    Files files;
+    Collect(folder, "", files);
+    return files;
+}
+
+// Copies in the work folder: its regular files without the cuts' records.
+Files CopiesIn(const std::string& work) {
+    Files copies;
+    for (const auto& [name, bytes] : FilesIn(work)) {
+        if (name.size() < 7 || name.compare(name.size() - 7, 7, ".origin") != 0) copies[name] = bytes;
+    }
+    return copies;
+}
+
+std::vector<std::string> CopyBytes(const Files& copies) {
+    std::vector<std::string> bytes;
+    for (const auto& [name, b] : copies) bytes.push_back(b);
+    return bytes;
+}
+
+class FakeClipboard : public IFileClipboard {
+public:
+    int PutFiles(const Paths& paths) override {
+        files = paths;
+        return 0;
+    }
+    int GetFiles(Paths& paths) override {
+        paths = files;
+        return files.empty() ? 1 : 0;
+    }
+    bool HasFiles() override { return !files.empty(); }
+    Paths files;
+};
+
+// A folder whose path leaves room below kPathMax for "/a.tif" and no more: a paste into it
+// fails for every longer name, whoever runs the test (root included).
+std::string NarrowFolder(const TempDir& dir) {
+    const std::size_t want = kPathMax - 1 - std::strlen("/a.tif");
+    std::string path = dir.MakeFolder("narrow");
+    while (path.size() < want) {
+        const std::size_t step = std::min<std::size_t>(200, want - path.size() - 1);
+        path += "/" + std::string(step, 'n');
+        if (mkdir(path.c_str(), 0700) != 0) return {};
+    }
+    return path;
+}
+
+struct World {
+    TempDir dir{"folvio-cutback-"};
+    std::string program = dir.MakeFolder("program");
+    std::string scans = dir.MakeFolder("scans");
+    std::string archive = dir.MakeFolder("archive");
+    CFileOperations ops{program};
+    FakeClipboard clipboard;
+
+    std::string Scan(const std::string& name) const { return scans + "/" + name; }
+    int Cut(const Paths& names) {
+        Paths paths;
+        for (const auto& n : names) paths.push_back(Scan(n));
+        return ops.CutFiles(paths, clipboard);
+    }
+};
+
+std::string Returned(const std::string& path) {
+    return "切り取った " + path + " を元のフォルダへ戻しました。";
+}
+
+TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
+    const std::string tooLong = std::strerror(ENAMETOOLONG);
+    struct Case {
+        const char* why;
+        std::function<void(World&)> act;
+        Files scans;
+        Files archive;
+        std::vector<std::string> copies;  // bytes of the copies left in the work folder
+        std::function<std::vector<std::string>(const World&)> told;
+    };
+    const Case cases[] = {
+        {"a paste into a folder whose parent is a file fails: both files are back at once",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif", "b.tif"}), 0);
+             EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive + "/note.txt/inner"), kFileOpNoTarget);
+         },
+         {{"a.tif", "pages a"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
+         {{"note.txt", "note"}},
+         {},
+         [](const World& w) {
+             return std::vector<std::string>{std::string(kMsgNoTarget) + "\n\n" + Returned(w.Scan("a.tif")) +
+                                             "\n" + Returned(w.Scan("b.tif"))};
+         }},
+        {"a paste that fails part-way: the pasted file stays pasted, the rest go back",
+         [](World& w) {
+             const std::string narrow = NarrowFolder(w.dir);
+             ASSERT_FALSE(narrow.empty());
+             ASSERT_EQ(w.Cut({"a.tif", "b-long.tif"}), 0);
+             EXPECT_EQ(w.ops.PasteFiles(w.clipboard, narrow), kFileOpCopyFailed);
+             EXPECT_EQ(ReadFileBytes(narrow + "/a.tif"), "pages a");
+             ASSERT_EQ(unlink((narrow + "/a.tif").c_str()), 0);
+             // At the end the pasted one is not brought back: the person has it where they put it.
+             w.ops.ReturnCutFiles();
+         },
+         {{"b-long.tif", "pages b-long"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
+         {{"note.txt", "note"}},
+         {"pages a"},
+         [tooLong](const World& w) {
+             return std::vector<std::string>{w.Scan("b-long.tif") + " を移動できませんでした。\n" + tooLong +
+                                             "\n\n" + Returned(w.Scan("b-long.tif"))};
+         }},
+        {"a second cut before any paste: the first file is back, the second on the clipboard",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             ASSERT_EQ(w.Cut({"b.tif"}), 0);
+         },
+         {{"a.tif", "pages a"}, {"c.tif", "pages c"}},
+         {{"note.txt", "note"}},
+         {"pages b"},
+         [](const World&) { return std::vector<std::string>{}; }},
+        {"a second cut after a paste: the pasted file's copy goes, nothing comes back",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+             ASSERT_EQ(w.Cut({"b.tif"}), 0);
+             ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+         },
+         {{"c.tif", "pages c"}},
+         {{"a.tif", "pages a"}, {"b.tif", "pages b"}, {"note.txt", "note"}},
+         {"pages b"},
+         [](const World&) { return std::vector<std::string>{}; }},
+        {"the program ends with a cut never pasted: the file is back",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif", "b.tif"}), 0);
+             EXPECT_EQ(w.ops.ReturnCutFiles(), 2);
+         },
+         {{"a.tif", "pages a"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
+         {{"note.txt", "note"}},
+         {},
+         [](const World&) { return std::vector<std::string>{}; }},
+        {"its old place was taken meanwhile: it goes beside under the name a paste would give",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             w.dir.Write("scans/a.tif", "a newer a");
+             EXPECT_EQ(w.ops.ReturnCutFiles(), 1);
+         },
+         {{"a (2).tif", "pages a"}, {"a.tif", "a newer a"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
+         {{"note.txt", "note"}},
+         {},
+         [](const World& w) {
+             return std::vector<std::string>{"切り取った " + w.Scan("a.tif") +
+                                             " の元の場所には別のファイルがあるため、" + w.Scan("a (2).tif") +
+                                             " として戻しました。"};
+         }},
+        {"taken place and a failed paste: told where it went in the same message",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             w.dir.Write("scans/a.tif", "a newer a");
+             EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive + "/note.txt"), kFileOpNoTarget);
+         },
+         {{"a (2).tif", "pages a"}, {"a.tif", "a newer a"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
+         {{"note.txt", "note"}},
+         {},
+         [](const World& w) {
+             return std::vector<std::string>{std::string(kMsgNoTarget) + "\n\n切り取った " + w.Scan("a.tif") +
+                                             " の元の場所には別のファイルがあるため、" + w.Scan("a (2).tif") +
+                                             " として戻しました。"};
+         }},
+        {"the same bytes already back at the origin (a crash before the delete): no second file",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             w.dir.Write("scans/a.tif", "pages a");
+             EXPECT_EQ(w.ops.ReturnCutFiles(), 1);
+         },
+         {{"a.tif", "pages a"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
+         {{"note.txt", "note"}},
+         {},
+         [](const World&) { return std::vector<std::string>{}; }},
+        {"the next start after a crash: a new program returns what the last one's cut owed",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             CFileOperations nextStart(w.program + "/");
+             EXPECT_EQ(nextStart.ReturnCutFiles(), 1);
+         },
+         {{"a.tif", "pages a"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
+         {{"note.txt", "note"}},
+         {},
+         [](const World&) { return std::vector<std::string>{}; }},
+        {"a pasted file is not brought back at the end, and stays pasteable until the next cut",
+         [](World& w) {
+             ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+             EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
+             ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+         },
+         {{"b.tif", "pages b"}, {"c.tif", "pages c"}},
+         {{"a (2).tif", "pages a"}, {"a.tif", "pages a"}, {"note.txt", "note"}},
+         {"pages a"},
+         [](const World&) { return std::vector<std::string>{}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        World w;
+        w.dir.Write("scans/a.tif", "pages a");
+        w.dir.Write("scans/b.tif", "pages b");
+        w.dir.Write("scans/b-long.tif", "pages b-long");
+        w.dir.Write("scans/c.tif", "pages c");
+        w.dir.Write("archive/note.txt", "note");
+        CScopedPromptRecorder prompt;
+        c.act(w);
+        Files scans = c.scans;
+        scans.emplace("b-long.tif", "pages b-long");  // only one case cuts it, and it comes back
+        EXPECT_EQ(FilesIn(w.scans), scans);
+        EXPECT_EQ(FilesIn(w.archive), c.archive);
+        EXPECT_EQ(CopyBytes(CopiesIn(w.ops.WorkFolder())), c.copies);
+        std::vector<std::string> texts;
+        for (const auto& call : prompt.Calls()) {
+            texts.push_back(call.text);
+            EXPECT_EQ(call.text.find("velcut"), std::string::npos) << call.text;
+        }
+        EXPECT_EQ(texts, c.told(w));
+    }
+}
+
+TEST(CutReturn, AFileThatCannotGoBackIsKeptToldOfAndTriedAgain) {
+    World w;
+    w.dir.Write("scans/a.tif", "pages a");
+    CScopedPromptRecorder prompt;
+    ASSERT_EQ(w.Cut({"a.tif"}), 0);
+    // Its folder went and a file took the folder's name: nothing can go there.
+    ASSERT_EQ(rmdir(w.scans.c_str()), 0);
+    w.dir.Write("scans", "not a folder");
+    EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    const std::string told = prompt.Calls()[0].text;
+    EXPECT_EQ(told.rfind("切り取った " + w.Scan("a.tif") + " を元のフォルダへ戻せませんでした。", 0), 0u)
+        << told;
+    EXPECT_EQ(told.find("velcut"), std::string::npos) << told;
+    EXPECT_EQ(CopyBytes(CopiesIn(w.ops.WorkFolder())), std::vector<std::string>{"pages a"});
+
+    // The next start finds the way clear again.
+    ASSERT_EQ(unlink(w.scans.c_str()), 0);
+    prompt.Clear();
+    CFileOperations nextStart(w.program);
+    EXPECT_EQ(nextStart.ReturnCutFiles(), 1);
+    EXPECT_EQ(FilesIn(w.scans), (Files{{"a.tif", "pages a"}}));
+    EXPECT_TRUE(FilesIn(w.ops.WorkFolder()).empty());
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST(CutReturn, WhatCannotBeTracedIsLeftAsItIs) {
+    World w;
+    CScopedPromptRecorder prompt;
+    const std::string work = w.ops.WorkFolder();
+    // A damaged record, a cut kept without a record (its origin unknown) and one marked
+    // pasted: only the last may go, and only at a cut.
+    w.dir.Write("program/velcut/cut-damaged/a.tif", "damaged a");
+    w.dir.Write("program/velcut/cut-damaged.origin", "folvio cut record 1\no");
+    w.dir.Write("program/velcut/cut-unknown/b.tif", "unknown b");
+    w.dir.Write("program/velcut/cut-pasted/c.tif", "pasted c");
+    w.dir.Write("program/velcut/cut-pasted.pasted", "");
+    const Files before = FilesIn(work);
+    EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
+    EXPECT_EQ(FilesIn(work), before);
+
+    w.dir.Write("scans/d.tif", "pages d");
+    ASSERT_EQ(w.Cut({"d.tif"}), 0);
+    const Files after = FilesIn(work);
+    EXPECT_EQ(after.count("cut-damaged/a.tif"), 1u);
+    EXPECT_EQ(after.count("cut-unknown/b.tif"), 1u);
+    EXPECT_EQ(after.count("cut-pasted/c.tif"), 0u);
+    EXPECT_EQ(after.count("cut-pasted.pasted"), 0u);
+    EXPECT_TRUE(FilesIn(w.scans).empty());
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST(CutReturn, ACutWhoseOriginalsCannotBeDeletedLeavesNoSecondFileBehind) {
+    TmpfsMount mount(256);
+    if (!mount.ok()) GTEST_SKIP() << "this test may not mount a file system";
+    TempDir dir{"folvio-cutback-"};
+    for (const char* name : {"a.tif", "b.tif"}) {
+        std::ofstream(mount.path() + "/" + name, std::ios::binary) << "pages " << name;
+    }
+    ASSERT_TRUE(mount.RemountReadOnly());
+    CFileOperations ops(dir.MakeFolder("program"));
+    FakeClipboard clipboard;
+    CScopedPromptRecorder prompt;
+    const std::string a = mount.path() + "/a.tif";
+    EXPECT_EQ(ops.CutFiles({a, mount.path() + "/b.tif"}, clipboard), kFileOpRemoveFailed);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text.rfind(a + " を削除できませんでした。\n", 0), 0u);
+    // Both are still where they were: nothing comes back beside them at the end.
+    EXPECT_EQ(ops.ReturnCutFiles(), 1);
+    EXPECT_EQ(FilesIn(mount.path()), (Files{{"a.tif", "pages a.tif"}, {"b.tif", "pages b.tif"}}));
+    EXPECT_EQ(prompt.Calls().size(), 1u);
+}
+
+TEST(CutRecord, KeepsAnyPathAndRefusesDamage) {
+    TempDir dir{"folvio-cutrecord-"};
+    const std::string cut = dir.MakeFolder("cut-abc");
+    const std::vector<CutEntry> written = {
+        {"a.tif", "/scans/a.tif", false},
+        {"b (2).tif", "/scans/new\nline/tab\there/b.tif", true},
+        {"c.tif", "/スキャン/ｱｰｶｲﾌﾞ/c.tif", false},
+    };
+    ASSERT_TRUE(CutRecordWrite(cut, written));
+    std::vector<CutEntry> read;
+    ASSERT_EQ(CutRecordRead(cut, read), 0);
+    ASSERT_EQ(read.size(), written.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].copyName, written[i].copyName);
+        EXPECT_EQ(read[i].origin, written[i].origin);
+        EXPECT_EQ(read[i].pasted, written[i].pasted);
+    }
+
+    struct Case {
+        std::string bytes;
+        int expected;
+        const char* why;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"folvio cut record 1\n"s, 0, "a cut whose files were all returned"},
+        {"folvio cut record 2\n"s, -1, "a version we do not know"},
+        {"folvio cut record 1\no\0a.tif\0/x/a.tif"s, -1, "the last field cut short"},
+        {"folvio cut record 1\nx\0a.tif\0/x/a.tif\0"s, -1, "an unknown state"},
+        {"folvio cut record 1\no\0../a.tif\0/x/a.tif\0"s, -1, "a copy name that leaves the folder"},
+        {"folvio cut record 1\no\0a.tif\0x/a.tif\0"s, -1, "a relative origin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dir.Write("cut-abc.origin", c.bytes);
+        EXPECT_EQ(CutRecordRead(cut, read), c.expected);
+    }
+    EXPECT_EQ(CutRecordRead(dir.File("cut-none"), read), 1);
+}
+
+}  // namespace
