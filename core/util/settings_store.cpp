@@ -211,6 +211,7 @@ int CSettingsStore::LoadListSettings(int list, ListViewSettings& out) {
         int width = IniGetInt(section, ColumnKey(i), 0, ini);
         if (width < 1 || (i < 2 && width > kWideColumnMax)) {
             width = i < 2 ? kWideColumnDefault : kColumnDefault;
+            out.abColDefault[i] = true;
         } else if (i >= 2 && width > kColumnMax) {
             width = kColumnMax;
         }

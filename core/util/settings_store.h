@@ -44,6 +44,10 @@ struct ListViewSettings {
     int nSortDir = 0;                   // sort direction
     int nCols = 0;                      // width entries filled by a load (100)
     int anColWidth[kListColumns] = {};  // "nColxy_0" .. "nColxy_99", pixels
+    // True where no one chose the width: the file held none (the load's stand-in is in
+    // anColWidth) or a list filled in its column's default. A list lays such a column out at
+    // its own default for the font it shows; a width the user dragged clears the flag.
+    bool abColDefault[kListColumns] = {};
 };
 
 // [zoom_file] and [zoom_page]: the zoom part of a page view state.
@@ -108,7 +112,8 @@ public:
     int SaveSortState(int list, int sortNo, int sortDir, SettingsBlock& block);
     int SaveColumnWidths(int list, const ListViewSettings& lv);
     // Widths below 1 read as 128 (columns 0 and 1) or 60; from column 2 on, widths above
-    // 256 read as 256; columns 0 and 1 take up to 32767, anything wider reads as 128.
+    // 256 read as 256; columns 0 and 1 take up to 32767, anything wider reads as 128. A width
+    // read as 128 or 60 for want of a usable one is flagged in abColDefault.
     int LoadListSettings(int list, ListViewSettings& out);
     int LoadThumbSettings(ThumbSettings& out);
     int SaveThumbSettings(ThumbSettings& ts);

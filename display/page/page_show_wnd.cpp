@@ -77,6 +77,7 @@ void CPageShowWnd::PlaceBars() {
     }
     m_hbar->Show(l.hbarShown);
     m_vbar->Show(l.vbarShown);
+    PlaceSlidersWhenShown(this, OwnScrollBars{m_hbar, m_vbar}, m_slidersPending);
 }
 
 void CPageShowWnd::SyncView() {

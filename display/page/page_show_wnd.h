@@ -102,4 +102,5 @@ private:
     bool m_dragging = false;
     wxPoint m_lastMouse;
     bool m_relayoutPending = false;
+    bool m_slidersPending = false;
 };

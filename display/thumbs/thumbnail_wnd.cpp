@@ -129,6 +129,7 @@ void CThumbnailWnd::PlaceBars() {
     }
     m_hbar->Show(hbar);
     m_vbar->Show(vbar);
+    PlaceSlidersWhenShown(this, OwnScrollBars{m_hbar, m_vbar}, m_slidersPending);
 }
 
 void CThumbnailWnd::SyncView() {

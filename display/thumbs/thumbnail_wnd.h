@@ -90,6 +90,7 @@ private:
     wxScrollBar* m_vbar = nullptr;
     wxFont m_captionFont;
     bool m_dragPosted = false;
+    bool m_slidersPending = false;
     // Screen bitmaps of the thumbnails painted last, so that a repaint converts nothing;
     // only those in view are kept.
     std::unordered_map<const ThumbRecord*, CachedBitmap> m_bitmaps;

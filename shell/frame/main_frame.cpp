@@ -322,7 +322,7 @@ void CMainFrame::SetListSelected(int flag) {
 void CMainFrame::SetCurrentFolder(const std::string& path) {
     m_currentFolder = path;
     CCtrlHelper helper;
-    helper.MoveComboStringToTop(m_address, path, 1, 1);
+    helper.MoveComboStringToTop(m_address, m_addressNames.Shown(path), 1, 1);
     helper.SaveComboHistory(m_address, HistoryPath());
 }
 
@@ -390,7 +390,8 @@ void CMainFrame::OnAddressEnter() {
     if (GetAddressText(text) < 0) {
         return;
     }
-    switch (CheckAddress(text)) {
+    const std::string path = m_addressNames.PathOf(text);
+    switch (CheckAddress(path)) {
         case AddressCheck::Empty:
             return;
         case AddressCheck::TooLong:
@@ -398,7 +399,7 @@ void CMainFrame::OnAddressEnter() {
             PromptShow(AddressNotFoundMessage(text), "", kPromptOk);
             return;
         case AddressCheck::Folder:
-            NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(text.c_str()));
+            NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(path.c_str()));
             return;
     }
 }
@@ -410,13 +411,14 @@ int CMainFrame::GoToAddress(int show) {
     const int index = show != 0 ? m_address->GetSelection() : wxNOT_FOUND;
     const std::string text = index != wxNOT_FOUND ? ToUtf8(m_address->GetString(static_cast<unsigned>(index)))
                                                   : ToUtf8(m_address->GetValue());
-    if (CheckAddress(text) == AddressCheck::Folder) {
+    const std::string path = m_addressNames.PathOf(text);
+    if (CheckAddress(path) == AddressCheck::Folder) {
         if (index != wxNOT_FOUND) {
             m_address->SetSelection(index);
         }
         m_address->Dismiss();
         ShowFolderTree();
-        NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(text.c_str()));
+        NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(path.c_str()));
         return 0;
     }
     if (show != 0) {
@@ -431,11 +433,12 @@ int CMainFrame::GoToAddress(int show) {
     for (unsigned i = 0; i < m_address->GetCount(); ++i) {
         entries.push_back(ToUtf8(m_address->GetString(i)));
     }
-    const int current = FindAddressEntry(entries, m_currentFolder);
+    const std::string shown = m_addressNames.Shown(m_currentFolder);
+    const int current = FindAddressEntry(entries, shown);
     if (current >= 0) {
         m_address->SetSelection(current);
     } else {
-        m_address->SetValue(ToWx(m_currentFolder));
+        m_address->SetValue(ToWx(shown));
     }
     return -1;
 }

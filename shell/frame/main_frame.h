@@ -10,6 +10,7 @@
 #include "core/util/app_util.h"
 #include "core/util/settings_store.h"
 #include "display/window_messages.h"
+#include "shell/address/address_names.h"
 #include "shell/command_ids.h"
 #include "shell/frame/library_dialogs.h"
 #include "shell/frame/window_settings.h"
@@ -398,6 +399,7 @@ private:
     std::unique_ptr<IMessageSink> m_imageRelay;
 
     std::string m_currentFolder;
+    CAddressNames m_addressNames;  // the folders behind the bar's texts
     int m_leftMode = DISPLAY_FOLDERS;
     int m_rightMode = DISPLAY_FILELIST;
     int m_fileRow = -1;

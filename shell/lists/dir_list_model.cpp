@@ -61,7 +61,8 @@ int CDirListModel::ApplySettings(const DirListSettings& settings) {
 
 void CDirListModel::SetupColumns() {
     m_columns.clear();
-    ListColumnBuilder add(m_columns, m_settings.list);
+    ListColumnBuilder add(m_columns, m_settings.list, kListFallbackWidth,
+                          m_display != nullptr ? m_display->FontMeasure() : ListFontMeasure{});
     for (const DirColumnDef& def : kDirFixedColumns) {
         add.Add(def.caption, def.format, def.width);
     }

@@ -157,13 +157,14 @@ int CountKindsOf(int countFormat) {
 }
 
 FileColumnLayout BuildFileColumns(const FileColumnDef* table, int tableRows, int countFormat, int colourSplit,
-                                  const std::vector<PaperForm>& forms, ListViewSettings& lv) {
+                                  const std::vector<PaperForm>& forms, ListViewSettings& lv,
+                                  const ListFontMeasure& font) {
     FileColumnLayout l;
     l.table = table;
     l.tableRows = tableRows;
     l.countFormat = countFormat;
     l.kinds = countFormat == 0 ? 1 : CountKindsOf(countFormat);
-    ListColumnBuilder add(l.columns, lv, kCountColumnWidth);
+    ListColumnBuilder add(l.columns, lv, kCountColumnWidth, font);
     if (countFormat == 0) {
         BuildSimple(l, add, forms);
     } else if (SplitApplies(countFormat, colourSplit)) {

@@ -97,11 +97,13 @@ struct FileColumnLayout {
     CountColumnCell CountCell(int column, int formCount) const;
 };
 
-// Builds every column. Widths come from lv (by position) when at least 1; otherwise the
-// default is used and stored there; positions from 100 on take 60 and are not stored.
-// lv.nCols becomes the number of columns below position 100.
+// Builds every column. Widths come from lv (by position) when at least 1 and not flagged as
+// a default; otherwise the default for the font is used and stored there; positions from 100
+// on take 60 for the font and are not stored. lv.nCols becomes the number of columns below
+// position 100.
 FileColumnLayout BuildFileColumns(const FileColumnDef* table, int tableRows, int countFormat, int colourSplit,
-                                  const std::vector<PaperForm>& forms, ListViewSettings& lv);
+                                  const std::vector<PaperForm>& forms, ListViewSettings& lv,
+                                  const ListFontMeasure& font = {});
 
 // The group a count column of kind r reads in a count layout ("(総数)", "(ﾓﾉｸﾛ)", "(ｶﾗｰ)").
 CountGroup CountGroupOfKind(int countFormat, int kind);

@@ -5,9 +5,6 @@
 #include "platform/text.h"
 #include "shell/lists/list_text.h"
 
-#include <cstdio>
-#include <ctime>
-
 namespace {
 
 constexpr const char* kReadMark = "*";
@@ -18,20 +15,6 @@ void AppendSizeKb(std::string& out, uint64_t bytes) {
     std::string text;
     CAppUtil::FormatThousands(static_cast<int64_t>(kb), "KB", text);
     out += text;
-}
-
-void AppendLocalTime(std::string& out, FileTime t) {
-    const time_t seconds = static_cast<time_t>(FileTimeToUnixSeconds(t));
-    struct tm local {};
-    if (localtime_r(&seconds, &local) == nullptr) {
-        return;
-    }
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%4d/%02d/%02d %02d:%02d", local.tm_year + 1900,
-                                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
-    if (n > 0) {
-        out.append(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
-    }
 }
 
 // The mark shown where a page count is 0 or less: "*" unless the record was read and has pages.
@@ -99,7 +82,7 @@ void CFileListModel::FixedCellText(int row, int kind, std::string& out) const {
             AppendSizeKb(out, r->fd.Size());
             break;
         case kFileColDate:
-            AppendLocalTime(out, r->fd.ftLastWriteTime);
+            AppendListTime(out, r->fd.ftLastWriteTime);
             break;
         case kFileColPages:
             if (r->pages > 0) {

@@ -36,7 +36,9 @@ void CFileListModel::SelectColumnTable() {
 
 void CFileListModel::SetupColumns() {
     m_forms.LoadForms(nullptr);
-    m_layout = BuildFileColumns(m_table, m_tableRows, m_countFormat, m_colourSplit, m_forms.Forms(), m_lv);
+    const ListFontMeasure font = m_display != nullptr ? m_display->FontMeasure() : ListFontMeasure{};
+    m_layout =
+        BuildFileColumns(m_table, m_tableRows, m_countFormat, m_colourSplit, m_forms.Forms(), m_lv, font);
     if (m_display != nullptr) {
         m_display->SetColumns(m_layout.columns);
     }

@@ -12,19 +12,40 @@ struct ListViewSettings;
 inline constexpr int kColumnLeft = 0;
 inline constexpr int kColumnRight = 1;
 
+// The width of a column at a position beyond what the settings hold, at the reference font.
+inline constexpr int kListFallbackWidth = 60;
+
 struct ListColumn {
     std::string caption;
     int format = kColumnLeft;  // kColumnLeft or kColumnRight
     int width = 60;            // pixels
 };
 
+// How wide a list's font writes, in pixels: the ten digits "0123456789" and the five
+// full-width characters "頁数高幅日". The lists' default widths are for a font that writes
+// them in 60 pixels each (6-pixel digits, 12-pixel full-width characters).
+inline constexpr int kReferenceDigitsPx = 60;
+inline constexpr int kReferenceWideCharsPx = 60;
+struct ListFontMeasure {
+    int digitsPx = kReferenceDigitsPx;
+    int wideCharsPx = kReferenceWideCharsPx;
+};
+
+// A column's default width for the font: scaled up by the larger of the font's two ratios to
+// the reference (digits fill the cells, full-width characters the captions), rounded up, so
+// a default column shows what it showed at the reference font. Never narrower than width; a
+// measure below 1 counts as the reference.
+int DefaultColumnWidth(int width, const ListFontMeasure& font);
+
 // Appends columns in position order, taking each width from the settings copy: a stored
-// width of at least 1 wins; otherwise the default is used and stored. Positions from 100 on
-// (beyond what the settings hold) take the fallback width and store nothing. The settings'
-// column count becomes the number of columns below position 100.
+// width of at least 1 that the settings do not flag as a default wins; otherwise the
+// column's default for the font is used and stored, flagged as a default. Positions from 100
+// on (beyond what the settings hold) take the fallback width for the font and store nothing.
+// The settings' column count becomes the number of columns below position 100.
 class ListColumnBuilder {
 public:
-    ListColumnBuilder(std::vector<ListColumn>& columns, ListViewSettings& lv, int fallbackWidth = 60);
+    ListColumnBuilder(std::vector<ListColumn>& columns, ListViewSettings& lv,
+                      int fallbackWidth = kListFallbackWidth, ListFontMeasure font = {});
     void Add(std::string caption, int format, int defaultWidth);
     int Next() const { return static_cast<int>(m_columns.size()); }
 
@@ -32,10 +53,12 @@ private:
     std::vector<ListColumn>& m_columns;
     ListViewSettings& m_lv;
     int m_fallback;
+    ListFontMeasure m_font;
 };
 
 // A column the user dragged to a new width: stored by position in the settings copy (within
-// the positions it holds) and in the column. False when the column does not exist.
+// the positions it holds, no longer flagged as a default) and in the column. False when the column does not
+// exist.
 bool StoreColumnWidth(std::vector<ListColumn>& columns, ListViewSettings& lv, int column, int width);
 
 // The window that shows a list: told the row count before any row it could ask for goes,
@@ -47,6 +70,8 @@ public:
     virtual void SetColumns(const std::vector<ListColumn>& columns) = 0;
     // The header's sort arrow: direction 1 ascending, -1 descending; column -1 shows none.
     virtual void SetSortArrow(int column, int direction) = 0;
+    // The measure of the font the rows and the header are written in.
+    virtual ListFontMeasure FontMeasure() const { return {}; }
 };
 
 // The arrow a header shows for a sort: the sort column when it exists and the direction is

@@ -40,6 +40,13 @@ void CReportListCtrl::SetColumns(const std::vector<ListColumn>& columns) {
     m_arrowDir = 0;
 }
 
+ListFontMeasure CReportListCtrl::FontMeasure() const {
+    ListFontMeasure m;
+    GetTextExtent("0123456789", &m.digitsPx, nullptr);
+    GetTextExtent(wxString::FromUTF8("頁数高幅日"), &m.wideCharsPx, nullptr);
+    return m;
+}
+
 void CReportListCtrl::SetSortArrow(int column, int direction) {
     const bool shown = column >= 0 && column < GetColumnCount() && direction != 0;
     m_arrowColumn = shown ? column : -1;

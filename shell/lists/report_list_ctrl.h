@@ -22,6 +22,7 @@ public:
     void SetRowCount(int rows) override;
     void SetColumns(const std::vector<ListColumn>& columns) override;
     void SetSortArrow(int column, int direction) override;
+    ListFontMeasure FontMeasure() const override;
 
     // The selected rows in row order; the first of them, or -9 when none is.
     std::vector<int> SelectedRows() const;

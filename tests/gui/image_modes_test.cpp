@@ -15,6 +15,7 @@
 #include "tests/display/page/page_fixtures.h"
 #include "tests/gui/gui_support.h"
 #include "tests/gui/main_window_fixture.h"
+#include "tests/gui/scroll_bar_view.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -348,6 +349,49 @@ TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneCh
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(frame->FileRow(), 1);
     EXPECT_TRUE(prompts.Calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A page shown at 800 % and scrolled to its bottom right; the file list, another file, the
+// whole file again: its page starts at the top left, and so do the bars' sliders on the
+// screen (GTK drew them where the last file's view was until the next scroll).
+TEST_F(ImageModesTest, TheBarsShowWhereAnotherFilesPageStarts) {
+    Open();
+    GoTo(folder);
+    SelectFile(0);
+    ASSERT_TRUE(Choose(ID_VIEW_WHOLEFILE));
+    ASSERT_TRUE(Choose(ID_ZOOM_800));
+    for (int i = 0; i < 40; ++i) {
+        FileWnd()->ScrollByWheel(-120);
+    }
+    ASSERT_TRUE(Choose(ID_ALIGN_BOTTOM_RIGHT));
+    wxScrollBar* h = guitest::OwnBar(FileWnd(), wxSB_HORIZONTAL);
+    wxScrollBar* v = guitest::OwnBar(FileWnd(), wxSB_VERTICAL);
+    ASSERT_TRUE(h->IsShown());
+    ASSERT_TRUE(v->IsShown());
+    const int vLength = v->GetClientSize().y;
+    const int hLength = h->GetClientSize().x;
+    EXPECT_GT(guitest::SliderOnScreen(v).last, vLength - 6) << "at the bottom";
+    EXPECT_GT(guitest::SliderOnScreen(h).last, hLength - 6) << "at the right";
+
+    ASSERT_TRUE(Choose(ID_VIEW_FILELIST));
+    SelectFile(1);
+    ASSERT_TRUE(Choose(ID_VIEW_WHOLEFILE));
+    EXPECT_EQ(FileWnd()->Model().Layout().vPos, 0);
+    EXPECT_EQ(FileWnd()->Model().Layout().hPos, 0);
+    EXPECT_EQ(v->GetThumbPosition(), 0);
+    ASSERT_TRUE(v->IsShown()) << "the page is as large as the last one";
+    const guitest::SliderSpan vs = guitest::SliderOnScreen(v);
+    const guitest::SliderSpan hs = guitest::SliderOnScreen(h);
+    EXPECT_GE(vs.first, 0);
+    EXPECT_LT(vs.first, 6) << "the slider at the top, where the view is";
+    EXPECT_LT(vs.last, vLength / 2);
+    EXPECT_GE(hs.first, 0);
+    EXPECT_LT(hs.first, 6) << "and at the left";
+    EXPECT_LT(hs.last, hLength / 2);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/views/main_view.h"
 #include "tests/gui/gui_support.h"
 #include "tests/gui/main_window_fixture.h"
+#include "tests/gui/scroll_bar_view.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_folder.h"
@@ -415,6 +416,47 @@ TEST_F(ThumbnailPanesTest, TheThumbnailSettingsReachEveryThumbnailWindow) {
     EXPECT_LT(width, 160) << "the smallest preset";
     EXPECT_LT(RightFiles()->Model().ThumbWidth(), before) << "the shown thumbnails took the new size";
     EXPECT_EQ(RightFiles()->Model().ItemCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// File thumbnails scrolled to their end, then another folder listed: its first thumbnails
+// show, and the bar's slider on the screen is at the top with them.
+TEST_F(ThumbnailPanesTest, TheBarShowsTheFirstThumbnailsOfAnotherFolder) {
+    const std::string many = CanonicalPath(home.MakeFolder("scans/many"));
+    const std::string more = CanonicalPath(home.MakeFolder("scans/more"));
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "/f" + std::to_string(100 + i) + ".tif";
+        ASSERT_TRUE(WriteTiffPages(many + name, Pages{PaperPage(210, 297)}));
+        if (i < 30) {
+            ASSERT_TRUE(WriteTiffPages(more + name, Pages{PaperPage(210, 297)}));
+        }
+    }
+    Open();
+    GoTo(many);
+    Command(ID_VIEW_FILETHUMBS);
+    ASSERT_EQ(RightFiles()->Model().ItemCount(), 40);
+    wxScrollBar* bar = guitest::OwnBar(RightFiles(), wxSB_VERTICAL);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsShown()) << "40 thumbnails are more than the pane holds";
+    for (int i = 0; i < 100; ++i) {
+        RightFiles()->ScrollByWheel(-120);
+    }
+    guitest::Pump();
+    const int length = bar->GetClientSize().y;
+    ASSERT_GT(RightFiles()->Model().ScrollY(), 0);
+    EXPECT_GT(guitest::SliderOnScreen(bar).last, length - 6) << "at the end";
+
+    GoTo(more);
+    ASSERT_EQ(RightFiles()->Model().ItemCount(), 30);
+    EXPECT_EQ(RightFiles()->Model().ScrollY(), 0) << "the first thumbnails show";
+    ASSERT_TRUE(bar->IsShown());
+    const guitest::SliderSpan span = guitest::SliderOnScreen(bar);
+    EXPECT_GE(span.first, 0);
+    EXPECT_LT(span.first, 6) << "the slider at the top, with them";
+    EXPECT_NEAR(span.last, length * bar->GetThumbSize() / bar->GetRange(), 8) << "as long as the view";
 }
 
 }  // namespace

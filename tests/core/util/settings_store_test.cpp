@@ -131,21 +131,23 @@ TEST_F(SettingsStoreTest, ColumnWidthRules) {
     store.LoadListSettings(1, lv);
     struct Case {
         int column, width;
+        bool isDefault;  // the file held no usable width: a list may lay the column out itself
         const char* why;
     };
     const Case cases[] = {
-        {0, 900, "the first two columns may be wider than the others"},
-        {1, 128, "an unset first column is 128 wide"},
-        {2, 256, "256 is the widest other column"},
-        {3, 60, "a negative width is unset"},
-        {4, 60, "an absent width is 60"},
-        {5, 256, "300 is cut to 256"},
-        {6, 256, "257 is cut to 256"},
-        {99, 77, "the last column is read too"},
+        {0, 900, false, "the first two columns may be wider than the others"},
+        {1, 128, true, "an unset first column is 128 wide"},
+        {2, 256, false, "256 is the widest other column"},
+        {3, 60, true, "a negative width is unset"},
+        {4, 60, true, "an absent width is 60"},
+        {5, 256, false, "300 is cut to 256"},
+        {6, 256, false, "257 is cut to 256"},
+        {99, 77, false, "the last column is read too"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(lv.anColWidth[c.column], c.width);
+        EXPECT_EQ(lv.abColDefault[c.column], c.isDefault);
     }
     EXPECT_EQ(lv.nSortNo, 4);
     EXPECT_EQ(lv.nSortDir, 1);
@@ -155,6 +157,8 @@ TEST_F(SettingsStoreTest, ColumnWidthRules) {
     store.LoadListSettings(0, lv);
     EXPECT_EQ(lv.anColWidth[0], 32767) << "as wide as a window can be";
     EXPECT_EQ(lv.anColWidth[1], 128) << "wider than any window: the default";
+    EXPECT_TRUE(lv.abColDefault[1]);
+    EXPECT_FALSE(lv.abColDefault[0]);
     EXPECT_EQ(lv.anColWidth[2], 256);
     EXPECT_EQ(lv.anColWidth[3], 60);
     store.LoadListSettings(2, lv);

@@ -155,6 +155,57 @@ TEST(FileColumns, WidthsComeFromTheSettingsOrTheirDefaultsWhichAreStored) {
     EXPECT_EQ(l.columns[1].format, kColumnRight);
 }
 
+// The default widths are for a font of 6-pixel digits and 12-pixel full-width characters
+// (DejaVu Sans at 10 points writes "0123456789" in about 84 pixels). A default column grows
+// with the font, so "2026/12/31 23:59" and "高さ(mm)" show whole; a width the user chose stays.
+TEST(FileColumns, DefaultWidthsFollowTheFontAndChosenWidthsStay) {
+    struct Case {
+        ListFontMeasure font;
+        int name, size, date, pages;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{60, 60}, 120, 80, 96, 60, "the reference font: the table's widths"},
+        {{84, 64}, 168, 112, 135, 84, "GTK's 10-point font: digits 1.4 times as wide (96 * 1.4 = 134.4 up)"},
+        {{60, 90}, 180, 120, 144, 90, "wide characters grow more than digits: their ratio counts"},
+        {{120, 120}, 240, 160, 192, 120, "a font twice as large doubles every default"},
+        {{40, 40}, 120, 80, 96, 60, "a smaller font keeps the defaults (never narrower)"},
+        {{0, -3}, 120, 80, 96, 60, "no measure: the reference"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ListViewSettings lv;
+        const FileColumnLayout l = BuildFileColumns(kFileColumnsPlain, 4, 0, 0, A4B5(), lv, c.font);
+        EXPECT_EQ(l.columns[0].width, c.name);
+        EXPECT_EQ(l.columns[1].width, c.size);
+        EXPECT_EQ(l.columns[2].width, c.date);
+        EXPECT_EQ(l.columns[3].width, c.pages);
+        EXPECT_EQ(l.columns[4].width, c.pages) << "a form column's default is 60 too";
+        EXPECT_EQ(lv.anColWidth[2], c.date) << "the default is stored";
+        EXPECT_TRUE(lv.abColDefault[2]);
+    }
+
+    // What the settings file gave: widths the user set stay at any font, the load's stand-ins
+    // (flagged) give way to the column's default for the font.
+    ListViewSettings lv;
+    lv.anColWidth[0] = 90;
+    lv.anColWidth[1] = 128;
+    lv.abColDefault[1] = true;
+    lv.anColWidth[2] = 60;
+    lv.abColDefault[2] = true;
+    FileColumnLayout l = BuildFileColumns(kFileColumnsPlain, 4, 0, 0, A4B5(), lv, {84, 64});
+    EXPECT_EQ(l.columns[0].width, 90) << "set by the user";
+    EXPECT_EQ(l.columns[1].width, 112);
+    EXPECT_EQ(l.columns[2].width, 135);
+
+    // A drag makes the width the user's: a new layout keeps it at another font.
+    ASSERT_TRUE(StoreColumnWidth(l.columns, lv, 2, 100));
+    EXPECT_FALSE(lv.abColDefault[2]);
+    l = BuildFileColumns(kFileColumnsPlain, 4, 0, 0, A4B5(), lv, {120, 120});
+    EXPECT_EQ(l.columns[2].width, 100);
+    EXPECT_EQ(l.columns[1].width, 160) << "still a default";
+}
+
 TEST(FileColumns, KindsOfTheFolderTable) {
     const FileColumnLayout l = Build(0, 0, A4B5(), true);
     const int expected[] = {kFileColFolder, kFileColName, kFileColSize, kFileColDate,

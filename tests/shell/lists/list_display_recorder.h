@@ -22,6 +22,7 @@ public:
         arrowColumn = column;
         arrowDir = direction;
     }
+    ListFontMeasure FontMeasure() const override { return font; }
     void Paint() const {
         std::string text;
         for (int r = 0; r < rows; ++r) {
@@ -43,6 +44,7 @@ public:
     int arrowColumn = -1;
     int arrowDir = 0;
     std::vector<int> counts;
+    ListFontMeasure font;  // the reference font unless a test sets another
 
 private:
     const Model& m_model;

@@ -358,4 +358,19 @@ TEST_F(PageListModelTest, ColumnsTakeStoredWidthsAndReportDraggedOnes) {
     EXPECT_EQ(model.ItemOfColumn(-1), -1);
 }
 
+TEST_F(PageListModelTest, DefaultWidthsFollowTheListsFont) {
+    // Digits 1.5 times as wide as the reference's: "高さ(mm)" and "300.0" need the room.
+    display.font = ListFontMeasure{90, 70};
+    ListViewSettings lv;
+    lv.anColWidth[0] = 33;
+    model.SetListSettings(lv);
+    model.SwitchSubfolderMode(1);
+    ASSERT_EQ(display.columns.size(), 15u);
+    EXPECT_EQ(display.columns[0].width, 33) << "a width of the user's stays";
+    EXPECT_EQ(display.columns[1].width, 192) << "128 * 1.5";
+    EXPECT_EQ(display.columns[11].width, 96) << "高さ(mm): 64 * 1.5";
+    EXPECT_EQ(display.columns[14].width, 60) << "向き: 40 * 1.5";
+    EXPECT_EQ(model.ListSettings().anColWidth[11], 96);
+}
+
 }  // namespace
