@@ -18,6 +18,8 @@
 #include <wx/gauge.h>
 #include <wx/uiaction.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +34,37 @@ namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
 
+// Whether a window manager took over the screen within timeoutMs: it names itself on the root
+// window once it manages the windows that come up.
+bool WindowManagerRunning(int timeoutMs) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    bool running = false;
+    for (int waited = 0; waited < timeoutMs && !running; waited += 50) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            count == 1) {
+            running = true;
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+        if (!running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    XCloseDisplay(display);
+    return running;
+}
+
 class AddressKeysTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -41,10 +74,10 @@ protected:
         char arg0[] = "openbox";
         char arg1[] = "--sm-disable";
         char* argv[] = {arg0, arg1, nullptr};
-        if (posix_spawnp(&wm, "openbox", nullptr, nullptr, argv, environ) == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        } else {
+        if (posix_spawnp(&wm, "openbox", nullptr, nullptr, argv, environ) != 0) {
             wm = -1;
+        } else if (!WindowManagerRunning(10000)) {
+            std::fprintf(stderr, "openbox did not take over the screen\n");
         }
         for (int i = 1; i <= 10; ++i) {
             const std::string name = "scans/box" + std::to_string(i);
@@ -62,8 +95,9 @@ protected:
         frame->SetSize(0, 0, 1000, 700);
         frame->InitialUpdate();
         frame->Show();
-        guitest::PumpUntil([&] { return frame->IsShownOnScreen(); });
-        guitest::Pump();
+        // Placed, mapped and given the keyboard by the window manager before a person acts.
+        guitest::PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 10000);
+        guitest::PumpUntil([] { return false; }, 300);
     }
 
     void TearDown() override {
