@@ -1,7 +1,7 @@
 // The document commands, reached by their keys only: Ctrl+N starts a new document, Ctrl+O
 // opens a file as the document. The document holds no data and reads nothing, so neither
-// changes a list: both run the views' first update again, and an opened file only gives the
-// document its name.
+// changes a list: both run the views' first update again (after which the tree chooses the
+// folder the address bar shows), and an opened file only gives the document its name.
 #include "shell/frame/main_frame.h"
 
 #include "platform/paths.h"
@@ -35,6 +35,16 @@ void CMainFrame::OnFileNew() {
     }
     m_doc.SetTitle(kNewDocumentTitle);
     InitialUpdate();
+    ShowCurrentFolderAgain();
+}
+
+void CMainFrame::ShowCurrentFolderAgain() {
+    // The first update fills the tree afresh with nothing chosen, while the address bar keeps
+    // the folder: the tree chooses it again, and the lists follow the tree as for any choice.
+    const std::string folder = m_currentFolder;
+    if (!folder.empty()) {
+        NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(folder.c_str()));
+    }
 }
 
 void CMainFrame::OnFileOpen() {
@@ -59,4 +69,5 @@ void CMainFrame::OnFileOpen() {
     }
     m_doc.SetTitle(std::string(PathFileName(path)));
     InitialUpdate();
+    ShowCurrentFolderAgain();
 }

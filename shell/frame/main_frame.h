@@ -235,8 +235,9 @@ public:
     using PopupChooser = std::function<int(wxMenu& menu, const wxPoint& client)>;
     void SetPopupChooser(PopupChooser chooser) { m_popupChooser = std::move(chooser); }
 
-    // Ctrl+N: a new document; Ctrl+O: the file chosen names the document. Neither changes a
-    // list: the views run their first update again (frame_document.cpp).
+    // Ctrl+N: a new document; Ctrl+O: the file chosen names the document. Neither reads a
+    // document: the views run their first update again, and the tree, filled afresh, chooses
+    // the folder of the address bar again (frame_document.cpp).
     void OnFileNew();
     void OnFileOpen();
     // Who asks for the file to open (false: cancelled); by default the desktop's file dialog.
@@ -280,6 +281,7 @@ public:
     WindowSettings CurrentWindowSettings() const;
 
 private:
+    void ShowCurrentFolderAgain();
     void CreateBars();
     void CreateAddressBar(wxWindow* parent);
     void CreateClient();

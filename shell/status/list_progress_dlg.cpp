@@ -37,6 +37,7 @@ CListProgressDlg::CListProgressDlg(wxWindow* parent)
     m_gauge->Hide();
     Bind(wxEVT_BUTTON, &CListProgressDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CListProgressDlg::OnCloseWindow, this);
+    Bind(wxEVT_CHAR_HOOK, &CListProgressDlg::OnCharHook, this);
     CentreOnParent();
 }
 
@@ -59,6 +60,11 @@ wxString CListProgressDlg::Line2() const {
 }
 void CListProgressDlg::EnableCancel(bool enable) {
     m_cancel->Enable(enable);
+    // Until now the dialog held nothing that takes the keyboard, so GTK gave the keys to no
+    // widget of it and Escape reached no handler: the button takes them.
+    if (enable && IsShown()) {
+        m_cancel->SetFocus();
+    }
 }
 
 void CListProgressDlg::ResetProgress() {
@@ -103,6 +109,17 @@ void CListProgressDlg::OnCancel(wxCommandEvent&) {
     if (m_cancel->IsThisEnabled()) {
         m_state.Cancel();
     }
+}
+
+void CListProgressDlg::OnCharHook(wxKeyEvent& event) {
+    // Escape is "中止"; a modeless dialog has no loop of its own that would end on it.
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+        if (m_cancel->IsThisEnabled()) {
+            m_state.Cancel();
+        }
+        return;
+    }
+    event.Skip();
 }
 
 void CListProgressDlg::OnCloseWindow(wxCloseEvent& event) {

@@ -1,7 +1,7 @@
 #pragma once
 // The modeless progress window of a file-list scan ("ﾌｧｲﾙﾘｽﾄの作成"). The frame makes it hidden
 // before a listing and shows it only for a folder of more than 1000 files; "中止" asks the
-// scan to stop at its next step.
+// scan to stop at its next step, and so does Escape.
 
 #include "shell/status/list_progress.h"
 
@@ -38,6 +38,7 @@ public:
 private:
     void OnCancel(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     CListProgressState m_state;
     wxStaticText* m_line1 = nullptr;

@@ -160,6 +160,10 @@ void CLumetraView::OnInitialUpdate() {
     m_pageList->Model().SetNameSortFlag(m_settings.nNameSort);
     ShowPanes(m_settings.nRightWho);
     UpdateCaptions();
+    // A new document runs this again over a frame that may still mark another pane.
+    if (m_frame != nullptr) {
+        m_frame->SetRightMode(m_rightMode);
+    }
 }
 
 void CLumetraView::OnSize(wxSizeEvent& event) {
@@ -192,9 +196,15 @@ int CLumetraView::ShowPanes(int mode) {
     for (const auto& pane : m_panes) {
         pane.second->Show(pane.second == shown);
     }
-    if (ModeMarksListSelected(mode) && m_frame != nullptr) {
-        m_frame->SetListSelected(2);
+    if (m_frame != nullptr) {
+        // The frame's menus, toolbar, status texts and progress follow the pane shown from
+        // here on, not from the end of whatever listing or loading the switch goes on to do.
+        m_frame->SetRightMode(mode);
+        if (ModeMarksListSelected(mode)) {
+            m_frame->SetListSelected(2);
+        }
     }
+    UpdateCaptions();
     m_store.SaveRightWho(m_settings, mode);
     return 0;
 }
@@ -260,6 +270,12 @@ int CLumetraView::ShowFileList() {
     }
     m_pendingRow = -1;
     if (m_frame != nullptr) {
+        // The row the list highlights is the current file again: a page list or thumbnail that
+        // reported its own rows deselected meanwhile cleared the frame's file row with its own.
+        const int row = m_fileList->FirstSelected();
+        if (row >= 0 && row < list.GetFileCount()) {
+            m_frame->SelectListRow(0, row);
+        }
         m_frame->UpdateStatus(m_rightMode, 0);
     }
     // The file thumbnails take the new list's order when they are shown next.
@@ -447,8 +463,10 @@ int CLumetraView::UpdateCaptions() {
 
 int CLumetraView::CaptionCount(CountSource source) const {
     switch (source) {
+        // The rows of the last folder stay built until the next listing replaces them: they are
+        // not the folder being listed.
         case CountSource::Files:
-            return m_fileList->Model().GetBuiltRowCount();
+            return m_fileList->Model().IsListed() ? m_fileList->Model().GetBuiltRowCount() : 0;
         case CountSource::Pages:
             return m_pageList->GetDocumentPageCount();
         // The folders below the chosen one: neither the totals row nor the chosen folder's own row.
@@ -531,6 +549,8 @@ void CLumetraView::LoadFolder(const FolderRecord& record) {
     m_currentFile.clear();
     ++m_folderLoads;
     EmptyLists();
+    // While the new folder is read the caption tells its count so far, not the last folder's.
+    UpdateCaptions();
     ListInRightMode(true);
     if (m_frame != nullptr) {
         m_frame->SetCurrentFolder(m_currentFolder);
@@ -544,6 +564,7 @@ void CLumetraView::ReloadFolder(const FolderRecord& record) {
     m_store.ReadSubfolderMode(m_settings.nMode);
     m_record = record;
     EmptyLists();
+    UpdateCaptions();
     ListInRightMode(false);
 }
 

@@ -252,4 +252,25 @@ TEST_F(FileListGuiTest, ARefreshListsTheFolderAgain) {
     EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), "4 個のファイル");
 }
 
+TEST_F(FileListGuiTest, WhileAFolderIsListedTheCaptionCountsItsFilesNotTheLastFolders) {
+    const std::string other = CanonicalPath(home.MakeFolder("scans/2025"));
+    ASSERT_TRUE(WriteTiffPages(other + "/q.tif", Pages{PaperPage(210, 297)}));
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), "3 個のファイル");
+    // What the caption shows each time the listing lets an event through.
+    std::vector<std::string> during;
+    SetDispatchPendingHook([&] {
+        during.push_back(frame->MainView()->Caption()->GetText().utf8_string());
+        return 0;
+    });
+    GoTo(other);
+    SetDispatchPendingHook(nullptr);
+    ASSERT_FALSE(during.empty()) << "the listing let events through";
+    for (const std::string& caption : during) {
+        EXPECT_EQ(caption, "0 個のファイル") << "the new folder, not yet read";
+    }
+    EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), "1 個のファイル");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "display/window_messages.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
@@ -252,7 +253,10 @@ TEST_F(FrameCommandsTest, CtrlNAndCtrlOStartTheViewsAgainAndLeaveTheListsAlone) 
     answer = folder + "/b.tif";
     Command(ID_FILE_OPEN);
     EXPECT_EQ(frame->Document().Title(), "b.tif");
-    EXPECT_FALSE(tree->GetSelection().IsOk()) << "the tree was filled again, no folder chosen";
+    ASSERT_TRUE(tree->GetSelection().IsOk()) << "the tree, filled again, chose the address bar's folder";
+    std::string chosen;
+    tree->GetItemPath(tree->GetSelection(), chosen);
+    EXPECT_EQ(chosen, folder);
     EXPECT_EQ(List()->GetItemCount(), 3) << "the file list is as it was";
     EXPECT_EQ(List()->GetItemText(1, 0).utf8_string(), "b.tif");
     EXPECT_EQ(frame->MainView()->CurrentFolder(), folder);
@@ -271,6 +275,38 @@ TEST_F(FrameCommandsTest, CtrlNAndCtrlOStartTheViewsAgainAndLeaveTheListsAlone) 
     });
     RightClickRow(0);
     EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(FrameCommandsTest, CtrlNInThePageListLeavesMenusTreeAndAddressBarWithTheShownPane) {
+    Open();
+    GoTo(folder);
+    SelectOnly(1);
+    Command(ID_VIEW_PAGELIST);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_PAGELIST);
+
+    // Ctrl+N as a person presses it, in the page list.
+    frame->MainView()->PageList()->SetFocus();
+    guitest::Pump();
+    wxUIActionSimulator().Char('n', wxMOD_CONTROL);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->MainView()->RightMode() != DISPLAY_PAGELIST; }, 5000));
+    guitest::Pump();
+    const int shown = frame->MainView()->RightMode();
+    EXPECT_EQ(frame->RightMode(), shown) << "the frame marks the pane the view shows";
+    EXPECT_TRUE(MenuBarStates("表示(&V)")["ﾌｧｲﾙﾘｽﾄ(&F)"].checked);
+    EXPECT_FALSE(MenuBarStates("表示(&V)")["ﾍﾟｰｼﾞﾘｽﾄ(&A)"].checked);
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(frame->ToolBar()->GetToolState(WxCommandId(ID_VIEW_PAGELIST)));
+    EXPECT_TRUE(frame->ToolBar()->GetToolState(WxCommandId(ID_VIEW_FILELIST)));
+
+    // The tree and the address bar show the same folder, and the list is that folder's.
+    CFolderTreeCtrl* tree = frame->LeftView()->Tree();
+    ASSERT_TRUE(tree->GetSelection().IsOk());
+    std::string chosen;
+    tree->GetItemPath(tree->GetSelection(), chosen);
+    EXPECT_EQ(chosen, folder);
+    EXPECT_EQ(frame->AddressCombo()->GetValue().utf8_string(), folder);
+    EXPECT_EQ(List()->GetItemCount(), 3);
     EXPECT_TRUE(prompts.Calls().empty());
 }
 

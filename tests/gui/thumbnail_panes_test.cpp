@@ -68,6 +68,13 @@ protected:
         guitest::Pump();
     }
 
+    // The menu item after the update handlers ran, as a person sees it when the menu opens.
+    bool Enabled(int id) {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        const wxMenuItem* item = frame->GetMenuBar()->FindItem(WxCommandId(id));
+        return item != nullptr && item->IsEnabled();
+    }
+
     // A mouse click on item i of a thumbnail window, at the middle of its cell.
     static void ClickItem(CThumbnailWnd* wnd, int i, bool ctrl = false) {
         const ThumbCellGeometry& c = wnd->Model().Cell();
@@ -416,6 +423,46 @@ TEST_F(ThumbnailPanesTest, TheThumbnailSettingsReachEveryThumbnailWindow) {
     EXPECT_LT(width, 160) << "the smallest preset";
     EXPECT_LT(RightFiles()->Model().ThumbWidth(), before) << "the shown thumbnails took the new size";
     EXPECT_EQ(RightFiles()->Model().ItemCount(), 3);
+}
+
+TEST_F(ThumbnailPanesTest, TheFileRowHighlightedAfterPageThumbnailsCanBeShownWhole) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 1), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGELIST);
+    ASSERT_EQ(CCtrlHelper().SelectRow(frame->MainView()->PageList(), 0), 0);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEPAGE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEPAGE);
+    Command(ID_LEFT_PAGETHUMBS);
+    ASSERT_TRUE(LeftPages()->IsShown());
+    // The page list makes the clicked page its one selected row, reporting the others gone.
+    ClickItem(LeftPages(), 1);
+    Command(ID_LEFT_FOLDERS);
+    Command(ID_VIEW_FILELIST);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_FILELIST);
+    EXPECT_EQ(List()->SelectedRows(), std::vector<int>{1}) << "b.tif is highlighted";
+    EXPECT_EQ(frame->FileRow(), 1);
+    EXPECT_TRUE(Enabled(ID_VIEW_WHOLEFILE)) << "the highlighted file can be shown whole";
+    Command(ID_VIEW_WHOLEFILE);
+    EXPECT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
+}
+
+TEST_F(ThumbnailPanesTest, TheStatusBarFollowsTheListALeftPaneSwitchShows) {
+    Open();
+    GoTo(folder);
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 0), 0);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEFILE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
+    ASSERT_NE(frame->PaneText(2), "") << "the whole file tells its paper and zoom";
+
+    // The left pane's file thumbnails put the file list on the right.
+    Command(ID_LEFT_FILETHUMBS);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_FILELIST);
+    EXPECT_EQ(frame->PaneText(0), "a.tif");
+    EXPECT_EQ(frame->PaneText(2), "") << "the file list leaves the page pane empty";
 }
 
 }  // namespace
