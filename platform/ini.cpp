@@ -507,3 +507,13 @@ bool CIniBatch::Commit() {
     entry.held = !m_ok;
     return m_ok;
 }
+
+int IniWriteFailureCode(const std::string& path) {
+    struct stat st {};
+    std::string raw;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0 &&
+        ReadBytes(path, raw) == ReadResult::kUnreadable) {
+        return st.st_size > kMaxIniBytes ? EFBIG : EILSEQ;
+    }
+    return ReplaceFailureCode(path);
+}

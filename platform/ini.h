@@ -36,6 +36,10 @@ int IniGetInt(std::string_view section, std::string_view key, int def, const std
 bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
                     const std::string& path);
 bool IniWriteInt(std::string_view section, std::string_view key, int value, const std::string& path);
+// Why writes to the file fail, as an errno value, asked after one answered false: EILSEQ for a
+// file that reads but holds no text (which writes leave alone), EFBIG for one too large to be
+// settings, else what ReplaceFailureCode finds.
+int IniWriteFailureCode(const std::string& path);
 
 // The key names of a section in file order, each once (first spelling); empty when the
 // section or file is missing.
