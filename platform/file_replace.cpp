@@ -13,6 +13,14 @@
 
 namespace {
 
+// What the last failed replace of this thread met, for ReplaceFailureCode.
+thread_local int g_lastReplaceError = 0;
+
+bool Failed(int err) {
+    g_lastReplaceError = err;
+    return false;
+}
+
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = write(fd, data.data(), data.size());
@@ -68,20 +76,23 @@ bool ReplaceFileWhole(const std::string& path, std::string_view data) {
     const std::string target = ReplaceTargetOf(path);
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && !MayReplace(target, st)) return false;
+    if (exists && !MayReplace(target, st)) return Failed(S_ISREG(st.st_mode) ? EACCES : EINVAL);
     std::string folder = PathParent(target);
     if (folder.empty()) folder.assign(1, '.');  // not `= "."`: GCC 12 warns falsely (-Wrestrict)
     std::string tmp;
     const int fd = CreateTemporary(folder, PathFileName(target), tmp);
-    if (fd < 0) return false;
+    if (fd < 0) return Failed(errno);
     bool ok = true;
     if (exists) ok = fchmod(fd, st.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
+    int err = ok ? 0 : errno;
     ok = close(fd) == 0 && ok;
+    if (!ok && err == 0) err = errno;
     if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
     if (!ok) {
+        if (err == 0) err = errno;
         unlink(tmp.c_str());
-        return false;
+        return Failed(err);
     }
     // The rename itself reaches the disk with the folder; a failure here loses nothing
     // that a crash would not, so it is not reported.
@@ -105,4 +116,22 @@ OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::
         }
     }
     return OutputPathCheck::kUsable;
+}
+
+int ReplaceFailureCode(const std::string& path) {
+    if (!PathFits(path)) return ENAMETOOLONG;
+    const std::string target = ReplaceTargetOf(path);
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        if (!S_ISREG(st.st_mode)) return EINVAL;
+        if ((st.st_mode & S_IWUSR) == 0) return EACCES;
+        if (access(target.c_str(), W_OK) != 0) return errno;
+        // Writers that change a file in place (the INI files) must read it first.
+        if (access(target.c_str(), R_OK) != 0) return errno;
+    }
+    std::string folder = PathParent(target);
+    if (folder.empty()) folder.assign(1, '.');
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return errno;
+    return g_lastReplaceError != 0 ? g_lastReplaceError : EIO;
 }

@@ -380,6 +380,49 @@ std::vector<IniSectionText> IniGetAllSections(const std::string& path) {
     return out;
 }
 
+CIniSnapshot::CIniSnapshot(const std::string& path) {
+    const IniView view(path);
+    for (const auto& s : view.Doc().sections) {
+        // The first section of a name is the one read; a later one adds nothing.
+        const auto [it, added] = m_sections.try_emplace(AsciiLowered(s.name));
+        if (!added) continue;
+        Section& out = it->second;
+        for (const auto& k : s.keys) {
+            if (out.byName.try_emplace(AsciiLowered(k.name), out.keys.size()).second) {
+                out.keys.emplace_back(k.name, k.value);
+            }
+        }
+    }
+}
+
+const CIniSnapshot::Section* CIniSnapshot::Find(std::string_view section) const {
+    const auto it = m_sections.find(AsciiLowered(Trim(section)));
+    return it == m_sections.end() ? nullptr : &it->second;
+}
+
+std::string CIniSnapshot::GetString(std::string_view section, std::string_view key,
+                                    std::string_view def) const {
+    const Section* s = Find(section);
+    if (s == nullptr) return std::string(def);
+    const auto it = s->byName.find(AsciiLowered(Trim(key)));
+    if (it == s->byName.end()) return std::string(def);
+    return std::string(StripOneQuotePair(s->keys[it->second].second));
+}
+
+int CIniSnapshot::GetInt(std::string_view section, std::string_view key, int def) const {
+    const std::string value = GetString(section, key, "");
+    if (value.empty()) return def;
+    return ParseIntPrefix(value);
+}
+
+std::vector<std::string> CIniSnapshot::GetKeys(std::string_view section) const {
+    std::vector<std::string> out;
+    if (const Section* s = Find(section)) {
+        for (const auto& k : s->keys) out.push_back(k.first);
+    }
+    return out;
+}
+
 bool IniWriteSection(std::string_view section, const std::vector<std::string>& lines,
                      const std::string& path) {
     if (!ValidSectionName(section)) return false;
@@ -463,4 +506,14 @@ bool CIniBatch::Commit() {
     m_ok = !entry.unreadable && ReplaceFileWhole(m_path, entry.raw);
     entry.held = !m_ok;
     return m_ok;
+}
+
+int IniWriteFailureCode(const std::string& path) {
+    struct stat st {};
+    std::string raw;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0 &&
+        ReadBytes(path, raw) == ReadResult::kUnreadable) {
+        return st.st_size > kMaxIniBytes ? EFBIG : EILSEQ;
+    }
+    return ReplaceFailureCode(path);
 }

@@ -21,6 +21,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
@@ -34,6 +36,10 @@ int IniGetInt(std::string_view section, std::string_view key, int def, const std
 bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
                     const std::string& path);
 bool IniWriteInt(std::string_view section, std::string_view key, int value, const std::string& path);
+// Why writes to the file fail, as an errno value, asked after one answered false: EILSEQ for a
+// file that reads but holds no text (which writes leave alone), EFBIG for one too large to be
+// settings, else what ReplaceFailureCode finds.
+int IniWriteFailureCode(const std::string& path);
 
 // The key names of a section in file order, each once (first spelling); empty when the
 // section or file is missing.
@@ -52,6 +58,25 @@ struct IniSectionText {
     std::vector<std::string> lines;
 };
 std::vector<IniSectionText> IniGetAllSections(const std::string& path);
+
+// One read of a file for many lookups, with the rules of the functions above: the file as it
+// was when the object was made (a layout file of thousands of sections would otherwise be
+// read and searched again for every key).
+class CIniSnapshot {
+public:
+    explicit CIniSnapshot(const std::string& path);
+    std::string GetString(std::string_view section, std::string_view key, std::string_view def) const;
+    int GetInt(std::string_view section, std::string_view key, int def) const;
+    std::vector<std::string> GetKeys(std::string_view section) const;
+
+private:
+    struct Section {
+        std::vector<std::pair<std::string, std::string>> keys;  // first spelling, value as stored
+        std::unordered_map<std::string, std::size_t> byName;    // lowered name: first key of it
+    };
+    const Section* Find(std::string_view section) const;
+    std::unordered_map<std::string, Section> m_sections;  // lowered name: first section of it
+};
 
 // Replaces the contents of a section with the given lines, written as they are
 // (";" alone makes a section that holds only a comment); appends the section when

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -194,4 +196,13 @@ bool CFileFind::Next(FindData& out) {
         if (Describe(PathJoin(m_state->folder, name), name, out)) return true;
     }
     return false;
+}
+
+int FolderListCode(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return errno;
+    closedir(dir);
+    // Reading the names needs read permission, looking at the files behind them search
+    // permission: without it every file would be passed over.
+    return access(folder.c_str(), X_OK) == 0 ? 0 : errno;
 }

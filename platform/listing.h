@@ -59,6 +59,11 @@ bool FindDataOf(const std::string& path, FindData& out);
 // a few calls. False when the folder cannot be read.
 bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& names);
 
+// Whether a folder's entries can be listed and looked up: 0, else the errno that stops it
+// (EACCES for a folder without read or search permission, ENOENT, ENOTDIR...). A folder that
+// cannot be read lists as empty; this tells the two apart.
+int FolderListCode(const std::string& folder);
+
 // One listing: First(pattern) with pattern = folder + "/" + wildcard (the last
 // component). "." and ".." come first when the wildcard matches them;
 // the rest in the file system's order. Not found, unreadable folder or a pattern that

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Flags keep the Windows message-box values: buttons | icon | default button.
 enum : unsigned {
@@ -47,3 +48,15 @@ IPrompt* PromptInstall(IPrompt* prompt);
 IPrompt& PromptGet();
 // PromptGet().Show(...)
 int PromptShow(const std::string& text, const std::string& caption, unsigned flags);
+
+// A message box may be no wider than this many columns (a full-width character takes two),
+// and one line of the text takes about kPromptPiecesPerLine lines at most: 80 columns fit any
+// screen in the system font, and four lines show a long path whole more often than not.
+inline constexpr int kPromptLineColumns = 80;
+inline constexpr int kPromptPiecesPerLine = 4;
+// The text as a box shows it: each line that is wider than kPromptLineColumns is broken into
+// pieces of at most that width (after a '/' or a blank where one is near the end of a piece);
+// one that would need more than kPromptPiecesPerLine pieces keeps its beginning and its end,
+// joined by "…", before it is broken. A path of thousands of characters would otherwise make
+// a box far wider than the screen, its buttons out of reach.
+std::string PromptFitText(std::string_view text);

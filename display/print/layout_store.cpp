@@ -75,11 +75,15 @@ std::string CLayoutStore::DefaultPath() {
 }
 
 int CLayoutStore::ReadSection(const std::string& iniPath, const std::string& section, PrintLayout& layout) {
+    return ReadSection(CIniSnapshot(iniPath), section, layout);
+}
+
+int CLayoutStore::ReadSection(const CIniSnapshot& ini, const std::string& section, PrintLayout& layout) {
     for (const LayoutKey& k : kLayoutKeys) {
         if (k.number != nullptr) {
-            layout.*k.number = IniGetInt(section, k.key, k.numberDefault, iniPath);
+            layout.*k.number = ini.GetInt(section, k.key, k.numberDefault);
         } else {
-            PrintLayoutSetText(layout.*k.text, IniGetString(section, k.key, k.textDefault, iniPath));
+            PrintLayoutSetText(layout.*k.text, ini.GetString(section, k.key, k.textDefault));
         }
     }
     PrintLayoutSetText(layout.name, section);
@@ -97,17 +101,25 @@ int CLayoutStore::WriteSection(const std::string& iniPath, const std::string& se
 }
 
 int CLayoutStore::LoadCommon(const std::string& iniPath, CItemList& list) {
+    return LoadCommon(CIniSnapshot(iniPath), list);
+}
+
+int CLayoutStore::LoadCommon(const CIniSnapshot& ini, CItemList& list) {
     PrintLayout layout;
-    ReadSection(iniPath, kLayoutCommonName, layout);
+    ReadSection(ini, kLayoutCommonName, layout);
     return Append(list, layout);
 }
 
 int CLayoutStore::LoadUserLayouts(const std::string& iniPath, CItemList& list) {
-    for (const std::string& name : IniGetKeys(kLayoutListSection, iniPath)) {
+    return LoadUserLayouts(CIniSnapshot(iniPath), list);
+}
+
+int CLayoutStore::LoadUserLayouts(const CIniSnapshot& ini, CItemList& list) {
+    for (const std::string& name : ini.GetKeys(kLayoutListSection)) {
         // A user entry named like the common layout would be saved over it.
         if (name == kLayoutCommonName) continue;
         PrintLayout layout;
-        ReadSection(iniPath, name, layout);
+        ReadSection(ini, name, layout);
         if (const int rc = Append(list, layout); rc != 0) return rc;
     }
     return 0;
@@ -115,8 +127,11 @@ int CLayoutStore::LoadUserLayouts(const std::string& iniPath, CItemList& list) {
 
 int CLayoutStore::Load(const std::string& iniPath, CItemList& list) {
     list.Clear();
-    if (const int rc = LoadCommon(iniPath, list); rc != 0) return rc;
-    return LoadUserLayouts(iniPath, list);
+    // One read of the file for every layout: read key by key, thousands of layouts took
+    // seconds to open.
+    const CIniSnapshot ini(iniPath);
+    if (const int rc = LoadCommon(ini, list); rc != 0) return rc;
+    return LoadUserLayouts(ini, list);
 }
 
 int CLayoutStore::Save(const std::string& iniPath, CItemList& list) {

@@ -8,6 +8,8 @@
 #include "core/util/item_list.h"
 #include "display/print/print_layout.h"
 
+class CIniSnapshot;
+
 class CLayoutStore {
 public:
     CLayoutStore() = default;
@@ -21,6 +23,8 @@ public:
     int Load(const std::string& iniPath, CItemList& list);
     int LoadCommon(const std::string& iniPath, CItemList& list);
     int LoadUserLayouts(const std::string& iniPath, CItemList& list);
+    int LoadCommon(const CIniSnapshot& ini, CItemList& list);
+    int LoadUserLayouts(const CIniSnapshot& ini, CItemList& list);
 
     // Replaces the file whole by the list: the first record as "共通" (the defaults when
     // the list is empty), each later record not marked deleted as its own section, and
@@ -31,6 +35,8 @@ public:
     // Fills the record's file fields from the section (defaults for what is missing) and
     // takes the section's name as its name. 0.
     int ReadSection(const std::string& iniPath, const std::string& section, PrintLayout& layout);
+    // The same from a file read once, for loops over many layouts.
+    int ReadSection(const CIniSnapshot& ini, const std::string& section, PrintLayout& layout);
     // Writes the 28 keys of the record to the section. 0; -2 not written.
     int WriteSection(const std::string& iniPath, const std::string& section, const PrintLayout& layout);
 };

@@ -10,6 +10,7 @@
 #include <exception>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/forms/form_table.h"
 #include "core/tiff/page_record.h"
@@ -19,6 +20,7 @@
 #include "library/dialogs/paper_size_dlg.h"
 #include "library/dialogs/tag_dump_dlg.h"
 #include "library/dialogs/wx_session.h"
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 
@@ -85,10 +87,10 @@ int DlgFormBody(void* hParent, const char* pszFormsIni, int nMode) {
     }
     if (hParent == nullptr) {
         // Reported without starting wx just for the message: on standard error unless the
-        // caller runs wx.
+        // caller runs wx. Without a display no owner could help: that is the answer then.
         CWxSession shown(false);
         PromptShow(kMsgDialogFailed, kDialogFnCaption, kPromptOk);
-        return -1;
+        return DisplayAvailable() ? -1 : VTIF10_ERR_NO_DIALOGS;
     }
     CWxSession wx(true);
     if (!wx.Ok()) {
@@ -119,11 +121,28 @@ const char* TagDumpRefusal(void* hParent, const char* pszWorkFile, const PageSet
     return nullptr;
 }
 
+// Whether the work file may take the dump: each page replaces it, so a work file that is one
+// of the pages' files (also through a link or another spelling) would turn that TIFF into
+// text, and a FIFO or device there would block or swallow it. Checked before any page is read.
+bool TagDumpWorkFileUsable(const char* pszWorkFile, const PageSet* pPages) {
+    std::vector<std::string> inputs;
+    for (int32_t i = 0; i < pPages->count; ++i) {
+        const PageRecord* page = PageSetAt(pPages, i);
+        if (page != nullptr && page->path != nullptr) inputs.emplace_back(page->path);
+    }
+    return CheckOutputPath(pszWorkFile, inputs) == OutputPathCheck::kUsable;
+}
+
 int DlgTagDumpBody(void* hParent, const char* pszWorkFile, const PageSet* pPages) {
     if (const char* refusal = TagDumpRefusal(hParent, pszWorkFile, pPages)) {
         CWxSession shown(false);
         PromptShow(refusal, kDialogFnCaption, kPromptOk);
-        return 0;
+        return DisplayAvailable() ? 0 : VTIF10_ERR_NO_DIALOGS;
+    }
+    if (!TagDumpWorkFileUsable(pszWorkFile, pPages)) {
+        CWxSession shown(false);
+        PromptShow(kMsgNoWorkFile, kDialogFnCaption, kPromptOk);
+        return VTIF10_ERR_BAD_OUTPUT;  // nothing read or written
     }
     CWxSession wx(true);
     if (!wx.Ok()) {

@@ -72,6 +72,15 @@ CWxSession::~CWxSession() {
     if (m_promptInstalled) PromptInstall(nullptr);
 }
 
+bool DisplayAvailable() {
+    if (wxTheApp != nullptr) return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
 bool ResolveOwner(void* handle, void* desktopHandle, wxWindow** owner) {
     *owner = nullptr;
     if (handle == nullptr) return false;

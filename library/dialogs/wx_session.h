@@ -26,6 +26,10 @@ private:
     bool m_promptInstalled = false;
 };
 
+// Whether a dialog could be shown as far as the display goes, told without starting wx: wx
+// runs, or the environment names a display (X or Wayland) for it to open.
+bool DisplayAvailable();
+
 // The owner window for a caller's handle: the handle must be one of the process's wx windows
 // (a top-level window or a child of one), or the desktop handle, which gives no owner.
 // False for a null handle or one that is no window of this process.

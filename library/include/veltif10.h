@@ -129,9 +129,9 @@ VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const
 /* The paper-size settings for the forms file pszFormsIni (NULL or "": "velForm.ini" in the
  * program's folder). nMode: odd shows each form's printer; above 0 offers the choice of the
  * summed forms. 0 after OK (the forms file was written); -1 after Cancel, when the dialog
- * cannot be shown, or when the forms file could not be written and the user cancelled;
- * VTIF10_ERR_BAD_PATH for a path too long; VTIF10_ERR_NO_DIALOGS no dialog module or no
- * display. */
+ * cannot be shown (a null owner or one that is no window of the process), or when the forms
+ * file could not be written and the user cancelled; VTIF10_ERR_BAD_PATH for a path too long;
+ * VTIF10_ERR_NO_DIALOGS no dialog module or no display, whatever the owner. */
 VTIF10_API int vTif10DlgForm(void* hParent, const char* pszFormsIni, int nMode);
 
 /* ---- page sets, as vTif10DlgTagDump reads them ----
@@ -200,7 +200,9 @@ typedef struct VTif10PageRecord {
 /* The tag dump of the pages of pPages (owned by the caller; at least one page), written page
  * by page to the work file pszWorkFile and shown as a table or as text. 0, also when a null or
  * empty page set, an unusable work file path or owner window are refused with a message;
- * VTIF10_ERR_NO_DIALOGS no dialog module or no display. */
+ * VTIF10_ERR_BAD_OUTPUT pszWorkFile is the file of one of the pages, or not a regular file or
+ * a new name (a message is shown; nothing is read or written); VTIF10_ERR_NO_DIALOGS no
+ * dialog module or no display, whatever the other arguments. */
 VTIF10_API int vTif10DlgTagDump(void* hParent, const char* pszWorkFile, const PageSet* pPages);
 
 #ifdef __cplusplus

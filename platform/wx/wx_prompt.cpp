@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
 #include <wx/window.h>
 
 namespace {
@@ -64,7 +66,20 @@ int CWxPrompt::AnswerFor(int wxResult) {
 int CWxPrompt::Show(const std::string& text, const std::string& caption, unsigned flags) {
     wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
     const wxString title = wxString::FromUTF8(caption.empty() ? kProgramName : caption.c_str());
-    // A message that names a file shows a name that is not UTF-8 decoded, never as an empty text.
-    const int result = wxMessageBox(wxString::FromUTF8(DisplayName(text)), title, StyleFor(flags), parent);
-    return AnswerFor(result);
+    // A message that names a file shows a name that is not UTF-8 decoded, never as an empty text,
+    // and a long one broken or shortened, never as a box wider than the screen.
+    const wxString message = wxString::FromUTF8(PromptFitText(DisplayName(text)));
+    // wx's own box, not GTK's: its modal loop is a wx one, which the program's end finds and
+    // cancels, and inside which a close waits instead of destroying the window under it.
+    wxGenericMessageDialog box(parent, message, title, StyleFor(flags) | wxCENTRE);
+    switch (box.ShowModal()) {
+        case wxID_YES:
+            return AnswerFor(wxYES);
+        case wxID_NO:
+            return AnswerFor(wxNO);
+        case wxID_CANCEL:
+            return AnswerFor(wxCANCEL);
+        default:
+            return AnswerFor(wxOK);
+    }
 }

@@ -10,13 +10,22 @@
 
 inline constexpr const char* kAddressHistoryFile = "ComboAddr.txt";
 
-// Appends the file's entries in file order. Empty lines are skipped; a trailing CR is cut; a
-// line too long to be a path (PATH_MAX bytes or more) is dropped whole, never cut.
-// 0; -1 when the file cannot be opened (a missing file is an empty history).
+// The most entries the history keeps, the most recent ones. Every folder typed is added, so
+// without a bound the file grows for years and the combo box takes longer to fill at each
+// start (tens of thousands of lines took minutes); 300 is far more than anyone picks from a
+// drop-down list, and fills it at once.
+inline constexpr int kAddressHistoryMaxEntries = 300;
+
+// Appends the file's first entries in file order, at most kAddressHistoryMaxEntries: reading
+// stops there, so an overgrown file costs no more than one of that size. Empty lines are
+// skipped; a trailing CR is cut; a line too long to be a path (PATH_MAX bytes or more) is
+// dropped whole, never cut. 0; -1 when the file cannot be opened (a missing file is an
+// empty history).
 int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries);
 
 // Writes editText first when it is not empty, then every entry that is not byte-for-byte equal
-// to it, each line ended by CR LF. The file is replaced as a whole. 0; -1 when it cannot be written.
+// to it, each line ended by CR LF, at most kAddressHistoryMaxEntries lines in all (the first
+// ones). The file is replaced as a whole. 0; -1 when it cannot be written.
 int WriteHistoryLines(const std::string& path, std::string_view editText,
                       const std::vector<std::string>& entries);
 
@@ -32,7 +41,8 @@ public:
     int Load(const std::string& path);
     // Writes the entries, the first one first; 0 or -1.
     int Save(const std::string& path) const;
-    // Puts the path at the front, removing its earlier place; an empty path is ignored.
+    // Puts the path at the front, removing its earlier place; an empty path is ignored. The
+    // oldest entry goes when the history would pass kAddressHistoryMaxEntries.
     void MoveToFront(std::string_view folder);
     // Removes the entry equal to the path; 0, or -1 when it is not there.
     int Remove(std::string_view folder);

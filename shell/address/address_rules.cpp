@@ -1,5 +1,7 @@
 #include "shell/address/address_rules.h"
 
+#include <cstring>
+
 #include "core/util/app_util.h"
 #include "platform/paths.h"
 #include "shell/address/address_history.h"
@@ -16,6 +18,12 @@ AddressCheck CheckAddress(const std::string& text) {
 
 std::string AddressNotFoundMessage(const std::string& text) {
     return text + " は存在しません。";
+}
+
+std::string FolderUnreadableMessage(const std::string& folder, FolderProbe probe) {
+    const int err = probe != nullptr ? probe(folder) : 0;
+    if (err == 0) return {};
+    return folder + " を読み込めません。\n" + std::strerror(err);
 }
 
 int FindAddressEntry(const std::vector<std::string>& entries, const std::string& currentFolder) {

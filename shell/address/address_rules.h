@@ -16,6 +16,14 @@ AddressCheck CheckAddress(const std::string& text);
 
 // "%s は存在しません。" with the entry.
 std::string AddressNotFoundMessage(const std::string& text);
+
+// What tells whether a folder can be read: 0, or the errno that stops it (FolderListCode;
+// tests give their own failure).
+using FolderProbe = int (*)(const std::string& folder);
+// The message for a folder about to be listed whose entries cannot be read, which would
+// otherwise show as an empty folder: "%s を読み込めません。" and, on a line below, the
+// system's reason. Empty when the probe finds the folder readable.
+std::string FolderUnreadableMessage(const std::string& folder, FolderProbe probe);
 // "アドレスの履歴を消去しますか？"
 inline constexpr const char* kAskClearAddressHistory = "アドレスの履歴を消去しますか？";
 

@@ -1,5 +1,6 @@
 #include "shell/controls/ctrl_helper.h"
 
+#include <wx/arrstr.h>
 #include <wx/checklst.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
@@ -30,6 +31,9 @@ int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path) {
     if (combo == nullptr) return -1;
     std::vector<std::string> entries;
     for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(Utf8(combo->GetString(i)));
+    // The list keeps no more than the file does: the oldest entries go from both.
+    const auto kept = static_cast<unsigned>(kAddressHistoryMaxEntries);
+    while (combo->GetCount() > kept) combo->Delete(combo->GetCount() - 1);
     return WriteHistoryLines(path, Utf8(combo->GetValue()), entries);
 }
 
@@ -37,7 +41,11 @@ int CCtrlHelper::LoadComboHistory(wxComboBox* combo, const std::string& path) {
     if (combo == nullptr) return -1;
     std::vector<std::string> entries;
     if (ReadHistoryLines(path, entries) != 0) return -1;
-    for (const std::string& e : entries) combo->Append(wxString::FromUTF8(e));
+    // Handed over in one call: the control takes the whole list at once.
+    wxArrayString texts;
+    texts.reserve(entries.size());
+    for (const std::string& e : entries) texts.push_back(wxString::FromUTF8(e));
+    combo->Append(texts);
     return 0;
 }
 

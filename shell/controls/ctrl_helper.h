@@ -15,9 +15,11 @@ public:
     virtual ~CCtrlHelper() = default;
 
     // Writes the combo's edit text (when not empty) and then every entry that differs from it,
-    // in list order (shell/address/address_history.h). 0; -1 when the file cannot be written.
+    // in list order, as many as the history keeps (shell/address/address_history.h); entries
+    // past that bound leave the combo too. 0; -1 when the file cannot be written.
     int SaveComboHistory(wxComboBox* combo, const std::string& path);
-    // Appends the file's entries to the combo. 0; -1 when the file cannot be opened.
+    // Appends the file's entries (at most the history's bound) to the combo. 0; -1 when the
+    // file cannot be opened.
     int LoadComboHistory(wxComboBox* combo, const std::string& path);
     // Appends text unless an equal entry exists (exact != 0: byte-for-byte, else ignoring ASCII
     // case); select != 0 selects the found or added entry. 0.

@@ -5,6 +5,7 @@
 
 #include "display/thumbs/thumbnail_wnd.h"
 #include "display/window_messages.h"
+#include "platform/file_replace.h"
 #include "platform/prompt.h"
 #include "shell/frame/list_save.h"
 #include "shell/lists/file_list_ctrl.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kSaveFailed = "保存が失敗しました。";
 constexpr const char* kFileListCsvName = "fllist_%s.csv";
 constexpr const char* kCsvFilter = "CSVﾌｧｲﾙ (*.csv)|*.csv|All Files (*.*)|*.*";
 
@@ -164,9 +164,9 @@ bool CMainFrame::AskCsvPath(const char* pattern, std::string& path) {
     return true;
 }
 
-int CMainFrame::TellSaveResult(int rc) {
+int CMainFrame::TellSaveResult(int rc, const std::string& path) {
     if (rc != 0) {
-        PromptShow(kSaveFailed, "", kPromptOk | kPromptIconStop);
+        PromptShow(SaveFailedMessage(path, ReplaceFailureCode(path)), "", kPromptOk | kPromptIconStop);
     }
     return rc;
 }
@@ -179,7 +179,7 @@ void CMainFrame::OnSaveFileList() {
 }
 
 int CMainFrame::SaveFileListTo(const std::string& path) {
-    return TellSaveResult(m_fileList != nullptr ? m_fileList->Model().SaveCsv(path.c_str()) : -1);
+    return TellSaveResult(m_fileList != nullptr ? m_fileList->Model().SaveCsv(path.c_str()) : -1, path);
 }
 
 void CMainFrame::BeginFolderListProgress() {

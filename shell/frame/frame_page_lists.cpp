@@ -108,7 +108,7 @@ void CMainFrame::OnSavePageList() {
 }
 
 int CMainFrame::SavePageListTo(const std::string& path) {
-    return TellSaveResult(m_pageList != nullptr ? m_pageList->Model().SaveCsv(path.c_str()) : -1);
+    return TellSaveResult(m_pageList != nullptr ? m_pageList->Model().SaveCsv(path.c_str()) : -1, path);
 }
 
 void CMainFrame::OnSaveDirList() {
@@ -119,5 +119,5 @@ void CMainFrame::OnSaveDirList() {
 }
 
 int CMainFrame::SaveDirListTo(const std::string& path) {
-    return TellSaveResult(m_dirList != nullptr ? m_dirList->Model().SaveCsv(path.c_str()) : -1);
+    return TellSaveResult(m_dirList != nullptr ? m_dirList->Model().SaveCsv(path.c_str()) : -1, path);
 }

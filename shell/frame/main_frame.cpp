@@ -3,6 +3,7 @@
 
 #include "display/thumbs/thumbnail_wnd.h"
 #include "display/window_messages.h"
+#include "platform/ini.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "shell/address/address_rules.h"
@@ -588,11 +589,17 @@ void CMainFrame::SaveOnClose() {
     // Changes that earlier writes could not save were kept and go with this one, so its
     // result speaks for the whole run: at most one message.
     if (!(SaveImageOptions(m_imageOptions, SettingsPath()) && saved)) {
-        PromptShow(kMsgSaveFailed, "", kPromptOk | kPromptIconStop);
+        const std::string path = SettingsPath();
+        PromptShow(SaveFailedMessage(path, IniWriteFailureCode(path)), "", kPromptOk | kPromptIconStop);
     }
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (m_closing) {
+        // The close under way ends the program; this one only waits for it.
+        event.Veto(event.CanVeto());
+        return;
+    }
     if (IsBusy() && event.CanVeto()) {
         // A listing or scan is dispatching events under us: ask it to stop and close when it
         // has unwound, never destroy its windows while it still runs.
@@ -606,6 +613,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    m_closing = true;
     SaveOnClose();
     ReturnCutFiles();
     ResetThumbnails();

@@ -352,8 +352,9 @@ private:
     bool AskCsvPath(const char* pattern, std::string& path);
     // Escape stops a running subfolder scan; every other key goes on its way.
     void OnKeyDuringFolderScan(wxKeyEvent& event);
-    // "保存が失敗しました。" for a failed save; rc passes through.
-    int TellSaveResult(int rc);
+    // "保存が失敗しました。" with the file and the reason below it for a failed save of path;
+    // rc passes through.
+    int TellSaveResult(int rc, const std::string& path);
     class ImageWindowRelay;
 
     CAppUtil m_util;
@@ -409,6 +410,9 @@ private:
     int m_listSelected = 0;
     int m_busy = 0;
     bool m_closePending = false;
+    // A close is saving and destroying the window: a message box on the way runs a loop in
+    // which another close (a second click, SIGTERM) must not destroy the window under it.
+    bool m_closing = false;
     bool m_maximisedAtStart = false;
     bool m_placementPending = false;
     // How long after showing a move is still the window manager's placement of the new window.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/ini.h"
+#include "platform/text.h"
 
 namespace {
 constexpr const char* kWindow = "WINDOW";
@@ -122,4 +124,13 @@ bool SaveImageOptions(const ImageOptions& io, const std::string& iniPath) {
 
 bool ReadShowMaximised(const std::string& iniPath) {
     return IniGetInt(kWindow, "nShowMax", 0, iniPath) != 0;
+}
+
+std::string SaveFailedMessage(const std::string& path, int err) {
+    std::string text = kMsgSaveFailed;
+    text += '\n';
+    text += DisplayName(path);
+    text += ": ";
+    text += std::strerror(err);
+    return text;
 }

@@ -61,3 +61,6 @@ bool ReadShowMaximised(const std::string& iniPath);
 // Shown once when the frame closes and its settings could not be saved (a read-only or
 // unreadable settings file, a program folder that takes no file).
 inline constexpr const char* kMsgSaveFailed = "保存が失敗しました。";
+// kMsgSaveFailed with, on a line below it, the file and the system's reason for errno err:
+// "保存が失敗しました。\n<file>: <reason>".
+std::string SaveFailedMessage(const std::string& path, int err);

@@ -3,6 +3,9 @@
 #include "display/page/page_show_wnd.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "display/window_messages.h"
+#include "platform/listing.h"
+#include "platform/prompt.h"
+#include "shell/address/address_rules.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/dialogs/sheet_choices.h"
 #include "shell/files/file_drop_target.h"
@@ -554,6 +557,11 @@ void CLumetraView::LoadFolder(const FolderRecord& record) {
     ListInRightMode(true);
     if (m_frame != nullptr) {
         m_frame->SetCurrentFolder(m_currentFolder);
+    }
+    // A folder that cannot be read lists as an empty one: say which it is.
+    if (const std::string unreadable = FolderUnreadableMessage(m_currentFolder, FolderListCode);
+        !unreadable.empty()) {
+        PromptShow(unreadable, "", kPromptOk | kPromptIconExclamation);
     }
 }
 

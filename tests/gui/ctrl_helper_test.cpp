@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/address/address_history.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -75,6 +76,30 @@ TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder) {
         << "entries are appended";
     EXPECT_EQ(helper.LoadComboHistory(gaps, dir.File("missing.txt")), -1);
     EXPECT_EQ(gaps->GetCount(), 3u);
+}
+
+// Years of folders typed: the combo gets the newest entries up to the history's bound, and
+// a save keeps the list and the file to that bound.
+TEST_F(CtrlHelperTest, LongHistoryFillsTheComboUpToTheBound) {
+    const std::string path = dir.File("ComboAddr.txt");
+    const unsigned bound = kAddressHistoryMaxEntries;
+    std::string bytes;
+    for (int n = 0; n < 20000; ++n) bytes += "/scans/" + std::to_string(n) + "\r\n";
+    dir.Write("ComboAddr.txt", bytes);
+    wxComboBox* combo = NewCombo({});
+    ASSERT_EQ(helper.LoadComboHistory(combo, path), 0);
+    ASSERT_EQ(combo->GetCount(), bound);
+    EXPECT_EQ(combo->GetString(0).utf8_string(), "/scans/0");
+    EXPECT_EQ(combo->GetString(bound - 1).utf8_string(), "/scans/" + std::to_string(bound - 1));
+
+    // A folder visited moves to the top; the oldest entry leaves the list and the file.
+    ASSERT_EQ(helper.MoveComboStringToTop(combo, "/new", 1, 1), 0);
+    ASSERT_EQ(helper.SaveComboHistory(combo, path), 0);
+    ASSERT_EQ(combo->GetCount(), bound);
+    EXPECT_EQ(combo->GetString(bound - 1).utf8_string(), "/scans/" + std::to_string(bound - 2));
+    const std::string saved = ReadFileBytes(path);
+    EXPECT_TRUE(saved.starts_with("/new\r\n/scans/0\r\n"));
+    EXPECT_TRUE(saved.ends_with("\r\n/scans/" + std::to_string(bound - 2) + "\r\n"));
 }
 
 TEST_F(CtrlHelperTest, AddComboStringOnce) {

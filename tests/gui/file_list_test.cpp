@@ -22,7 +22,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 extern char** environ;
 
@@ -238,7 +240,9 @@ TEST_F(FileListGuiTest, SavingTheListWritesTheCsvAndAFailureIsTold) {
 
     EXPECT_NE(frame->SaveFileListTo(program.File("no/such/folder/x.csv")), 0);
     ASSERT_EQ(prompts.Calls().size(), 1u);
-    EXPECT_EQ(prompts.Calls()[0].text, "保存が失敗しました。");
+    EXPECT_EQ(prompts.Calls()[0].text,
+              "保存が失敗しました。\n" + program.File("no/such/folder/x.csv") + ": " + std::strerror(ENOENT))
+        << "the file and the reason on a line below";
 }
 
 TEST_F(FileListGuiTest, ARefreshListsTheFolderAgain) {

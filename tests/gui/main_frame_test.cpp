@@ -22,7 +22,10 @@
 #include <wx/toolbar.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -191,12 +194,13 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         std::string bytes;
         mode_t mode;
         size_t messages;
+        int reason;  // errno whose text the message gives
         const char* why;
     };
     const Case cases[] = {
-        {"[WINDOW]\nnLeft=150\n"s, 0644, 0, "a writable file: saved, nothing to tell"},
-        {"[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"s, 0444, 1, "a read-only file"},
-        {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 1, "a file that is neither UTF-8 nor CP932"},
+        {"[WINDOW]\nnLeft=150\n"s, 0644, 0, 0, "a writable file: saved, nothing to tell"},
+        {"[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"s, 0444, 1, EACCES, "a read-only file"},
+        {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 1, EILSEQ, "a file that is neither UTF-8 nor CP932"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -211,12 +215,80 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         if (c.messages == 0) {
             EXPECT_NE(ReadFileBytes(ini), c.bytes) << "the window's keys were added";
         } else {
-            EXPECT_EQ(prompts.Calls()[0].text, "保存が失敗しました。");
+            EXPECT_EQ(prompts.Calls()[0].text,
+                      "保存が失敗しました。\n" + ini + ": " + std::strerror(c.reason))
+                << "the text, then the file and the reason on a line below";
             EXPECT_EQ(prompts.Calls()[0].flags & kPromptIconMask, unsigned{kPromptIconStop});
             EXPECT_EQ(ReadFileBytes(ini), c.bytes) << "the user's file, byte for byte";
         }
         ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
     }
+}
+
+// A prompt whose box, while it is up, sees the window asked to close again, as SIGTERM from a
+// logout or a second click on the close button would.
+class CClosingAgainPrompt : public CScopedPromptRecorder {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
+        const int answer = CScopedPromptRecorder::Show(text, caption, flags);
+        if (window != nullptr) {
+            secondClose = window->Close() ? 1 : 0;
+            guitest::Pump();
+            goneWhileShown = *destroyed;
+        }
+        return answer;
+    }
+    wxWindow* window = nullptr;
+    const bool* destroyed = nullptr;
+    int secondClose = -1;
+    bool goneWhileShown = false;
+};
+
+TEST_F(MainFrameTest, ASecondCloseWhileTheFirstIsTellingItsFailureWaitsForIt) {
+    const std::string ini = program.File("gui_tests.ini");
+    program.Write("gui_tests.ini", "[WINDOW]\nnLeft=150\n");
+    ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+    IniForget(ini);
+    CClosingAgainPrompt again;
+    Open();
+    again.window = frame;
+    again.destroyed = &destroyed;
+    frame->Close();
+    ASSERT_EQ(again.Calls().size(), 1u) << "one message: the second close saved nothing again";
+    EXPECT_TRUE(again.Calls()[0].text.starts_with("保存が失敗しました。\n"));
+    EXPECT_EQ(again.secondClose, 0) << "refused while the first close runs";
+    EXPECT_FALSE(again.goneWhileShown) << "the window outlives the box that the first close shows";
+    again.window = nullptr;
+    guitest::Pump();
+    EXPECT_TRUE(destroyed) << "the first close ends it";
+    frame = nullptr;
+    ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+    IniForget(ini);
+}
+
+// A folder of TIFF files the user may not read, typed or picked in the tree: the person is
+// told it cannot be read and why, not shown an empty folder without a word.
+TEST_F(MainFrameTest, UnreadableFolderIsToldFromTheAddressBarAndTheTree) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    const std::string folder = CanonicalPath(home.MakeFolder("locked"));
+    home.Write("locked/a.tif", "II*\0");
+    ASSERT_EQ(chmod(folder.c_str(), 0), 0);
+    const std::string told = folder + " を読み込めません。\n" + std::strerror(EACCES);
+    Open();
+    frame->AddressCombo()->SetValue(wxString::FromUTF8(folder.c_str()));
+    frame->OnAddressEnter();
+    guitest::Pump();
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, told);
+    prompts.Clear();
+    ASSERT_EQ(Tree()->SelectPath(home.path()), 0);
+    guitest::Pump();
+    EXPECT_TRUE(prompts.Calls().empty()) << "a readable folder: nothing to tell";
+    ASSERT_EQ(Tree()->SelectPath(folder), 0);
+    guitest::Pump();
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text, told);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
 }
 
 TEST_F(MainFrameTest, FolderChosenInTheTreeReachesTheMainViewAndTheHistory) {

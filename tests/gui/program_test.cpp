@@ -422,6 +422,27 @@ TEST_F(ProgramTest, SettingsFileThatMayNotBeWrittenSurvivesAStartAndAClose) {
     }
 }
 
+// A logout while the close is telling that the settings could not be saved: the second
+// SIGTERM starts no second close; it takes the box away and the first close ends the program.
+TEST_F(ProgramTest, SecondTermWhileTheCloseTellsItsFailureEndsTheProgramCleanly) {
+    program.Write("Folvio.ini", "[WINDOW]\nnLeft=150\n");
+    ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    kill(pid, SIGTERM);
+    const std::string box =
+        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Folvio$'";
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        shown = Tool({"sh", "-c", box + " >/dev/null"}, 5000) == 0;
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(shown) << "the close tells its failure";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "ended by itself, not by a signal or a crash";
+    ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+}
+
 TEST_F(ProgramTest, ProgramFolderWhereNothingCanBeSavedIsToldAtClose) {
     folvioHome = program.MakeFolder("locked");
     bool mounted = false;

@@ -216,6 +216,78 @@ TEST_F(LibraryClientTest, DialogsAnswerNoDialogsWithoutTheModule) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "veltif10: ダイアログ作成失敗\n");
 }
 
+// The tag dump replaces its work file page by page: a work file that is one of the pages' files,
+// however it is spelled, is refused before anything is read, and the TIFF keeps its bytes.
+TEST_F(LibraryClientTest, TagDumpRefusesAWorkFileThatIsOneOfItsPages) {
+    auto dlgTagDump =
+        reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
+    ASSERT_NE(dlgTagDump, nullptr);
+    const std::string folder = home.MakeFolder("scans");
+    const std::string first = WriteTiff("scans/a.tif", {A4At100()});
+    const std::string second = WriteTiff("scans/b.tif", {A4At100(), FaxPage()});
+    const std::string firstBytes = ReadFileBytes(first);
+    const std::string secondBytes = ReadFileBytes(second);
+    const std::string link = home.File("link.txt");
+    ASSERT_EQ(::symlink(second.c_str(), link.c_str()), 0);
+    const std::string hard = home.File("hard.txt");
+    ASSERT_EQ(::link(second.c_str(), hard.c_str()), 0);
+    const std::string fifo = home.File("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    VTif10PageRecord pages[3]{};
+    pages[0].path = first.c_str();
+    pages[1].path = second.c_str();
+    pages[2].path = second.c_str();
+    pages[2].pageIndex = 1;
+    void* items[3] = {&pages[0], &pages[1], &pages[2]};
+    const PageSet set{3, items};
+    struct Case {
+        std::string work;
+        const char* why;
+    };
+    const Case cases[] = {
+        {first, "the first page's file itself"},
+        {second, "a later page's file"},
+        {folder + "/./../scans/b.tif", "another spelling of a page's file"},
+        {link, "a link to a page's file"},
+        {hard, "a hard link to a page's file"},
+        {fifo, "a FIFO: refused at once, never opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(dlgTagDump(VTIF10_DESKTOP_WINDOW, c.work.c_str(), &set), VTIF10_ERR_BAD_OUTPUT);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "veltif10: 作業ファイルが開けません\n");
+        EXPECT_EQ(ReadFileBytes(first), firstBytes);
+        EXPECT_EQ(ReadFileBytes(second), secondBytes);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// Without a display no dialog can be shown, whatever the owner: the dialog functions say so
+// with the code that means it, before they look at the owner.
+TEST_F(LibraryClientTest, DialogsWithoutADisplayAnswerNoDialogsAlsoWithoutAnOwner) {
+    auto dlgForm = reinterpret_cast<int (*)(void*, const char*, int)>(dlsym(handle, "vTif10DlgForm"));
+    auto dlgTagDump =
+        reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
+    ASSERT_NE(dlgForm, nullptr);
+    ASSERT_NE(dlgTagDump, nullptr);
+    ScopedEnv x11("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    VTif10PageRecord page{};
+    page.path = "/no/such.tif";
+    void* items[1] = {&page};
+    const PageSet one{1, items};
+    const std::string work = home.File("vTifDump.txt");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dlgForm(nullptr, nullptr, 2), VTIF10_ERR_NO_DIALOGS);
+    EXPECT_EQ(dlgTagDump(nullptr, work.c_str(), &one), VTIF10_ERR_NO_DIALOGS);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "veltif10: ダイアログ作成失敗\nveltif10: ダイアログを表示できません。\n");
+    EXPECT_FALSE(std::filesystem::exists(work));
+}
+
 // A program on a machine without the desktop: the library copied alone into a folder and
 // loaded by a process of its own that links nothing of wx, GTK or CUPS.
 TEST_F(LibraryClientTest, DataExportsWorkInAProcessWithoutTheDesktop) {

@@ -91,6 +91,24 @@ TEST_F(IniTest, ReadRules) {
     }
 }
 
+// A snapshot reads the file once and answers as the functions that read it each time.
+TEST_F(IniTest, SnapshotAnswersAsTheReadsDo) {
+    const std::string path = dir.Write("snap.ini", kSample);
+    const CIniSnapshot ini(path);
+    for (const auto& c : kReadCases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ini.GetString(c.section, c.key, "<def>"), c.expected);
+        EXPECT_EQ(ini.GetInt(c.section, c.key, -5), IniGetInt(c.section, c.key, -5, path));
+    }
+    for (const char* section : {"common", " Other ", "Missing"}) {
+        SCOPED_TRACE(section);
+        EXPECT_EQ(ini.GetKeys(section), IniGetKeys(section, path));
+    }
+    dir.Write("snap.ini", "[Common]\nnMode=9\n");
+    EXPECT_EQ(ini.GetInt("Common", "nMode", -1), 3) << "the file as it was when read";
+    EXPECT_EQ(CIniSnapshot(dir.File("none.ini")).GetString("S", "k", "dflt"), "dflt");
+}
+
 TEST_F(IniTest, MissingFileGivesDefaults) {
     const std::string path = dir.File("none.ini");
     EXPECT_EQ(IniGetString("S", "k", "dflt", path), "dflt");

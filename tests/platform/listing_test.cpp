@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 #include <vector>
@@ -93,6 +94,35 @@ protected:
     TempDir dir{"folvio-list-"};
     std::string folder;
 };
+
+TEST_F(ListingTest, FolderListCodeTellsWhyAFolderCannotBeRead) {
+    struct Case {
+        std::string path;
+        int expected;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {folder, 0, "a folder that can be read"},
+        {folder + "/sub", 0, "a subfolder"},
+        {dir.path() + "/none", ENOENT, "a missing folder"},
+        {folder + "/a.tif", ENOTDIR, "a file"},
+    };
+    // Root reads and searches every folder: the permission cases need a user.
+    if (geteuid() != 0) {
+        const std::string locked = dir.MakeFolder("locked");
+        const std::string blind = dir.MakeFolder("blind");
+        EXPECT_EQ(chmod(locked.c_str(), 0), 0);
+        EXPECT_EQ(chmod(blind.c_str(), 0444), 0);
+        cases.push_back({locked, EACCES, "no permission at all"});
+        cases.push_back({blind, EACCES, "names readable but no search permission"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FolderListCode(c.path), c.expected);
+    }
+    chmod((dir.path() + "/locked").c_str(), 0755);
+    chmod((dir.path() + "/blind").c_str(), 0755);
+}
 
 TEST_F(ListingTest, EveryNameWithDotsFirst) {
     std::vector<std::string> order;

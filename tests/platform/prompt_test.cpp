@@ -4,6 +4,9 @@
 
 #include "tests/support/prompt_recorder.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(PromptDefaultAnswer, FollowsButtonsAndDefaultButton) {
@@ -64,6 +67,71 @@ TEST(PromptDefault, AnswersTheDefaultButtonWithoutBlocking) {
     PromptInstall(old);
     EXPECT_EQ(answer, kAnswerNo);
     EXPECT_NE(err.find("text"), std::string::npos);
+}
+
+// Columns as a box shows them: one for ASCII and half-width katakana, two for the rest.
+int Columns(const std::string& line) {
+    int n = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const bool halfKana =
+            len == 3 && (line.compare(i, 2, "\xEF\xBD") == 0 || line.compare(i, 2, "\xEF\xBE") == 0);
+        n += (len == 1 || halfKana) ? 1 : 2;
+        i += len;
+    }
+    return n;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    for (std::size_t nl; (nl = text.find('\n', pos)) != std::string::npos; pos = nl + 1)
+        out.push_back(text.substr(pos, nl - pos));
+    out.push_back(text.substr(pos));
+    return out;
+}
+
+TEST(PromptFitText, LongLinesAreBrokenOrShortenedInTheMiddle) {
+    const std::string seg = "/scans/" + std::string(33, 'd');  // 40 columns
+    std::string deep;
+    for (int i = 0; i < 100; ++i) deep += seg;             // 4,000 columns
+    const std::string kanji = "\xE8\xB3\x87\xE6\x96\x99";  // 資料: four columns
+    std::string wide;
+    for (int i = 0; i < 30; ++i) wide += kanji;  // 120 columns
+    struct Case {
+        std::string text;
+        std::size_t lines;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/data/x は存在しません。", 1, "a short message stays as it is"},
+        {"保存が失敗しました。\n/p/Folvio.ini: Permission denied", 2, "its lines stay as they are"},
+        {seg + seg + seg, 2, "a path of 120 columns: two lines, broken after a '/'"},
+        {wide, 2, "full-width characters count two columns"},
+        {deep + " は存在しません。", 4, "a path of 4,000 columns: shortened in the middle to four lines"},
+        {"保存が失敗しました。\n" + deep + ": Permission denied", 5, "the long line only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string fitted = PromptFitText(c.text);
+        const std::vector<std::string> lines = LinesOf(fitted);
+        EXPECT_LE(lines.size(), c.lines);
+        for (const std::string& line : lines) EXPECT_LE(Columns(line), kPromptLineColumns) << line;
+        std::string joined;
+        for (const std::string& line : lines) joined += line;
+        if (Columns(c.text) <= kPromptLineColumns * kPromptPiecesPerLine) {
+            std::string plain = c.text;
+            std::erase(plain, '\n');
+            EXPECT_EQ(joined, plain) << "broken only: nothing left out";
+        }
+    }
+    std::string shortened = PromptFitText(deep + " は存在しません。");
+    std::erase(shortened, '\n');
+    EXPECT_TRUE(shortened.starts_with("/scans/ddd")) << "the path's beginning stays";
+    EXPECT_TRUE(shortened.ends_with("d は存在しません。")) << "and its end, with the message";
+    EXPECT_NE(shortened.find("\xE2\x80\xA6"), std::string::npos) << "joined by an ellipsis";
+    EXPECT_EQ(PromptFitText(""), "");
 }
 
 }  // namespace

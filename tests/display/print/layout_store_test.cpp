@@ -111,6 +111,31 @@ TEST_F(LayoutStoreTest, SavedLayoutsLoadBackEqual) {
     }
 }
 
+// Two thousand layouts in the file: each comes back with its own values, in list order.
+TEST_F(LayoutStoreTest, ThousandsOfLayoutsLoadInListOrder) {
+    constexpr int kLayouts = 2000;
+    std::string text = "[共通]\nnPoints=120\n";
+    std::string names = "[USERPRNS]\n";
+    for (int n = 0; n < kLayouts; ++n) {
+        const std::string name = "L" + FormatInt(kLayouts - n);  // not the order of the sections
+        names += name + "=\n";
+        text += "[" + name + "]\nnMarginL=" + FormatInt(n) + "\nszFace=F" + FormatInt(n) + "\n";
+    }
+    dir.Write("velLayout.ini", text + names);
+    ASSERT_EQ(store.Load(path, list), 0);
+    const auto records = Records(list);
+    ASSERT_EQ(records.size(), size_t(kLayouts) + 1);
+    EXPECT_EQ(records[0].nPoints, 120);
+    for (int n : {0, 1, 999, kLayouts - 1}) {
+        SCOPED_TRACE(n);
+        const PrintLayout& r = records[size_t(n) + 1];
+        EXPECT_EQ(std::string(r.name), "L" + FormatInt(kLayouts - n));
+        EXPECT_EQ(r.nMarginL, n);
+        EXPECT_EQ(std::string(r.szFace), "F" + FormatInt(n));
+        EXPECT_EQ(r.nPoints, 90) << "a key the section lacks takes its default";
+    }
+}
+
 TEST_F(LayoutStoreTest, TheFileHoldsExactlyTheListInItsOrder) {
     dir.Write("velLayout.ini", "[old]\nx=1\n[USERPRNS]\nold=\n");
     Add(list, PrintLayoutDefaults("whatever the first is called"));

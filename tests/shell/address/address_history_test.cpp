@@ -52,6 +52,63 @@ TEST(AddressHistory, EntryTooLongForAPathIsDroppedWhole) {
     EXPECT_EQ(got, (Lines{"/a", longest, "/b"})) << "never cut into a shorter, different path";
 }
 
+// The history a person built over years: tens of thousands of lines, newest first. Only the
+// newest kAddressHistoryMaxEntries are read, whatever the rest of the file holds.
+TEST(AddressHistory, ReadsOnlyTheNewestEntriesOfALongFile) {
+    TempDir dir("folvio-hist-");
+    const auto line = [](int n) { return "/scans/box " + std::to_string(n); };
+    const int bound = kAddressHistoryMaxEntries;
+    struct Case {
+        std::string bytes;
+        Lines expected;
+        const char* why;
+    };
+    std::string twentyThousand;
+    for (int n = 0; n < 20000; ++n) twentyThousand += line(n) + "\r\n";
+    Lines newest;
+    for (int n = 0; n < bound; ++n) newest.push_back(line(n));
+    std::string gaps = "\r\n\r\n" + std::string(5000, 'x') + "\r\n";
+    for (int n = 0; n < bound + 5; ++n) gaps += line(n) + "\r\n\n";
+    // Past the bound the rest of the file is never decoded: a Shift-JIS line there does not
+    // change how the UTF-8 entries before it read.
+    const std::string mixedTail = twentyThousand + "/\x8e\x91\x97\xbf\r\n";
+    std::string junkTail = twentyThousand;
+    junkTail.append(50u << 20 >> 4, '\xff');
+    const Case cases[] = {
+        {twentyThousand, newest, "20,000 lines: the first ones, in file order"},
+        {gaps, newest, "empty and overlong lines do not count against the bound"},
+        {mixedTail, newest, "the lines past the bound do not decide the encoding"},
+        {junkTail, newest, "megabytes of junk past the bound are never decoded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = dir.Write("ComboAddr.txt", c.bytes);
+        Lines got;
+        ASSERT_EQ(ReadHistoryLines(path, got), 0);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(AddressHistory, WritesAndKeepsNoMoreThanTheBound) {
+    TempDir dir("folvio-hist-");
+    const std::string path = dir.File(kAddressHistoryFile);
+    const int bound = kAddressHistoryMaxEntries;
+    Lines entries;
+    for (int n = 0; n < bound + 50; ++n) entries.push_back("/f" + std::to_string(n));
+    ASSERT_EQ(WriteHistoryLines(path, "/typed", entries), 0);
+    Lines back;
+    ASSERT_EQ(ReadHistoryLines(path, back), 0);
+    ASSERT_EQ(back.size(), size_t(bound)) << "the edit text counts as one of the lines";
+    EXPECT_EQ(back.front(), "/typed");
+    EXPECT_EQ(back.back(), "/f" + std::to_string(bound - 2));
+
+    CAddressHistory h;
+    for (int n = 0; n < bound + 10; ++n) h.MoveToFront("/g" + std::to_string(n));
+    ASSERT_EQ(h.Entries().size(), size_t(bound));
+    EXPECT_EQ(h.Entries().front(), "/g" + std::to_string(bound + 9)) << "the newest first";
+    EXPECT_EQ(h.Entries().back(), "/g10") << "the oldest ten went";
+}
+
 TEST(AddressHistory, MissingFileCannotBeOpened) {
     TempDir dir("folvio-hist-");
     Lines got{"/kept"};

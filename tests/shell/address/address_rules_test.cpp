@@ -1,6 +1,10 @@
 #include "shell/address/address_rules.h"
 
+#include "platform/listing.h"
 #include "tests/support/temp_dir.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,31 @@ TEST(AddressRulesTest, NotFoundMessageKeepsTheWholeEntry) {
     EXPECT_EQ(AddressNotFoundMessage("/data/x"), "/data/x は存在しません。");
     const std::string longEntry(5000, 'z');
     EXPECT_EQ(AddressNotFoundMessage(longEntry), longEntry + " は存在しません。");
+}
+
+// A folder that cannot be read is told with the system's reason, whatever stops it; the
+// probe stands in for the file system, since root reads every folder.
+TEST(AddressRulesTest, UnreadableFolderIsToldWithTheSystemsReason) {
+    struct Case {
+        FolderProbe probe;
+        std::string expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[](const std::string&) { return 0; }, "", "a readable folder: nothing to tell"},
+        {[](const std::string&) { return EACCES; },
+         std::string("/scans/box を読み込めません。\n") + std::strerror(EACCES),
+         "no read or search permission"},
+        {[](const std::string&) { return EIO; },
+         std::string("/scans/box を読み込めません。\n") + std::strerror(EIO), "a disk that fails"},
+        {nullptr, "", "no probe: nothing is known"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FolderUnreadableMessage("/scans/box", c.probe), c.expected);
+    }
+    TempDir dir("folvio-addr-");
+    EXPECT_EQ(FolderUnreadableMessage(dir.MakeFolder("ok"), FolderListCode), "") << "the real probe";
 }
 
 TEST(AddressRulesTest, ReselectsOnlyTheEqualEntry) {
