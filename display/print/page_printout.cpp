@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/imaging/ccitt_stream.h"
 #include "core/imaging/dib.h"
 #include "core/imaging/jpeg_stream.h"
 #include "core/tiff/tif_tags.h"
@@ -63,6 +64,18 @@ int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const 
         const double scale = PrnDeviceScale(dc);
         width = std::max(1, int(std::lround(area.width * scale)));
         height = std::max(1, int(std::lround(area.height * scale)));
+    }
+    // A fax page that reaches the printer unturned and not reduced goes as its own CCITT
+    // data: a tenth of its pixels' size and nothing to decode. A reduced one is made the
+    // device's size here, keeping every thin stroke.
+    if (!preview && page.rotation == 0 &&
+        (page.compression == kTifCompressionG3 || page.compression == kTifCompressionG4)) {
+        CcittPage fax;
+        if (dc.LogicalToDeviceXRel(area.width) >= page.width &&
+            dc.LogicalToDeviceYRel(area.height) >= page.height && PrnTakesCcitt(dc) &&
+            CcittPageStrips(page.path, page.pageIndex, engine.G34BlackIs0(), &fax) == 0 &&
+            PrnCcittCarried(fax) && fax.width == page.width && fax.height == page.height)
+            return PrnDrawCcitt(dc, fax, area);
     }
     // A JPEG page that reaches the printer unturned at its own pixels goes with its own data:
     // the spooler keeps it, instead of compressing the decoded pixels anew. Where the job
