@@ -339,24 +339,6 @@ int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMask
     return 0;
 }
 
-bool PrnTakesJpeg(wxDC& dc, const JpegFrame& frame) {
-    return PrnCairoTakesJpeg(PrinterContext(dc), frame);
-}
-
-bool PrnTakesCcitt(wxDC& dc) {
-    return PrnCairoTakesCcitt(PrinterContext(dc));
-}
-
-int PrnDrawCcitt(wxDC& dc, const CcittPage& page, const wxRect& area) {
-    cairo_t* cr = PrinterContext(dc);
-    if (cr == nullptr) return -1;
-    return PrnCairoDrawCcitt(cr, page, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
-                             dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height));
-}
-
-int PrnDrawJpeg(wxDC& dc, const PrnJpegData& jpeg, const wxRect& area) {
-    cairo_t* cr = PrinterContext(dc);
-    if (cr == nullptr) return -1;
-    return PrnCairoDrawJpeg(cr, jpeg, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
-                            dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height));
+cairo_t* PrnPrinterCairo(wxDC& dc) {
+    return PrinterContext(dc);
 }

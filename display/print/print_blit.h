@@ -65,12 +65,9 @@ bool PrnCcittCarried(const CcittPage& page);
 // size; -2 no memory.
 int PrnCairoDrawCcitt(cairo_t* cr, const CcittPage& page, double x, double y, int width, int height);
 
-// The JPEG and CCITT ones above on a printer DC, area in logical units: false, and nothing drawn, where the
-// DC does not take that stream as it is (a preview, or a job that would need its pixels).
-bool PrnTakesJpeg(wxDC& dc, const JpegFrame& frame);
-int PrnDrawJpeg(wxDC& dc, const PrnJpegData& jpeg, const wxRect& area);
-bool PrnTakesCcitt(wxDC& dc);
-int PrnDrawCcitt(wxDC& dc, const CcittPage& page, const wxRect& area);
+// The cairo context of a printer DC (user units its device pixels); null for another DC
+// (a preview) or a printer DC without one.
+cairo_t* PrnPrinterCairo(wxDC& dc);
 
 // Onto a printer DC filling the logical rectangle area at the device's pixels (the DC's
 // cairo context); on another DC (a preview) the image is stretched onto it (jpeg unused).
