@@ -150,4 +150,31 @@ TEST(JpegReadFrame, FindsTheFrameAfterOtherSegmentsAndRefusesCutStreams) {
     EXPECT_FALSE(JpegReadFrame(whole.data() + 2, whole.size() - 2, &frame)) << "no SOI";
 }
 
+// Strips coded with tables of their own that differ cannot share one scan: such a page goes
+// as pixels. (Grey, 8-row strips, each with its own quantisation tables at its own quality.)
+TEST(JpegPageStream, StripsWithDifferentTablesAreNotJoined) {
+    TempDir dir;
+    const std::string path = dir.File("tables.tif");
+    TIFF* t = imaging_test::OpenQuiet(path, "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kW);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 16);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
+    TIFFSetField(t, TIFFTAG_JPEGTABLESMODE, 0);  // every strip carries its own tables
+    std::vector<uint8_t> strip(size_t(kW) * 8, 128);
+    for (int i = 0; i < 2; ++i) {
+        TIFFSetField(t, TIFFTAG_JPEGQUALITY, i == 0 ? 90 : 30);
+        ASSERT_GT(TIFFWriteEncodedStrip(t, uint32_t(i), strip.data(), tmsize_t(strip.size())), 0);
+    }
+    TIFFClose(t);
+    std::vector<uint8_t> stream;
+    JpegFrame frame;
+    EXPECT_EQ(JpegPageStream(path.c_str(), 0, &stream, &frame), -1);
+    EXPECT_TRUE(stream.empty());
+}
+
 }  // namespace
