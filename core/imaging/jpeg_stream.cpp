@@ -11,8 +11,13 @@ namespace {
 // A strip larger than this is not read whole: no page of ours comes near it, and a damaged
 // byte count must not reserve gigabytes.
 constexpr tmsize_t kMaxStripBytes = tmsize_t{256} << 20;
+// Nor is a page of more strips than this joined (a page of one-row strips is not a scan).
+constexpr uint32_t kMaxStrips = 65536;
 
-// Grey, or YCbCr (which a JPEG decoder turns into RGB by itself), 8 bits, one strip.
+constexpr uint8_t kSof0 = 0xC0, kSof1 = 0xC1, kSof2 = 0xC2, kDht = 0xC4, kSoi = 0xD8, kEoi = 0xD9,
+                  kSos = 0xDA, kDri = 0xDD, kRst0 = 0xD0;
+
+// Grey, or YCbCr (which a JPEG decoder turns into RGB by itself), 8 bits, in strips.
 bool PassableLayout(TIFF* tif, uint16_t* samples) {
     uint16_t compression = 0, bits = 0, planar = PLANARCONFIG_CONTIG, photometric = 0;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
@@ -21,13 +26,156 @@ bool PassableLayout(TIFF* tif, uint16_t* samples) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
     if (compression != COMPRESSION_JPEG || bits != 8 || planar != PLANARCONFIG_CONTIG) return false;
-    if (TIFFIsTiled(tif) || TIFFNumberOfStrips(tif) != 1) return false;
+    if (TIFFIsTiled(tif) || TIFFNumberOfStrips(tif) < 1 || TIFFNumberOfStrips(tif) > kMaxStrips) return false;
     return (*samples == 1 && photometric == PHOTOMETRIC_MINISBLACK) ||
            (*samples == 3 && photometric == PHOTOMETRIC_YCBCR);
 }
 
 bool StartsWithSoi(const uint8_t* p, size_t n) {
-    return n >= 4 && p[0] == 0xFF && p[1] == 0xD8;
+    return n >= 4 && p[0] == 0xFF && p[1] == kSoi;
+}
+
+// One strip's JPEG stream cut into its header (after SOI, up to and with SOS) and its
+// entropy-coded data (up to EOI), with what joining strips must compare.
+struct StripParts {
+    const uint8_t* header = nullptr;
+    size_t headerBytes = 0;
+    const uint8_t* scan = nullptr;
+    size_t scanBytes = 0;
+    size_t sofHeight = 0;   // offset in the header of the frame's two height bytes
+    bool restarts = false;  // a DRI with a non-zero interval
+    JpegFrame frame;
+    int mcuWidth = 0;
+    int mcuHeight = 0;
+};
+
+// The sampling factors of the frame segment at f (its length bytes first): the MCU size.
+bool McuSize(const uint8_t* f, size_t length, StripParts* parts) {
+    const int components = f[7];
+    if (length < size_t(8 + 3 * components) || components < 1) return false;
+    int hMax = 1, vMax = 1;
+    for (int c = 0; c < components; ++c) {
+        const uint8_t s = f[9 + 3 * c];
+        hMax = std::max(hMax, s >> 4);
+        vMax = std::max(vMax, s & 15);
+    }
+    // One component is one block a unit, whatever its factors.
+    parts->mcuWidth = components == 1 ? 8 : 8 * hMax;
+    parts->mcuHeight = components == 1 ? 8 : 8 * vMax;
+    return true;
+}
+
+// A strip from SOI to EOI, nothing after EOI but the fill a writer may leave.
+bool SplitStrip(const uint8_t* data, size_t size, StripParts* parts) {
+    if (!StartsWithSoi(data, size)) return false;
+    size_t at = 2;
+    bool haveFrame = false;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF) return false;
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xFF) return false;
+        const size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2 || at + 2 + length > size) return false;
+        if (marker == kSof0 || marker == kSof1) {
+            if (length < 8 || !McuSize(data + at + 2, length, parts)) return false;
+            parts->sofHeight = at + 5 - 2;
+            haveFrame = JpegReadFrame(data, size, &parts->frame);
+        } else if (marker == kDri) {
+            parts->restarts = length >= 4 && (data[at + 4] | data[at + 5]) != 0;
+        } else if (marker == kSos) {
+            parts->header = data + 2;
+            parts->headerBytes = at + 2 + length - 2;
+            parts->scan = data + at + 2 + length;
+            // The scan runs up to the EOI at the end (an FF in the data is followed by 00
+            // or a restart marker, never by D9).
+            size_t end = size;
+            while (end >= 2 && !(data[end - 2] == 0xFF && data[end - 1] == kEoi)) --end;
+            if (end < 2 || data + end - 2 < parts->scan) return false;
+            parts->scanBytes = size_t(data + end - 2 - parts->scan);
+            return haveFrame;
+        } else if ((marker >= kSof2 && marker <= 0xCF && marker != kDht) ||
+                   (marker >= kRst0 && marker <= kEoi)) {
+            return false;  // progressive, lossless, arithmetic: not one baseline scan
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+// Strip i's header equals the first's but for the frame's height.
+bool SameHeader(const StripParts& first, const StripParts& other) {
+    if (other.headerBytes != first.headerBytes || other.sofHeight != first.sofHeight) return false;
+    for (size_t i = 0; i < first.headerBytes; ++i) {
+        if (i == first.sofHeight || i == first.sofHeight + 1) continue;
+        if (first.header[i] != other.header[i]) return false;
+    }
+    return true;
+}
+
+// The strips as one scan: a restart marker after each strip's data resets the decoder as a
+// new stream would (DC predictions, bit buffer), so the joined stream decodes to exactly the
+// strips' rows, provided every strip but the last holds whole MCU rows of the same frame and
+// tables. out holds the tables' segments already (without an EOI), and after this the rest.
+bool JoinStrips(const std::vector<std::vector<uint8_t>>& strips, uint32_t width, uint32_t height,
+                uint32_t rowsPerStrip, std::vector<uint8_t>* out) {
+    std::vector<StripParts> parts(strips.size());
+    for (size_t i = 0; i < strips.size(); ++i) {
+        if (!SplitStrip(strips[i].data(), strips[i].size(), &parts[i])) return false;
+        if (uint64_t(i) * rowsPerStrip >= height) return false;
+        const uint32_t rows = std::min(rowsPerStrip, height - uint32_t(i) * rowsPerStrip);
+        if (parts[i].restarts || parts[i].frame.width != int(width) || parts[i].frame.height != int(rows) ||
+            (i > 0 && !SameHeader(parts[0], parts[i])))
+            return false;
+    }
+    const StripParts& first = parts[0];
+    if (rowsPerStrip % uint32_t(first.mcuHeight) != 0) return false;
+    const uint64_t mcus = uint64_t((width + uint32_t(first.mcuWidth) - 1) / uint32_t(first.mcuWidth)) *
+                          (rowsPerStrip / uint32_t(first.mcuHeight));
+    if (mcus < 1 || mcus > 0xFFFF) return false;
+    const size_t sos = [&] {  // the SOS segment's start within the header
+        size_t at = 0;
+        while (at + 4 <= first.headerBytes && first.header[at + 1] != kSos)
+            at += 2 + (size_t(first.header[at + 2]) << 8 | first.header[at + 3]);
+        return at;
+    }();
+    const size_t start = out->size();
+    out->insert(out->end(), first.header, first.header + sos);
+    (*out)[start + first.sofHeight] = uint8_t(height >> 8);
+    (*out)[start + first.sofHeight + 1] = uint8_t(height);
+    const uint8_t dri[] = {0xFF, kDri, 0, 4, uint8_t(mcus >> 8), uint8_t(mcus)};
+    out->insert(out->end(), dri, dri + sizeof dri);
+    out->insert(out->end(), first.header + sos, first.header + first.headerBytes);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out->insert(out->end(), {0xFF, uint8_t(kRst0 + (i - 1) % 8)});
+        out->insert(out->end(), parts[i].scan, parts[i].scan + parts[i].scanBytes);
+    }
+    out->insert(out->end(), {0xFF, kEoi});
+    return true;
+}
+
+// Whether a tables stream (SOI, segments, EOI) sets a restart interval.
+bool TablesRestart(const uint8_t* p, size_t n) {
+    for (size_t at = 2; at + 4 <= n && p[at] == 0xFF && p[at + 1] != kEoi;) {
+        const size_t length = size_t(p[at + 2]) << 8 | p[at + 3];
+        if (p[at + 1] == kDri && length >= 4 && at + 6 <= n && (p[at + 4] | p[at + 5]) != 0) return true;
+        at += 2 + length;
+    }
+    return false;
+}
+
+// The raw strips of the current directory; false for a strip that cannot be read whole.
+bool ReadStrips(TIFF* tif, std::vector<std::vector<uint8_t>>* strips) {
+    const uint32_t count = TIFFNumberOfStrips(tif);
+    strips->resize(count);
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const tmsize_t bytes = TIFFRawStripSize(tif, i);
+        total += uint64_t(std::max<tmsize_t>(bytes, 0));
+        if (bytes <= 4 || total > uint64_t(kMaxStripBytes)) return false;
+        (*strips)[i].resize(size_t(bytes));
+        if (TIFFReadRawStrip(tif, i, (*strips)[i].data(), bytes) != bytes) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -44,7 +192,7 @@ bool JpegReadFrame(const uint8_t* data, size_t size, JpegFrame* frame) {
         }
         const size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
         if (length < 2 || at + 2 + length > size) return false;
-        if (marker >= 0xC0 && marker <= 0xC2) {
+        if (marker >= kSof0 && marker <= kSof2) {
             if (length < 8) return false;
             const uint8_t* f = data + at + 4;  // precision, height, width, components
             frame->height = f[1] << 8 | f[2];
@@ -52,7 +200,7 @@ bool JpegReadFrame(const uint8_t* data, size_t size, JpegFrame* frame) {
             frame->components = f[5];
             return true;
         }
-        if (marker == 0xDA || marker == 0xD9) return false;  // a scan before any frame
+        if (marker == kSos || marker == kEoi) return false;  // a scan before any frame
         at += 2 + length;
     }
     return false;
@@ -65,10 +213,11 @@ int JpegPageStream(const char* path, int pageIndex, std::vector<uint8_t>* out, J
     if (tif == nullptr) return -1;
     int rc = -1;
     uint16_t samples = 0;
-    uint32_t width = 0, height = 0;
+    uint32_t width = 0, height = 0, rowsPerStrip = 0;
+    std::vector<std::vector<uint8_t>> strips;
     if (TIFFSetDirectory(tif, tdir_t(pageIndex)) && PassableLayout(tif, &samples) &&
-        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height)) {
-        const tmsize_t stripBytes = TIFFRawStripSize(tif, 0);
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) &&
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) && ReadStrips(tif, &strips)) {
         uint32_t tableBytes = 0;
         const uint8_t* tables = nullptr;
         // Tables stored apart (libtiff's way) are a stream of their own: SOI, tables, EOI.
@@ -76,19 +225,23 @@ int JpegPageStream(const char* path, int pageIndex, std::vector<uint8_t>* out, J
             !StartsWithSoi(tables, tableBytes))
             tableBytes = 0;
         const size_t head = tableBytes >= 4 ? tableBytes - 2 : 0;  // without the tables' EOI
-        if (stripBytes > 4 && stripBytes <= kMaxStripBytes) {
-            out->resize(head + size_t(stripBytes));
-            std::copy(tables, tables + head, out->begin());
-            uint8_t* strip = out->data() + head;
-            const tmsize_t got = TIFFReadRawStrip(tif, 0, strip, stripBytes);
-            // The strip's own SOI goes where the tables' stream began.
-            if (got == stripBytes && StartsWithSoi(strip, size_t(got))) {
-                if (head > 0) out->erase(out->begin() + long(head), out->begin() + long(head) + 2);
-                if (JpegReadFrame(out->data(), out->size(), frame) && frame->width == int(width) &&
-                    frame->height == int(height) && frame->components == samples)
-                    rc = 0;
-            }
+        if (tableBytes > 0) {
+            out->assign(tables, tables + head);
+        } else {
+            out->assign({0xFF, kSoi});
         }
+        const std::vector<uint8_t>& strip = strips[0];
+        if (strips.size() == 1 && StartsWithSoi(strip.data(), strip.size())) {
+            // The strip's own SOI goes where the tables' stream began.
+            out->insert(out->end(), strip.begin() + 2, strip.end());
+        } else if (strips.size() == 1 || rowsPerStrip < 1 || rowsPerStrip >= height ||
+                   (tableBytes > 0 && TablesRestart(tables, tableBytes)) ||
+                   !JoinStrips(strips, width, height, rowsPerStrip, out)) {
+            out->clear();
+        }
+        if (!out->empty() && JpegReadFrame(out->data(), out->size(), frame) && frame->width == int(width) &&
+            frame->height == int(height) && frame->components == samples)
+            rc = 0;
     }
     TIFFClose(tif);
     if (rc != 0) out->clear();

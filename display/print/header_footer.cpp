@@ -95,8 +95,9 @@ FileFacts FactsOf(const PrintLayout& layout, bool sample, std::time_t now) {
         f.page = FormatInt(layout.pageNumber);
     }
     f.time = FileLocalTime(layout.fileTime);
-    // A preview shows what a date looks like even without a file.
-    if (sample && !f.time.valid) f.time = LocalTime(now);
+    // A preview shows what a date looks like even without a file; a sheet without a file
+    // time (a folder's thumbnails) gives the zero time, 1970-01-01 00:00 UTC in local time.
+    if (!f.time.valid) f.time = LocalTime(sample ? now : 0);
     return f;
 }
 

@@ -5,9 +5,10 @@
 //   &Y &y &g &m &D &h &t &s  the file's time: year, two-digit year, era year, month, day,
 //                            hour, minute, second
 //   %%  %     %Y %y %g %m %D %h %t %s  the same of the time of printing
-// Any other code prints nothing; so does a code whose value is not known (no file, no
-// page number, no file time). A code before a multi-byte character drops, the character
-// stays.
+// Any other code prints nothing; so does a code whose value is not known (no file, no page
+// number). Without a file time (none, or before 1900) the file's codes give the zero time,
+// 1970-01-01 00:00 UTC in local time. A code before a multi-byte character drops, the
+// character stays.
 #pragma once
 
 #include <cstdint>

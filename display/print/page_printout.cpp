@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "core/imaging/dib.h"
-#include "core/imaging/jpeg_stream.h"
-#include "core/tiff/tif_tags.h"
+#include "display/print/page_paint.h"
 #include "display/print/page_sheet.h"
 #include "display/print/print_blit.h"
 #include "display/print/print_dc.h"
@@ -52,37 +51,23 @@ void PrnDrawMarginGuides(wxDC& dc, const PrintLayout& layout) {
 
 namespace {
 
-// The page made for the sheet and drawn at its placement: at the printer's pixels, or on
-// a preview at the pixels the preview shows.
+// The page made for the sheet and drawn at its placement: on a printer in the form its job
+// carries best, on a preview at the pixels the preview shows.
 int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const PrintLayout& placed,
                    bool preview, CPrnMaskCache* cache) {
     const wxRect area(placed.placedXPx, placed.placedYPx, placed.placedWidthPx, placed.placedHeightPx);
-    int width = area.width;
-    int height = area.height;
-    if (preview) {
-        const double scale = PrnDeviceScale(dc);
-        width = std::max(1, int(std::lround(area.width * scale)));
-        height = std::max(1, int(std::lround(area.height * scale)));
-    }
-    // A JPEG page that reaches the printer unturned at its own pixels goes with its own data:
-    // the spooler keeps it, instead of compressing the decoded pixels anew. Where the job
-    // embeds that data as it is, the page is not decoded at all.
-    std::vector<uint8_t> stream;
-    JpegFrame frame;
-    PrnJpegData jpeg;
-    if (!preview && page.rotation == 0 && page.compression == kTifCompressionJpeg &&
-        JpegPageStream(page.path, page.pageIndex, &stream, &frame) == 0) {
-        jpeg.data = stream.data();
-        jpeg.size = stream.size();
-        if (frame.width == page.width && frame.height == page.height && PrnTakesJpeg(dc, frame))
-            return PrnDrawJpeg(dc, jpeg, area);
-    }
+    cairo_t* cr = preview ? nullptr : PrnPrinterCairo(dc);
+    if (cr != nullptr)
+        return PrnCairoPaintPage(cr, engine, page, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
+                                 dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height),
+                                 cache);
+    const double scale = preview ? PrnDeviceScale(dc) : 1;
+    const int width = std::max(1, int(std::lround(area.width * scale)));
+    const int height = std::max(1, int(std::lround(area.height * scale)));
     PageRecord image;
     int rc =
         PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
-    const bool ownJpeg = jpeg.size > 0 && image.bitsPerPixel >= 8 && frame.width == image.width &&
-                         frame.height == image.height;
-    if (rc == 0) rc = PrnDrawImage(dc, image, area, cache, ownJpeg ? &jpeg : nullptr);
+    if (rc == 0) rc = PrnDrawImage(dc, image, area, cache);
     DibFree(&image);
     return rc;
 }

@@ -91,6 +91,8 @@ void PrnSetSheetFile(PrintLayout* layout, const char* path, int sheet) {
     layout->pageNumberKnown = 1;
     if (path == nullptr || std::strlen(path) >= sizeof layout->filePath) return;
     std::memcpy(layout->filePath, path, std::strlen(path) + 1);
+    // A folder (a path ending in '/') has no file time of its own to give.
+    if (layout->filePath[0] == '\0' || path[std::strlen(path) - 1] == '/') return;
     FindData data{};
     if (FindDataOf(path, data)) layout->fileTime = data.ftLastWriteTime;
 }

@@ -27,5 +27,6 @@ int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page,
 
 // The fields the header and footer codes read for a sheet: the file's path and time (its
 // last write: Linux keeps no creation time) and the sheet's number: sheet counts from 1,
-// and the first sheet is numbered nPageStartNo. A path that does not fit leaves the path and time empty.
+// and the first sheet is numbered nPageStartNo. A path that does not fit leaves the path and
+// time empty; a folder's path (ending in '/') gives the folder and no time.
 void PrnSetSheetFile(PrintLayout* layout, const char* path, int sheet);

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/imaging/bilevel_scale.h"
+#include "core/imaging/ccitt_stream.h"
 #include "core/tiff/page_record.h"
 #include "display/bitmap_image.h"
 
@@ -60,8 +62,36 @@ cairo_surface_t* TrueColourSurface(const PageRecord& rec) {
     return s;
 }
 
+// 4- and 8-bit rows through their palette straight into cairo's, like the 24-bit ones.
+cairo_surface_t* IndexedSurface(const PageRecord& rec) {
+    uint32_t colours[256] = {};
+    for (int i = 0; i < rec.paletteEntries && i < 256; ++i)
+        colours[i] =
+            uint32_t(rec.palette[i].red) << 16 | uint32_t(rec.palette[i].green) << 8 | rec.palette[i].blue;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rec.width, rec.height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < rec.height; ++y) {
+        auto* dst = reinterpret_cast<uint32_t*>(data + int64_t(y) * stride);
+        const uint8_t* p = rec.bits + int64_t(rec.height - 1 - y) * rec.rowBytes;
+        if (rec.bitsPerPixel == 8) {
+            for (int x = 0; x < rec.width; ++x) dst[x] = colours[p[x]];
+        } else {
+            for (int x = 0; x < rec.width; ++x) dst[x] = colours[(p[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15];
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
 cairo_surface_t* ColourSurface(const PageRecord& rec) {
     if (rec.bitsPerPixel == 24) return TrueColourSurface(rec);
+    const int entries = rec.bitsPerPixel == 8 ? 256 : 16;
+    if ((rec.bitsPerPixel == 8 || rec.bitsPerPixel == 4) && rec.palette != nullptr &&
+        rec.paletteEntries >= 1 && rec.paletteEntries <= entries)
+        return IndexedSurface(rec);
     const wxImage img = BitmapRecordToImage(rec);
     if (!img.IsOk()) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rec.width, rec.height);
@@ -80,31 +110,54 @@ cairo_surface_t* ColourSurface(const PageRecord& rec) {
     return s;
 }
 
+// The two colours of a bilevel page: its darker palette entry as ink, the other as paper
+// (black on white without a palette).
+struct InkAndPaper {
+    double ink[3] = {0, 0, 0};
+    double paper[3] = {1, 1, 1};
+    bool whitePaper = true;
+};
+
+InkAndPaper BilevelColours(const PageRecord& rec) {
+    InkAndPaper c;
+    if (rec.palette == nullptr || rec.paletteEntries < 2) return c;
+    const bool oneIsInk = BilevelBlackIsOne(rec);
+    const RgbQuad& ink = rec.palette[oneIsInk ? 1 : 0];
+    const RgbQuad& paper = rec.palette[oneIsInk ? 0 : 1];
+    c.ink[0] = ink.red / 255.0;
+    c.ink[1] = ink.green / 255.0;
+    c.ink[2] = ink.blue / 255.0;
+    c.paper[0] = paper.red / 255.0;
+    c.paper[1] = paper.green / 255.0;
+    c.paper[2] = paper.blue / 255.0;
+    c.whitePaper = paper.red == 255 && paper.green == 255 && paper.blue == 255;
+    return c;
+}
+
 // The surface keeps a copy of its own: the job may write the page out after the caller's
-// stream is gone.
-bool AttachJpeg(cairo_surface_t* s, const PrnJpegData& jpeg) {
-    auto* copy = static_cast<unsigned char*>(std::malloc(jpeg.size));
+// data is gone.
+bool AttachMime(cairo_surface_t* s, const char* type, const unsigned char* data, unsigned long size) {
+    auto* copy = static_cast<unsigned char*>(std::malloc(size));
     if (copy == nullptr) return false;
-    std::memcpy(copy, jpeg.data, jpeg.size);
-    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, copy, jpeg.size, std::free, copy) ==
-        CAIRO_STATUS_SUCCESS)
+    std::memcpy(copy, data, size);
+    if (cairo_surface_set_mime_data(s, type, copy, size, std::free, copy) == CAIRO_STATUS_SUCCESS)
         return true;
     std::free(copy);
     return false;
 }
 
 // The image surface s from (x, y), each of its pixels scaleX x scaleY device pixels: as a
-// mask that lets black through, or as the colours it holds.
+// mask that lets the ink colour through (ink non-null), or as the colours it holds.
 void PaintSurface(cairo_t* cr, cairo_surface_t* s, double x, double y, double scaleX, double scaleY,
-                  bool mask) {
+                  const double* ink) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, scaleX, scaleY);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
     // Pixels stay pixels: no smoothing between the image's and the device's grid.
     cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-    if (mask) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
+    if (ink != nullptr) {
+        cairo_set_source_rgb(cr, ink[0], ink[1], ink[2]);
         cairo_mask(cr, p);
     } else {
         cairo_set_source(cr, p);
@@ -113,6 +166,39 @@ void PaintSurface(cairo_t* cr, cairo_surface_t* s, double x, double y, double sc
     }
     cairo_pattern_destroy(p);
     cairo_restore(cr);
+}
+
+// A surface of one white pixel carrying data of the given mime type; with params, their
+// text under paramsType. Null without memory.
+cairo_surface_t* CarrierSurface(cairo_format_t format, const char* type, const unsigned char* data,
+                                unsigned long size, const char* paramsType = nullptr,
+                                const std::string* params = nullptr) {
+    cairo_surface_t* s = cairo_image_surface_create(format, 1, 1);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    if (format == CAIRO_FORMAT_RGB24)
+        *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)) = 0xFFFFFF;
+    cairo_surface_mark_dirty(s);
+    bool ok = AttachMime(s, type, data, size);
+    if (ok && params != nullptr)
+        ok =
+            AttachMime(s, paramsType, reinterpret_cast<const unsigned char*>(params->data()), params->size());
+    if (!ok) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool EmbedsAsIs(cairo_t* cr, const char* mime) {
+    if (cr == nullptr) return false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    const cairo_surface_type_t type = cairo_surface_get_type(target);
+    return (type == CAIRO_SURFACE_TYPE_PDF || type == CAIRO_SURFACE_TYPE_PS) &&
+           cairo_surface_supports_mime_type(target, mime);
 }
 
 cairo_t* PrinterContext(wxDC& dc) {
@@ -157,19 +243,26 @@ int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, 
         cairo_surface_destroy(s);
         return -2;
     }
-    if (!bilevel && jpeg != nullptr && jpeg->data != nullptr && jpeg->size > 0) AttachJpeg(s, *jpeg);
+    if (!bilevel && jpeg != nullptr && jpeg->data != nullptr && jpeg->size > 0)
+        AttachMime(s, CAIRO_MIME_TYPE_JPEG, jpeg->data, jpeg->size);
+    // A bilevel page in its palette's colours: its paper colour under the ink where the
+    // paper is not white (a white sheet needs nothing).
+    const InkAndPaper colours = BilevelColours(image);
+    if (bilevel && !colours.whitePaper) {
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, colours.paper[0], colours.paper[1], colours.paper[2]);
+        cairo_rectangle(cr, x, y, width, height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     PaintSurface(cr, s, x, y, ownPixels ? double(width) / image.width : 1,
-                 ownPixels ? double(height) / image.height : 1, bilevel);
+                 ownPixels ? double(height) / image.height : 1, bilevel ? colours.ink : nullptr);
     cairo_surface_destroy(s);
     return 0;
 }
 
 bool PrnCairoTakesJpeg(cairo_t* cr, const JpegFrame& frame) {
-    if (cr == nullptr || (frame.components != 1 && frame.components != 3)) return false;
-    cairo_surface_t* target = cairo_get_target(cr);
-    const cairo_surface_type_t type = cairo_surface_get_type(target);
-    return (type == CAIRO_SURFACE_TYPE_PDF || type == CAIRO_SURFACE_TYPE_PS) &&
-           cairo_surface_supports_mime_type(target, CAIRO_MIME_TYPE_JPEG);
+    return (frame.components == 1 || frame.components == 3) && EmbedsAsIs(cr, CAIRO_MIME_TYPE_JPEG);
 }
 
 int PrnCairoDrawJpeg(cairo_t* cr, const PrnJpegData& jpeg, double x, double y, int width, int height) {
@@ -178,20 +271,40 @@ int PrnCairoDrawJpeg(cairo_t* cr, const PrnJpegData& jpeg, double x, double y, i
     // the picture's own size, so one white pixel carries the page. A surface of the page's
     // pixels would cost tens of megabytes a page, and cairo copies it whole when it goes
     // away while the job still refers to it.
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return -2;
-    }
-    cairo_surface_flush(s);
-    *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)) = 0xFFFFFF;
-    cairo_surface_mark_dirty(s);
-    if (!AttachJpeg(s, jpeg)) {
-        cairo_surface_destroy(s);
-        return -2;
-    }
-    PaintSurface(cr, s, x, y, width, height, false);
+    cairo_surface_t* s = CarrierSurface(CAIRO_FORMAT_RGB24, CAIRO_MIME_TYPE_JPEG, jpeg.data, jpeg.size);
+    if (s == nullptr) return -2;
+    PaintSurface(cr, s, x, y, width, height, nullptr);
     cairo_surface_destroy(s);
+    return 0;
+}
+
+bool PrnCairoTakesCcitt(cairo_t* cr) {
+    return EmbedsAsIs(cr, CAIRO_MIME_TYPE_CCITT_FAX) && EmbedsAsIs(cr, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS);
+}
+
+bool PrnCcittCarried(const CcittPage& page) {
+    // Cairo 1.16 does not know the EncodedByteAlign parameter: it leaves such an image out,
+    // and the PDF then refers to an object it never wrote.
+    return !page.byteAlign && !page.strips.empty() && page.width >= 1 && page.height >= 1;
+}
+
+int PrnCairoDrawCcitt(cairo_t* cr, const CcittPage& page, double x, double y, int width, int height) {
+    if (cr == nullptr || !PrnCcittCarried(page) || width < 1 || height < 1) return -1;
+    // Each strip is a stencil of its own, one pixel carrying it like a JPEG page, placed
+    // where its rows are: the black of the page goes on the sheet, its white stays the paper.
+    const double scaleY = double(height) / page.height;
+    int row = 0;
+    for (const CcittStrip& strip : page.strips) {
+        if (strip.data.empty() || strip.rows < 1) return -1;
+        const std::string params = CcittStripParams(page, strip);
+        cairo_surface_t* s = CarrierSurface(CAIRO_FORMAT_A1, CAIRO_MIME_TYPE_CCITT_FAX, strip.data.data(),
+                                            strip.data.size(), CAIRO_MIME_TYPE_CCITT_FAX_PARAMS, &params);
+        if (s == nullptr) return -2;
+        static const double kBlack[3] = {0, 0, 0};
+        PaintSurface(cr, s, x, y + row * scaleY, width, strip.rows * scaleY, kBlack);
+        cairo_surface_destroy(s);
+        row += strip.rows;
+    }
     return 0;
 }
 
@@ -226,13 +339,6 @@ int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMask
     return 0;
 }
 
-bool PrnTakesJpeg(wxDC& dc, const JpegFrame& frame) {
-    return PrnCairoTakesJpeg(PrinterContext(dc), frame);
-}
-
-int PrnDrawJpeg(wxDC& dc, const PrnJpegData& jpeg, const wxRect& area) {
-    cairo_t* cr = PrinterContext(dc);
-    if (cr == nullptr) return -1;
-    return PrnCairoDrawJpeg(cr, jpeg, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
-                            dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height));
+cairo_t* PrnPrinterCairo(wxDC& dc) {
+    return PrinterContext(dc);
 }

@@ -1,7 +1,8 @@
 // A loaded page image put on a printing device: what SetDIBitsToDevice did. A bilevel image
-// goes as a 1-bit mask of its black pixels, so the printer gets black on white; other depths
-// go as 24-bit colour (which the spooler's PDF keeps as grey where it is grey), a JPEG page
-// with its own JPEG data beside, or where the job embeds it as it is, that data alone.
+// goes as a 1-bit mask of its ink (its darker palette colour) over its paper colour, so a
+// fax page prints black on the white sheet; other depths go as 24-bit colour (which the
+// spooler's PDF keeps as grey where it is grey), a JPEG page with its own JPEG data beside,
+// or where the job embeds it as it is, that data alone; so does a fax page's CCITT data.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -11,6 +12,7 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 class wxDC;
+struct CcittPage;
 struct PageRecord;
 
 // The 1-bit mask a job draws its bilevel pages through, kept from sheet to sheet: a page
@@ -52,10 +54,20 @@ bool PrnCairoTakesJpeg(cairo_t* cr, const JpegFrame& frame);
 // picture it holds. 0; -1 an empty stream or size; -2 no memory.
 int PrnCairoDrawJpeg(cairo_t* cr, const PrnJpegData& jpeg, double x, double y, int width, int height);
 
-// The two above on a printer DC, area in logical units: false, and nothing drawn, where the
-// DC does not take that stream as it is (a preview, or a job that would need its pixels).
-bool PrnTakesJpeg(wxDC& dc, const JpegFrame& frame);
-int PrnDrawJpeg(wxDC& dc, const PrnJpegData& jpeg, const wxRect& area);
+// True where the context's job writes CCITT fax data into itself as it is (PDF, PostScript).
+bool PrnCairoTakesCcitt(cairo_t* cr);
+
+// True for a fax page whose CCITT data such a job carries as it is (not byte-aligned Group 3).
+bool PrnCcittCarried(const CcittPage& page);
+
+// A fax page's CCITT strips alone onto such a context, filling width x height from (x, y):
+// its black on the sheet, its white left as the paper. 0; -1 a page not carried or an empty
+// size; -2 no memory.
+int PrnCairoDrawCcitt(cairo_t* cr, const CcittPage& page, double x, double y, int width, int height);
+
+// The cairo context of a printer DC (user units its device pixels); null for another DC
+// (a preview) or a printer DC without one.
+cairo_t* PrnPrinterCairo(wxDC& dc);
 
 // Onto a printer DC filling the logical rectangle area at the device's pixels (the DC's
 // cairo context); on another DC (a preview) the image is stretched onto it (jpeg unused).

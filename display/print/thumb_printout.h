@@ -22,8 +22,8 @@ std::vector<CPrintPage> PrnThumbItems(const ThumbDb* db);
 
 class CThumbPrintout : public wxPrintout {
 public:
-    // document: the folder (file thumbnails) or file (page thumbnails) the header and
-    // footer codes name.
+    // document: the folder (file thumbnails, its path ending in '/') or file (page
+    // thumbnails) the header and footer codes name.
     CThumbPrintout(const wxString& title, std::vector<CPrintPage> items, int captionMode,
                    const PrintLayout& layout, const std::string& document);
 

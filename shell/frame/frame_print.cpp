@@ -45,6 +45,13 @@ std::string FolderName(std::string path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The folder a sheet of file thumbnails names in its header and footer: its path ending in
+// '/', so that "&d" gives the folder and "&f" nothing.
+std::string FolderAsSheetFile(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
 }  // namespace
 
 CFramePrint::CFramePrint(CMainFrame& frame) : m_frame(frame) {
@@ -193,7 +200,7 @@ int CFramePrint::OnPrintThumbnails(int kind) {
     if (items.empty()) return -1;
     const PrintLayout layout = dlg.LayoutRecord();
     CThumbPrintout printout(wxString::FromUTF8(document.c_str()), std::move(items), captionMode, layout,
-                            document);
+                            kind == 0 ? FolderAsSheetFile(m_frame.CurrentFolder()) : document);
     printout.SetG34BlackIs0(m_frame.Settings().nG34BlackIs0);
     auto* progress = new CPrintingDlg(&m_frame);
     progress->SetLayout(layout);

@@ -1,5 +1,5 @@
-// A TIFF JPEG page as one JPEG stream: its tables and its strip joined, decodable on its own
-// to the page's pixels; every page that cannot be passed on whole is refused.
+// A TIFF JPEG page as one JPEG stream: its tables and its strips joined, decodable on its
+// own to the page's pixels; every page that cannot be passed on whole is refused.
 #include "core/imaging/jpeg_stream.h"
 
 #include <gtest/gtest.h>
@@ -47,23 +47,27 @@ TiffPage HalvesPage(int samples, uint16_t photometric, uint32_t rowsPerStrip) {
     return p;
 }
 
-TEST(JpegPageStream, OneStripPagesPassWholeAndDecodeToThePage) {
+TEST(JpegPageStream, PagesPassWholeAndDecodeToThePage) {
     struct Case {
         int samples;
         uint16_t photometric;
+        uint32_t rowsPerStrip;
         const char* why;
     };
     const Case cases[] = {
-        {3, PHOTOMETRIC_YCBCR, "colour as scanners write it"},
-        {1, PHOTOMETRIC_MINISBLACK, "grey"},
+        {3, PHOTOMETRIC_YCBCR, kH, "colour in one strip"},
+        {1, PHOTOMETRIC_MINISBLACK, kH, "grey in one strip"},
+        {3, PHOTOMETRIC_YCBCR, 16, "colour in three strips of one MCU row (2 x 2 subsampling) each"},
+        {3, PHOTOMETRIC_YCBCR, 32, "two strips, the last one shorter"},
+        {1, PHOTOMETRIC_MINISBLACK, 8, "grey in six strips of 8 rows"},
     };
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const std::string path = dir.File("page.tif");
         // A blank first page, so that the page asked for is the second one.
-        ASSERT_TRUE(imaging_test::WriteTiff(
-            path, {HalvesPage(1, PHOTOMETRIC_MINISBLACK, 8), HalvesPage(c.samples, c.photometric, kH)}));
+        ASSERT_TRUE(imaging_test::WriteTiff(path, {HalvesPage(1, PHOTOMETRIC_MINISBLACK, 8),
+                                                   HalvesPage(c.samples, c.photometric, c.rowsPerStrip)}));
         std::vector<uint8_t> stream;
         JpegFrame frame;
         ASSERT_EQ(JpegPageStream(path.c_str(), 1, &stream, &frame), 0);
@@ -81,17 +85,21 @@ TEST(JpegPageStream, OneStripPagesPassWholeAndDecodeToThePage) {
         ASSERT_EQ(rec.width, kW);
         ASSERT_EQ(rec.height, kH);
         const int bytes = rec.bitsPerPixel / 8;
-        auto at = [&](int x, int channel) {
-            return int(rec.bits[int64_t(kH / 2) * rec.rowBytes + x * bytes + channel]);
-        };
-        if (c.samples == 3) {  // B G R
-            EXPECT_NEAR(at(8, 2), 200, 12) << "red on the left";
-            EXPECT_NEAR(at(8, 0), 30, 12);
-            EXPECT_NEAR(at(kW - 8, 0), 200, 12) << "blue on the right";
-            EXPECT_NEAR(at(kW - 8, 2), 30, 12);
-        } else {
-            EXPECT_NEAR(at(8, 0), 40, 12);
-            EXPECT_NEAR(at(kW - 8, 0), 220, 12);
+        // Every row, the strips' first and last ones too.
+        for (int y = 0; y < kH; ++y) {
+            SCOPED_TRACE(testing::Message() << "row " << y);
+            auto at = [&](int x, int channel) {
+                return int(rec.bits[int64_t(kH - 1 - y) * rec.rowBytes + x * bytes + channel]);
+            };
+            if (c.samples == 3) {  // B G R
+                EXPECT_NEAR(at(8, 2), 200, 12) << "red on the left";
+                EXPECT_NEAR(at(8, 0), 30, 12);
+                EXPECT_NEAR(at(kW - 8, 0), 200, 12) << "blue on the right";
+                EXPECT_NEAR(at(kW - 8, 2), 30, 12);
+            } else {
+                EXPECT_NEAR(at(8, 0), 40, 12);
+                EXPECT_NEAR(at(kW - 8, 0), 220, 12);
+            }
         }
         DibFree(&rec);
     }
@@ -110,7 +118,6 @@ TEST(JpegPageStream, PagesThatCannotPassWholeAreRefused) {
         const char* why;
     };
     const Case cases[] = {
-        {HalvesPage(3, PHOTOMETRIC_YCBCR, 16), 0, "three strips: one stream would need restart markers"},
         {HalvesPage(3, PHOTOMETRIC_RGB, kH), 0, "RGB samples a decoder would take for YCbCr"},
         {g4, 0, "not JPEG"},
         {HalvesPage(3, PHOTOMETRIC_YCBCR, kH), 1, "no such page"},
@@ -141,6 +148,33 @@ TEST(JpegReadFrame, FindsTheFrameAfterOtherSegmentsAndRefusesCutStreams) {
     EXPECT_EQ(frame.components, 3);
     EXPECT_FALSE(JpegReadFrame(whole.data(), 12, &frame)) << "cut inside the frame header";
     EXPECT_FALSE(JpegReadFrame(whole.data() + 2, whole.size() - 2, &frame)) << "no SOI";
+}
+
+// Strips coded with tables of their own that differ cannot share one scan: such a page goes
+// as pixels. (Grey, 8-row strips, each with its own quantisation tables at its own quality.)
+TEST(JpegPageStream, StripsWithDifferentTablesAreNotJoined) {
+    TempDir dir;
+    const std::string path = dir.File("tables.tif");
+    TIFF* t = imaging_test::OpenQuiet(path, "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kW);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 16);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
+    TIFFSetField(t, TIFFTAG_JPEGTABLESMODE, 0);  // every strip carries its own tables
+    std::vector<uint8_t> strip(size_t(kW) * 8, 128);
+    for (int i = 0; i < 2; ++i) {
+        TIFFSetField(t, TIFFTAG_JPEGQUALITY, i == 0 ? 90 : 30);
+        ASSERT_GT(TIFFWriteEncodedStrip(t, uint32_t(i), strip.data(), tmsize_t(strip.size())), 0);
+    }
+    TIFFClose(t);
+    std::vector<uint8_t> stream;
+    JpegFrame frame;
+    EXPECT_EQ(JpegPageStream(path.c_str(), 0, &stream, &frame), -1);
+    EXPECT_TRUE(stream.empty());
 }
 
 }  // namespace

@@ -69,15 +69,20 @@ TEST(PrnExpandMacros, EveryCode) {
     }
 }
 
-TEST(PrnExpandMacros, UnknownValuesPrintNothing) {
+TEST(PrnExpandMacros, UnknownFileAndPagePrintNothingAnUnknownTimeIsTheZeroTime) {
     const std::time_t now = Local(2005, 11, 22, 13, 14, 15);
     PrintLayout l;  // no file, no page number, no file time
     EXPECT_EQ(PrnExpandMacrosAt(l, "[&d&f]", false, now), "[]");
     EXPECT_EQ(PrnExpandMacrosAt(l, "[&p]", false, now), "[]") << "not a page number 0";
-    EXPECT_EQ(PrnExpandMacrosAt(l, "[&Y&y&g&m&D&h&t&s]", false, now), "[]") << "not the dates of 1970";
+    // 1970-01-01 00:00 UTC is 09:00 in Tokyo.
+    EXPECT_EQ(PrnExpandMacrosAt(l, "&Y-&m-&D &h:&t:&s", false, now), "1970-01-01 09:00:00");
+    EXPECT_EQ(PrnExpandMacrosAt(l, "&y &g", false, now), "70 昭和45");
     // A file time before 1900 is no time either.
     l.fileTime = 1;
-    EXPECT_EQ(PrnExpandMacrosAt(l, "[&Y]", false, now), "[]");
+    EXPECT_EQ(PrnExpandMacrosAt(l, "&Y/&m/&D", false, now), "1970/01/01");
+    // A folder's sheet: the folder, no file name.
+    PrintLayoutSetText(l.filePath, "/scan/2005/");
+    EXPECT_EQ(PrnExpandMacrosAt(l, "[&d][&f]", false, now), "[/scan/2005/][]");
     // A page number that is known may be 0 or negative (the first page number goes to -9).
     l.pageNumber = -9;
     l.pageNumberKnown = 1;

@@ -188,6 +188,18 @@ TEST(PrnSetSheetFile, PathTimeAndNumberFromTheStartNumber) {
     EXPECT_EQ(l.fileTime, 0u);
 }
 
+// A sheet of a folder's file thumbnails names the folder; the folder's own time is no file
+// time (the header's dates then give the zero time).
+TEST(PrnSetSheetFile, AFolderGivesItsPathAndNoTime) {
+    TempDir dir;
+    const std::string folder = dir.path() + "/";
+    PrintLayout l = PrintLayoutDefaults("t");
+    PrnSetSheetFile(&l, folder.c_str(), 1);
+    EXPECT_EQ(std::string(l.filePath), folder);
+    EXPECT_EQ(l.fileTime, 0u);
+    EXPECT_EQ(l.pageNumberKnown, 1);
+}
+
 TEST(PrnSetSheetFile, TheStartNumberIsTheNumberOfTheFirstSheet) {
     struct Case {
         int start, sheet, number;
