@@ -1,24 +1,35 @@
-// What a person waits for when a file is printed: a 10-page A4 file at 300 dpi (G4 pages as
-// a fax file holds them, or JPEG colour pages as a scanner writes them) printed as the
-// window prints it, through GTK and the spooler, until the cups-pdf queue has written the
-// job's PDF; beside its peer, `tiff2pdf` of the same file and `lp` of that PDF to the same
-// queue, timed in the same iteration up to the same point. For JPEG pages the peer runs with
-// -n -j (decode, then JPEG again): its pass-through of these pages' JPEG data gives a PDF
-// whose pages print blank.
-// Counters: x_peer our time over the peer's; handover_s the part of ours until the job is
-// handed to the spooler; pdf_kb and peer_pdf_kb the two PDFs; x_size our PDF over the
-// peer's (the aim: at most 2 and 1.5).
-// Needs a display (xvfb-run), the spooler with the test queue, and tiff2pdf
-// (apt-get install libtiff-tools).
+// What a person waits for when a file is printed: a 10-page A4 file at 300 dpi (G4 pages as a
+// fax file holds them; colour JPEG pages in one strip, or in strips of 64 rows as scanners
+// write them) printed as the window prints selected pages. The system's print dialog comes up
+// and is confirmed with Return (a real key, through xdotool), and the job goes through GTK
+// and the spooler until the cups-pdf queue has written its PDF. Beside it, its peer on the
+// same queue, timed the same way in the same run: `tiff2pdf` of the G4 file, `img2pdf` of the
+// pages' own JPEG files (the JPEG data the TIFF pages hold), each PDF then printed with
+// `lp -o pdftops-renderer=pdftops`. The time is from the key that confirms the dialog to the
+// written PDF (/dialog:0 prints without the dialog, from the call). Page kinds: 0 G4, 1 JPEG
+// in one strip, 2 JPEG in strips of 64 rows.
+// Counters: x_peer our time over the peer's (the aim: at most 2); peer_s; dialog_s from the
+// print command to the key (the dialog coming up with its printers); handover_s from the call
+// until the job is handed to the spooler; pdf_kb and peer_pdf_kb the two PDFs and x_size ours
+// over the peer's (the aim: at most 1.5).
+// BM_PeakMemoryOfFiftyColourPages prints 50 colour pages through the dialog and gives the
+// growth of the process's peak resident memory over what it held before (peak_mb) and that
+// in decoded pages of 2480 x 3508 RGB (x_page; the aim: one or two).
+// Needs a display (xvfb-run), the spooler with the test queue (scripts/print_queue.sh),
+// xdotool, tiff2pdf and img2pdf (apt-get install libtiff-tools img2pdf).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -30,6 +41,7 @@
 #include "display/print/page_printout.h"
 #include "display/print/print_job.h"
 #include "platform/printers.h"
+#include "tests/support/print_dialog/print_dialog_keys.h"
 #include "tests/support/print_queue.h"
 
 extern char** environ;
@@ -39,6 +51,10 @@ using namespace bench_a4;
 namespace {
 
 constexpr int kPages = 10;
+constexpr int kMemoryPages = 50;
+constexpr double kMb = 1024.0 * 1024.0;
+
+enum JobKind { kJobG4, kJobJpegOneStrip, kJobJpegStrips, kJobKinds };
 
 bool WxReady() {
     static bool ready = [] {
@@ -51,16 +67,56 @@ bool WxReady() {
     return ready;
 }
 
-// The file of ten pages of that kind, each page one strip.
-const std::string& TenPageFile(Kind kind) {
-    static std::string paths[kKinds];
-    std::string& path = paths[kind];
+TiffPage PageOf(JobKind kind) {
+    TiffPage page = MakePage(kind == kJobG4 ? kG4 : kJpegColour);
+    page.rowsPerStrip = kind == kJobJpegStrips ? 64 : kHeight;
+    return page;
+}
+
+// The file of `pages` pages of that kind; written once.
+const std::string& FileOf(JobKind kind, int pages) {
+    static const char* names[kJobKinds] = {"g4", "jpeg1", "jpeg64"};
+    static std::string paths[kJobKinds][2];
+    std::string& path = paths[kind][pages == kPages ? 0 : 1];
     if (!path.empty()) return path;
-    TiffPage page = MakePage(kind);
-    page.rowsPerStrip = kHeight;
-    path = GetPage(kind).path + ".ten.tif";
-    if (!WriteTiff(path, std::vector<TiffPage>(kPages, page))) path.clear();
+    path = GetPage(kG4).path + "." + names[kind] + "." + std::to_string(pages) + ".tif";
+    if (!WriteTiff(path, std::vector<TiffPage>(size_t(pages), PageOf(kind)))) path.clear();
     return path;
+}
+
+// The JPEG file of a one-strip JPEG page: its tables and its strip are one stream once the
+// tables' end marker and the strip's start marker are left out.
+bool WritePageJpeg(const std::string& tif, const std::string& jpg) {
+    TIFF* t = OpenQuiet(tif, "r");
+    if (t == nullptr) return false;
+    uint32_t tableBytes = 0;
+    void* tables = nullptr;
+    const tmsize_t stripBytes = TIFFNumberOfStrips(t) == 1 ? TIFFRawStripSize(t, 0) : -1;
+    std::vector<uint8_t> strip(stripBytes > 0 ? size_t(stripBytes) : 0);
+    const bool ok = TIFFGetField(t, TIFFTAG_JPEGTABLES, &tableBytes, &tables) != 0 && tableBytes > 4 &&
+                    stripBytes > 4 && TIFFReadRawStrip(t, 0, strip.data(), stripBytes) == stripBytes;
+    std::ofstream out(jpg, std::ios::binary);
+    if (ok) {
+        out.write(static_cast<const char*>(tables), std::streamsize(tableBytes - 2));
+        out.write(reinterpret_cast<const char*>(strip.data()) + 2, std::streamsize(stripBytes - 2));
+    }
+    TIFFClose(t);
+    return ok && out.good();
+}
+
+// The pages' own JPEG files, for the JPEG peer: the same picture in both JPEG kinds.
+const std::vector<std::string>& PageJpegFiles() {
+    static std::vector<std::string> files;
+    if (!files.empty()) return files;
+    const std::string& tif = FileOf(kJobJpegOneStrip, kPages);
+    for (int i = 0; i < kPages && !tif.empty(); ++i) {
+        files.push_back(tif + ".page" + std::to_string(i + 1) + ".jpg");
+        if (!WritePageJpeg(tif, files.back())) {
+            files.clear();
+            break;
+        }
+    }
+    return files;
 }
 
 bool Run(const std::vector<std::string>& argv) {
@@ -77,13 +133,13 @@ bool Run(const std::vector<std::string>& argv) {
     return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The new PDF of the job, once pdfinfo reads it whole; its size in bytes, 0 after a minute.
-long WaitForJobPdf(const std::set<std::string>& before) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+// The new PDF of the job, once pdfinfo reads it whole; its size in bytes, 0 after two minutes.
+long WaitForJobPdf(const std::set<std::string>& before, int pages) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (std::chrono::steady_clock::now() < deadline) {
         for (const std::string& path : PdfFilesNow()) {
             PdfFacts facts;
-            if (before.count(path) != 0 || !ReadPdfFacts(path, facts) || facts.pages != kPages) continue;
+            if (before.count(path) != 0 || !ReadPdfFacts(path, facts) || facts.pages != pages) continue;
             struct stat st {};
             const long size = stat(path.c_str(), &st) == 0 ? long(st.st_size) : 0;
             std::remove(path.c_str());
@@ -94,77 +150,186 @@ long WaitForJobPdf(const std::set<std::string>& before) {
     return 0;
 }
 
+struct JobTimes {
+    double toKey = 0;     // the print command until the key that confirms the dialog
+    double handover = 0;  // until the job is handed to the spooler
+    double waited = 0;    // from the key (or the call, without the dialog) to the written PDF
+};
+
 // The file printed as the window prints selected pages: every page on its own sheet with
-// the common layout.
-long PrintOurs(const std::string& path, const PrnDevMode& mode, double* handedOver) {
+// the common layout, after the print dialog; the PDF's size (0 on failure, with *why).
+long PrintOurs(const std::string& path, int pages, bool dialog, JobTimes& times, std::string& why) {
+    PrnDevMode mode;
+    if (PrnGetDevMode(kTestQueue, mode) != 0) {
+        why = "the queue has no settings";
+        return 0;
+    }
     CItemList list;
     CPageImager engine;
     if (engine.ListImagePages(path.c_str(), &list) != 0) return 0;
-    std::vector<CPrintPage> pages;
+    std::vector<CPrintPage> sheets;
     for (int i = 0; list.Seek(i) == 0 && list.pItem != nullptr; ++i) {
         auto* rec = reinterpret_cast<PageRecord*>(list.pItem);
         rec->path = path.c_str();
-        pages.emplace_back(*rec);
+        sheets.emplace_back(*rec);
     }
-    CPagePrintout printout("bench", std::move(pages), PrintLayoutDefaults("共通"));
+    CPagePrintout printout("bench", std::move(sheets), PrintLayoutDefaults("共通"));
     const std::set<std::string> before = PdfFilesNow();
+    const CPrintDialogKeys keys;
     const auto t0 = std::chrono::steady_clock::now();
-    if (PrnRunPrintout(nullptr, &printout, kTestQueue, mode, false) != 0) return 0;
-    *handedOver += SecondsSince(t0);
-    return WaitForJobPdf(before);
+    if (PrnRunPrintout(nullptr, &printout, kTestQueue, mode, dialog) != 0) {
+        why = "the job failed";
+        return 0;
+    }
+    if (dialog && !keys.Confirmed()) {
+        why = "the print dialog: " + keys.Problem();
+        return 0;
+    }
+    const auto from = dialog ? keys.PressedAt() : t0;
+    times.toKey = std::chrono::duration<double>(from - t0).count();
+    times.handover = SecondsSince(t0);
+    const long size = WaitForJobPdf(before, pages);
+    times.waited = SecondsSince(from);
+    std::string renderer;
+    if (size != 0 && (!NewestJobAttribute("pdftops-renderer", renderer) || renderer != "pdftops")) {
+        why = "the job did not ask for poppler's renderer";
+        return 0;
+    }
+    if (size == 0) why = "our job gave no PDF";
+    return size;
 }
 
-long PrintPeer(Kind kind, const std::string& path, const std::string& pdf) {
+long PrintPeer(JobKind kind, const std::string& path, const std::string& pdf) {
     const std::set<std::string> before = PdfFilesNow();
     std::vector<std::string> argv = {"tiff2pdf", "-o", pdf, path};
-    if (kind == kJpegColour) argv.insert(argv.begin() + 1, {"-n", "-j"});
-    if (!Run(argv) || !Run({"lp", "-d", kTestQueue, pdf})) return 0;
-    return WaitForJobPdf(before);
+    if (kind != kJobG4) {
+        argv = {"img2pdf", "-o", pdf};
+        for (const std::string& jpg : PageJpegFiles()) argv.push_back(jpg);
+    }
+    if (!Run(argv) || !Run({"lp", "-d", kTestQueue, "-o", "pdftops-renderer=pdftops", pdf})) return 0;
+    return WaitForJobPdf(before, kPages);
+}
+
+bool Ready(benchmark::State& state) {
+    std::string why;
+    if (!WxReady()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return false;
+    }
+    if (!TestQueueReady(&why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    PrnSetPrintDialogs(true);
+    return true;
 }
 
 void BM_PrintFileToSpooledPdf(benchmark::State& state) {
-    const Kind kind = Kind(state.range(0));
-    std::string why;
-    if (!WxReady()) return state.SkipWithError("no display: run under xvfb-run");
-    if (!TestQueueReady(&why)) return state.SkipWithError(why.c_str());
-    const std::string& path = TenPageFile(kind);
-    if (path.empty()) return state.SkipWithError("the file could not be written");
+    const JobKind kind = JobKind(state.range(0));
+    const bool dialog = state.range(1) != 0;
+    if (!Ready(state)) return;
+    const std::string& path = FileOf(kind, kPages);
+    if (path.empty() || (kind != kJobG4 && PageJpegFiles().empty()))
+        return state.SkipWithError("the files could not be written");
     const TestQueueLock lock;
-    PrnSetPrintDialogs(false);
-    PrnDevMode mode;
-    if (PrnGetDevMode(kTestQueue, mode) != 0) return state.SkipWithError("the queue has no settings");
     const std::string peerPdf = path + ".peer.pdf";
-    double ours = 0, peer = 0, handedOver = 0;
+    double peer = 0, waited = 0, toKey = 0, handover = 0;
     long oursBytes = 0, peerBytes = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        const long bytes = PrintOurs(path, mode, &handedOver);
-        const double s = SecondsSince(t0);
-        t0 = std::chrono::steady_clock::now();
+        JobTimes times;
+        std::string why;
+        const long bytes = PrintOurs(path, kPages, dialog, times, why);
+        if (bytes == 0) return state.SkipWithError(why.c_str());
+        const auto t0 = std::chrono::steady_clock::now();
         const long peerSize = PrintPeer(kind, path, peerPdf);
+        if (peerSize == 0) return state.SkipWithError("the peer's job gave no PDF");
         peer += SecondsSince(t0);
-        if (bytes == 0 || peerSize == 0) return state.SkipWithError("a job gave no PDF");
-        ours += s;
+        waited += times.waited;
+        toKey += times.toKey;
+        handover += times.handover;
         oursBytes += bytes;
         peerBytes += peerSize;
-        state.SetIterationTime(s);
+        state.SetIterationTime(times.waited);
     }
     std::remove(peerPdf.c_str());
     const double n = double(state.iterations());
-    state.counters["x_peer"] = ours / peer;
+    state.counters["x_peer"] = waited / peer;
     state.counters["peer_s"] = peer / n;
-    state.counters["handover_s"] = handedOver / n;
-    state.counters["pdf_kb"] = oursBytes / n / 1024;
-    state.counters["peer_pdf_kb"] = peerBytes / n / 1024;
+    state.counters["dialog_s"] = toKey / n;
+    state.counters["handover_s"] = handover / n;
+    state.counters["pdf_kb"] = double(oursBytes) / n / 1024;
+    state.counters["peer_pdf_kb"] = double(peerBytes) / n / 1024;
     state.counters["x_size"] = double(oursBytes) / double(peerBytes);
+}
+
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when it cannot be read.
+long StatusKb(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return -1;
+}
+
+// Sets the process's peak resident memory back to what it holds now (Linux 4.0 on), after
+// giving back what the heap keeps of earlier jobs, so that memory they freed is not counted
+// as held before and then reused unseen.
+bool ResetPeak() {
+    malloc_trim(0);
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.close();
+    return out.good();
+}
+
+void BM_PeakMemoryOfFiftyColourPages(benchmark::State& state) {
+    const JobKind kind = JobKind(state.range(0));
+    if (!Ready(state)) return;
+    const std::string& path = FileOf(kind, kMemoryPages);
+    if (path.empty()) return state.SkipWithError("the file could not be written");
+    const TestQueueLock lock;
+    double peakMb = 0;
+    for (auto _ : state) {
+        if (!ResetPeak()) return state.SkipWithError("the peak memory cannot be reset here");
+        const long before = StatusKb("VmRSS");
+        if (before < 0) return state.SkipWithError("the resident memory cannot be read here");
+        JobTimes times;
+        std::string why;
+        if (PrintOurs(path, kMemoryPages, true, times, why) == 0) return state.SkipWithError(why.c_str());
+        peakMb = std::max(peakMb, double(StatusKb("VmHWM") - before) * 1024 / kMb);
+        state.SetIterationTime(times.waited);
+    }
+    const double pageMb = double(kWidth) * kHeight * 3 / kMb;
+    state.counters["peak_mb"] = peakMb;
+    state.counters["page_mb"] = pageMb;
+    state.counters["x_page"] = peakMb / pageMb;
+}
+
+double Smallest(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+double Largest(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
 }  // namespace
 
+// Five runs of one job each: the median and the smallest and largest give the spread.
 BENCHMARK(BM_PrintFileToSpooledPdf)
+    ->ArgNames({"page", "dialog"})
+    ->ArgsProduct({{kJobG4, kJobJpegOneStrip, kJobJpegStrips}, {1, 0}})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Smallest)
+    ->ComputeStatistics("max", Largest)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+BENCHMARK(BM_PeakMemoryOfFiftyColourPages)
     ->ArgName("page")
-    ->Arg(kG4)
-    ->Arg(kJpegColour)
-    ->Iterations(3)
+    ->Arg(kJobJpegOneStrip)
+    ->Arg(kJobJpegStrips)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -2,9 +2,11 @@
 
 #include <wx/cmndata.h>
 #include <wx/gtk/print.h>
+#include <wx/modalhook.h>
 #include <wx/print.h>
 
 #include <dlfcn.h>
+#include <glib-object.h>
 #include <glib.h>
 
 #include <cstring>
@@ -39,37 +41,86 @@ GLogWriterOutput QuietWriter(GLogLevelFlags level, const GLogField* fields, gsiz
 // GTK hands a job to CUPS as a PDF in which every page is a transparency group (cairo marks
 // each page so). For a PostScript queue CUPS turns the PDF into PostScript, and its default
 // renderer (Ghostscript) flattens such a page into one RGB picture at the queue's
-// resolution: a fax page of a few kilobytes became megabytes and most of the job's time.
-// Poppler's renderer sees that the group is opaque and keeps the page image the 1-bit or
-// JPEG image it was sent as. Queues that take PDF never read the option.
-// A print setting whose key starts with "cups-" reaches the spooler as a job option without
-// that prefix. GTK is in the process with wx; its setter is looked up there rather than
-// linked, as wx keeps GTK's libraries to itself.
-void PreferPopplerRenderer(wxPrintData& data) {
+// resolution: a fax page of a few kilobytes became megabytes and most of the job's time, and
+// header and footer text became pixels. Poppler's renderer sees that the group is opaque and
+// keeps the page image the 1-bit or JPEG image it was sent as, and text as text. Queues that
+// take PDF never read the option. A print setting whose key starts with "cups-" reaches the
+// spooler as a job option without that prefix.
+constexpr const char* kRendererKey = "cups-pdftops-renderer";
+constexpr const char* kRenderer = "pdftops";
+
+// GTK is in the process with wx; its functions are looked up there rather than linked, as wx
+// keeps GTK's libraries to itself. PrintFns() is null when one is missing or the renderer is
+// not installed.
+struct GtkPrintFns {
+    using GetSettingsFn = GtkPrintSettings* (*)(GtkPrintOperation*);
+    using GetFn = const char* (*)(GtkPrintSettings*, const char*);
     using SetFn = void (*)(GtkPrintSettings*, const char*, const char*);
-    static const SetFn set = [] {
-        gchar* path = g_find_program_in_path("pdftops");
+    GetSettingsFn settingsOf = nullptr;
+    GetFn get = nullptr;
+    SetFn set = nullptr;
+};
+
+const GtkPrintFns* PrintFns() {
+    static const GtkPrintFns fns = [] {
+        GtkPrintFns f;
+        gchar* path = g_find_program_in_path(kRenderer);
         const bool present = path != nullptr;
         g_free(path);
-        return present ? reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set")) : nullptr;
+        if (!present) return f;
+        f.settingsOf = reinterpret_cast<GtkPrintFns::GetSettingsFn>(
+            dlsym(RTLD_DEFAULT, "gtk_print_operation_get_print_settings"));
+        f.get = reinterpret_cast<GtkPrintFns::GetFn>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get"));
+        f.set = reinterpret_cast<GtkPrintFns::SetFn>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+        return f;
     }();
-    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
-    if (set == nullptr || native == nullptr || native->GetPrintConfig() == nullptr) return;
-    set(native->GetPrintConfig(), "cups-pdftops-renderer", "pdftops");
+    return fns.settingsOf != nullptr && fns.get != nullptr && fns.set != nullptr ? &fns : nullptr;
 }
+
+// The print dialog builds the job's settings afresh from its own controls, so a setting with
+// no control there is gone by the time GTK makes the spooler job out of them. GTK gives those
+// settings to the print operation just before it makes the job (for a job without the dialog
+// as well): that is where the renderer is asked for. A choice already made stays.
+void OnJobSettings(GObject* operation, GParamSpec*, gpointer) {
+    const GtkPrintFns* fns = PrintFns();
+    if (fns == nullptr) return;
+    GtkPrintSettings* settings = fns->settingsOf(reinterpret_cast<GtkPrintOperation*>(operation));
+    if (settings != nullptr && fns->get(settings, kRendererKey) == nullptr)
+        fns->set(settings, kRendererKey, kRenderer);
+}
+
+// The print operation exists only inside wx's print call, between its making and its run;
+// wx passes every print dialog, shown or not, through the modal-dialog hooks with the
+// operation in its print data. The preview's print button goes the same way.
+class CRendererHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog);
+        if (print == nullptr || PrintFns() == nullptr) return wxID_NONE;
+        auto* native = dynamic_cast<wxGtkPrintNativeData*>(print->GetPrintData().GetNativeData());
+        GtkPrintOperation* operation = native != nullptr ? native->GetPrintJob() : nullptr;
+        if (operation != nullptr)
+            g_signal_connect(operation, "notify::print-settings", G_CALLBACK(OnJobSettings), nullptr);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 wxPrintDialogData DialogDataFor(const std::string& printer, const PrnDevMode& mode) {
     wxPrintData data;
     PrnDevModeToPrintData(printer, mode, data);
-    PreferPopplerRenderer(data);
     return wxPrintDialogData(data);
 }
 
-void QuietSpoolerWarnings() {
+// What every job needs from the process once: the quiet log writer and the renderer hook
+// (registered for the process's life; wx's hook list does not own it).
+void PrepareJobs() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     g_log_set_writer_func(QuietWriter, nullptr, nullptr);
+    static CRendererHook hook;
+    hook.Register();
 }
 
 }  // namespace
@@ -89,7 +140,7 @@ int PrnJobPrinter(std::string& name) {
 int PrnRunPrintout(wxWindow* parent, wxPrintout* printout, const std::string& printer, const PrnDevMode& mode,
                    bool prompt) {
     if (printout == nullptr) return -1;
-    QuietSpoolerWarnings();
+    PrepareJobs();
     wxPrintDialogData dialogData = DialogDataFor(printer, mode);
     wxPrinter job(&dialogData);
     if (job.Print(parent, printout, prompt && g_printDialogs)) return 0;
@@ -98,7 +149,7 @@ int PrnRunPrintout(wxWindow* parent, wxPrintout* printout, const std::string& pr
 
 int PrnShowPreview(wxWindow* parent, wxPrintout* preview, wxPrintout* print, const std::string& printer,
                    const PrnDevMode& mode, const wxString& title) {
-    QuietSpoolerWarnings();
+    PrepareJobs();
     wxPrintDialogData dialogData = DialogDataFor(printer, mode);
     auto* shown = new wxPrintPreview(preview, print, &dialogData);
     if (!shown->IsOk()) {

@@ -26,6 +26,7 @@
 #include "shell/views/main_view.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/print_dialog/print_dialog_keys.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -46,7 +47,7 @@ protected:
 
     void SetUp() override {
         guitest::InstallFailingAssertHandler();
-        PrnSetPrintDialogs(false);
+        PrnSetPrintDialogs(true);
         folder = Canonical(home.MakeFolder("scans/2005"));
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297), PaperPage(297, 210)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(210, 297)}));
@@ -73,6 +74,15 @@ protected:
         wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
         frame->GetEventHandler()->ProcessEvent(event);
         guitest::Pump();
+    }
+
+    // A print command as a person gives it: the command, then the system's print dialog,
+    // confirmed with Return on the test queue.
+    void PrintCommand(int id) {
+        const CPrintDialogKeys keys;
+        Command(id);
+        EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+        EXPECT_EQ(keys.Printer(), kTestQueue) << "the printer the dialog had chosen";
     }
 
     bool Enabled(int id) {
@@ -111,7 +121,7 @@ TEST_F(FramePrintTest, TheSelectedFilesPrintOneSheetPerPage) {
     guitest::Pump();
     ASSERT_TRUE(Enabled(ID_PRINT_SELECTED_FILES));
     const std::set<std::string> before = PdfFilesNow();
-    Command(ID_PRINT_SELECTED_FILES);
+    PrintCommand(ID_PRINT_SELECTED_FILES);
     const std::string pdf = WaitForNewPdfOfPages(before, 3);
     ASSERT_FALSE(pdf.empty()) << "no PDF with the two pages of a.tif and the one of b.tif in "
                               << TestPdfFolder();
@@ -198,7 +208,7 @@ TEST_F(FramePrintTest, TheShownPagePrintsWhenItsWindowShowsAPageItDecodes) {
     ASSERT_TRUE(Enabled(ID_PRINT_SHOWN_PAGE));
     EXPECT_TRUE(Enabled(ID_PRINT_SHOWN_PREVIEW));
     const std::set<std::string> before = PdfFilesNow();
-    Command(ID_PRINT_SHOWN_PAGE);
+    PrintCommand(ID_PRINT_SHOWN_PAGE);
     const std::string pdf = WaitForNewPdfOfPages(before, 1);
     ASSERT_FALSE(pdf.empty()) << "no PDF of the shown page in " << TestPdfFolder();
     EXPECT_EQ(frame->MainView()->Printing().PrintKind(), kPrintKindShown);
@@ -253,7 +263,7 @@ TEST_F(FramePrintTest, TheCommonLayoutSetInTheDialogIsWhatTheShownPagePrints) {
     Command(ID_VIEW_WHOLEFILE);
     ASSERT_TRUE(Enabled(ID_PRINT_SHOWN_PAGE));
     const std::set<std::string> before = PdfFilesNow();
-    Command(ID_PRINT_SHOWN_PAGE);
+    PrintCommand(ID_PRINT_SHOWN_PAGE);
     const std::string pdf = WaitForNewPdfOfPages(before, 1);
     ASSERT_FALSE(pdf.empty()) << "no PDF of the shown page in " << TestPdfFolder();
     EXPECT_TRUE(prompts.Calls().empty());

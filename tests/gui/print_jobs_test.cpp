@@ -1,5 +1,7 @@
-// Page and thumbnail printouts run as jobs on the cups-pdf test queue, without a dialog:
-// the PDF has one sheet per printed page (thumbnails: per sheet and copy) with the image on it.
+// Page and thumbnail printouts run as jobs on the cups-pdf test queue as the program runs
+// them: pages through the system's print dialog, confirmed with Return; thumbnails without it
+// (their layout dialog comes first). The PDF has one sheet per printed page (thumbnails: per
+// sheet and copy) with the image on it.
 #include <gtest/gtest.h>
 #include <wx/print.h>
 
@@ -16,6 +18,7 @@
 #include "platform/printers.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/print_dialog/print_dialog_keys.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,7 +64,7 @@ protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
     void SetUp() override {
         guitest::InstallFailingAssertHandler();
-        PrnSetPrintDialogs(false);
+        PrnSetPrintDialogs(true);
     }
 
     // The file's pages as the list reads them.
@@ -83,12 +86,17 @@ protected:
         return out;
     }
 
-    // Runs the printout on the test queue (the PDF files there before are in *before).
-    void Print(wxPrintout* printout, std::set<std::string>* before) {
+    // Runs the printout on the test queue (the PDF files there before are in *before), with
+    // the print dialog confirmed or without it.
+    void Print(wxPrintout* printout, std::set<std::string>* before, bool dialog = true) {
         PrnDevMode mode;
         EXPECT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
         *before = PdfFilesNow();
-        EXPECT_EQ(PrnRunPrintout(nullptr, printout, kTestQueue, mode, true), 0);
+        const CPrintDialogKeys keys;
+        EXPECT_EQ(PrnRunPrintout(nullptr, printout, kTestQueue, mode, dialog), 0);
+        if (dialog) {
+            EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+        }
     }
 
     // Prints the pages (upper, lower, upper... black) with each page filling the area
@@ -146,7 +154,7 @@ TEST_F(PrintJobsTest, ThumbnailSheetsTimesCopies) {
     layout.nDmCollate = 1;
     CThumbPrintout printout("thumbs", items, 0, layout, path);
     std::set<std::string> before;
-    Print(&printout, &before);
+    Print(&printout, &before, false);
     ASSERT_EQ(printout.SetupCode(), 0);
     const int sheets = (40 + printout.Grid().perSheet - 1) / printout.Grid().perSheet;
     EXPECT_GE(sheets, 2) << "forty cells of an inch and a half take two A4 sheets";

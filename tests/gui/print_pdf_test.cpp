@@ -1,5 +1,6 @@
 // Prints through wx and the spooler to the cups-pdf test queue and reads the PDF back:
-// the road every print job of the program takes.
+// the road every print job of the program takes, with the system's print dialog confirmed
+// as a person confirms it and without it.
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
 #include <wx/dc.h>
@@ -13,6 +14,7 @@
 #include "platform/printers.h"
 #include "platform/wx/print_data.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/print_dialog/print_dialog_keys.h"
 #include "tests/support/print_queue.h"
 
 namespace {
@@ -66,8 +68,9 @@ protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
     void SetUp() override { guitest::InstallFailingAssertHandler(); }
 
-    // Prints the page with the queue's settings in that orientation; the PDF's path.
-    std::string Print(int orientation, CornerMarkPage& page) {
+    // Prints the page with the queue's settings in that orientation, with the print dialog
+    // confirmed or without it; the PDF's path.
+    std::string Print(int orientation, bool dialog, CornerMarkPage& page) {
         PrnDevMode mode;
         EXPECT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
         mode.orientation = orientation;
@@ -76,9 +79,13 @@ protected:
         wxPrintDialogData dialogData(data);
         wxPrinter printer(&dialogData);
         const std::set<std::string> before = PdfFilesNow();
-        if (!printer.Print(nullptr, &page, false)) {
+        const CPrintDialogKeys keys;
+        if (!printer.Print(nullptr, &page, dialog)) {
             ADD_FAILURE() << "wxPrinter error " << wxPrinter::GetLastError();
             return {};
+        }
+        if (dialog) {
+            EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
         }
         const std::string pdf = WaitForNewPdf(before);
         EXPECT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
@@ -86,21 +93,24 @@ protected:
     }
 };
 
-TEST_F(PrintPdfTest, PortraitAndLandscapePagesToTheTestQueueWithoutADialog) {
+TEST_F(PrintPdfTest, PortraitAndLandscapePagesToTheTestQueueWithAndWithoutTheDialog) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     struct Case {
         int orientation;
+        bool dialog;
         bool landscape;
         const char* why;
     };
     const Case cases[] = {
-        {kDmOrientPortrait, false, "portrait: the mark stays in the top left corner"},
-        {kDmOrientLandscape, true, "landscape: the page is turned onto the A4 sheet"},
+        {kDmOrientPortrait, false, false, "portrait: the mark stays in the top left corner"},
+        {kDmOrientLandscape, false, true, "landscape: the page is turned onto the A4 sheet"},
+        {kDmOrientPortrait, true, false, "portrait through the confirmed dialog"},
+        {kDmOrientLandscape, true, true, "landscape through the confirmed dialog: the dialog keeps it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         CornerMarkPage page;
-        const std::string pdf = Print(c.orientation, page);
+        const std::string pdf = Print(c.orientation, c.dialog, page);
         if (pdf.empty()) continue;
         EXPECT_EQ(page.size.x > page.size.y, c.landscape) << "the page the printout draws on";
         PdfFacts facts;

@@ -1,5 +1,6 @@
 #include "tests/support/print_queue.h"
 
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -48,6 +49,49 @@ TestQueueLock::TestQueueLock() {
 
 TestQueueLock::~TestQueueLock() {
     if (m_fd >= 0) close(m_fd);
+}
+
+bool NewestJobAttribute(const std::string& name, std::string& value) {
+    value.clear();
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     kTestQueue);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    const char* wanted[] = {"job-id", name.c_str()};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (response == nullptr) return false;
+    // One group of attributes per job, parted by an attribute without a name.
+    int newest = 0;
+    int id = 0;
+    bool found = false;
+    std::string text;
+    const auto endOfJob = [&] {
+        if (id > newest) {
+            newest = id;
+            found = !text.empty();
+            value = text;
+        }
+        id = 0;
+        text.clear();
+    };
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a != nullptr; a = ippNextAttribute(response)) {
+        const char* n = ippGetName(a);
+        if (n == nullptr) {
+            endOfJob();
+        } else if (name == n) {
+            char buf[1024];
+            ippAttributeString(a, buf, sizeof buf);
+            text = buf;
+        } else if (std::string_view(n) == "job-id") {
+            id = ippGetInteger(a, 0);
+        }
+    }
+    endOfJob();
+    ippDelete(response);
+    return found;
 }
 
 bool TestQueueRequired() {

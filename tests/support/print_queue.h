@@ -55,6 +55,11 @@ std::string WaitForNewPdf(const std::set<std::string>& before, int timeoutMs = 6
 // same queue meanwhile, and their files are passed over.
 std::string WaitForNewPdfOfPages(const std::set<std::string>& before, int pages, int timeoutMs = 60000);
 
+// The text of one attribute of the newest job the test queue has had, as a client asks the
+// spooler for it (the job options it was sent with are among them); false when there is no
+// job or the newest has no such attribute.
+bool NewestJobAttribute(const std::string& name, std::string& value);
+
 // The output of a program run with an argument vector (standard output only); false when
 // it could not start or did not exit with 0.
 bool RunCapture(const std::vector<std::string>& argv, std::string& out);

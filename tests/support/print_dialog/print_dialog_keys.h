@@ -1,0 +1,41 @@
+// Confirms the system's print dialog as a person does, for the tests and the benchmark that
+// print through it: once the dialog shows, ready to print (a printer chosen and its Print
+// button live), its window is given the keyboard and Return is pressed through the X server
+// (xdotool), which is what a person's key does. It works inside whatever loop runs the
+// dialog (GTK runs its own), so the print call under test is made as the program makes it.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+class CPrintDialogKeys {
+public:
+    // Starts watching for the dialog; gives up after timeoutMs without one ready.
+    explicit CPrintDialogKeys(int timeoutMs = 60000);
+    ~CPrintDialogKeys();
+    CPrintDialogKeys(const CPrintDialogKeys&) = delete;
+    CPrintDialogKeys& operator=(const CPrintDialogKeys&) = delete;
+
+    // How often Return was pressed on a ready dialog (again when one press did not close it).
+    int Presses() const { return m_presses; }
+    // Return was pressed and the dialog has closed since.
+    bool Confirmed() const;
+    // The printer the dialog had chosen when Return was pressed.
+    const std::string& Printer() const { return m_printer; }
+    // When Return was first pressed (what follows is what the person waits for).
+    std::chrono::steady_clock::time_point PressedAt() const { return m_pressedAt; }
+    // What went wrong: GTK not in the process, xdotool failing, no dialog in time.
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    static int Poll(void* self);
+    bool Step();
+
+    unsigned m_source = 0;
+    std::chrono::steady_clock::time_point m_end;
+    std::chrono::steady_clock::time_point m_pressedAt{};
+    int m_presses = 0;
+    bool m_closed = false;
+    std::string m_printer;
+    std::string m_problem;
+};
