@@ -24,6 +24,7 @@ struct GtkFns {
     gboolean (*sensitive)(void*) = nullptr;
     void* (*gdkWindow)(void*) = nullptr;
     unsigned long (*xid)(void*) = nullptr;
+    void (*respond)(void*, gint) = nullptr;
     GType dialogType = 0;
 };
 
@@ -36,13 +37,13 @@ bool Find(F& fn, const char* name) {
 const GtkFns* Gtk() {
     static const GtkFns fns = [] {
         GtkFns f;
-        const bool all = Find(f.toplevels, "gtk_window_list_toplevels") &&
-                         Find(f.mapped, "gtk_widget_get_mapped") &&
-                         Find(f.selectedPrinter, "gtk_print_unix_dialog_get_selected_printer") &&
-                         Find(f.printerName, "gtk_printer_get_name") &&
-                         Find(f.responseWidget, "gtk_dialog_get_widget_for_response") &&
-                         Find(f.sensitive, "gtk_widget_is_sensitive") &&
-                         Find(f.gdkWindow, "gtk_widget_get_window") && Find(f.xid, "gdk_x11_window_get_xid");
+        const bool all =
+            Find(f.toplevels, "gtk_window_list_toplevels") && Find(f.mapped, "gtk_widget_get_mapped") &&
+            Find(f.selectedPrinter, "gtk_print_unix_dialog_get_selected_printer") &&
+            Find(f.printerName, "gtk_printer_get_name") &&
+            Find(f.responseWidget, "gtk_dialog_get_widget_for_response") &&
+            Find(f.sensitive, "gtk_widget_is_sensitive") && Find(f.gdkWindow, "gtk_widget_get_window") &&
+            Find(f.xid, "gdk_x11_window_get_xid") && Find(f.respond, "gtk_dialog_response");
         if (!all) f.toplevels = nullptr;
         return f;
     }();
@@ -71,7 +72,8 @@ bool Run(const std::vector<std::string>& argv) {
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-constexpr int kResponseOk = -5;  // GTK_RESPONSE_OK: the dialog's Print button
+constexpr int kResponseOk = -5;      // GTK_RESPONSE_OK: the dialog's Print button
+constexpr int kResponseCancel = -6;  // GTK_RESPONSE_CANCEL
 constexpr auto kPressAgainAfter = std::chrono::seconds(3);
 
 }  // namespace
@@ -101,6 +103,12 @@ int CPrintDialogKeys::Poll(void* self) {
     return G_SOURCE_REMOVE;
 }
 
+// A dialog left open would hold the test in its modal loop until ctest kills it: cancelled, the
+// job ends and the test fails on the problem it reports.
+void CPrintDialogKeys::GiveUp(void* dialog) {
+    Gtk()->respond(dialog, kResponseCancel);
+}
+
 // One look at the screen; false once there is nothing more to do.
 bool CPrintDialogKeys::Step() {
     const GtkFns& gtk = *Gtk();
@@ -119,6 +127,7 @@ bool CPrintDialogKeys::Step() {
     if (m_presses > 0 && now - m_pressedAt < kPressAgainAfter * m_presses) return true;
     if (now > m_end) {
         m_problem = "the print dialog did not close";
+        GiveUp(dialog);
         return false;
     }
     void* printer = gtk.selectedPrinter(dialog);
@@ -133,6 +142,7 @@ bool CPrintDialogKeys::Step() {
     // Without a window manager nothing gives the dialog the keyboard: done here as one would.
     if (!Run({"timeout", "10", "xdotool", "windowfocus", "--sync", xid, "key", "Return"})) {
         m_problem = "xdotool could not press Return on the print dialog";
+        GiveUp(dialog);
         return false;
     }
     return true;

@@ -30,6 +30,7 @@ public:
 private:
     static int Poll(void* self);
     bool Step();
+    void GiveUp(void* dialog);
 
     unsigned m_source = 0;
     std::chrono::steady_clock::time_point m_end;
