@@ -44,22 +44,32 @@ cairo_surface_t* MaskSurface(const PageRecord& rec, int width, int height, CPrnM
     return s;
 }
 
-// 24-bit rows (bottom-up, B G R) straight into cairo's: a page is tens of megabytes, and a
-// copy through wxImage doubles them.
-cairo_surface_t* TrueColourSurface(const PageRecord& rec) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rec.width, rec.height);
+// A page-sized RGB24 surface whose row y (top-down) `fill` writes as 0x00RRGGBB words.
+template <class FillRow>
+cairo_surface_t* FilledSurface(int width, int height, FillRow fill) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
     cairo_surface_flush(s);
     uint8_t* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < rec.height; ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(data + int64_t(y) * stride);
-        const uint8_t* p = rec.bits + int64_t(rec.height - 1 - y) * rec.rowBytes;
-        for (int x = 0; x < rec.width; ++x, p += 3)
-            dst[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
+    for (int y = 0; y < height; ++y) fill(y, reinterpret_cast<uint32_t*>(data + int64_t(y) * stride));
     cairo_surface_mark_dirty(s);
     return s;
+}
+
+// A record's rows are bottom-up.
+const uint8_t* RecordRow(const PageRecord& rec, int y) {
+    return rec.bits + int64_t(rec.height - 1 - y) * rec.rowBytes;
+}
+
+// 24-bit rows (B G R) straight into cairo's: a page is tens of megabytes, and a copy through
+// wxImage doubles them.
+cairo_surface_t* TrueColourSurface(const PageRecord& rec) {
+    return FilledSurface(rec.width, rec.height, [&rec](int y, uint32_t* dst) {
+        const uint8_t* p = RecordRow(rec, y);
+        for (int x = 0; x < rec.width; ++x, p += 3)
+            dst[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    });
 }
 
 // 4- and 8-bit rows through their palette straight into cairo's, like the 24-bit ones.
@@ -68,22 +78,14 @@ cairo_surface_t* IndexedSurface(const PageRecord& rec) {
     for (int i = 0; i < rec.paletteEntries && i < 256; ++i)
         colours[i] =
             uint32_t(rec.palette[i].red) << 16 | uint32_t(rec.palette[i].green) << 8 | rec.palette[i].blue;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rec.width, rec.height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
-    cairo_surface_flush(s);
-    uint8_t* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < rec.height; ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(data + int64_t(y) * stride);
-        const uint8_t* p = rec.bits + int64_t(rec.height - 1 - y) * rec.rowBytes;
+    return FilledSurface(rec.width, rec.height, [&rec, &colours](int y, uint32_t* dst) {
+        const uint8_t* p = RecordRow(rec, y);
         if (rec.bitsPerPixel == 8) {
             for (int x = 0; x < rec.width; ++x) dst[x] = colours[p[x]];
         } else {
             for (int x = 0; x < rec.width; ++x) dst[x] = colours[(p[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15];
         }
-    }
-    cairo_surface_mark_dirty(s);
-    return s;
+    });
 }
 
 cairo_surface_t* ColourSurface(const PageRecord& rec) {
@@ -94,20 +96,12 @@ cairo_surface_t* ColourSurface(const PageRecord& rec) {
         return IndexedSurface(rec);
     const wxImage img = BitmapRecordToImage(rec);
     if (!img.IsOk()) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rec.width, rec.height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
-    cairo_surface_flush(s);
-    uint8_t* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* rgb = img.GetData();
-    for (int y = 0; y < rec.height; ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(data + int64_t(y) * stride);
+    return FilledSurface(rec.width, rec.height, [&rec, rgb](int y, uint32_t* dst) {
         const unsigned char* p = rgb + int64_t(y) * rec.width * 3;
         for (int x = 0; x < rec.width; ++x, p += 3)
             dst[x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
-    cairo_surface_mark_dirty(s);
-    return s;
+    });
 }
 
 // The two colours of a bilevel page: its darker palette entry as ink, the other as paper

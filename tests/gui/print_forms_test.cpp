@@ -29,34 +29,16 @@ using imaging_test::TiffPage;
 constexpr uint32_t kW = 1240;  // A4 at 150 dpi
 constexpr uint32_t kH = 1754;
 
-// The upper half in the page's dark colour, the lower in its light one.
+// Without resolution tags.
 TiffPage HalfDark(uint16_t compression, uint32_t rowsPerStrip) {
-    TiffPage p;
-    p.width = kW;
-    p.height = kH;
-    p.compression = compression;
-    p.rowsPerStrip = rowsPerStrip;
+    TiffPage p = imaging_test::HalfDarkPage(kW, kH, compression, rowsPerStrip);
     p.resolution = false;
-    if (compression == COMPRESSION_JPEG) {
-        p.bitsPerSample = 8;
-        p.samples = 3;
-        p.photometric = PHOTOMETRIC_YCBCR;
-        p.pixels.assign(size_t(kW) * 3 * kH, 0xFF);
-        std::fill_n(p.pixels.begin(), size_t(kW) * 3 * (kH / 2), uint8_t{0});
-    } else {
-        p.pixels.assign(size_t(kW / 8) * kH, 0);
-        std::fill_n(p.pixels.begin(), size_t(kW / 8) * (kH / 2), uint8_t{0xFF});
-    }
     return p;
 }
 
-// A 1-bit page whose palette is index 0 dark green, index 1 black: black above, green below.
 TiffPage GreenAndBlack() {
-    TiffPage p = HalfDark(COMPRESSION_PACKBITS, 0);
-    p.photometric = PHOTOMETRIC_PALETTE;
-    p.red = {0, 0};
-    p.green = {128 * 257, 0};
-    p.blue = {0, 0};
+    TiffPage p = imaging_test::GreenAndBlackPage(kW, kH);
+    p.resolution = false;
     return p;
 }
 

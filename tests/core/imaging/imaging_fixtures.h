@@ -241,4 +241,35 @@ struct ScopedRecord {
     PageRecord* get() { return &rec; }
 };
 
+// A page whose upper half is dark and lower half light: YCbCr for JPEG, else 1-bit
+// (min-is-white, so the upper rows are set). The print tests place it and look at both halves.
+inline TiffPage HalfDarkPage(uint32_t width, uint32_t height, uint16_t compression, uint32_t rowsPerStrip) {
+    TiffPage p;
+    p.width = width;
+    p.height = height;
+    p.compression = compression;
+    p.rowsPerStrip = rowsPerStrip;
+    if (compression == COMPRESSION_JPEG) {
+        p.bitsPerSample = 8;
+        p.samples = 3;
+        p.photometric = PHOTOMETRIC_YCBCR;
+        p.pixels.assign(size_t(width) * 3 * height, 0xFF);
+        std::fill_n(p.pixels.begin(), size_t(width) * 3 * (height / 2), uint8_t{0});
+    } else {
+        p.pixels.assign(size_t(width / 8) * height, 0);
+        std::fill_n(p.pixels.begin(), size_t(width / 8) * (height / 2), uint8_t{0xFF});
+    }
+    return p;
+}
+
+// A 1-bit page whose palette is index 0 dark green, index 1 black: black above, green below.
+inline TiffPage GreenAndBlackPage(uint32_t width, uint32_t height) {
+    TiffPage p = HalfDarkPage(width, height, COMPRESSION_PACKBITS, 0);
+    p.photometric = PHOTOMETRIC_PALETTE;
+    p.red = {0, 0};
+    p.green = {128 * 257, 0};
+    p.blue = {0, 0};
+    return p;
+}
+
 }  // namespace imaging_test

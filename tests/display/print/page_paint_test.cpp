@@ -24,33 +24,12 @@ using imaging_test::TiffPage;
 constexpr uint32_t kW = 64;
 constexpr uint32_t kH = 32;
 
-// The upper half dark, the lower light.
 TiffPage HalfDark(uint16_t compression, uint32_t rowsPerStrip) {
-    TiffPage p;
-    p.width = kW;
-    p.height = kH;
-    p.compression = compression;
-    p.rowsPerStrip = rowsPerStrip;
-    if (compression == COMPRESSION_JPEG) {
-        p.bitsPerSample = 8;
-        p.samples = 3;
-        p.photometric = PHOTOMETRIC_YCBCR;
-        p.pixels.assign(size_t(kW) * 3 * kH, 0xFF);
-        std::fill_n(p.pixels.begin(), size_t(kW) * 3 * (kH / 2), uint8_t{0});
-    } else {
-        p.pixels.assign(size_t(kW / 8) * kH, 0);
-        std::fill_n(p.pixels.begin(), size_t(kW / 8) * (kH / 2), uint8_t{0xFF});
-    }
-    return p;
+    return imaging_test::HalfDarkPage(kW, kH, compression, rowsPerStrip);
 }
 
 TiffPage GreenAndBlack() {
-    TiffPage p = HalfDark(COMPRESSION_PACKBITS, 0);
-    p.photometric = PHOTOMETRIC_PALETTE;
-    p.red = {0, 0};
-    p.green = {128 * 257, 0};
-    p.blue = {0, 0};
-    return p;
+    return imaging_test::GreenAndBlackPage(kW, kH);
 }
 
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
