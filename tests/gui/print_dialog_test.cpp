@@ -28,14 +28,8 @@ constexpr const char* kHeader = "Folvio header 2005";
 
 // A G4 page of 1240 x 1754 pixels at 150 dpi (A4), black in its upper half.
 TiffPage UpperHalfBlackPage() {
-    TiffPage p;
-    p.width = 1240;
-    p.height = 1754;
-    p.compression = COMPRESSION_CCITTFAX4;
+    TiffPage p = imaging_test::HalfDarkPage(1240, 1754, COMPRESSION_CCITTFAX4, 0);
     p.resolution = false;
-    const size_t rowBytes = (p.width + 7) / 8;
-    p.pixels.assign(rowBytes * p.height, 0);
-    std::fill(p.pixels.begin(), p.pixels.begin() + rowBytes * (p.height / 2), 0xFF);
     return p;
 }
 
