@@ -103,5 +103,9 @@ bool DialogTakeKeyboard(wxDialog* dialog) {
     wxWindow* target = DialogFirstFocus(dialog);
     if (target == nullptr) return false;
     target->SetFocus();
+    // As when tabbing into a field: its text is chosen, so what the person types replaces it.
+    if (IsTypingField(target)) {
+        if (auto* entry = dynamic_cast<wxTextEntry*>(target)) entry->SelectAll();
+    }
     return true;
 }

@@ -26,5 +26,6 @@ public:
 wxWindow* DialogFirstFocus(wxDialog* dialog);
 
 // Gives `dialog` the keyboard as a dialog that opens gets it (see CDialogKeys). True when a
-// control of it holds the keyboard afterwards or took it now.
+// control of it holds the keyboard afterwards or took it now; a field that takes it shows its
+// text chosen, so that what is typed replaces it.
 bool DialogTakeKeyboard(wxDialog* dialog);
