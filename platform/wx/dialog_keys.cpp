@@ -98,6 +98,7 @@ wxWindow* DialogFirstFocus(wxDialog* dialog) {
 
 bool DialogTakeKeyboard(wxDialog* dialog) {
     if (dialog == nullptr || !dialog->IsShown()) return false;
+    DefaultButton(dialog);
     const wxWindow* focus = wxWindow::FindFocus();
     if (focus != nullptr && focus != dialog && IsInside(focus, dialog)) return true;
     wxWindow* target = DialogFirstFocus(dialog);

@@ -1,17 +1,17 @@
-// Every dialog takes the keyboard when it opens. GTK gives a new dialog's window the
-// keyboard but no control of it when nothing was focused before it came up, and wx's own
-// Escape and Enter handling only sees keys that a control of the dialog receives: such a
-// dialog ignored both until the person clicked into it.
+// Every dialog takes the keyboard when it opens. A dialog could come up active with no control
+// of it holding the keyboard (GTK's own pick of a first control does not always land on one),
+// and wx's Escape handling only sees keys that a control of the dialog receives: such a
+// dialog ignored Escape until the person clicked into it.
 #pragma once
 
 class wxDialog;
 class wxWindow;
 
 // While at least one object lives, each dialog of the process (message boxes and property
-// sheets too) that becomes active without a focused control of its own puts the keyboard on
-// the control DialogFirstFocus names, and its OK button becomes the default when it named
-// none. A control the dialog focused itself keeps the keyboard. Objects may nest: the
-// program's window and the library's dialog functions each hold one.
+// sheets too) that becomes active gets its OK button as the default button when it named
+// none (Enter in a field presses it), and, without a focused control of its own, puts the
+// keyboard on the control DialogFirstFocus names. A control that has the keyboard keeps
+// it. Objects may nest: the program's window and the library's dialog functions each hold one.
 class CDialogKeys {
 public:
     CDialogKeys();
