@@ -4,12 +4,15 @@
 #include "shell/frame/main_frame.h"
 
 #include "display/dialogs/zoom_dlg.h"
+#include "library/dialogs/paper_detail_dlg.h"
 #include "library/dialogs/paper_size_dlg.h"
 #include "platform/prompt.h"
+#include "platform/wx/value_edit.h"
 #include "platform/wx/wx_prompt.h"
 #include "tests/gui/main_window_fixture.h"
 
 #include <wx/dialog.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -149,6 +152,49 @@ TEST_F(DialogKeysTest, EscapeClosesADialogOpenedFromADialogAndThenTheOneBelow) {
     EXPECT_EQ(inner.code, wxID_CANCEL);
     EXPECT_TRUE(outer.closed);
     EXPECT_EQ(outer.code, wxID_CANCEL);
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+TEST_F(DialogKeysTest, ADialogOpenedFromADialogTakesTypedTextInItsFirstFieldAndReturnAsOk) {
+    Open();
+    Pressed detail;
+    guitest::WhenReady(
+        [] {
+            wxDialog* dialog = guitest::TopModalDialog();
+            return dialog != nullptr && dialog->IsActive() && dynamic_cast<CPaperSizeDlg*>(dialog) != nullptr;
+        },
+        [&] {
+            wxDialog* forms = guitest::TopModalDialog();
+            guitest::WhenReady(
+                [] {
+                    auto* dialog = dynamic_cast<CPaperDetailDlg*>(guitest::TopModalDialog());
+                    return dialog != nullptr && dialog->IsShownOnScreen() && dialog->IsActive();
+                },
+                [&] {
+                    auto* dialog = dynamic_cast<CPaperDetailDlg*>(guitest::TopModalDialog());
+                    dialog->ValueEdit(CPaperDetailDlg::kIdWidth)->SetValue("100");
+                    dialog->ValueEdit(CPaperDetailDlg::kIdHeight)->SetValue("200");
+                    guitest::PumpUntil([] { return false; }, 300);
+                    // The name is typed into the field the dialog opens with, and Return ends it.
+                    wxUIActionSimulator sim;
+                    sim.Text("slip");
+                    sim.Char(WXK_RETURN);
+                    detail.closed = guitest::PumpUntil([dialog] { return !dialog->IsModal(); }, 5000);
+                    detail.code = dialog->GetReturnCode();
+                    detail.caption = dialog->NameEdit()->GetValue().utf8_string();
+                    guitest::EndIfStillModal(dialog);
+                },
+                10000);
+            EXPECT_TRUE(guitest::Click(forms, CPaperSizeDlg::kIdNew));
+            // The forms dialog has the keyboard again; its new form is not kept.
+            EXPECT_TRUE(guitest::PumpUntil([forms] { return forms->IsActive(); }, 5000));
+            guitest::EndIfStillModal(forms);
+        },
+        10000);
+    frame->OnPaperFormSettings();
+    EXPECT_TRUE(detail.closed) << "Return pressed OK";
+    EXPECT_EQ(detail.code, wxID_OK);
+    EXPECT_EQ(detail.caption, "slip") << "the typed name went into the first field";
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
