@@ -3,6 +3,8 @@
 // with wx, and the owner window the caller named.
 #pragma once
 
+#include "platform/wx/dialog_keys.h"
+
 class wxDialog;
 class wxWindow;
 
@@ -22,6 +24,9 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
+    // The library's dialogs and message boxes take the keyboard when they open, in a caller
+    // that runs wx already as in one that does not.
+    CDialogKeys m_dialogKeys;
     bool m_ok = false;
     bool m_promptInstalled = false;
 };

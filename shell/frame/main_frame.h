@@ -10,6 +10,7 @@
 #include "core/util/app_util.h"
 #include "core/util/settings_store.h"
 #include "display/window_messages.h"
+#include "platform/wx/dialog_keys.h"
 #include "shell/address/address_names.h"
 #include "shell/command_ids.h"
 #include "shell/frame/library_dialogs.h"
@@ -281,6 +282,9 @@ public:
     WindowSettings CurrentWindowSettings() const;
 
 private:
+    // Each dialog and message box of the window takes the keyboard when it opens.
+    CDialogKeys m_dialogKeys;
+
     void ShowCurrentFolderAgain();
     void CreateBars();
     void CreateAddressBar(wxWindow* parent);

@@ -18,52 +18,15 @@
 #include <wx/gauge.h>
 #include <wx/uiaction.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
-
-// Whether a window manager took over the screen within timeoutMs: it names itself on the root
-// window once it manages the windows that come up.
-bool WindowManagerRunning(int timeoutMs) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return false;
-    }
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    bool running = false;
-    for (int waited = 0; waited < timeoutMs && !running; waited += 50) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == Success &&
-            count == 1) {
-            running = true;
-        }
-        if (data != nullptr) {
-            XFree(data);
-        }
-        if (!running) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    XCloseDisplay(display);
-    return running;
-}
 
 class AddressKeysTest : public MainWindowTest {
 protected:
@@ -71,14 +34,7 @@ protected:
         MainWindowTest::SetUp();
         // A window manager, as on a desktop: it gives the keyboard to the window that comes up
         // (the progress dialog above the disabled window), and back when it goes.
-        char arg0[] = "openbox";
-        char arg1[] = "--sm-disable";
-        char* argv[] = {arg0, arg1, nullptr};
-        if (posix_spawnp(&wm, "openbox", nullptr, nullptr, argv, environ) != 0) {
-            wm = -1;
-        } else if (!WindowManagerRunning(10000)) {
-            std::fprintf(stderr, "openbox did not take over the screen\n");
-        }
+        wm = std::make_unique<guitest::WindowManager>();
         for (int i = 1; i <= 10; ++i) {
             const std::string name = "scans/box" + std::to_string(i);
             folders.push_back(CanonicalPath(home.MakeFolder(name)));
@@ -102,10 +58,7 @@ protected:
 
     void TearDown() override {
         MainWindowTest::TearDown();
-        if (wm > 0) {
-            kill(wm, SIGTERM);
-            waitpid(wm, nullptr, 0);
-        }
+        wm.reset();
     }
 
     CFileListCtrl* List() const { return frame->MainView()->FileList(); }
@@ -156,7 +109,7 @@ protected:
     }
 
     std::vector<std::string> folders;
-    pid_t wm = -1;
+    std::unique_ptr<guitest::WindowManager> wm;
 };
 
 TEST_F(AddressKeysTest, FoldersTypedAfterRowClicksAreListed) {

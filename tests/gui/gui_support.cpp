@@ -17,10 +17,17 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -255,6 +262,64 @@ std::vector<std::string> ColumnCaptions(wxListCtrl* list) {
         out.push_back(item.GetText().utf8_string());
     }
     return out;
+}
+
+namespace {
+
+// Whether a window manager took over the screen within timeoutMs: it names itself on the root
+// window once it manages the windows that come up.
+bool WindowManagerRunning(int timeoutMs) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    bool running = false;
+    for (int waited = 0; waited < timeoutMs && !running; waited += 50) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            count == 1) {
+            running = true;
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+        if (!running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    XCloseDisplay(display);
+    return running;
+}
+
+}  // namespace
+
+WindowManager::WindowManager() {
+    char arg0[] = "openbox";
+    char arg1[] = "--sm-disable";
+    char* argv[] = {arg0, arg1, nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "openbox", nullptr, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "openbox could not be started\n");
+        return;
+    }
+    m_pid = pid;
+    m_running = WindowManagerRunning(10000);
+    if (!m_running) {
+        std::fprintf(stderr, "openbox did not take over the screen\n");
+    }
+}
+
+WindowManager::~WindowManager() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
 }
 
 }  // namespace guitest

@@ -55,6 +55,24 @@ bool Tick(wxWindow* window, int id, bool on);
 // The captions of a report list's columns, in column order.
 std::vector<std::string> ColumnCaptions(wxListCtrl* list);
 
+// A window manager (openbox) on the test's screen, as on a desktop: it gives the keyboard to
+// the window that comes up and back when it goes. Started by the constructor, which waits
+// until it manages the screen; ended by the destructor.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Whether it took over the screen.
+    bool Running() const { return m_running; }
+
+private:
+    int m_pid = -1;
+    bool m_running = false;
+};
+
 // What the screen shows in a rectangle (screen coordinates), read back from the X server.
 wxImage ScreenImage(const wxRect& rect);
 // Saves the whole screen as name.png into the folder named by FOLVIO_TEST_SHOTS, when that is
