@@ -116,9 +116,16 @@ bool CLumetraApp::OnInit() {
 }
 
 void CLumetraApp::EndPolitely() {
-    if (m_endWatch != 0) {
+    if (m_ending) {
+        // The close may be about to show a box, or showing one, and waits for an answer a
+        // session that is going away never gives.
+        CancelModalDialogs();
+        if (m_insistWatch == 0) {
+            m_insistWatch = g_timeout_add(kEndCheckMs, CancelDialogsWhileEnding, this);
+        }
         return;
     }
+    m_ending = true;
     // Checked from the main loop's own time, once the cancelled dialogs' loops have returned.
     CancelModalDialogs();
     m_endWatch = g_timeout_add(kEndCheckMs, CloseOutsideModalLoops, this);
@@ -142,6 +149,11 @@ int CLumetraApp::CloseOutsideModalLoops(void* data) {
     return G_SOURCE_REMOVE;
 }
 
+int CLumetraApp::CancelDialogsWhileEnding(void* /*data*/) {
+    CancelModalDialogs();
+    return G_SOURCE_CONTINUE;
+}
+
 void CLumetraApp::WatchRequests() {
     if (m_instance.ListenFd() >= 0) {
         m_requestWatch = g_unix_fd_add(m_instance.ListenFd(), G_IO_IN, OnRequestReadable, this);
@@ -161,7 +173,7 @@ int CLumetraApp::OnExit() {
         g_source_remove(m_requestWatch);
         m_requestWatch = 0;
     }
-    for (unsigned* watch : {&m_termWatch, &m_endWatch}) {
+    for (unsigned* watch : {&m_termWatch, &m_endWatch, &m_insistWatch}) {
         if (*watch != 0) {
             g_source_remove(*watch);
             *watch = 0;

@@ -31,13 +31,16 @@ public:
     void OnRequestsReadable();
     CMainFrame* Frame() const { return m_frame; }
     // Ended by the session or by kill: the window closes the normal way, so that its
-    // placement and options are saved; open modal dialogs are cancelled first.
+    // placement and options are saved; open modal dialogs are cancelled first. Asked again
+    // while that end is under way, the program no longer waits for anybody: every modal
+    // dialog, those the close itself shows included, is cancelled until it has ended.
     void EndPolitely();
 
 private:
     // The window may go only once every modal loop has returned: a modal dialog lives on
     // the stack of the handler that shows it.
-    static int CloseOutsideModalLoops(void* data);  // a GSourceFunc
+    static int CloseOutsideModalLoops(void* data);    // a GSourceFunc
+    static int CancelDialogsWhileEnding(void* data);  // a GSourceFunc
     void WatchRequests();
 
     CSingleInstance m_instance;
@@ -47,4 +50,6 @@ private:
     unsigned m_requestWatch = 0;
     unsigned m_termWatch = 0;
     unsigned m_endWatch = 0;
+    unsigned m_insistWatch = 0;
+    bool m_ending = false;
 };

@@ -424,20 +424,21 @@ TEST_F(ProgramTest, SettingsFileThatMayNotBeWrittenSurvivesAStartAndAClose) {
 
 // A logout while the close is telling that the settings could not be saved: the second
 // SIGTERM starts no second close; it takes the box away and the first close ends the program.
-// Disabled: a second SIGTERM sent the moment the box maps can leave the program in the box's loop
-// (the box is ended before its loop runs); the close itself no longer crashes.
-TEST_F(ProgramTest, DISABLED_SecondTermWhileTheCloseTellsItsFailureEndsTheProgramCleanly) {
+TEST_F(ProgramTest, SecondTermWhileTheCloseTellsItsFailureEndsTheProgramCleanly) {
     program.Write("Folvio.ini", "[WINDOW]\nnLeft=150\n");
     ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
     const pid_t pid = Start();
     ASSERT_TRUE(WaitForWindow(pid));
     kill(pid, SIGTERM);
-    const std::string box =
-        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Folvio$'";
+    // The box is the program's second window on the screen.
+    const std::string windows =
+        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " > " + program.File("windows");
     bool shown = false;
     for (int i = 0; i < 100 && !shown; ++i) {
-        shown = Tool({"sh", "-c", box + " >/dev/null"}, 5000) == 0;
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Tool({"sh", "-c", windows});
+        const std::string list = ReadFileBytes(program.File("windows"));
+        shown = std::count(list.begin(), list.end(), '\n') >= 2;
     }
     ASSERT_TRUE(shown) << "the close tells its failure";
     kill(pid, SIGTERM);
