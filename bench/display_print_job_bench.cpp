@@ -1,15 +1,15 @@
 // What a person waits for when a file is printed: a 10-page A4 file at 300 dpi (G4 pages as a
 // fax file holds them; colour JPEG pages in one strip, or in strips of 64 rows as scanners
 // write them) printed as the window prints selected pages. The system's print dialog comes up
-// and is confirmed with Return (a real key, through xdotool), and the job goes through GTK
+// and its Print button is clicked (a real click, through xdotool), and the job goes through GTK
 // and the spooler until the cups-pdf queue has written its PDF. Beside it, its peer on the
 // same queue, timed the same way in the same run: `tiff2pdf` of the G4 file, `img2pdf` of the
 // pages' own JPEG files (the JPEG data the TIFF pages hold), each PDF then printed with
-// `lp -o pdftops-renderer=pdftops`. The time is from the key that confirms the dialog to the
+// `lp -o pdftops-renderer=pdftops`. The time is from the click that confirms the dialog to the
 // written PDF (/dialog:0 prints without the dialog, from the call). Page kinds: 0 G4, 1 JPEG
 // in one strip, 2 JPEG in strips of 64 rows.
 // Counters: x_peer our time over the peer's (the aim: at most 2); peer_s; dialog_s from the
-// print command to the key (the dialog coming up with its printers); handover_s from the call
+// print command to the click (the dialog coming up with its printers); handover_s from the call
 // until the job is handed to the spooler; pdf_kb and peer_pdf_kb the two PDFs and x_size ours
 // over the peer's (the aim: at most 1.5).
 // BM_PeakMemoryOfFiftyColourPages prints 50 colour pages through the dialog and gives the
@@ -151,9 +151,9 @@ long WaitForJobPdf(const std::set<std::string>& before, int pages) {
 }
 
 struct JobTimes {
-    double toKey = 0;     // the print command until the key that confirms the dialog
+    double toKey = 0;     // the print command until the click that confirms the dialog
     double handover = 0;  // until the job is handed to the spooler
-    double waited = 0;    // from the key (or the call, without the dialog) to the written PDF
+    double waited = 0;    // from the click (or the call, without the dialog) to the written PDF
 };
 
 // The file printed as the window prints selected pages: every page on its own sheet with
@@ -175,7 +175,8 @@ long PrintOurs(const std::string& path, int pages, bool dialog, JobTimes& times,
     }
     CPagePrintout printout("bench", std::move(sheets), PrintLayoutDefaults("共通"));
     const std::set<std::string> before = PdfFilesNow();
-    const CPrintDialogKeys keys;
+    // Clicked, as most people confirm it: Return would add GTK's own quarter of a second.
+    const CPrintDialogKeys keys(CPrintDialogKeys::Confirm::Click);
     const auto t0 = std::chrono::steady_clock::now();
     if (PrnRunPrintout(nullptr, &printout, kTestQueue, mode, dialog) != 0) {
         why = "the job failed";

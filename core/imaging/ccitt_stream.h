@@ -29,3 +29,13 @@ int CcittPageStrips(const char* path, int pageIndex, int g34BlackIs0, CcittPage*
 
 // The decode parameters of one strip as cairo takes them ("Columns=2480 Rows=64 K=-1 ...").
 std::string CcittStripParams(const CcittPage& page, const CcittStrip& strip);
+
+// A bilevel page's rows coded as one Group 4 strip by libtiff, for a device that takes CCITT
+// data in place of pixels: a page the program has made itself (reduced to the device's
+// pixels, say) goes as compactly as a fax page read from its file. bits holds height rows of
+// width pixels, rowBytes apart, the first pixel in the high bit of each byte; bottomUp when
+// the last row comes first; oneIsBlack when 1 bits are the page's black. 0 with out filled;
+// -1 where the rows cannot be coded, or where their code would be larger than the rows
+// themselves (noise or a dithered picture), which then go better as pixels.
+int CcittEncodeG4(const unsigned char* bits, int width, int height, int rowBytes, bool bottomUp,
+                  bool oneIsBlack, CcittPage* out);

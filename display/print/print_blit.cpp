@@ -199,6 +199,57 @@ cairo_t* PrinterContext(wxDC& dc) {
     return PrnIsPrinterDc(dc) ? static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext()) : nullptr;
 }
 
+// A bilevel page coded as a fax page is, at its own pixels or reduced to width x height the
+// way a mask is: the spooler passes such data on as it is, where it inflates a 1-bit picture
+// and compresses it anew, page by page. False where the page goes better as pixels.
+bool EncodeBilevel(const PageRecord& image, bool ownPixels, int width, int height, CcittPage* fax) {
+    if (ownPixels)
+        return CcittEncodeG4(image.bits, image.width, image.height, image.rowBytes, true,
+                             BilevelBlackIsOne(image), fax) == 0;
+    BilevelOut out;
+    out.width = width;
+    out.height = height;
+    out.rowBytes = (int64_t(width) + 7) / 8;
+    out.topDown = true;
+    out.lsbFirst = false;
+    out.blackIsOne = true;
+    std::vector<uint8_t> rows(size_t(out.rowBytes * height));
+    out.bits = rows.data();
+    BilevelScaleRows(image.bits, image.width, image.height, image.rowBytes, BilevelBlackIsOne(image), out);
+    return CcittEncodeG4(rows.data(), width, height, int(out.rowBytes), false, true, fax) == 0;
+}
+
+// A bilevel page in its palette's colours: its paper colour under the ink where the paper is
+// not white (a white sheet needs nothing).
+void PaintPaper(cairo_t* cr, const InkAndPaper& colours, double x, double y, int width, int height) {
+    if (colours.whitePaper) return;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, colours.paper[0], colours.paper[1], colours.paper[2]);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Each strip is a stencil of its own, one pixel carrying it like a JPEG page, placed where its
+// rows are: the ink of the page goes on the sheet, its paper stays as it is.
+int DrawCcitt(cairo_t* cr, const CcittPage& page, double x, double y, int width, int height,
+              const double* ink) {
+    if (cr == nullptr || !PrnCcittCarried(page) || width < 1 || height < 1) return -1;
+    const double scaleY = double(height) / page.height;
+    int row = 0;
+    for (const CcittStrip& strip : page.strips) {
+        if (strip.data.empty() || strip.rows < 1) return -1;
+        const std::string params = CcittStripParams(page, strip);
+        cairo_surface_t* s = CarrierSurface(CAIRO_FORMAT_A1, CAIRO_MIME_TYPE_CCITT_FAX, strip.data.data(),
+                                            strip.data.size(), CAIRO_MIME_TYPE_CCITT_FAX_PARAMS, &params);
+        if (s == nullptr) return -2;
+        PaintSurface(cr, s, x, y + row * scaleY, width, strip.rows * scaleY, ink);
+        cairo_surface_destroy(s);
+        row += strip.rows;
+    }
+    return 0;
+}
+
 }  // namespace
 
 CPrnMaskCache::~CPrnMaskCache() {
@@ -229,6 +280,12 @@ int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, 
     // A bilevel page is reduced here, keeping every thin stroke; one that is enlarged (or
     // kept) goes as its own pixels, which cairo enlarges pixel for pixel.
     const bool ownPixels = !bilevel || (width >= image.width && height >= image.height);
+    const InkAndPaper colours = BilevelColours(image);
+    CcittPage fax;
+    if (bilevel && PrnCairoTakesCcitt(cr) && EncodeBilevel(image, ownPixels, width, height, &fax)) {
+        PaintPaper(cr, colours, x, y, width, height);
+        return DrawCcitt(cr, fax, x, y, width, height, colours.ink);
+    }
     cairo_surface_t* s = !bilevel    ? ColourSurface(image)
                          : ownPixels ? MaskSurface(image, image.width, image.height, nullptr)
                                      : MaskSurface(image, width, height, cache);
@@ -239,16 +296,7 @@ int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, 
     }
     if (!bilevel && jpeg != nullptr && jpeg->data != nullptr && jpeg->size > 0)
         AttachMime(s, CAIRO_MIME_TYPE_JPEG, jpeg->data, jpeg->size);
-    // A bilevel page in its palette's colours: its paper colour under the ink where the
-    // paper is not white (a white sheet needs nothing).
-    const InkAndPaper colours = BilevelColours(image);
-    if (bilevel && !colours.whitePaper) {
-        cairo_save(cr);
-        cairo_set_source_rgb(cr, colours.paper[0], colours.paper[1], colours.paper[2]);
-        cairo_rectangle(cr, x, y, width, height);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
+    if (bilevel) PaintPaper(cr, colours, x, y, width, height);
     PaintSurface(cr, s, x, y, ownPixels ? double(width) / image.width : 1,
                  ownPixels ? double(height) / image.height : 1, bilevel ? colours.ink : nullptr);
     cairo_surface_destroy(s);
@@ -283,23 +331,8 @@ bool PrnCcittCarried(const CcittPage& page) {
 }
 
 int PrnCairoDrawCcitt(cairo_t* cr, const CcittPage& page, double x, double y, int width, int height) {
-    if (cr == nullptr || !PrnCcittCarried(page) || width < 1 || height < 1) return -1;
-    // Each strip is a stencil of its own, one pixel carrying it like a JPEG page, placed
-    // where its rows are: the black of the page goes on the sheet, its white stays the paper.
-    const double scaleY = double(height) / page.height;
-    int row = 0;
-    for (const CcittStrip& strip : page.strips) {
-        if (strip.data.empty() || strip.rows < 1) return -1;
-        const std::string params = CcittStripParams(page, strip);
-        cairo_surface_t* s = CarrierSurface(CAIRO_FORMAT_A1, CAIRO_MIME_TYPE_CCITT_FAX, strip.data.data(),
-                                            strip.data.size(), CAIRO_MIME_TYPE_CCITT_FAX_PARAMS, &params);
-        if (s == nullptr) return -2;
-        static const double kBlack[3] = {0, 0, 0};
-        PaintSurface(cr, s, x, y + row * scaleY, width, strip.rows * scaleY, kBlack);
-        cairo_surface_destroy(s);
-        row += strip.rows;
-    }
-    return 0;
+    static const double kBlack[3] = {0, 0, 0};
+    return DrawCcitt(cr, page, x, y, width, height, kBlack);
 }
 
 bool PrnIsPrinterDc(const wxDC& dc) {

@@ -63,13 +63,16 @@ protected:
 
 TEST_F(PrintDialogTest, TheJobAsksForPopplersRendererAndItsHeaderStaysText) {
     FOLVIO_REQUIRE_TEST_QUEUE();
+    using Confirm = CPrintDialogKeys::Confirm;
     struct Case {
         bool dialog;
+        Confirm how;
         const char* why;
     };
     const Case cases[] = {
-        {true, "the dialog confirmed with Return: GTK makes the job's settings anew from its controls"},
-        {false, "no dialog: the job goes straight to the named printer"},
+        {true, Confirm::Return, "the dialog confirmed with Return: GTK makes the job's settings anew"},
+        {true, Confirm::Click, "the dialog's Print button clicked"},
+        {false, Confirm::Return, "no dialog: the job goes straight to the named printer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -82,7 +85,7 @@ TEST_F(PrintDialogTest, TheJobAsksForPopplersRendererAndItsHeaderStaysText) {
         PrnDevMode mode;
         ASSERT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
         const std::set<std::string> before = PdfFilesNow();
-        CPrintDialogKeys keys;
+        CPrintDialogKeys keys(c.how);
         EXPECT_EQ(PrnRunPrintout(nullptr, &printout, kTestQueue, mode, c.dialog), 0);
         if (c.dialog) {
             EXPECT_TRUE(keys.Confirmed()) << keys.Problem();

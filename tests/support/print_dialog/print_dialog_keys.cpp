@@ -25,6 +25,9 @@ struct GtkFns {
     void* (*gdkWindow)(void*) = nullptr;
     unsigned long (*xid)(void*) = nullptr;
     void (*respond)(void*, gint) = nullptr;
+    gboolean (*translate)(void*, void*, gint, gint, gint*, gint*) = nullptr;
+    int (*allocatedWidth)(void*) = nullptr;
+    int (*allocatedHeight)(void*) = nullptr;
     GType dialogType = 0;
 };
 
@@ -43,7 +46,10 @@ const GtkFns* Gtk() {
             Find(f.printerName, "gtk_printer_get_name") &&
             Find(f.responseWidget, "gtk_dialog_get_widget_for_response") &&
             Find(f.sensitive, "gtk_widget_is_sensitive") && Find(f.gdkWindow, "gtk_widget_get_window") &&
-            Find(f.xid, "gdk_x11_window_get_xid") && Find(f.respond, "gtk_dialog_response");
+            Find(f.xid, "gdk_x11_window_get_xid") && Find(f.respond, "gtk_dialog_response") &&
+            Find(f.translate, "gtk_widget_translate_coordinates") &&
+            Find(f.allocatedWidth, "gtk_widget_get_allocated_width") &&
+            Find(f.allocatedHeight, "gtk_widget_get_allocated_height");
         if (!all) f.toplevels = nullptr;
         return f;
     }();
@@ -78,8 +84,8 @@ constexpr auto kPressAgainAfter = std::chrono::seconds(3);
 
 }  // namespace
 
-CPrintDialogKeys::CPrintDialogKeys(int timeoutMs)
-    : m_end(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {
+CPrintDialogKeys::CPrintDialogKeys(Confirm how, int timeoutMs)
+    : m_how(how), m_end(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {
     if (Gtk() == nullptr) {
         m_problem = "GTK is not in the process";
         return;
@@ -137,12 +143,38 @@ bool CPrintDialogKeys::Step() {
     if (window == nullptr) return true;
     const std::string xid = std::to_string(gtk.xid(window));
     m_printer = gtk.printerName(printer);
-    if (m_presses == 0) m_pressedAt = now;
     ++m_presses;
+    if (!Press(dialog, xid)) {
+        GiveUp(dialog);
+        return false;
+    }
+    // The program's loop is here until xdotool has ended: the key or click waits for it.
+    if (m_presses == 1) m_pressedAt = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool CPrintDialogKeys::Press(void* dialog, const std::string& xid) {
+    const GtkFns& gtk = *Gtk();
+    if (m_how == Confirm::Click) {
+        void* print = gtk.responseWidget(dialog, kResponseOk);
+        gint x = 0, y = 0;
+        if (!gtk.translate(print, dialog, gtk.allocatedWidth(print) / 2, gtk.allocatedHeight(print) / 2, &x,
+                           &y)) {
+            m_problem = "the print dialog's Print button has no place on the screen";
+            return false;
+        }
+        // No --sync: it waits for the pointer to move, forever where it is there already (the
+        // second dialog's button is where the first one's was). The server keeps the order.
+        if (!Run({"timeout", "10", "xdotool", "mousemove", "--window", xid, std::to_string(x),
+                  std::to_string(y), "click", "1"})) {
+            m_problem = "xdotool could not click the print dialog's Print button";
+            return false;
+        }
+        return true;
+    }
     // Without a window manager nothing gives the dialog the keyboard: done here as one would.
     if (!Run({"timeout", "10", "xdotool", "windowfocus", "--sync", xid, "key", "Return"})) {
         m_problem = "xdotool could not press Return on the print dialog";
-        GiveUp(dialog);
         return false;
     }
     return true;

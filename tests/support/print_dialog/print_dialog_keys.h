@@ -1,8 +1,9 @@
 // Confirms the system's print dialog as a person does, for the tests and the benchmark that
 // print through it: once the dialog shows, ready to print (a printer chosen and its Print
-// button live), its window is given the keyboard and Return is pressed through the X server
-// (xdotool), which is what a person's key does. It works inside whatever loop runs the
-// dialog (GTK runs its own), so the print call under test is made as the program makes it.
+// button live), its window is given the keyboard and Return is pressed, or its Print button
+// is clicked, through the X server (xdotool), which is what a person's key or mouse does. It
+// works inside whatever loop runs the dialog (GTK runs its own), so the print call under test
+// is made as the program makes it.
 #pragma once
 
 #include <chrono>
@@ -10,19 +11,25 @@
 
 class CPrintDialogKeys {
 public:
+    enum class Confirm {
+        Return,  // GTK holds its default button pressed a quarter of a second on a key
+        Click,   // the Print button under the mouse
+    };
+
     // Starts watching for the dialog; gives up after timeoutMs without one ready.
-    explicit CPrintDialogKeys(int timeoutMs = 60000);
+    explicit CPrintDialogKeys(Confirm how = Confirm::Return, int timeoutMs = 60000);
     ~CPrintDialogKeys();
     CPrintDialogKeys(const CPrintDialogKeys&) = delete;
     CPrintDialogKeys& operator=(const CPrintDialogKeys&) = delete;
 
-    // How often Return was pressed on a ready dialog (again when one press did not close it).
+    // How often the dialog was confirmed when ready (again when once did not close it).
     int Presses() const { return m_presses; }
-    // Return was pressed and the dialog has closed since.
+    // The dialog was confirmed and has closed since.
     bool Confirmed() const;
-    // The printer the dialog had chosen when Return was pressed.
+    // The printer the dialog had chosen when it was confirmed.
     const std::string& Printer() const { return m_printer; }
-    // When Return was first pressed (what follows is what the person waits for).
+    // When the first key or click had reached the X server (what follows is what the person
+    // waits for; the program could not take it earlier, its loop waiting for xdotool).
     std::chrono::steady_clock::time_point PressedAt() const { return m_pressedAt; }
     // What went wrong: GTK not in the process, xdotool failing, no dialog in time.
     const std::string& Problem() const { return m_problem; }
@@ -30,8 +37,10 @@ public:
 private:
     static int Poll(void* self);
     bool Step();
+    bool Press(void* dialog, const std::string& xid);
     void GiveUp(void* dialog);
 
+    Confirm m_how;
     unsigned m_source = 0;
     std::chrono::steady_clock::time_point m_end;
     std::chrono::steady_clock::time_point m_pressedAt{};
