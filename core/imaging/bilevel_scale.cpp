@@ -35,11 +35,22 @@ bool AllZero(const uint8_t* p, size_t n) {
 
 // Turns source rows, black as 1 and bit 7 first, into output rows in the asked layout.
 class RowScaler {
+    struct Window {
+        int first = 0;           // the source byte the output byte's pixels start in
+        bool nearEnd = false;    // fewer than four source bytes from there
+        uint32_t pixel[8] = {};  // each output pixel's source bits, from bit 31 down
+        uint32_t any = 0;        // all of them
+    };
+
 public:
     RowScaler(int sw, const BilevelOut& out) : m_sw(sw), m_out(out), m_outBytes((out.width + 7) / 8) {
         m_cols = SourceStarts(sw, out.width);
         m_factor = out.width % sw == 0 ? out.width / sw : 0;
-        if (m_factor >= 1 && m_factor <= 8) BuildTable();
+        if (m_factor >= 1 && m_factor <= 8) {
+            BuildTable();
+        } else {
+            BuildWindows();
+        }
         for (int v = 0; v < 256; ++v) m_finish[v] = FinishByte(uint8_t(v));
     }
 
@@ -121,7 +132,61 @@ private:
         if (rest > 0) std::memcpy(dst + whole * K, table + size_t(row[whole]) * K, size_t(rest));
     }
 
+    // Where the source pixels of every output byte lie within 32 bits from the byte they start
+    // in (any enlargement, a reduction to a third or more: a page fitted to the printer), each
+    // output byte tests one 32-bit load against a mask per pixel instead of walking its bits.
+    void BuildWindows() {
+        const int srcBytes = (m_sw + 7) / 8;
+        std::vector<Window> windows(static_cast<size_t>(m_outBytes));
+        for (int b = 0; b < m_outBytes; ++b) {
+            Window& w = windows[size_t(b)];
+            const int x0 = b * 8;
+            const int x1 = std::min(x0 + 8, m_out.width);
+            w.first = m_cols[size_t(x0)] >> 3;
+            w.nearEnd = w.first + 4 > srcBytes;
+            for (int x = x0; x < x1; ++x) {
+                const int s1 = std::max(m_cols[size_t(x)] + 1, m_cols[size_t(x) + 1]);
+                for (int src = m_cols[size_t(x)]; src < s1; ++src) {
+                    const int bit = src - w.first * 8;
+                    if (bit >= 32) return;  // a stronger reduction: walked bit by bit
+                    w.pixel[x - x0] |= 0x80000000u >> bit;
+                }
+                w.any |= w.pixel[x - x0];
+            }
+        }
+        m_windows = std::move(windows);
+        m_srcBytes = srcBytes;
+    }
+
+    // Four source bytes from `first`, the first in the high byte; zero past the row's end.
+    uint32_t Load(const uint8_t* row, const Window& w) const {
+        if (!w.nearEnd)
+            return uint32_t(row[w.first]) << 24 | uint32_t(row[w.first + 1]) << 16 |
+                   uint32_t(row[w.first + 2]) << 8 | row[w.first + 3];
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | (w.first + i < m_srcBytes ? row[w.first + i] : 0);
+        return v;
+    }
+
+    void ScaleByWindows(const uint8_t* row, uint8_t* dst) const {
+        for (int b = 0; b < m_outBytes; ++b) {
+            const Window& w = m_windows[size_t(b)];
+            const uint32_t bits = Load(row, w);
+            if ((bits & w.any) == 0) {
+                dst[b] = White();
+                continue;
+            }
+            uint8_t v = 0;
+            for (int i = 0; i < 8; ++i) v |= uint8_t((bits & w.pixel[i]) != 0 ? 0x80u >> i : 0);
+            dst[b] = m_finish[v];
+        }
+    }
+
     void ScaleByColumns(const uint8_t* row, uint8_t* dst) const {
+        if (!m_windows.empty()) {
+            ScaleByWindows(row, dst);
+            return;
+        }
         for (int b = 0; b < m_outBytes; ++b) {
             const int x0 = b * 8;
             const int x1 = std::min(x0 + 8, m_out.width);
@@ -151,6 +216,8 @@ private:
     int m_factor = 0;
     std::vector<int> m_cols;
     std::vector<uint8_t> m_table;
+    std::vector<Window> m_windows;
+    int m_srcBytes = 0;
     uint8_t m_finish[256];
 };
 

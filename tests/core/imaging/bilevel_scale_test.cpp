@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/imaging/dib.h"
@@ -100,6 +102,70 @@ TEST(BilevelScaleRows, TopDownLeastBitFirstForAMask) {
     for (int y = 3; y < 6; ++y) {
         EXPECT_EQ(mask[size_t(y) * 4], 0x00) << "row " << y;
         EXPECT_EQ(mask[size_t(y) * 4 + 1], 0x70) << "row " << y << ": pixels 12-14, padding clear";
+    }
+}
+
+// Output pixel i of d covers source pixels [i * s / d, (i + 1) * s / d), at least one.
+int SpanStart(int i, int s, int d) {
+    return std::min(int(int64_t(i) * s / d), s - 1);
+}
+
+int SpanEnd(int i, int s, int d) {
+    return std::max(SpanStart(i, s, d) + 1, int(int64_t(i + 1) * s / d));
+}
+
+// Sizes that are not whole multiples go pixel by pixel: every output pixel is black exactly
+// where a source pixel under it is, for a page of scattered dots and strokes, whichever bit
+// value is black, shrunk a little (a page fitted to the printer) or a lot, or enlarged.
+TEST(BilevelScale, EveryOutputPixelIsBlackExactlyWhereASourcePixelUnderItIs) {
+    struct Case {
+        int sw, sh, dw, dh;
+        const char* why;
+    };
+    const Case cases[] = {
+        {250, 40, 249, 39, "shrunk by half a percent, as an A4 page fitted to a 300-dpi printer"},
+        {250, 40, 183, 29, "shrunk to three quarters"},
+        {250, 40, 84, 14, "shrunk to a third"},
+        {250, 40, 17, 5, "shrunk to a fifteenth: many source bytes a pixel"},
+        {250, 40, 377, 61, "enlarged by one and a half"},
+        {7, 3, 23, 5, "narrower than a byte"},
+    };
+    for (const Case& c : cases) {
+        for (int ink : {1, 0}) {
+            SCOPED_TRACE(std::string(c.why) + (ink ? ", black is 1" : ", black is 0"));
+            Bilevel src(c.sw, c.sh, ink);
+            std::vector<std::vector<bool>> black(size_t(c.sh), std::vector<bool>(size_t(c.sw)));
+            uint32_t seed = 12345;
+            for (int y = 0; y < c.sh; ++y)
+                for (int x = 0; x < c.sw; ++x) {
+                    seed = seed * 1103515245u + 12345u;
+                    // Sparse dots, a one-pixel column and the last column, one-pixel rows.
+                    if ((seed >> 16) % 23 == 0 || x == c.sw / 3 || x == c.sw - 1 || y == c.sh / 2) {
+                        src.Ink(x, y);
+                        black[size_t(y)][size_t(x)] = true;
+                    }
+                }
+            PageRecord out;
+            ASSERT_EQ(BilevelScale(&src.rec, &out, c.dw, c.dh), 0);
+            int wrong = 0;
+            for (int y = 0; y < c.dh; ++y)
+                for (int x = 0; x < c.dw; ++x) {
+                    bool any = false;
+                    for (int sy = SpanStart(y, c.sh, c.dh); sy < SpanEnd(y, c.sh, c.dh); ++sy)
+                        for (int sx = SpanStart(x, c.sw, c.dw); sx < SpanEnd(x, c.sw, c.dw); ++sx)
+                            any = any || black[size_t(sy)][size_t(sx)];
+                    wrong += Black(out, x, y) != any;
+                }
+            EXPECT_EQ(wrong, 0) << "output pixels that differ";
+            // The bits past the last column stay the paper's.
+            const int extra = out.rowBytes * 8 - c.dw;
+            const uint8_t white = BilevelBlackIsOne(out) ? 0 : 0xFF;
+            for (int y = 0; y < c.dh && extra > 0 && extra < 8; ++y) {
+                const uint8_t last = out.bits[size_t(y) * out.rowBytes + size_t((c.dw - 1) / 8)];
+                EXPECT_EQ(last & (0xFFu >> (8 - extra)), white & (0xFFu >> (8 - extra))) << "row " << y;
+            }
+            DibFree(&out);
+        }
     }
 }
 
