@@ -105,7 +105,7 @@ std::string TestPdfFolder() {
     return std::string(pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "/root") + "/PDF";
 }
 
-bool RunCapture(const std::vector<std::string>& argv, std::string& out) {
+bool RunCapture(const std::vector<std::string>& argv, std::string& out, bool quiet) {
     out.clear();
     if (argv.empty()) return false;
     int fds[2];
@@ -114,6 +114,7 @@ bool RunCapture(const std::vector<std::string>& argv, std::string& out) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -154,7 +155,8 @@ std::string PdfInfoField(const std::string& text, const std::string& name) {
 
 bool ReadPdfFacts(const std::string& path, PdfFacts& out) {
     std::string text;
-    if (!RunCapture({"pdfinfo", path}, text)) return false;
+    // A PDF still being written is looked at again: poppler's complaints about it say nothing.
+    if (!RunCapture({"pdfinfo", path}, text, true)) return false;
     out.pages = ParseIntPrefix(PdfInfoField(text, "Pages"));
     // "595.276 x 841.89 pts (A4)"
     const std::string size = PdfInfoField(text, "Page size");

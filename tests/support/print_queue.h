@@ -61,8 +61,8 @@ std::string WaitForNewPdfOfPages(const std::set<std::string>& before, int pages,
 bool NewestJobAttribute(const std::string& name, std::string& value);
 
 // The output of a program run with an argument vector (standard output only); false when
-// it could not start or did not exit with 0.
-bool RunCapture(const std::vector<std::string>& argv, std::string& out);
+// it could not start or did not exit with 0. quiet: its error output goes nowhere.
+bool RunCapture(const std::vector<std::string>& argv, std::string& out, bool quiet = false);
 
 // What pdfinfo says of a PDF: its page count and the size of its first page in points.
 struct PdfFacts {
