@@ -286,6 +286,12 @@ private:
     IniDoc m_doc;
 };
 
+// A number key's value: an empty or missing value gives the default, any other its leading
+// number (0 when it has none).
+int IntOrDefault(const std::string& value, int def) {
+    return value.empty() ? def : ParseIntPrefix(value);
+}
+
 }  // namespace
 
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
@@ -298,9 +304,7 @@ std::string IniGetString(std::string_view section, std::string_view key, std::st
 }
 
 int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path) {
-    const std::string value = IniGetString(section, key, "", path);
-    if (value.empty()) return def;
-    return ParseIntPrefix(value);
+    return IntOrDefault(IniGetString(section, key, "", path), def);
 }
 
 bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
@@ -410,9 +414,7 @@ std::string CIniSnapshot::GetString(std::string_view section, std::string_view k
 }
 
 int CIniSnapshot::GetInt(std::string_view section, std::string_view key, int def) const {
-    const std::string value = GetString(section, key, "");
-    if (value.empty()) return def;
-    return ParseIntPrefix(value);
+    return IntOrDefault(GetString(section, key, ""), def);
 }
 
 std::vector<std::string> CIniSnapshot::GetKeys(std::string_view section) const {

@@ -157,21 +157,35 @@ bool IsTextFileBytes(std::string_view bytes) {
     return Cp932ToUtf8(bytes, ignored);
 }
 
-bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+bool ReadFileBytes(const std::string& path, std::string& out, std::size_t maxBytes) {
     out.clear();
     // Only a regular file: a FIFO would block the read, a folder reads as nothing.
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string bytes;
     char chunk[16384];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         const auto n = static_cast<std::size_t>(in.gcount());
-        if (bytes.size() + n > maxBytes) return false;
-        bytes.append(chunk, n);
+        if (out.size() + n > maxBytes) {
+            out.clear();
+            return false;
+        }
+        out.append(chunk, n);
     }
-    if (in.bad()) return false;
+    if (in.bad()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, maxBytes)) {
+        out.clear();
+        return false;
+    }
     out = TextFromFileBytes(bytes);
     return true;
 }

@@ -54,6 +54,8 @@ bool IsTextFileBytes(std::string_view bytes);
 // a huge one put in its place must not take all memory.
 inline constexpr std::size_t kTextFileMaxBytes = 64u << 20;
 bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxBytes = kTextFileMaxBytes);
+// The same without decoding: the bytes of a regular file of at most maxBytes.
+bool ReadFileBytes(const std::string& path, std::string& out, std::size_t maxBytes = kTextFileMaxBytes);
 
 // Locale-independent numbers. Blanks are the C locale's white space (' ', \t, \n, \v,
 // \f, \r), as atoi and atof skip them.

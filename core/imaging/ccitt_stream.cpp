@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "core/imaging/tif_load.h"
 #include "platform/text.h"
@@ -60,15 +61,12 @@ bool ReadStrips(TIFF* tif, uint32_t rowsPerStrip, CcittPage* page) {
     if (count < 1 || count > kMaxStrips || count != needed) return false;
     uint16_t fillOrder = FILLORDER_MSB2LSB;
     TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+    std::vector<std::vector<unsigned char>> raw;
+    if (!TifReadRawStrips(tif, 1, kMaxPageBytes, &raw)) return false;
     page->strips.resize(count);
-    uint64_t total = 0;
     for (uint32_t i = 0; i < count; ++i) {
         CcittStrip& s = page->strips[i];
-        const tmsize_t bytes = TIFFRawStripSize(tif, i);
-        total += uint64_t(std::max<tmsize_t>(bytes, 0));
-        if (bytes < 1 || total > kMaxPageBytes) return false;
-        s.data.resize(size_t(bytes));
-        if (TIFFReadRawStrip(tif, i, s.data.data(), bytes) != bytes) return false;
+        s.data = std::move(raw[i]);
         if (fillOrder == FILLORDER_LSB2MSB) ReverseBits(&s.data);
         s.rows = int(std::min<uint64_t>(rowsPerStrip, uint64_t(page->height) - uint64_t(i) * rowsPerStrip));
     }

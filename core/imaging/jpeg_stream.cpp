@@ -43,6 +43,7 @@ struct StripParts {
     const uint8_t* scan = nullptr;
     size_t scanBytes = 0;
     size_t sofHeight = 0;   // offset in the header of the frame's two height bytes
+    size_t sos = 0;         // offset in the header of the SOS segment
     bool restarts = false;  // a DRI with a non-zero interval
     JpegFrame frame;
     int mcuWidth = 0;
@@ -84,6 +85,7 @@ bool SplitStrip(const uint8_t* data, size_t size, StripParts* parts) {
             parts->restarts = length >= 4 && (data[at + 4] | data[at + 5]) != 0;
         } else if (marker == kSos) {
             parts->header = data + 2;
+            parts->sos = at - 2;
             parts->headerBytes = at + 2 + length - 2;
             parts->scan = data + at + 2 + length;
             // The scan runs up to the EOI at the end (an FF in the data is followed by 00
@@ -132,12 +134,7 @@ bool JoinStrips(const std::vector<std::vector<uint8_t>>& strips, uint32_t width,
     const uint64_t mcus = uint64_t((width + uint32_t(first.mcuWidth) - 1) / uint32_t(first.mcuWidth)) *
                           (rowsPerStrip / uint32_t(first.mcuHeight));
     if (mcus < 1 || mcus > 0xFFFF) return false;
-    const size_t sos = [&] {  // the SOS segment's start within the header
-        size_t at = 0;
-        while (at + 4 <= first.headerBytes && first.header[at + 1] != kSos)
-            at += 2 + (size_t(first.header[at + 2]) << 8 | first.header[at + 3]);
-        return at;
-    }();
+    const size_t sos = first.sos;
     const size_t start = out->size();
     out->insert(out->end(), first.header, first.header + sos);
     (*out)[start + first.sofHeight] = uint8_t(height >> 8);
@@ -161,21 +158,6 @@ bool TablesRestart(const uint8_t* p, size_t n) {
         at += 2 + length;
     }
     return false;
-}
-
-// The raw strips of the current directory; false for a strip that cannot be read whole.
-bool ReadStrips(TIFF* tif, std::vector<std::vector<uint8_t>>* strips) {
-    const uint32_t count = TIFFNumberOfStrips(tif);
-    strips->resize(count);
-    uint64_t total = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const tmsize_t bytes = TIFFRawStripSize(tif, i);
-        total += uint64_t(std::max<tmsize_t>(bytes, 0));
-        if (bytes <= 4 || total > uint64_t(kMaxStripBytes)) return false;
-        (*strips)[i].resize(size_t(bytes));
-        if (TIFFReadRawStrip(tif, i, (*strips)[i].data(), bytes) != bytes) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -217,7 +199,8 @@ int JpegPageStream(const char* path, int pageIndex, std::vector<uint8_t>* out, J
     std::vector<std::vector<uint8_t>> strips;
     if (TIFFSetDirectory(tif, tdir_t(pageIndex)) && PassableLayout(tif, &samples) &&
         TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) &&
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) && ReadStrips(tif, &strips)) {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) &&
+        TifReadRawStrips(tif, 5, kMaxStripBytes, &strips)) {
         uint32_t tableBytes = 0;
         const uint8_t* tables = nullptr;
         // Tables stored apart (libtiff's way) are a stream of their own: SOI, tables, EOI.

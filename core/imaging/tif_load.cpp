@@ -355,6 +355,22 @@ TIFF* TifOpenQuiet(const char* path, int64_t maxSingleAlloc) {
     return OpenTiff(path, nullptr, static_cast<tmsize_t>(maxSingleAlloc));
 }
 
+bool TifReadRawStrips(TIFF* tif, int64_t minBytes, uint64_t maxTotalBytes,
+                      std::vector<std::vector<uint8_t>>* strips) {
+    const uint32_t count = TIFFNumberOfStrips(tif);
+    if (count < 1) return false;
+    strips->assign(count, {});
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const tmsize_t bytes = TIFFRawStripSize(tif, i);
+        total += uint64_t(std::max<tmsize_t>(bytes, 0));
+        if (bytes < std::max<int64_t>(minBytes, 1) || total > maxTotalBytes) return false;
+        (*strips)[i].resize(size_t(bytes));
+        if (TIFFReadRawStrip(tif, i, (*strips)[i].data(), bytes) != bytes) return false;
+    }
+    return true;
+}
+
 int TifColormapBits(int entries, const uint16_t* red, const uint16_t* green, const uint16_t* blue) {
     for (int i = 0; i < entries; ++i)
         if (red[i] >= 256 || green[i] >= 256 || blue[i] >= 256) return 16;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/imaging/page_buffer.h"
 
@@ -31,6 +32,11 @@ int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capa
 // from its process-wide handlers and no single allocation above maxSingleAlloc bytes.
 // Null when it cannot be opened; the caller closes it with TIFFClose.
 TIFF* TifOpenQuiet(const char* path, int64_t maxSingleAlloc);
+// The raw strips of the current directory as stored, for data handed on without decoding.
+// False for no strips, a strip below minBytes or one that cannot be read whole, or more than
+// maxTotalBytes in all (a damaged byte count must not reserve gigabytes).
+bool TifReadRawStrips(TIFF* tif, int64_t minBytes, uint64_t maxTotalBytes,
+                      std::vector<std::vector<uint8_t>>* strips);
 // Reads the current directory into rec and buffer; closes tif in every case.
 int TifReadPageImage(PageRecord* rec, PageBuffer& buffer, TIFF* tif);
 // Second decode of a JPEG-compressed page through a file in a private temporary folder

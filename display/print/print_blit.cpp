@@ -344,14 +344,13 @@ double PrnDeviceScale(const wxDC& dc) {
     return double(dc.LogicalToDeviceXRel(n)) / n;
 }
 
-int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache,
-                 const PrnJpegData* jpeg) {
+int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache) {
     if (!Readable(image)) return -1;
     cairo_t* cr = PrinterContext(dc);
     if (cr != nullptr)
         return PrnCairoDrawImage(cr, image, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
                                  dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height),
-                                 cache, jpeg);
+                                 cache);
     // A preview: the image was made at the preview's own pixels; it is drawn there 1:1.
     const wxImage img = BitmapRecordToImage(image);
     if (!img.IsOk()) return -1;

@@ -1,8 +1,9 @@
 // A loaded page image put on a printing device: what SetDIBitsToDevice did. A bilevel image
 // goes as a 1-bit mask of its ink (its darker palette colour) over its paper colour, so a
-// fax page prints black on the white sheet; other depths go as 24-bit colour (which the
-// spooler's PDF keeps as grey where it is grey), a JPEG page with its own JPEG data beside,
-// or where the job embeds it as it is, that data alone; so does a fax page's CCITT data.
+// fax page prints black on the white sheet: coded as Group 4 where the job carries CCITT
+// data as it is, else as pixels. Other depths go as 24-bit colour (which the spooler's PDF
+// keeps as grey where it is grey), a JPEG page with its own JPEG data beside, or where the
+// job embeds it as it is, that data alone; so does a fax page's CCITT data.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -40,9 +41,10 @@ struct PrnJpegData {
 
 // Onto a cairo context whose user units are device pixels, filling width x height from
 // (x, y): a bilevel image made that size bit for bit (black on white, no grey; reduced
-// here, enlarged by cairo from its own pixels), another drawn at that size pixel for
-// pixel; with jpeg (its size the image's), the image carries that stream for a device that
-// embeds it. 0; -1 an image that cannot be read; -2 no memory for the surface.
+// here, enlarged by cairo from its own pixels; on a job that carries CCITT data as it is,
+// coded as Group 4 unless the code would be larger than its pixels), another drawn at that
+// size pixel for pixel; with jpeg (its size the image's), the image carries that stream for
+// a device that embeds it. 0; -1 an image that cannot be read; -2 no memory for the surface.
 int PrnCairoDrawImage(cairo_t* cr, const PageRecord& image, double x, double y, int width, int height,
                       CPrnMaskCache* cache = nullptr, const PrnJpegData* jpeg = nullptr);
 
@@ -70,10 +72,9 @@ int PrnCairoDrawCcitt(cairo_t* cr, const CcittPage& page, double x, double y, in
 cairo_t* PrnPrinterCairo(wxDC& dc);
 
 // Onto a printer DC filling the logical rectangle area at the device's pixels (the DC's
-// cairo context); on another DC (a preview) the image is stretched onto it (jpeg unused).
+// cairo context); on another DC (a preview) the image is stretched onto it.
 // 0 or the code above.
-int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache = nullptr,
-                 const PrnJpegData* jpeg = nullptr);
+int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache = nullptr);
 
 // How many device pixels the DC gives a logical length (a preview draws printer pixels
 // onto a screen-sized bitmap).

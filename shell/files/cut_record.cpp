@@ -1,10 +1,9 @@
 #include "shell/files/cut_record.h"
 
 #include "platform/file_replace.h"
+#include "platform/text.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
@@ -17,32 +16,10 @@ constexpr std::string_view kHeader = "folvio cut record 1\n";
 constexpr char kOwed = 'o';
 constexpr char kPasted = 'p';
 // A cut's record names the files of one selection; anything far larger is not ours.
-constexpr off_t kMaxRecordBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxRecordBytes = 64 * 1024 * 1024;
 
 bool ValidName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
-bool ReadWhole(const std::string& path, std::string& bytes, bool& missing) {
-    missing = false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        return false;
-    }
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecordBytes;
-    char buffer[16384];
-    while (ok) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        ok = bytes.size() <= static_cast<std::size_t>(kMaxRecordBytes);
-    }
-    close(fd);
-    return ok;
 }
 
 // The next NUL-ended field from at; false when none is left whole.
@@ -62,9 +39,12 @@ std::string CutRecordPath(const std::string& cutFolder) {
 
 int CutRecordRead(const std::string& cutFolder, std::vector<CutEntry>& entries) {
     entries.clear();
+    const std::string path = CutRecordPath(cutFolder);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 1 : -1;
+    // A record is a file of ours: a link in its place is no record.
     std::string bytes;
-    bool missing = false;
-    if (!ReadWhole(CutRecordPath(cutFolder), bytes, missing)) return missing ? 1 : -1;
+    if (!S_ISREG(st.st_mode) || !ReadFileBytes(path, bytes, kMaxRecordBytes)) return -1;
     const std::string_view all = bytes;
     if (all.substr(0, kHeader.size()) != kHeader) return -1;
     std::size_t at = kHeader.size();

@@ -140,12 +140,12 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
     for (const auto& path : selected) {
         std::string made;
         std::string error;
-        // The original is deleted once its copy is on disk: a power cut after the delete must
-        // find the copy whole.
         // A relative path could not be recorded as the way back.
         const int rc =
             path.empty() || path[0] != '/' ? kTransferMissing : CopyInto(path, cutFolder, &made, &error);
         if (rc == kTransferMissing && error.empty()) error = std::strerror(ENOENT);
+        // The original is deleted once its copy is on disk: a power cut after the delete must
+        // find the copy whole.
         if (const int err = rc == 0 ? SyncToDisk(made) : 0; err != 0) error = std::strerror(err);
         if (rc != 0 || !error.empty()) {
             RemoveTree(cutFolder);

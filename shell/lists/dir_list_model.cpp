@@ -61,8 +61,7 @@ int CDirListModel::ApplySettings(const DirListSettings& settings) {
 
 void CDirListModel::SetupColumns() {
     m_columns.clear();
-    ListColumnBuilder add(m_columns, m_settings.list, kListFallbackWidth,
-                          m_display != nullptr ? m_display->FontMeasure() : ListFontMeasure{});
+    ListColumnBuilder add(m_columns, m_settings.list, kListFallbackWidth, ListFontOf(m_display));
     for (const DirColumnDef& def : kDirFixedColumns) {
         add.Add(def.caption, def.format, def.width);
     }

@@ -36,9 +36,8 @@ void CFileListModel::SelectColumnTable() {
 
 void CFileListModel::SetupColumns() {
     m_forms.LoadForms(nullptr);
-    const ListFontMeasure font = m_display != nullptr ? m_display->FontMeasure() : ListFontMeasure{};
-    m_layout =
-        BuildFileColumns(m_table, m_tableRows, m_countFormat, m_colourSplit, m_forms.Forms(), m_lv, font);
+    m_layout = BuildFileColumns(m_table, m_tableRows, m_countFormat, m_colourSplit, m_forms.Forms(), m_lv,
+                                ListFontOf(m_display));
     if (m_display != nullptr) {
         m_display->SetColumns(m_layout.columns);
     }

@@ -57,8 +57,8 @@ private:
 };
 
 // A column the user dragged to a new width: stored by position in the settings copy (within
-// the positions it holds, no longer flagged as a default) and in the column. False when the column does not
-// exist.
+// the positions it holds, no longer flagged as a default) and in the column. False when the
+// column does not exist.
 bool StoreColumnWidth(std::vector<ListColumn>& columns, ListViewSettings& lv, int column, int width);
 
 // The window that shows a list: told the row count before any row it could ask for goes,
@@ -73,6 +73,11 @@ public:
     // The measure of the font the rows and the header are written in.
     virtual ListFontMeasure FontMeasure() const { return {}; }
 };
+
+// The display's font measure; the reference font without a display.
+inline ListFontMeasure ListFontOf(const IListDisplay* display) {
+    return display != nullptr ? display->FontMeasure() : ListFontMeasure{};
+}
 
 // The arrow a header shows for a sort: the sort column when it exists and the direction is
 // 1 or -1, else none (column -1, direction 0).

@@ -20,8 +20,7 @@ void CPageListModel::SwitchSubfolderMode(int mode) {
 
 void CPageListModel::SetupColumns() {
     m_columns.clear();
-    ListColumnBuilder add(m_columns, m_lv, kListFallbackWidth,
-                          m_display != nullptr ? m_display->FontMeasure() : ListFontMeasure{});
+    ListColumnBuilder add(m_columns, m_lv, kListFallbackWidth, ListFontOf(m_display));
     for (int item = m_subfolderMode > 0 ? kPageItemFolder : kPageItemNo; item < kPageItemCount; ++item) {
         const PageColumnDef& def = kPageColumns[item];
         add.Add(def.caption, def.format, def.width);

@@ -46,16 +46,6 @@ protected:
         }
     }
 
-    void Open() {
-        frame = new CMainFrame(false);
-        frame->SetSize(0, 0, 1000, 700);
-        frame->InitialUpdate();
-        frame->Show();
-        // Placed, mapped and given the keyboard by the window manager before a person acts.
-        guitest::PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 10000);
-        guitest::PumpUntil([] { return false; }, 300);
-    }
-
     void TearDown() override {
         MainWindowTest::TearDown();
         wm.reset();
@@ -113,7 +103,7 @@ protected:
 };
 
 TEST_F(AddressKeysTest, FoldersTypedAfterRowClicksAreListed) {
-    Open();
+    OpenActive();
     ASSERT_TRUE(TypeFolder(0));
     for (size_t i = 1; i < folders.size(); ++i) {
         SCOPED_TRACE(folders[i]);
@@ -125,7 +115,7 @@ TEST_F(AddressKeysTest, FoldersTypedAfterRowClicksAreListed) {
 }
 
 TEST_F(AddressKeysTest, AFolderTypedAfterACutIsListed) {
-    Open();
+    OpenActive();
     ASSERT_TRUE(TypeFolder(2));
     ClickRow(1);
     wxUIActionSimulator().Char('x', wxMOD_CONTROL);
@@ -143,7 +133,7 @@ TEST_F(AddressKeysTest, AFolderTypedAfterACutIsListed) {
 }
 
 TEST_F(AddressKeysTest, AFolderTypedAfterADialogIsListed) {
-    Open();
+    OpenActive();
     ASSERT_TRUE(TypeFolder(1));
     ClickRow(0);
     // A dialog of the window, closed with a click on its "ｷｬﾝｾﾙ".
@@ -176,7 +166,7 @@ TEST_F(AddressKeysTest, EscapePressedDuringALongListingStopsIt) {
         std::snprintf(name, sizeof name, "big/f%04d.tif", i);
         home.Write(name, bytes);
     }
-    Open();
+    OpenActive();
     // Once the dialog counts its steps, Escape is pressed over it; the listing lets the key
     // through at its next steps as it lets a click on "中止" through.
     bool pressed = false;

@@ -37,15 +37,6 @@ protected:
         wm.reset();
     }
 
-    void Open() {
-        frame = new CMainFrame(false);
-        frame->SetSize(0, 0, 1000, 700);
-        frame->InitialUpdate();
-        frame->Show();
-        guitest::PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 10000);
-        guitest::PumpUntil([] { return false; }, 300);
-    }
-
     struct Pressed {
         std::string caption;
         bool closed = false;
@@ -116,7 +107,7 @@ const DialogCase kCases[] = {
 };
 
 TEST_F(DialogKeysTest, EscapeAndReturnCloseADialogThatJustOpened) {
-    Open();
+    OpenActive();
     for (const DialogCase& c : kCases) {
         SCOPED_TRACE(std::string(c.caption) + (c.key == WXK_ESCAPE ? " Escape" : " Return"));
         Pressed pressed;
@@ -131,7 +122,7 @@ TEST_F(DialogKeysTest, EscapeAndReturnCloseADialogThatJustOpened) {
 }
 
 TEST_F(DialogKeysTest, EscapeClosesADialogOpenedFromADialogAndThenTheOneBelow) {
-    Open();
+    OpenActive();
     Pressed inner;
     Pressed outer;
     guitest::WhenReady(
@@ -156,7 +147,7 @@ TEST_F(DialogKeysTest, EscapeClosesADialogOpenedFromADialogAndThenTheOneBelow) {
 }
 
 TEST_F(DialogKeysTest, ADialogOpenedFromADialogTakesTypedTextInItsFirstFieldAndReturnAsOk) {
-    Open();
+    OpenActive();
     Pressed detail;
     guitest::WhenReady(
         [] {

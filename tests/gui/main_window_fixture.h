@@ -45,6 +45,17 @@ protected:
         guitest::Pump();
     }
 
+    // The window as a person meets it under a window manager: placed, mapped and given the
+    // keyboard before anything is typed.
+    void OpenActive() {
+        frame = new CMainFrame(false);
+        frame->SetSize(0, 0, 1000, 700);
+        frame->InitialUpdate();
+        frame->Show();
+        guitest::PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 10000);
+        guitest::PumpUntil([] { return false; }, 300);
+    }
+
     // Types the folder into the address bar and presses Enter.
     void GoTo(const std::string& path) {
         frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));

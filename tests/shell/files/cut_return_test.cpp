@@ -7,6 +7,7 @@
 #include "shell/files/file_operations.h"
 
 #include "platform/paths.h"
+#include "tests/shell/files/fake_clipboard.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
@@ -70,19 +71,7 @@ std::vector<std::string> CopyBytes(const Files& copies) {
     return bytes;
 }
 
-class FakeClipboard : public IFileClipboard {
-public:
-    int PutFiles(const Paths& paths) override {
-        files = paths;
-        return 0;
-    }
-    int GetFiles(Paths& paths) override {
-        paths = files;
-        return files.empty() ? 1 : 0;
-    }
-    bool HasFiles() override { return !files.empty(); }
-    Paths files;
-};
+using files_test::FakeClipboard;
 
 // A folder whose path leaves room below kPathMax for "/a.tif" and no more: a paste into it
 // fails for every longer name, whoever runs the test (root included).

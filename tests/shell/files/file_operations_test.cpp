@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "shell/files/drop_rules.h"
+#include "tests/shell/files/fake_clipboard.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
@@ -33,23 +34,7 @@ std::vector<std::string> Names(const std::string& folder) {
     return names;
 }
 
-// The clipboard of a test: holds the paths put on it, or refuses them.
-class FakeClipboard : public IFileClipboard {
-public:
-    int PutFiles(const Paths& paths) override {
-        if (refuse) return -1;
-        files = paths;
-        return 0;
-    }
-    int GetFiles(Paths& paths) override {
-        paths = files;
-        return files.empty() ? 1 : 0;
-    }
-    bool HasFiles() override { return !files.empty(); }
-
-    Paths files;
-    bool refuse = false;
-};
+using files_test::FakeClipboard;
 
 class FileOperationsTest : public ::testing::Test {
 protected:

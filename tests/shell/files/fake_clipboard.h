@@ -1,0 +1,28 @@
+// The clipboard of the file-operation tests: holds the paths put on it, or refuses them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/files/file_clipboard.h"
+
+namespace files_test {
+
+class FakeClipboard : public IFileClipboard {
+public:
+    int PutFiles(const std::vector<std::string>& paths) override {
+        if (refuse) return -1;
+        files = paths;
+        return 0;
+    }
+    int GetFiles(std::vector<std::string>& paths) override {
+        paths = files;
+        return files.empty() ? 1 : 0;
+    }
+    bool HasFiles() override { return !files.empty(); }
+
+    std::vector<std::string> files;
+    bool refuse = false;
+};
+
+}  // namespace files_test
