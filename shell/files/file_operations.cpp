@@ -152,6 +152,8 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
     std::vector<CutEntry> entries;
     std::unordered_set<std::string> names;
     for (const auto& path : selected) {
+        // A relative path could not be recorded as the way back.
+        if (path.empty() || path[0] != '/') return failed(kMsgCopyFailed, path, std::strerror(ENOENT));
         const std::string origin = WithoutTrailingSlash(path);
         const bool isFolder = IsRealFolder(origin);
         std::string name;
@@ -168,10 +170,7 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
         const std::string& path = selected[i];
         std::string made;
         std::string error;
-        // A relative path could not be recorded as the way back.
-        const int rc = path.empty() || path[0] != '/'
-                           ? kTransferMissing
-                           : CopyIntoAs(path, cutFolder, entries[i].copyName, &made, &error);
+        const int rc = CopyIntoAs(path, cutFolder, entries[i].copyName, &made, &error);
         if (rc == kTransferMissing && error.empty()) error = std::strerror(ENOENT);
         // The original is deleted once its copy is on disk: a power cut after the delete must
         // find the copy whole.
