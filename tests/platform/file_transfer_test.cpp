@@ -243,10 +243,15 @@ TEST(MoveInto, RenamesWithinAFileSystemUnderAFreeName) {
     const std::string src = dir.Write("a/plan.tif", "moved");
     const std::string target = dir.MakeFolder("b");
     dir.Write("b/plan.tif", "stays");
+    struct stat before {};
+    ASSERT_EQ(stat(src.c_str(), &before), 0);
     std::string made;
     ASSERT_EQ(MoveInto(src, target, &made, nullptr), 0);
     EXPECT_EQ(made, target + "/plan (2).tif");
     EXPECT_FALSE(PathExists(src));
+    struct stat after {};
+    ASSERT_EQ(stat(made.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file renamed, never a copy";
     EXPECT_EQ(ReadFileBytes(made), "moved");
     EXPECT_EQ(ReadFileBytes(target + "/plan.tif"), "stays");
 
