@@ -5,14 +5,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -87,16 +91,36 @@ int CopyData(int in, int out) {
     }
 }
 
-// Copies the regular file src to dst, which must not exist yet.
-int CopyRegular(const std::string& src, const std::string& dst) {
+// Copies the opened regular file in (whose status is st) to out, with its modification
+// time; with sync, out is on disk when this returns 0.
+int CopyOpenFile(int in, const struct stat& st, int out, bool sync) {
+    int err = CopyData(in, out);
+    // The listed date of a file is its modification time: the copy keeps it.
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (err == 0 && futimens(out, times) != 0) err = errno;
+    if (err == 0 && sync && fsync(out) != 0) err = errno;
+    return err;
+}
+
+// Opens the regular file src for a copy; -1 with errno, which is EINVAL for anything else.
+int OpenSource(const std::string& src, struct stat& st) {
     // Non-blocking: a FIFO put in the file's place while we copy must not hang us.
     const int in = open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) return errno;
-    struct stat st {};
+    if (in < 0) return -1;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(in);
-        return EINVAL;
+        errno = EINVAL;
+        return -1;
     }
+    return in;
+}
+
+// Copies the regular file src to dst, which must not exist yet (a file inside a folder's
+// copy, which is itself still under its hidden name).
+int CopyRegular(const std::string& src, const std::string& dst) {
+    struct stat st {};
+    const int in = OpenSource(src, st);
+    if (in < 0) return errno;
     const int out =
         open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
     if (out < 0) {
@@ -104,10 +128,7 @@ int CopyRegular(const std::string& src, const std::string& dst) {
         close(in);
         return err;
     }
-    int err = CopyData(in, out);
-    // The listed date of a file is its modification time: the copy keeps it.
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (err == 0 && futimens(out, times) != 0) err = errno;
+    int err = CopyOpenFile(in, st, out, false);
     if (close(out) != 0 && err == 0) err = errno;
     close(in);
     if (err != 0) unlink(dst.c_str());
@@ -159,21 +180,6 @@ int CopyEntry(const std::string& src, const std::string& dst, int depth) {
     return chmod(dst.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-// Copies the folder src to the new folder dst. EEXIST only when the name dst is taken; a
-// copy that failed half way is removed.
-int CopyNewFolder(const std::string& src, const std::string& dst) {
-    struct stat st {};
-    if (lstat(src.c_str(), &st) != 0) return errno;
-    if (mkdir(dst.c_str(), 0700) != 0) return errno;
-    int err = CopyFolderContents(src, dst, 0);
-    if (err == 0 && chmod(dst.c_str(), st.st_mode & 07777) != 0) err = errno;
-    if (err != 0) {
-        RemoveTree(dst);
-        return err == EEXIST ? EIO : err;
-    }
-    return 0;
-}
-
 int RemoveOne(const char* path, const struct stat* /*st*/, int /*flag*/, struct FTW* /*ftw*/) {
     return remove(path) == 0 ? 0 : errno;
 }
@@ -186,13 +192,123 @@ bool SameFolder(const std::string& a, const std::string& b) {
 }
 
 // A rename that fails instead of replacing; where the file system cannot promise that, the
-// name is checked first (the gap between check and rename is the best it offers).
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// name is checked first (the gap between check and rename is the best it offers). Names
+// are taken relative to the folder open as dir (AT_FDCWD: the working folder).
+int RenameNoReplaceAt(int dir, const std::string& from, const std::string& to) {
+    if (renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     struct stat st {};
-    if (lstat(to.c_str(), &st) == 0) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (fstatat(dir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renameat(dir, from.c_str(), dir, to.c_str()) == 0 ? 0 : errno;
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    return RenameNoReplaceAt(AT_FDCWD, from, to);
+}
+
+// A copy is written under a hidden name of its own beside its target, ".<name>.XXXXXX.part",
+// and takes its real name only once it is whole and on disk: a crash or a kill part-way
+// leaves no half file that looks like the real one. The dot hides it and ".part" keeps it
+// out of every listing of "*.tif" or of TIFF files.
+constexpr std::string_view kPartSuffix = ".part";
+constexpr std::size_t kNameMax = 255;
+constexpr int kPartRandomChars = 6;
+
+std::string PartName(std::string_view name) {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[kPartRandomChars] = {};
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        // Without the kernel's numbers the time and process still differ from try to try.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::uint64_t mix =
+            static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(getpid()) << 20);
+        for (unsigned char& r : random) {
+            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+            r = static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    // A long name is shortened at a character's start, so that the hidden name fits a name.
+    const std::size_t room = kNameMax - (2 + kPartRandomChars + kPartSuffix.size());
+    std::size_t keep = std::min(name.size(), room);
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    std::string part(1, '.');
+    part.append(name.substr(0, keep));
+    part.push_back('.');
+    for (const unsigned char r : random) part.push_back(kChars[r % (sizeof kChars - 1)]);
+    part.append(kPartSuffix);
+    return part;
+}
+
+// Makes the hidden file (fd open for writing, with mode less the umask) or folder (fd
+// untouched) that a copy of name is written into, in the folder open as dir.
+int CreatePart(int dir, std::string_view name, bool isFolder, mode_t mode, std::string& part, int* fd) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        part = PartName(name);
+        if (isFolder) {
+            // Owner-writable while it fills, so that a read-only source folder can be copied.
+            if (mkdirat(dir, part.c_str(), 0700) == 0) return 0;
+        } else {
+            *fd = openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (*fd >= 0) return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// Removes a hidden part from the folder open as dir; by its name there, since the path of
+// a part in a folder deep down may be too long to be named whole.
+void RemovePart(int dir, const std::string& folder, const std::string& part, bool isFolder) {
+    if (!isFolder) {
+        unlinkat(dir, part.c_str(), 0);
+        return;
+    }
+    const std::string path = PathJoin(folder, part);
+    if (!PathFits(path) || RemoveTree(path) != 0) unlinkat(dir, part.c_str(), AT_REMOVEDIR);
+}
+
+// Copies the regular file src into the folder open as dir under a hidden name (*part),
+// synced to disk. Nothing is left when it fails.
+int CopyFileToPart(const std::string& src, int dir, std::string_view name, std::string& part) {
+    struct stat st {};
+    const int in = OpenSource(src, st);
+    if (in < 0) return errno;
+    int out = -1;
+    int err = CreatePart(dir, name, false, st.st_mode & 0777, part, &out);
+    if (err == 0) {
+        err = CopyOpenFile(in, st, out, true);
+        if (close(out) != 0 && err == 0) err = errno;
+        if (err != 0) RemovePart(dir, "", part, false);
+    }
+    close(in);
+    return err;
+}
+
+// Copies the folder src into folder (open as dir) under a hidden name (*part), everything
+// in it on disk. Nothing is left when it fails; EEXIST never means the copy's name is taken.
+int CopyFolderToPart(const std::string& src, const std::string& folder, int dir, std::string_view name,
+                     std::string& part) {
+    int err = CreatePart(dir, name, true, 0, part, nullptr);
+    if (err != 0) return err;
+    const std::string path = PathJoin(folder, part);
+    err = PathFits(path) ? CopyFolderContents(src, path, 0) : ENAMETOOLONG;
+    if (err == 0) {
+        // A folder's files are many: its whole file system is flushed at once.
+        const int fd = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || syncfs(fd) != 0) err = errno;
+        if (fd >= 0) close(fd);
+    }
+    if (err != 0) {
+        RemovePart(dir, folder, part, true);
+        return err == EEXIST ? EIO : err;
+    }
+    return 0;
+}
+
+// A name that stays in its folder.
+bool ValidName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
 }
 
 // Checks shared by copy and move: the source exists and is something we copy, and the
@@ -235,16 +351,45 @@ bool PathIsInside(const std::string& path, const std::string& folder) {
 
 namespace {
 
-// Copies a checked source into folder under name, or the first free name after it.
+// Copies a checked source into folder under name, or the first free name after it: a file
+// or folder is written under its hidden name and renamed only when whole (never over an
+// existing entry); a link is made at once, which is whole by itself.
 int CopyAs(const std::string& src, const std::string& folder, std::string_view name, bool isFolder,
            std::string* made, std::string* error) {
+    struct stat st {};
+    if (lstat(src.c_str(), &st) != 0) {
+        SetError(error, errno);
+        return kTransferFailed;
+    }
     std::string dst;
-    const int err = CreateUnique(
-        folder, name, isFolder,
-        [&](const std::string& path) {
-            return isFolder ? CopyNewFolder(src, path) : CopyEntry(src, path, 0);
-        },
-        &dst);
+    int err = 0;
+    if (S_ISLNK(st.st_mode)) {
+        err = CreateUnique(
+            folder, name, false, [&](const std::string& path) { return CopyLink(src, path); }, &dst);
+    } else {
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) {
+            SetError(error, errno);
+            return kTransferFailed;
+        }
+        std::string part;
+        err =
+            isFolder ? CopyFolderToPart(src, folder, dir, name, part) : CopyFileToPart(src, dir, name, part);
+        if (err == 0) {
+            err = CreateUnique(
+                folder, name, isFolder,
+                [&](const std::string& path) {
+                    return RenameNoReplaceAt(dir, part, std::string(PathFileName(path)));
+                },
+                &dst);
+            if (err != 0) RemovePart(dir, folder, part, isFolder);
+        }
+        // The folder's own mode last: a read-only one could neither be filled nor removed.
+        if (err == 0 && isFolder && chmod(dst.c_str(), st.st_mode & 07777) != 0) err = errno;
+        // The new name itself on disk.
+        if (err == 0) fsync(dir);
+        close(dir);
+    }
     if (err != 0) {
         SetError(error, err);
         return kTransferFailed;
@@ -298,6 +443,17 @@ int CopyInto(const std::string& src, const std::string& folder, std::string* mad
     return CopyAs(src, folder, PathFileName(src), isFolder, made, error);
 }
 
+int CopyIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
+               std::string* error) {
+    bool isFolder = false;
+    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
+    if (!ValidName(name)) {
+        SetError(error, EINVAL);
+        return kTransferFailed;
+    }
+    return CopyAs(src, folder, name, isFolder, made, error);
+}
+
 int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
     bool isFolder = false;
     if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
@@ -312,7 +468,7 @@ int MoveIntoAs(const std::string& src, const std::string& folder, std::string_vi
                std::string* error) {
     bool isFolder = false;
     if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
-    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
+    if (!ValidName(name)) {
         SetError(error, EINVAL);
         return kTransferFailed;
     }

@@ -24,11 +24,19 @@ bool PathIsInside(const std::string& path, const std::string& folder);
 // Copies src (a regular file with its permissions and modification time, a symbolic link as
 // a link, a folder with everything in it) into folder under the first free name. 0 with
 // *made the new path; a code above with *error the system's text. A failed copy leaves
-// nothing behind.
+// nothing behind. The copy is written under a hidden name beside its target
+// (".<name>.XXXXXX.part", never listed as a TIFF file) and renamed to its own name only once
+// it is whole and on disk, so a crash part-way never leaves a half file under the real name.
 int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error);
 
+// Copies src into folder as name, or the first free name after it, as CopyInto does. A name
+// holding '/' is refused.
+int CopyIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
+               std::string* error);
+
 // Moves src into folder under the first free name: a rename within one file system, else a
-// copy followed by removing src, which removes nothing when the copy failed. A source that
+// copy (as CopyInto makes it) followed by removing src, which removes nothing when the copy
+// failed. A source that
 // already lies directly in folder stays where it is (0, *made = src).
 int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error);
 

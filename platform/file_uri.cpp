@@ -74,8 +74,8 @@ std::vector<std::string> PathsOfGnomeCopiedFiles(std::string_view text, bool* cu
     return paths;
 }
 
-std::string GnomeCopiedFilesOf(const std::vector<std::string>& paths) {
-    std::string out = "copy";
+std::string GnomeCopiedFilesOf(const std::vector<std::string>& paths, bool cut) {
+    std::string out = cut ? "cut" : "copy";
     for (const auto& p : paths) {
         const std::string uri = FileUriOf(p);
         if (!uri.empty()) out += "\n" + uri;

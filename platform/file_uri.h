@@ -21,5 +21,5 @@ std::string UriListOf(const std::vector<std::string>& paths);
 // The paths of an x-special/gnome-copied-files text; *cut tells whether its first line is
 // "cut". Empty when the text does not start with "copy" or "cut".
 std::vector<std::string> PathsOfGnomeCopiedFiles(std::string_view text, bool* cut);
-// That format for the paths, marked "copy".
-std::string GnomeCopiedFilesOf(const std::vector<std::string>& paths);
+// That format for the paths, marked "cut" (another program's paste moves them) or "copy".
+std::string GnomeCopiedFilesOf(const std::vector<std::string>& paths, bool cut = false);

@@ -94,23 +94,109 @@ bool Wanted(const PathSet* only, const std::string& copy) {
     return only == nullptr || only->count(copy) != 0;
 }
 
+// The entries of a folder, sorted; none when it cannot be read.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Tells of every entry of a cut's folder that stays in the work folder without a way back.
+void NoteLeft(const std::string& cut, const std::vector<std::string>& names,
+              std::vector<CutReturnNote>& notes) {
+    for (const auto& name : names) {
+        CutReturnNote note;
+        note.kind = CutReturn::kLeft;
+        note.made = PathJoin(cut, name);
+        notes.push_back(std::move(note));
+    }
+}
+
+// A cut that ended while it was copying (a crash or a kill part-way): no original was touched
+// yet. A copy whose original is in place goes, whole or half written (its hidden part file
+// too); one whose original is gone meanwhile is never removed: a whole one becomes owed like
+// any cut file, a half one stays and is told of. Keeps entries true; whether they changed.
+bool SettleInterruptedCopies(const std::string& cut, std::vector<CutEntry>& entries,
+                             std::vector<CutReturnNote>& notes) {
+    PathSet named;
+    for (const CutEntry& e : entries) named.insert(e.copyName);
+    // What no entry names is a copy's hidden part, half written.
+    std::vector<std::string> parts;
+    for (const auto& name : NamesIn(cut)) {
+        if (named.count(name) == 0) parts.push_back(name);
+    }
+    bool changed = false;
+    bool keepParts = false;  // a part may be all that is left of a lost original
+    bool tellParts = false;
+    std::vector<CutEntry> kept;
+    for (CutEntry& e : entries) {
+        if (!e.copying) {
+            kept.push_back(std::move(e));
+            continue;
+        }
+        const std::string copy = PathJoin(cut, e.copyName);
+        struct stat st {};
+        if (lstat(e.origin.c_str(), &st) == 0) {
+            if (const int err = RemoveTree(copy); err == 0 || err == ENOENT) {
+                changed = true;
+                continue;
+            }
+        } else if (errno != ENOENT) {
+            keepParts = true;  // cannot be looked at now: everything waits for the next start
+        } else if (lstat(copy.c_str(), &st) == 0) {
+            // Whole: a copy takes its name only once every byte is on disk.
+            e.copying = false;
+            changed = true;
+        } else if (parts.empty()) {
+            changed = true;  // nothing of it was written
+            continue;
+        } else {
+            keepParts = true;
+            tellParts = true;
+        }
+        kept.push_back(std::move(e));
+    }
+    if (tellParts) NoteLeft(cut, parts, notes);
+    if (!keepParts) {
+        for (const auto& name : parts) RemoveTree(PathJoin(cut, name));
+    }
+    entries = std::move(kept);
+    return changed;
+}
+
 // Returns what one cut owes and keeps its record true. Result: files back in their folders.
 int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
               std::vector<CutReturnNote>& notes) {
     std::vector<CutEntry> entries;
-    if (CutRecordRead(cut, entries) != 0) return 0;  // damaged: left as it is, nothing guessed
+    if (CutRecordRead(cut, entries) != 0) {
+        // Damaged: left as it is, nothing guessed, but the person learns where it lies.
+        if (only == nullptr) NoteLeft(cut, NamesIn(cut), notes);
+        return 0;
+    }
     int returned = 0;
     bool changed = false;
+    if (only == nullptr &&
+        std::any_of(entries.begin(), entries.end(), [](const CutEntry& e) { return e.copying; })) {
+        changed = SettleInterruptedCopies(cut, entries, notes);
+    }
     std::vector<CutEntry> kept;
     for (CutEntry& e : entries) {
         const std::string copy = PathJoin(cut, e.copyName);
-        if (!Wanted(only, copy)) {
+        if (e.copying || !Wanted(only, copy)) {
             kept.push_back(std::move(e));
             continue;
         }
         struct stat st {};
         if (lstat(copy.c_str(), &st) != 0) {
-            // Gone already: nothing left to return. Any other failure keeps the entry.
+            // Gone already: taken by another program's paste of the cut (a move out of the
+            // work folder) or returned before; nothing is owed. Any other failure keeps it.
             if (errno == ENOENT) {
                 changed = true;
             } else {
@@ -216,7 +302,7 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
         if (rc != 0) continue;
         bool changed = false;
         for (CutEntry& e : entries) {
-            if (!e.pasted && Wanted(&pasted, PathJoin(cut, e.copyName))) {
+            if (!e.pasted && !e.copying && Wanted(&pasted, PathJoin(cut, e.copyName))) {
                 e.pasted = true;
                 changed = true;
             }
@@ -235,8 +321,12 @@ int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>
         struct stat st {};
         if (lstat(CutRecordPath(cut).c_str(), &st) == 0) {
             returned += ReturnCut(cut, wanted ? &*wanted : nullptr, removePasted, notes);
-        } else if (removePasted && only == nullptr) {
-            ClearLegacyCut(cut);
+        } else if (only == nullptr) {
+            if (removePasted) ClearLegacyCut(cut);
+            // A crash before a cut's first record leaves its folder empty; a cut kept
+            // without a record whose files were never pasted stays and is told of.
+            rmdir(cut.c_str());
+            if (lstat((cut + kPastedMark).c_str(), &st) != 0) NoteLeft(cut, NamesIn(cut), notes);
         }
     }
     return returned;

@@ -3,7 +3,10 @@
 // own ("cut-XXXXXX") with a record of where each came from (shell/files/cut_record.h). A
 // copy that was never pasted goes back to the folder it was cut from when a paste of it
 // fails, when another cut replaces it and when the program ends or starts again; a copy
-// pasted at least once may go with the next cut.
+// pasted at least once may go with the next cut. A copy that is no longer in its cut's
+// folder was taken (another program pasted the cut, moving it out): nothing goes back for it.
+// A cut that ended while it was still copying (a crash) touched no original: its copies go,
+// whole or half written, wherever the original is still in place.
 
 #include <string>
 #include <vector>
@@ -12,12 +15,14 @@ enum class CutReturn {
     kInPlace,  // back under its own path
     kBeside,   // its old place was taken: beside it under the name a paste would give
     kFailed,   // still in the work folder; tried again next time
+    kLeft,     // still in the work folder, which way back unknown (a damaged record, a cut kept
+               // without one) or its original gone before its copy was whole
 };
 
 struct CutReturnNote {
     CutReturn kind = CutReturn::kInPlace;
     std::string origin;  // where the file was cut from
-    std::string made;    // kBeside: the path it now has
+    std::string made;    // kBeside: the path it now has; kLeft: its path in the work folder
     std::string error;   // kFailed: the system's text
 };
 
@@ -34,6 +39,8 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 // Returns the never-pasted copies to where they were cut from: only those named in only, or
 // every cut's when only is null. With removePasted, the folders of cuts whose files were all
 // pasted or returned go too (also those of cuts kept without a record, once pasted).
-// notes gets one note per copy returned or tried. Result: the number back in their folders.
+// notes gets one note per copy returned or tried and, when only is null, one kLeft note per
+// entry of the work folder that stays there without a way back. Result: the number back in
+// their folders.
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
                    std::vector<CutReturnNote>& notes);

@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kHeader = "folvio cut record 1\n";
 constexpr char kOwed = 'o';
 constexpr char kPasted = 'p';
+constexpr char kCopying = 'c';
 // A cut's record names the files of one selection; anything far larger is not ours.
 constexpr std::size_t kMaxRecordBytes = 64 * 1024 * 1024;
 
@@ -53,9 +54,11 @@ int CutRecordRead(const std::string& cutFolder, std::vector<CutEntry>& entries) 
         std::string_view name;
         std::string_view origin;
         if (!NextField(all, at, state) || !NextField(all, at, name) || !NextField(all, at, origin)) return -1;
-        const bool known = state.size() == 1 && (state[0] == kOwed || state[0] == kPasted);
+        const bool known =
+            state.size() == 1 && (state[0] == kOwed || state[0] == kPasted || state[0] == kCopying);
         if (!known || !ValidName(name) || origin.empty() || origin[0] != '/') return -1;
-        entries.push_back({std::string(name), std::string(origin), state[0] == kPasted});
+        entries.push_back(
+            {std::string(name), std::string(origin), state[0] == kPasted, state[0] == kCopying});
     }
     return 0;
 }
@@ -63,7 +66,7 @@ int CutRecordRead(const std::string& cutFolder, std::vector<CutEntry>& entries) 
 bool CutRecordWrite(const std::string& cutFolder, const std::vector<CutEntry>& entries) {
     std::string bytes(kHeader);
     for (const CutEntry& e : entries) {
-        bytes.push_back(e.pasted ? kPasted : kOwed);
+        bytes.push_back(e.copying ? kCopying : e.pasted ? kPasted : kOwed);
         bytes.push_back('\0');
         bytes.append(e.copyName);
         bytes.push_back('\0');

@@ -8,8 +8,9 @@
 class IFileClipboard {
 public:
     virtual ~IFileClipboard() = default;
-    // Replaces the clipboard's content with these files. 0; -1 the clipboard refused them.
-    virtual int PutFiles(const std::vector<std::string>& paths) = 0;
+    // Replaces the clipboard's content with these files, offered as a cut (another program's
+    // paste moves them) or as a copy. 0; -1 the clipboard refused them.
+    virtual int PutFiles(const std::vector<std::string>& paths, bool cut) = 0;
     // 0 with the files the clipboard offers; 1 when it offers none.
     virtual int GetFiles(std::vector<std::string>& paths) = 0;
     // True when the clipboard offers files (what enables the paste command).

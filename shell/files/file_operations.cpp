@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_set>
 
 namespace {
 
@@ -74,13 +75,15 @@ int RemoveOriginal(const std::string& path) {
 }
 
 // The lines that tell the person about cut files that went back; with showInPlace false only
-// those that did not land under their own path. At most kMaxNotesShown, then a count.
-std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace) {
+// those that did not land under their own path, with showLeft also those that stay in the
+// work folder. At most kMaxNotesShown, then a count.
+std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace, bool showLeft = false) {
     std::string text;
     int shown = 0;
     int more = 0;
     for (const CutReturnNote& n : notes) {
         if (n.kind == CutReturn::kInPlace && !showInPlace) continue;
+        if (n.kind == CutReturn::kLeft && !showLeft) continue;
         if (shown == kMaxNotesShown) {
             ++more;
             continue;
@@ -89,6 +92,7 @@ std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace)
         if (n.kind == CutReturn::kInPlace) text += Fill(kMsgCutReturned, {n.origin});
         if (n.kind == CutReturn::kBeside) text += Fill(kMsgCutReturnedBeside, {n.origin, n.made});
         if (n.kind == CutReturn::kFailed) text += Fill(kMsgCutNotReturned, {n.origin, n.error});
+        if (n.kind == CutReturn::kLeft) text += Fill(kMsgCutLeft, {n.made});
         ++shown;
     }
     if (more > 0) text += '\n' + Fill(kMsgMoreNotes, {FormatInt(more)});
@@ -125,7 +129,7 @@ int CFileOperations::CheckTarget(const std::vector<std::string>& paths, const st
 }
 
 int CFileOperations::CopyFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard) {
-    if (clipboard.PutFiles(selected) != 0) return Fail(kFileOpClipboardFailed, kMsgClipboardFailed);
+    if (clipboard.PutFiles(selected, false) != 0) return Fail(kFileOpClipboardFailed, kMsgClipboardFailed);
     return 0;
 }
 
@@ -136,30 +140,49 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
         return Fail(kFileOpCutCopyFailed, kMsgCutFailed, selected.front(), std::strerror(errno));
     }
     cutFolder = pattern;
+    const auto failed = [&](const char* format, const std::string& path, const std::string& error) {
+        // The folder before its record, as a return clears them.
+        RemoveTree(cutFolder);
+        unlink(CutRecordPath(cutFolder).c_str());
+        return Fail(kFileOpCutCopyFailed, format, path, error);
+    };
+    // Each copy's name is chosen before any is made and recorded as being copied: a crash
+    // part-way leaves a record that lets the next start remove the copies of originals still
+    // in place, half written or whole.
     std::vector<CutEntry> entries;
+    std::unordered_set<std::string> names;
     for (const auto& path : selected) {
+        // A relative path could not be recorded as the way back.
+        if (path.empty() || path[0] != '/') return failed(kMsgCopyFailed, path, std::strerror(ENOENT));
+        const std::string origin = WithoutTrailingSlash(path);
+        const bool isFolder = IsRealFolder(origin);
+        std::string name;
+        for (int n = 1; name.empty() || names.count(name) != 0; ++n) {
+            name = TransferCandidateName(PathFileName(origin), n, isFolder);
+        }
+        names.insert(name);
+        entries.push_back({name, origin, false, true});
+    }
+    if (!CutRecordWrite(cutFolder, entries)) {
+        return failed(kMsgCutFailed, selected.front(), std::strerror(errno != 0 ? errno : EIO));
+    }
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        const std::string& path = selected[i];
         std::string made;
         std::string error;
-        // A relative path could not be recorded as the way back.
-        const int rc =
-            path.empty() || path[0] != '/' ? kTransferMissing : CopyInto(path, cutFolder, &made, &error);
+        const int rc = CopyIntoAs(path, cutFolder, entries[i].copyName, &made, &error);
         if (rc == kTransferMissing && error.empty()) error = std::strerror(ENOENT);
         // The original is deleted once its copy is on disk: a power cut after the delete must
         // find the copy whole.
         if (const int err = rc == 0 ? SyncToDisk(made) : 0; err != 0) error = std::strerror(err);
-        if (rc != 0 || !error.empty()) {
-            RemoveTree(cutFolder);
-            return Fail(kFileOpCutCopyFailed, kMsgCopyFailed, path, error);
-        }
+        if (rc != 0 || !error.empty()) return failed(kMsgCopyFailed, path, error);
         copies.push_back(made);
-        entries.push_back({std::string(PathFileName(made)), WithoutTrailingSlash(path), false});
+        entries[i].copyName = PathFileName(made);
+        entries[i].copying = false;
     }
     // Without its record a copy could not find its way back: no original goes before it.
     if (!CutRecordWrite(cutFolder, entries)) {
-        const int err = errno;
-        RemoveTree(cutFolder);
-        return Fail(kFileOpCutCopyFailed, kMsgCutFailed, selected.front(),
-                    std::strerror(err != 0 ? err : EIO));
+        return failed(kMsgCutFailed, selected.front(), std::strerror(errno != 0 ? errno : EIO));
     }
     return 0;
 }
@@ -191,7 +214,9 @@ int CFileOperations::CutFiles(const std::vector<std::string>& selected, IFileCli
     std::string cutFolder;
     std::vector<std::string> copies;
     if (const int rc = CopyToCutFolder(selected, cutFolder, copies); rc != 0) return rc;
-    if (clipboard.PutFiles(copies) != 0) {
+    // Offered as a cut: a file manager that pastes them moves them out of the work folder,
+    // and a copy taken so owes nothing back.
+    if (clipboard.PutFiles(copies, true) != 0) {
         RemoveTree(cutFolder);
         unlink(CutRecordPath(cutFolder).c_str());
         return Fail(kFileOpClipboardFailed, kMsgClipboardFailed);
@@ -220,6 +245,13 @@ int CFileOperations::ReturnCutFiles() {
     std::vector<CutReturnNote> notes;
     const int returned = CutReturnFiles(m_workFolder, nullptr, false, notes);
     if (const std::string text = NotesText(notes, false); !text.empty()) Show(text);
+    return returned;
+}
+
+int CFileOperations::RecoverCutFiles() {
+    std::vector<CutReturnNote> notes;
+    const int returned = CutReturnFiles(m_workFolder, nullptr, false, notes);
+    if (const std::string text = NotesText(notes, false, true); !text.empty()) Show(text);
     return returned;
 }
 

@@ -6,9 +6,12 @@
 //
 // A cut copies the files into a folder of its own under the work folder "velcut" beside the
 // program, records where each came from, puts those copies on the clipboard, and only then
-// deletes the originals. A copy never pasted goes back where it was cut from when its paste
-// fails, when the next cut replaces it, and when the program ends (shell/files/cut_folders.h);
-// messages name the file as the person knows it, never its copy in the work folder.
+// deletes the originals. The clipboard offers them as a cut, so that a file manager's paste
+// moves them out of the work folder. A copy never pasted goes back where it was cut from when
+// its paste fails, when the next cut replaces it, and when the program ends
+// (shell/files/cut_folders.h); a copy another program took is gone from the work folder and
+// owes nothing. Messages name the file as the person knows it, never its copy in the work
+// folder, except for a file whose way back is lost: the start tells where it lies.
 
 #include "shell/files/file_clipboard.h"
 
@@ -52,6 +55,10 @@ inline constexpr const char* kMsgCutReturnedBeside =
     "切り取った %s の元の場所には別のファイルがあるため、%s として戻しました。";
 inline constexpr const char* kMsgCutNotReturned =
     "切り取った %s を元のフォルダへ戻せませんでした。次の切り取りか終了のときにもう一度戻します。\n%s";
+// A file in the work folder with no way back (its record damaged or missing, or its original
+// gone before its copy was whole): its path there.
+inline constexpr const char* kMsgCutLeft =
+    "切り取ったファイルを元のフォルダへ戻せないため、%s に残しています。";
 // After this many files a message counts the rest.
 inline constexpr int kMaxNotesShown = 20;
 inline constexpr const char* kMsgMoreNotes = "ほか %s 件";
@@ -70,10 +77,14 @@ public:
     int CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
     // Copies the clipboard's files into the listed folder. 0 also when the clipboard holds none.
     int PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder);
-    // Returns every never-pasted cut file to where it was cut from, as the program ends or
-    // starts; tells the person of a file that went beside its old place or could not go back.
-    // The number of files back in their folders.
+    // Returns every never-pasted cut file to where it was cut from, as the program ends; tells
+    // the person of a file that went beside its old place or could not go back. The number
+    // of files back in their folders.
     int ReturnCutFiles();
+    // The same as the program starts, after a crash perhaps: also removes the copies of a cut
+    // that ended while copying (their originals are whole), and tells where a file lies in
+    // the work folder that cannot go back by itself.
+    int RecoverCutFiles();
     // Moves the selected files to the desktop's trash, stopping at the first that fails.
     int DeleteFiles(const std::vector<std::string>& selected);
 

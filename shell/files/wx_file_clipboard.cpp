@@ -9,6 +9,8 @@ namespace {
 
 const char* const kUriListFormat = "text/uri-list";
 const char* const kGnomeFormat = "x-special/gnome-copied-files";
+// KDE's file managers take a cut from this mark beside the URI list.
+const char* const kKdeCutFormat = "application/x-kde-cutselection";
 
 wxCustomDataObject* MakeData(const char* format, const std::string& bytes) {
     auto* data = new wxCustomDataObject(wxDataFormat(format));
@@ -26,14 +28,15 @@ bool ReadFormat(const char* format, std::string& bytes) {
 
 }  // namespace
 
-int CWxFileClipboard::PutFiles(const std::vector<std::string>& paths) {
+int CWxFileClipboard::PutFiles(const std::vector<std::string>& paths, bool cut) {
     const std::string uris = UriListOf(paths);
     if (uris.empty()) return -1;
     wxClipboardLocker locker;
     if (!locker) return -1;
     auto* data = new wxDataObjectComposite;
     data->Add(MakeData(kUriListFormat, uris), true);
-    data->Add(MakeData(kGnomeFormat, GnomeCopiedFilesOf(paths)));
+    data->Add(MakeData(kGnomeFormat, GnomeCopiedFilesOf(paths, cut)));
+    if (cut) data->Add(MakeData(kKdeCutFormat, "1"));
     return wxTheClipboard->SetData(data) ? 0 : -1;
 }
 

@@ -79,8 +79,13 @@ void CMainFrame::BindFileCommands() {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditCommand, this, WxCommandId(c.id));
     }
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleRefresh, this);
-    // What a crash left in the work folder goes home once the window shows.
-    CallAfter([this] { ReturnCutFiles(); });
+    // What a crash left in the work folder goes home once the window shows, a cut that was
+    // still copying is undone, and what cannot go home is told of.
+    CallAfter([this] {
+        if (m_fileOps->RecoverCutFiles() > 0) {
+            m_refreshPending = true;
+        }
+    });
     m_leftView->Tree()->SetDropAction(
         [this](const std::vector<std::string>& paths, int effect, const std::string& folder) {
             return DropFiles(paths, effect, folder);

@@ -72,7 +72,7 @@ protected:
 
     // What another program reads from the clipboard in a format, while this one serves it.
     std::string ReadOutside(const char* format) {
-        const std::string out = dir.File(std::string("read-") + (format[0] == 't' ? "list" : "gnome"));
+        const std::string out = dir.File("read-" + std::to_string(++m_reads));
         OtherProgram reader(
             {"sh", "-c", std::string("xclip -selection clipboard -o -t ") + format + " > '" + out + "'"});
         EXPECT_TRUE(reader.Started());
@@ -82,11 +82,14 @@ protected:
 
     TempDir dir{"folvio-clip-"};
     CWxFileClipboard clipboard;
+
+private:
+    int m_reads = 0;
 };
 
 TEST_F(FileClipboardTest, FilesPutOnTheClipboardAreReadByOtherPrograms) {
     const Paths paths = {dir.Write("plan 1.tif", "a"), dir.Write("\xE8\xA1\xA8.tif", "b")};
-    ASSERT_EQ(clipboard.PutFiles(paths), 0);
+    ASSERT_EQ(clipboard.PutFiles(paths, false), 0);
     const std::string base = "file://" + dir.path();
     EXPECT_EQ(ReadOutside("text/uri-list"), base + "/plan%201.tif\r\n" + base + "/%E8%A1%A8.tif\r\n");
     EXPECT_EQ(ReadOutside("x-special/gnome-copied-files"),
@@ -96,6 +99,27 @@ TEST_F(FileClipboardTest, FilesPutOnTheClipboardAreReadByOtherPrograms) {
     Paths back;
     EXPECT_EQ(clipboard.GetFiles(back), 0);
     EXPECT_EQ(back, paths);
+}
+
+// A cut goes out as a cut, so that a file manager's paste moves the files out of the work
+// folder instead of copying them (and the cut then brings them back a second time).
+TEST_F(FileClipboardTest, ACutIsOfferedAsACutToOtherPrograms) {
+    const Paths paths = {dir.Write("plan 1.tif", "a"), dir.Write("b.tif", "b")};
+    ASSERT_EQ(clipboard.PutFiles(paths, true), 0);
+    const std::string base = "file://" + dir.path();
+    EXPECT_EQ(ReadOutside("x-special/gnome-copied-files"),
+              "cut\n" + base + "/plan%201.tif\n" + base + "/b.tif");
+    EXPECT_EQ(ReadOutside("text/uri-list"), base + "/plan%201.tif\r\n" + base + "/b.tif\r\n");
+    EXPECT_EQ(ReadOutside("application/x-kde-cutselection"), "1");
+    EXPECT_NE(ReadOutside("TARGETS").find("application/x-kde-cutselection"), std::string::npos);
+    Paths back;
+    EXPECT_EQ(clipboard.GetFiles(back), 0);
+    EXPECT_EQ(back, paths);
+
+    // A copy afterwards is a copy again, without the cut's mark.
+    ASSERT_EQ(clipboard.PutFiles(paths, false), 0);
+    EXPECT_EQ(ReadOutside("x-special/gnome-copied-files").rfind("copy\n", 0), 0u);
+    EXPECT_EQ(ReadOutside("TARGETS").find("application/x-kde-cutselection"), std::string::npos);
 }
 
 TEST_F(FileClipboardTest, AUriListFromAnotherProgramIsPasted) {

@@ -324,4 +324,16 @@ TEST_F(FileHandlingGuiTest, ACutFileACrashLeftBehindIsBackInItsFolderWhenTheProg
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
+TEST_F(FileHandlingGuiTest, ACutFileWithADamagedRecordIsToldOfWithItsPlaceWhenTheProgramStarts) {
+    const std::string cut = program.MakeFolder("velcut/cut-Broken1");
+    ASSERT_EQ(rename((folder + "/a.tif").c_str(), (cut + "/a.tif").c_str()), 0);
+    program.Write("velcut/cut-Broken1.origin", "folvio cut record 1\no");
+    Open();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return !prompts.Calls().empty(); }, 5000));
+    ASSERT_EQ(prompts.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Calls()[0].text,
+              "切り取ったファイルを元のフォルダへ戻せないため、" + cut + "/a.tif に残しています。");
+    EXPECT_TRUE(PathExists(cut + "/a.tif")) << "nothing guessed";
+}
+
 }  // namespace

@@ -7,9 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/listing.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,6 +26,20 @@ std::string OldFile(const TempDir& dir, const std::string& name, const std::stri
     const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
     return path;
+}
+
+// The names in a folder, sorted, hidden ones too.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* d = opendir(folder.c_str());
+    if (d == nullptr) return names;
+    while (const dirent* e = readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 long MTime(const std::string& path) {
@@ -82,6 +101,107 @@ TEST(CopyInto, CopiesAFolderWholeWithItsLinks) {
     EXPECT_EQ(ReadLinkText(made + "/latest.tif"), "p1.tif");
 }
 
+// A copy killed part-way (a crash, "kill -9") leaves at most a hidden part, never a half
+// file or folder under the real name; the real name appears only with the whole copy.
+TEST(CopyInto, AKillPartWayLeavesNothingUnderTheRealName) {
+    constexpr long kKilledAt = 256 * 1024;
+    TempDir dir{"folvio-xfer-"};
+    const std::string big(4 * kKilledAt, 'p');
+    dir.Write("scans/big.tif", big);
+    dir.Write("scans/sub/small.tif", "small");
+    struct Case {
+        const char* src;
+        const char* big;  // where the large file lies in the copy
+        const char* why;
+    };
+    const Case cases[] = {
+        {"scans/big.tif", "", "a file"},
+        {"scans", "/big.tif", "a folder holding a large file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string target = dir.MakeFolder(std::string("out-") + c.why);
+        const std::string src = dir.File(c.src);
+        ASSERT_TRUE(KillAtFileSizeLimit(kKilledAt, [&] { CopyInto(src, target, nullptr, nullptr); }));
+        const std::vector<std::string> left = NamesIn(target);
+        ASSERT_EQ(left.size(), 1u);
+        const std::string part = left[0];
+        const std::string name(PathFileName(src));
+        EXPECT_EQ(part.rfind("." + name + ".", 0), 0u) << part;
+        EXPECT_EQ(part.size(), name.size() + 13) << part;
+        EXPECT_EQ(part.substr(part.size() - 5), ".part") << part;
+        EXPECT_FALSE(WildcardMatch("*.tif", part));
+
+        std::string made;
+        ASSERT_EQ(CopyInto(src, target, &made, nullptr), 0);
+        EXPECT_EQ(made, target + "/" + name) << "a part takes no name";
+        EXPECT_EQ(ReadFileBytes(made + c.big), big);
+    }
+}
+
+TEST(CopyInto, ANameAsLongAsAllowedIsCopiedUnderItself) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string target = dir.MakeFolder("out");
+    struct Case {
+        std::string name;
+        const char* why;
+    };
+    const Case cases[] = {
+        {std::string(251, 'a') + ".tif", "255 bytes"},
+        // 85 three-byte characters: the hidden name is shortened at a character's start.
+        {[] {
+             std::string n;
+             for (int i = 0; i < 85; ++i) n += "\xE8\xA1\xA8";
+             return n;
+         }(),
+         "255 bytes of UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(c.name.size(), 255u);
+        const std::string src = dir.Write("in/" + c.name, c.why);
+        std::string made;
+        std::string error;
+        ASSERT_EQ(CopyInto(src, target, &made, &error), 0) << error;
+        EXPECT_EQ(made, target + "/" + c.name);
+        EXPECT_EQ(ReadFileBytes(made), c.why);
+    }
+    EXPECT_EQ(NamesIn(target).size(), 2u);
+}
+
+TEST(CopyIntoAs, GivesTheCopyTheNameAskedOrTheNextFree) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string src = dir.Write("a/scan.tif", "pages");
+    const std::string target = dir.MakeFolder("work");
+    struct Case {
+        const char* name;
+        int expected;
+        const char* made;  // below target; empty: nothing made
+        const char* why;
+    };
+    const Case cases[] = {
+        {"copy.tif", 0, "copy.tif", "the name asked"},
+        {"copy.tif", 0, "copy (2).tif", "taken: the next free one"},
+        {"sub/copy.tif", kTransferFailed, "", "never into another folder"},
+        {"..", kTransferFailed, "", "nor above"},
+        {"", kTransferFailed, "", "nor empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string made;
+        std::string error;
+        EXPECT_EQ(CopyIntoAs(src, target, c.name, &made, &error), c.expected);
+        if (c.expected == 0) {
+            EXPECT_EQ(made, target + "/" + c.made);
+            EXPECT_EQ(ReadFileBytes(made), "pages");
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"copy (2).tif", "copy.tif"}));
+    EXPECT_EQ(ReadFileBytes(src), "pages");
+}
+
 TEST(CopyInto, TakesAWildcardNameAsItIs) {
     TempDir dir{"folvio-xfer-"};
     dir.Write("a/one.tif", "1");
@@ -109,6 +229,7 @@ TEST(CopyInto, RefusesWhatCannotBeCopiedAndLeavesNothing) {
     ASSERT_EQ(mkfifo(dir.File("scans/z-pipe").c_str(), 0600), 0);
     EXPECT_EQ(CopyInto(dir.File("scans"), target, nullptr, &error), kTransferFailed);
     EXPECT_FALSE(PathExists(target + "/scans"));
+    EXPECT_TRUE(NamesIn(target).empty()) << "not even under a hidden name";
 
     // Into itself it would never end.
     dir.Write("tree/a.tif", "a");
@@ -122,10 +243,15 @@ TEST(MoveInto, RenamesWithinAFileSystemUnderAFreeName) {
     const std::string src = dir.Write("a/plan.tif", "moved");
     const std::string target = dir.MakeFolder("b");
     dir.Write("b/plan.tif", "stays");
+    struct stat before {};
+    ASSERT_EQ(stat(src.c_str(), &before), 0);
     std::string made;
     ASSERT_EQ(MoveInto(src, target, &made, nullptr), 0);
     EXPECT_EQ(made, target + "/plan (2).tif");
     EXPECT_FALSE(PathExists(src));
+    struct stat after {};
+    ASSERT_EQ(stat(made.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file renamed, never a copy";
     EXPECT_EQ(ReadFileBytes(made), "moved");
     EXPECT_EQ(ReadFileBytes(target + "/plan.tif"), "stays");
 
@@ -232,6 +358,7 @@ TEST(MoveInto, OntoAFullFileSystemKeepsTheSource) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFileBytes(big).size(), 512u * 1024u);
     EXPECT_FALSE(PathExists(small.path() + "/big.tif"));
+    EXPECT_TRUE(NamesIn(small.path()).empty()) << "not even under a hidden name";
 }
 
 TEST(LinkInto, MakesALinkUnderAFreeName) {

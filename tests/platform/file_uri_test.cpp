@@ -25,6 +25,10 @@ TEST(FileUri, PathsComeBackByteForByte) {
     bool cut = true;
     EXPECT_EQ(PathsOfGnomeCopiedFiles(GnomeCopiedFilesOf(paths), &cut), paths);
     EXPECT_FALSE(cut);
+    // A cut is offered as one: a file manager's paste moves the files.
+    EXPECT_EQ(GnomeCopiedFilesOf({"/a/x.tif"}, true), "cut\nfile:///a/x.tif");
+    EXPECT_EQ(PathsOfGnomeCopiedFiles(GnomeCopiedFilesOf(paths, true), &cut), paths);
+    EXPECT_TRUE(cut);
 }
 
 TEST(FileUri, ReadsAUriListAsFileManagersWriteIt) {

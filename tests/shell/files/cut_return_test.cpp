@@ -137,6 +137,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
              EXPECT_EQ(w.ops.PasteFiles(w.clipboard, narrow), kFileOpCopyFailed);
              EXPECT_EQ(ReadFileBytes(narrow + "/a.tif"), "pages a");
              ASSERT_EQ(unlink((narrow + "/a.tif").c_str()), 0);
+             EXPECT_TRUE(FilesIn(narrow).empty()) << "no hidden part of the file that failed";
              // At the end the pasted one is not brought back: the person has it where they put it.
              w.ops.ReturnCutFiles();
          },

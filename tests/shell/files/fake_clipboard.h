@@ -10,9 +10,10 @@ namespace files_test {
 
 class FakeClipboard : public IFileClipboard {
 public:
-    int PutFiles(const std::vector<std::string>& paths) override {
+    int PutFiles(const std::vector<std::string>& paths, bool asCut) override {
         if (refuse) return -1;
         files = paths;
+        cut = asCut;
         return 0;
     }
     int GetFiles(std::vector<std::string>& paths) override {
@@ -22,6 +23,7 @@ public:
     bool HasFiles() override { return !files.empty(); }
 
     std::vector<std::string> files;
+    bool cut = false;  // offered as a cut
     bool refuse = false;
 };
 
