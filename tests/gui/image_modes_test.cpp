@@ -128,12 +128,25 @@ protected:
         return shot.GetRed(0, 0) < 60 && shot.GetGreen(0, 0) < 60 && shot.GetBlue(0, 0) < 60;
     }
     // The quarters of the shown page that are black, as "TL TR BL BR" flags.
-    std::string Quarters(CPageShowWnd* wnd) {
+    std::string ReadQuarters(CPageShowWnd* wnd) {
         std::string out;
         for (const auto& q : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
             out += BlackAt(wnd, q.first, q.second) ? '#' : '.';
         }
         return out;
+    }
+    // The quarters once the screen shows the page: GTK paints on its frame clock and the X
+    // server draws after that, so on a busy machine the first read may still show the last
+    // picture. Reads until the expected flags are seen or a few seconds have passed.
+    std::string Quarters(CPageShowWnd* wnd, const std::string& expected) {
+        std::string seen;
+        guitest::PumpUntil(
+            [&] {
+                seen = ReadQuarters(wnd);
+                return seen == expected;
+            },
+            5000);
+        return seen;
     }
 
     std::string folder;
@@ -157,7 +170,7 @@ TEST_F(ImageModesTest, AFileIsShownWholeThenZoomedTurnedAndPagedThrough) {
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ数: 3");
     guitest::SaveShot("image_modes_whole_file");
     ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
-    EXPECT_EQ(Quarters(FileWnd()), "#...");
+    EXPECT_EQ(Quarters(FileWnd(), "#..."), "#...");
     EXPECT_FALSE(Enabled(ID_PAGE_NEXT)) << "pages are not stepped in the whole-file mode";
     EXPECT_TRUE(Enabled(ID_ZOOM_IN));
     EXPECT_TRUE(Checked(ID_ROTATE_NONE));
@@ -170,7 +183,7 @@ TEST_F(ImageModesTest, AFileIsShownWholeThenZoomedTurnedAndPagedThrough) {
     EXPECT_FALSE(FileWnd()->IsShown());
     EXPECT_EQ(frame->MainView()->Caption()->GetText().utf8_string(), "3 個のページ");
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 1 / 3");
-    EXPECT_EQ(Quarters(PageWnd()), "#...");
+    EXPECT_EQ(Quarters(PageWnd(), "#..."), "#...");
     EXPECT_FALSE(Enabled(ID_PAGE_PREV));
     EXPECT_TRUE(Enabled(ID_PAGE_NEXT));
 
@@ -196,7 +209,7 @@ TEST_F(ImageModesTest, AFileIsShownWholeThenZoomedTurnedAndPagedThrough) {
 
     ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
     ASSERT_TRUE(Choose(ID_ROTATE_RIGHT));
-    EXPECT_EQ(Quarters(PageWnd()), ".#..") << "turned right, the top left block is top right";
+    EXPECT_EQ(Quarters(PageWnd(), ".#.."), ".#..") << "turned right, the top left block is top right";
     EXPECT_TRUE(Checked(ID_ROTATE_RIGHT));
     EXPECT_TRUE(Enabled(ID_ROTATE_NONE));
     EXPECT_FALSE(Checked(ID_ROTATE_NONE));
@@ -209,18 +222,18 @@ TEST_F(ImageModesTest, AFileIsShownWholeThenZoomedTurnedAndPagedThrough) {
 
     ASSERT_TRUE(Choose(ID_PAGE_NEXT));
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
-    EXPECT_EQ(Quarters(PageWnd()), ".#..");
+    EXPECT_EQ(Quarters(PageWnd(), ".#.."), ".#..");
     EXPECT_EQ(frame->PageRow(), 1);
     EXPECT_EQ(frame->PageList()->FirstSelected(), 1) << "the page list follows the page shown";
     EXPECT_EQ(frame->PageList()->SelectedRows().size(), 1u);
     ASSERT_TRUE(Choose(ID_PAGE_LAST));
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 3 / 3");
-    EXPECT_EQ(Quarters(PageWnd()), "..#.");
+    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.");
     EXPECT_FALSE(Enabled(ID_PAGE_NEXT));
     ASSERT_TRUE(Choose(ID_PAGE_PREV));
     ASSERT_TRUE(Choose(ID_PAGE_FIRST));
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 1 / 3");
-    EXPECT_EQ(Quarters(PageWnd()), ".#..") << "the first page keeps its turn";
+    EXPECT_EQ(Quarters(PageWnd(), ".#.."), ".#..") << "the first page keeps its turn";
     guitest::SaveShot("image_modes_whole_page");
     EXPECT_TRUE(prompts.Calls().empty());
 
@@ -241,18 +254,18 @@ TEST_F(ImageModesTest, WithViewStatesKeptAFileOpensAgainAsItWasLeft) {
     ASSERT_TRUE(Choose(ID_PAGE_NEXT));
     ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
     ASSERT_TRUE(Choose(ID_ROTATE_180));
-    EXPECT_EQ(Quarters(PageWnd()), "..#.") << "the top right block turned half round";
+    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "the top right block turned half round";
 
     // Another file replaces it, then it is shown again.
     ShowPagesOf(1);
     EXPECT_EQ(frame->PaneText(0), "b_one.tif");
-    EXPECT_EQ(Quarters(PageWnd()), "...#");
+    EXPECT_EQ(Quarters(PageWnd(), "...#"), "...#");
     ShowPagesOf(0, -1);
     EXPECT_EQ(frame->PageList()->FirstSelected(), 1) << "the page list offers the page shown last";
     EXPECT_EQ(PageWnd()->Model().CurrentPage(), 1);
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
     EXPECT_EQ(PageWnd()->Model().ViewState().zoom.zoomCode, kZoomWholePage);
-    EXPECT_EQ(Quarters(PageWnd()), "..#.") << "and its turn";
+    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "and its turn";
     EXPECT_TRUE(Checked(ID_ROTATE_180));
     EXPECT_TRUE(prompts.Calls().empty());
 }
@@ -297,7 +310,7 @@ TEST_F(ImageModesTest, APageTooLargeForTheZoomIsToldOnceAndTheWindowLeftEmpty) {
     // Another zoom shows the page that was left empty.
     ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
     EXPECT_EQ(PageWnd()->HasImage(), 1);
-    EXPECT_EQ(Quarters(PageWnd()), "..#.");
+    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.");
     EXPECT_NE(frame->PaneText(2).find("  - "), std::string::npos) << frame->PaneText(2);
     EXPECT_EQ(prompts.Calls().size(), 3u);
     PromptInstall(before);
@@ -339,7 +352,7 @@ TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneCh
         << "the zoom in force, as the menu bar checks it";
     EXPECT_EQ(frame->PageRow(), 1) << "the shown page is the frame's page";
     EXPECT_TRUE(Checked(ID_ROTATE_RIGHT)) << "the command chosen in the menu ran";
-    EXPECT_EQ(Quarters(PageWnd()), "...#") << "the top right block, turned right";
+    EXPECT_EQ(Quarters(PageWnd(), "...#"), "...#") << "the top right block, turned right";
 
     // The whole-file window: its file becomes the frame's file.
     ASSERT_TRUE(Choose(ID_VIEW_FILELIST));
