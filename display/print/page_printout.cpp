@@ -1,7 +1,12 @@
 #include "display/print/page_printout.h"
 
+#include <cairo.h>
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -97,9 +102,12 @@ void PrnMapPrinterPixels(wxPrintout& printout) {
     dc->SetUserScale(double(dcW) / pageW, double(dcH) / pageH);
 }
 
-int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
-                      const PrintLayout& layout, int sheet, CPrnMaskCache* cache) {
-    const bool preview = !PrnIsPrinterDc(dc);
+namespace {
+
+// One sheet on dc laid out for the device as given: the page at its placement, header,
+// footer and on a preview the guides.
+int DrawSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
+              const PrintLayout& layout, int sheet, bool preview, CPrnMaskCache* cache) {
     PrintLayout l = layout;
     PrnGetMetrics(&device, &l);
     const wxFont font = PrnMakeFont(l, device.ppiY);
@@ -119,6 +127,71 @@ int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& e
     }
     if (preview) PrnDrawMarginGuides(dc, l);
     return rc;
+}
+
+// A printer draws the turned sheet through a quarter turn of its cairo context, so the
+// page still goes to the job in its own form (CCITT or JPEG data) and text stays text. Its
+// logical units are its device pixels (PrnMapPrinterPixels), which the turn maps.
+int PrintTurnedSheet(wxDC& dc, cairo_t* cr, const PrintDeviceMetrics& device, int turn, CPageImager& engine,
+                     const PageRecord& page, const PrintLayout& layout, int sheet, CPrnMaskCache* cache) {
+    const PrnSheetMatrix t = PrnSheetTransform(device, turn);
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_matrix_t turnMatrix;
+    cairo_matrix_init(&turnMatrix, t.xx, t.yx, t.xy, t.yy, t.x0, t.y0);
+    cairo_transform(cr, &turnMatrix);
+    // Only the matrix goes back afterwards: wx keeps the colour it set last on the context
+    // and would not set it again.
+    const int rc = DrawSheet(dc, PrnTurnedDevice(device, turn), engine, page, layout, sheet, false, cache);
+    cairo_set_matrix(cr, &saved);
+    return rc;
+}
+
+// A preview draws the turned sheet at its own pixels on a bitmap of the turned paper's shape
+// and puts that on the sheet turned: a preview only shows pixels.
+int PreviewTurnedSheet(wxDC& dc, const PrintDeviceMetrics& device, int turn, CPageImager& engine,
+                       const PageRecord& page, const PrintLayout& layout, int sheet, CPrnMaskCache* cache) {
+    double sx = 1;
+    double sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    const PrintDeviceMetrics turned = PrnTurnedDevice(device, turn);
+    // The turned paper's width runs along the sheet's height, and so takes its scale.
+    const int width = std::max(1, int(std::lround(turned.widthPx * sy)));
+    const int height = std::max(1, int(std::lround(turned.heightPx * sx)));
+    wxBitmap bitmap(width, height, 24);
+    int rc = 0;
+    {
+        wxMemoryDC mem(bitmap);
+        mem.SetBackground(*wxWHITE_BRUSH);
+        mem.Clear();
+        mem.SetUserScale(sy, sx);
+        rc = DrawSheet(mem, turned, engine, page, layout, sheet, true, cache);
+    }
+    // A quarter turn counterclockwise puts the turned top on the left edge.
+    const wxBitmap shown(bitmap.ConvertToImage().Rotate90(turn == kPrnSheetTopRight));
+    const wxPoint at(dc.LogicalToDeviceX(0), dc.LogicalToDeviceY(0));
+    dc.SetUserScale(1, 1);
+    dc.DrawBitmap(shown, dc.DeviceToLogicalX(at.x), dc.DeviceToLogicalY(at.y));
+    dc.SetUserScale(sx, sy);
+    return rc;
+}
+
+}  // namespace
+
+int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
+                      const PrintLayout& layout, int sheet, CPrnMaskCache* cache) {
+    const bool preview = !PrnIsPrinterDc(dc);
+    const int turn = PrnSheetTurn(layout.nDifDir, page.width, page.height, page.rotation, device);
+    cairo_t* cr = preview ? nullptr : PrnPrinterCairo(dc);
+    // A printer without a cairo context cannot be turned: it gets the page fitted as it is.
+    if (turn == kPrnSheetAsIs || (!preview && cr == nullptr))
+        return DrawSheet(dc, device, engine, page, layout, sheet, preview, cache);
+    // The layout's paper orientation is the turned paper's, as it would be had the paper been
+    // turned (the placement turns the margins for a landscape page on landscape paper).
+    PrintLayout turnedLayout = layout;
+    turnedLayout.devMode.orientation = turn == kPrnSheetTopLeft ? kDmOrientLandscape : kDmOrientPortrait;
+    if (preview) return PreviewTurnedSheet(dc, device, turn, engine, page, turnedLayout, sheet, cache);
+    return PrintTurnedSheet(dc, cr, device, turn, engine, page, turnedLayout, sheet, cache);
 }
 
 CPagePrintout::CPagePrintout(const wxString& title, std::vector<CPrintPage> pages, const PrintLayout& layout)

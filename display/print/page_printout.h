@@ -38,8 +38,11 @@ PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout);
 void PrnMapPrinterPixels(wxPrintout& printout);
 
 // Prints one page on the sheet of dc (logical units printer pixels) of the device with
-// the layout; sheet counts from 1 for the page number code. A page that cannot be loaded, placed or turned
-// leaves the sheet empty (on a preview the guides are still drawn). 0, or the code of that failure.
+// the layout; sheet counts from 1 for the page number code. With nDifDir 0 a page whose
+// shape differs from the paper's is laid out, header, footer and margins too, for the paper
+// turned a quarter, and drawn turned onto the sheet (PrnSheetTurn). A page that cannot be
+// loaded, placed or turned leaves the sheet empty (on a preview the guides are still drawn).
+// 0, or the code of that failure.
 int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
                       const PrintLayout& layout, int sheet, CPrnMaskCache* cache = nullptr);
 // The dotted lines along the margins of a preview: across the whole printable area at the

@@ -209,3 +209,73 @@ int PrnPlaceImage(PrintLayout* layout) {
     l.nAlignVer = saved.nAlignVer;
     return rc;
 }
+
+namespace {
+
+bool Wider(int32_t width, int32_t height) {
+    return width > height;
+}
+bool Taller(int32_t width, int32_t height) {
+    return height > width;
+}
+
+}  // namespace
+
+int PrnSheetTurn(int32_t nDifDir, int32_t pageWidth, int32_t pageHeight, int32_t rotation,
+                 const PrintDeviceMetrics& device) {
+    if (nDifDir != 0) return kPrnSheetAsIs;
+    const bool quarter = rotation == 90 || rotation == 270;
+    const int32_t w = quarter ? pageHeight : pageWidth;
+    const int32_t h = quarter ? pageWidth : pageHeight;
+    const bool hasPaper = device.paperWidthPx > 0 && device.paperHeightPx > 0;
+    const int32_t paperW = hasPaper ? device.paperWidthPx : device.widthPx;
+    const int32_t paperH = hasPaper ? device.paperHeightPx : device.heightPx;
+    if (Wider(w, h) && Taller(paperW, paperH)) return kPrnSheetTopLeft;
+    if (Taller(w, h) && Wider(paperW, paperH)) return kPrnSheetTopRight;
+    return kPrnSheetAsIs;
+}
+
+PrintDeviceMetrics PrnTurnedDevice(const PrintDeviceMetrics& device, int turn) {
+    if (turn != kPrnSheetTopLeft && turn != kPrnSheetTopRight) return device;
+    const PrintDeviceMetrics& d = device;
+    PrintDeviceMetrics t = d;
+    t.ppiX = d.ppiY;
+    t.ppiY = d.ppiX;
+    t.widthPx = d.heightPx;
+    t.heightPx = d.widthPx;
+    t.widthMm = d.heightMm;
+    t.heightMm = d.widthMm;
+    t.paperWidthPx = d.paperHeightPx;
+    t.paperHeightPx = d.paperWidthPx;
+    if (d.paperWidthPx <= 0 || d.paperHeightPx <= 0) return t;
+    // The turned paper's left edge is the paper's bottom edge (top left) or its top edge
+    // (top right); its top edge the paper's left or right edge.
+    if (turn == kPrnSheetTopLeft) {
+        t.offsetXPx = d.paperHeightPx - d.offsetYPx - d.heightPx;
+        t.offsetYPx = d.offsetXPx;
+    } else {
+        t.offsetXPx = d.offsetYPx;
+        t.offsetYPx = d.paperWidthPx - d.offsetXPx - d.widthPx;
+    }
+    return t;
+}
+
+PrnSheetMatrix PrnSheetTransform(const PrintDeviceMetrics& device, int turn) {
+    PrnSheetMatrix m;
+    if (turn == kPrnSheetTopLeft) {
+        // (u, v) -> (v, height - u): the turned top row runs up the left edge.
+        m.xx = 0;
+        m.xy = 1;
+        m.yx = -1;
+        m.yy = 0;
+        m.y0 = device.heightPx;
+    } else if (turn == kPrnSheetTopRight) {
+        // (u, v) -> (width - v, u): the turned top row runs down the right edge.
+        m.xx = 0;
+        m.xy = -1;
+        m.x0 = device.widthPx;
+        m.yx = 1;
+        m.yy = 0;
+    }
+    return m;
+}

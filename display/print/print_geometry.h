@@ -26,6 +26,45 @@ struct PrintDeviceMetrics {
     int32_t planes = 1;
 };
 
+// A sheet laid out for its paper turned a quarter, as a page whose shape differs from the
+// job's paper needs it: a GTK job keeps one orientation for all its pages, so the picture is
+// turned on the sheet instead. The angle says where the turned layout's top edge lies on
+// the paper: along its left edge (a landscape layout on portrait paper, the way GTK puts a
+// landscape job on its paper) or along its right edge (a portrait layout on landscape paper,
+// which undoes the job's turn so that the page comes out upright).
+inline constexpr int kPrnSheetAsIs = 0;
+inline constexpr int kPrnSheetTopLeft = 90;
+inline constexpr int kPrnSheetTopRight = 270;
+
+// The turn of a sheet for a page of pageWidth x pageHeight pixels shown turned by rotation
+// degrees (90 and 270 exchange its sides) on the device's paper (its printable area where
+// the paper is not known). With nDifDir 0 a page wider than tall on paper taller than wide
+// gets kPrnSheetTopLeft, a page taller than wide on paper wider than tall kPrnSheetTopRight;
+// a square page or paper, and any page with another nDifDir ("拡縮する": the placement fits
+// it to the paper as it is), kPrnSheetAsIs.
+int PrnSheetTurn(int32_t nDifDir, int32_t pageWidth, int32_t pageHeight, int32_t rotation,
+                 const PrintDeviceMetrics& device);
+
+// The device as the turned paper shows it: sides, resolutions and millimetres exchanged,
+// and the printing offset measured from the turned paper's corner. kPrnSheetAsIs (or an
+// unknown angle) gives the device unchanged.
+PrintDeviceMetrics PrnTurnedDevice(const PrintDeviceMetrics& device, int turn);
+
+// An affine map from the turned device's pixels (u, v) to the device's (x, y), in cairo's
+// order: x = xx u + xy v + x0, y = yx u + yy v + y0. Both measured from the corner of the
+// printable area.
+struct PrnSheetMatrix {
+    double xx = 1;
+    double yx = 0;
+    double xy = 0;
+    double yy = 1;
+    double x0 = 0;
+    double y0 = 0;
+};
+// The map that puts a layout made for PrnTurnedDevice(device, turn) on the device; the
+// identity for kPrnSheetAsIs.
+PrnSheetMatrix PrnSheetTransform(const PrintDeviceMetrics& device, int turn);
+
 // Stores the device capabilities, the physical page, the printing offset and the
 // minimum margins (whole mm, rounded up) in the layout. A device without pixels per inch
 // leaves the minimum margins as they were. 0; -1 no device; -2 no layout.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // A4 on a 300-dpi printer that cannot print the outer 50 dots of each edge.
@@ -299,6 +301,160 @@ TEST(PrnPlaceImage, NoImageOrNoRoomIsACode) {
     PrintLayout dots = SheetWith10mmMargins(600, 600, 0);
     ASSERT_EQ(PrnPlaceImage(&dots), 0);
     EXPECT_EQ(dots.placedWidthPx, 600);
+}
+
+// A4 at 300 dpi, portrait or landscape, with the whole paper printable.
+PrintDeviceMetrics A4At300(bool landscape) {
+    PrintDeviceMetrics d;
+    d.ppiX = d.ppiY = 300;
+    d.widthPx = d.paperWidthPx = landscape ? 3508 : 2480;
+    d.heightPx = d.paperHeightPx = landscape ? 2480 : 3508;
+    d.widthMm = landscape ? 297 : 210;
+    d.heightMm = landscape ? 210 : 297;
+    return d;
+}
+
+TEST(PrnSheetTurn, APageOfTheOtherShapeThanThePaperTurnsTheSheet) {
+    struct Case {
+        int32_t nDifDir, width, height, rotation;
+        bool landscapePaper;
+        int turn;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 1240, 1754, 0, false, kPrnSheetAsIs, "portrait page, portrait paper"},
+        {0, 1754, 1240, 0, false, kPrnSheetTopLeft, "landscape page on portrait paper: as landscape paper"},
+        {0, 1754, 1240, 90, false, kPrnSheetAsIs, "landscape page shown turned a quarter is portrait"},
+        {0, 1754, 1240, 270, false, kPrnSheetAsIs, "three quarters likewise"},
+        {0, 1754, 1240, 180, false, kPrnSheetTopLeft, "half a turn keeps it landscape"},
+        {0, 1240, 1754, 90, false, kPrnSheetTopLeft, "portrait page shown turned a quarter is landscape"},
+        {0, 1240, 1754, 0, true, kPrnSheetTopRight, "portrait page on landscape paper: as portrait paper"},
+        {0, 1754, 1240, 0, true, kPrnSheetAsIs, "landscape page, landscape paper"},
+        {0, 1500, 1500, 0, false, kPrnSheetAsIs, "a square page fits either paper alike"},
+        {0, 1500, 1500, 0, true, kPrnSheetAsIs, "a square page on landscape paper"},
+        {1, 1754, 1240, 0, false, kPrnSheetAsIs, "nDifDir 1: the page is fitted to the paper as it is"},
+        {1, 1240, 1754, 0, true, kPrnSheetAsIs, "nDifDir 1 on landscape paper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PrnSheetTurn(c.nDifDir, c.width, c.height, c.rotation, A4At300(c.landscapePaper)), c.turn);
+    }
+}
+
+TEST(PrnSheetTurn, ThePaperNotTheArea) {
+    // A printable area wider than tall on portrait paper (a printer with deep top and bottom
+    // borders) is still portrait paper; without paper the printable area decides.
+    PrintDeviceMetrics d = A4At300(false);
+    d.heightPx = 2000;
+    d.offsetYPx = 754;
+    EXPECT_EQ(PrnSheetTurn(0, 1754, 1240, 0, d), kPrnSheetTopLeft);
+    EXPECT_EQ(PrnSheetTurn(0, 1240, 1754, 0, d), kPrnSheetAsIs);
+    d.paperWidthPx = d.paperHeightPx = 0;
+    EXPECT_EQ(PrnSheetTurn(0, 1240, 1754, 0, d), kPrnSheetTopRight);
+}
+
+TEST(PrnTurnedDevice, ThePaperTurnedAQuarterMapsBackOntoThePaper) {
+    // Portrait A4 at 300 dpi whose printer cannot print 40 dots on the left, 100 on the
+    // right, 60 at the top and 80 at the bottom; landscape A4 likewise.
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape paper" : "portrait paper");
+        PrintDeviceMetrics d = A4At300(landscape);
+        d.offsetXPx = 40;
+        d.offsetYPx = 60;
+        d.widthPx = d.paperWidthPx - 140;
+        d.heightPx = d.paperHeightPx - 140;
+        const int turn = landscape ? kPrnSheetTopRight : kPrnSheetTopLeft;
+        const PrintDeviceMetrics t = PrnTurnedDevice(d, turn);
+        EXPECT_EQ(t.paperWidthPx, d.paperHeightPx);
+        EXPECT_EQ(t.paperHeightPx, d.paperWidthPx);
+        EXPECT_EQ(t.widthPx, d.heightPx);
+        EXPECT_EQ(t.heightPx, d.widthPx);
+        EXPECT_EQ(t.widthMm, d.heightMm);
+        EXPECT_EQ(t.heightMm, d.widthMm);
+        const PrnSheetMatrix m = PrnSheetTransform(d, turn);
+        const auto at = [&m](double u, double v) {
+            return std::pair<double, double>(m.xx * u + m.xy * v + m.x0, m.yx * u + m.yy * v + m.y0);
+        };
+        using P = std::pair<double, double>;
+        // The turned layout's top left corner: the paper's bottom left corner when the top lies
+        // along the left edge, its top right corner when along the right edge.
+        const P paperTopLeft = at(-t.offsetXPx, -t.offsetYPx);
+        const P paperTopRight = at(t.paperWidthPx - t.offsetXPx, -t.offsetYPx);
+        const double left = -d.offsetXPx;
+        const double top = -d.offsetYPx;
+        const double right = d.paperWidthPx - d.offsetXPx;
+        const double bottom = d.paperHeightPx - d.offsetYPx;
+        if (turn == kPrnSheetTopLeft) {
+            EXPECT_EQ(paperTopLeft, P(left, bottom));
+            EXPECT_EQ(paperTopRight, P(left, top));
+        } else {
+            EXPECT_EQ(paperTopLeft, P(right, top));
+            EXPECT_EQ(paperTopRight, P(right, bottom));
+        }
+        // The turned printable area covers the printable area exactly.
+        const P corners[] = {at(0, 0), at(t.widthPx, 0), at(0, t.heightPx), at(t.widthPx, t.heightPx)};
+        for (const P& c : corners) {
+            EXPECT_TRUE(c.first == 0 || c.first == d.widthPx) << c.first;
+            EXPECT_TRUE(c.second == 0 || c.second == d.heightPx) << c.second;
+        }
+        // The printer's unprintable borders follow their edges: the turned top is the
+        // left (or right) border, and so on round.
+        PrintLayout real;
+        PrintLayout turned;
+        ASSERT_EQ(PrnGetMetrics(&d, &real), 0);
+        ASSERT_EQ(PrnGetMetrics(&t, &turned), 0);
+        if (turn == kPrnSheetTopLeft) {
+            EXPECT_EQ(turned.minMarginT, real.minMarginL);
+            EXPECT_EQ(turned.minMarginR, real.minMarginT);
+            EXPECT_EQ(turned.minMarginB, real.minMarginR);
+            EXPECT_EQ(turned.minMarginL, real.minMarginB);
+        } else {
+            EXPECT_EQ(turned.minMarginT, real.minMarginR);
+            EXPECT_EQ(turned.minMarginR, real.minMarginB);
+            EXPECT_EQ(turned.minMarginB, real.minMarginL);
+            EXPECT_EQ(turned.minMarginL, real.minMarginT);
+        }
+    }
+}
+
+TEST(PrnTurnedDevice, AsIsChangesNothing) {
+    const PrintDeviceMetrics d = A4At300WithOffset50();
+    const PrintDeviceMetrics t = PrnTurnedDevice(d, kPrnSheetAsIs);
+    EXPECT_EQ(t.widthPx, d.widthPx);
+    EXPECT_EQ(t.heightPx, d.heightPx);
+    EXPECT_EQ(t.offsetXPx, d.offsetXPx);
+    EXPECT_EQ(t.offsetYPx, d.offsetYPx);
+    const PrnSheetMatrix m = PrnSheetTransform(d, kPrnSheetAsIs);
+    EXPECT_EQ(m.xx, 1);
+    EXPECT_EQ(m.yy, 1);
+    EXPECT_EQ(m.xy, 0);
+    EXPECT_EQ(m.yx, 0);
+    EXPECT_EQ(m.x0, 0);
+    EXPECT_EQ(m.y0, 0);
+}
+
+TEST(PrnTurnedDevice, ALandscapePageFillsTheTurnedPaperInsteadOfHalfOfIt) {
+    // An A4 landscape page of 2970 x 2100 pixels at 100 per cm (297 x 210 mm) on portrait
+    // A4 at 300 dpi: 297 mm are 3507.9 dots, 210 mm 2480.3.
+    PrintLayout asIs = PrintLayoutDefaults("t");
+    const PrintDeviceMetrics portrait = A4At300(false);
+    ASSERT_EQ(PrnGetMetrics(&portrait, &asIs), 0);
+    asIs.imageWidth = 2970;
+    asIs.imageHeight = 2100;
+    asIs.resUnit = 3;
+    asIs.xRes = asIs.yRes = 100;
+    PrintLayout turned = asIs;
+    ASSERT_EQ(PrnPlaceImage(&asIs), 0);
+    EXPECT_EQ(asIs.placement, kPlacedShrunk);
+    EXPECT_EQ(asIs.placedWidthPx, 2480);
+    EXPECT_EQ(asIs.placedHeightPx, 1753) << "210 x 148.5 mm: half the sheet";
+
+    const PrintDeviceMetrics t = PrnTurnedDevice(portrait, kPrnSheetTopLeft);
+    ASSERT_EQ(PrnGetMetrics(&t, &turned), 0);
+    ASSERT_EQ(PrnPlaceImage(&turned), 0);
+    EXPECT_EQ(turned.placement, kPlacedActualSize);
+    EXPECT_EQ(turned.placedWidthPx, 3507);
+    EXPECT_EQ(turned.placedHeightPx, 2480);
 }
 
 }  // namespace

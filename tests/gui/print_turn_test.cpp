@@ -1,0 +1,322 @@
+// A file of portrait and landscape pages printed as one job through the system's print
+// dialog, confirmed with Return, to the cups-pdf test queue. A GTK job keeps one paper
+// orientation, so a page of the other shape is turned on its sheet the way a turned paper
+// would carry it ("回転する"), filling it; with "拡縮する" it is fitted to the paper as it
+// is. Each sheet of the PDF is checked by where its page's black half lands.
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/print.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/imaging/page_imager.h"
+#include "core/util/item_list.h"
+#include "display/print/page_printout.h"
+#include "display/print/print_job.h"
+#include "platform/printers.h"
+#include "tests/core/imaging/imaging_fixtures.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/print_dialog/print_dialog_keys.h"
+#include "tests/support/print_queue.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using imaging_test::TiffPage;
+
+// A4 at 150 dpi: portrait black in its upper half, landscape black in its left half, as a
+// G4 fax page or a colour JPEG page. Turned with its top to the left, a landscape page's
+// left half is the lower half of a portrait sheet; turned the other way, the upper half.
+TiffPage HalfBlack(bool landscape, bool jpeg) {
+    TiffPage p;
+    p.width = landscape ? 1754 : 1240;
+    p.height = landscape ? 1240 : 1754;
+    p.resolution = false;
+    const size_t samples = jpeg ? 3 : 1;
+    if (jpeg) {
+        p.bitsPerSample = 8;
+        p.samples = 3;
+        p.photometric = PHOTOMETRIC_YCBCR;
+        p.compression = COMPRESSION_JPEG;
+        p.rowsPerStrip = p.height;
+    } else {
+        p.compression = COMPRESSION_CCITTFAX4;
+    }
+    const size_t rowBytes = jpeg ? size_t(p.width) * samples : (p.width + 7) / 8;
+    // Fax pages store 1 for black (min-is-white), JPEG pages 0 for black.
+    const uint8_t black = jpeg ? 0x00 : 0xFF;
+    p.pixels.assign(rowBytes * p.height, jpeg ? 0xFF : 0x00);
+    for (uint32_t y = 0; y < p.height; ++y) {
+        uint8_t* row = p.pixels.data() + rowBytes * y;
+        if (!landscape) {
+            if (y < p.height / 2) std::fill(row, row + rowBytes, black);
+            continue;
+        }
+        // The left half: 877 pixels, whole bytes of 8 for the fax page but the last.
+        const uint32_t half = p.width / 2;
+        if (jpeg) {
+            std::fill(row, row + size_t(half) * samples, black);
+        } else {
+            std::fill(row, row + half / 8, black);
+            row[half / 8] = uint8_t(0xFF << (8 - half % 8));
+        }
+    }
+    return p;
+}
+
+// The box around a sheet's dark pixels, as fractions of its width and height.
+struct DarkBox {
+    double left = 1, top = 1, right = 0, bottom = 0;
+};
+
+// A border of that many pixels is passed over.
+DarkBox DarkBoxOf(const PdfGrey& sheet, int border = 0) {
+    DarkBox b;
+    for (int y = border; y < sheet.height - border; ++y) {
+        for (int x = border; x < sheet.width - border; ++x) {
+            if (sheet.At(x, y) >= 128) continue;
+            b.left = std::min(b.left, double(x) / sheet.width);
+            b.right = std::max(b.right, double(x + 1) / sheet.width);
+            b.top = std::min(b.top, double(y) / sheet.height);
+            b.bottom = std::max(b.bottom, double(y + 1) / sheet.height);
+        }
+    }
+    return b;
+}
+
+// What pdfimages lists of each sheet's pictures: their encodings and the largest
+// horizontal pixels per inch (whole numbers) among them.
+struct SheetImages {
+    std::set<std::string> encodings;
+    double ppi = 0;
+};
+
+std::vector<SheetImages> ImagesOf(const std::string& pdf, int sheets) {
+    std::vector<SheetImages> out(size_t(std::max(0, sheets)));
+    std::string list;
+    EXPECT_TRUE(RunCapture({"pdfimages", "-list", pdf}, list));
+    std::istringstream lines(list);
+    std::string line;
+    // page num type width height color comp bpc enc interp object ID x-ppi ...
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string w; fields >> w;) f.push_back(w);
+        if (f.size() < 13 || f[0].find_first_not_of("0123456789") != std::string::npos) continue;
+        const int page = std::atoi(f[0].c_str());
+        if (page < 1 || page > sheets) continue;
+        out[size_t(page) - 1].encodings.insert(f[8]);
+        out[size_t(page) - 1].ppi = std::max(out[size_t(page) - 1].ppi, double(std::atoi(f[12].c_str())));
+    }
+    return out;
+}
+
+class PrintTurnTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { guitest::EnsureWxApp(); }
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        PrnSetPrintDialogs(true);
+    }
+
+    // The pages of a file written with the given shapes, as the page list reads them.
+    std::vector<CPrintPage> PagesOf(const std::string& path, const std::vector<bool>& landscape, bool jpeg) {
+        std::vector<TiffPage> all;
+        for (const bool l : landscape) all.push_back(HalfBlack(l, jpeg));
+        EXPECT_TRUE(imaging_test::WriteTiff(path, all));
+        CItemList list;
+        CPageImager engine;
+        EXPECT_EQ(engine.ListImagePages(path.c_str(), &list), 0);
+        std::vector<CPrintPage> out;
+        for (int i = 0; list.Seek(i) == 0 && list.pItem != nullptr; ++i) {
+            auto* rec = reinterpret_cast<PageRecord*>(list.pItem);
+            rec->path = path.c_str();
+            out.emplace_back(*rec);
+        }
+        return out;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(PrintTurnTest, APageOfTheOtherShapeIsTurnedOntoItsSheetOrFittedAsTheLayoutSays) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // Where the black half lands on each A4 sheet (portrait as the PDF shows it), in mm, with
+    // margins of 20 mm and each page enlarged to the 170 x 257 mm inside them. A portrait page
+    // is 170 x 240.4 mm, centred from 28.3 mm down: black from there to the middle. A turned
+    // landscape page is 240.4 x 170 mm on the turned paper; its left half, turned with its top
+    // to the left, runs from the middle down to 268.7 mm. Fitted unturned it is 170 x 120.2 mm
+    // from 88.4 mm down, black on its left 85 mm.
+    const auto mm = [](double left, double top, double right, double bottom) {
+        return DarkBox{left / 210, top / 297, right / 210, bottom / 297};
+    };
+    const DarkBox upperHalf = mm(20, 28.3, 190, 148.5);
+    const DarkBox lowerHalf = mm(20, 148.5, 190, 268.7);
+    const DarkBox fittedLeftHalf = mm(20, 88.4, 105, 208.6);
+    // The pages' pixels per inch on the sheet: 1240 pixels across 170 mm, or (fitted) 1754.
+    const double filled = 1240 / (170 / 25.4);
+    const double fitted = 1754 / (170 / 25.4);
+    struct Case {
+        std::vector<bool> landscape;  // the file's pages
+        bool jpeg;
+        int nDifDir;
+        int jobOrientation;
+        std::vector<DarkBox> sheets;
+        std::vector<double> ppi;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{false, true},
+         false,
+         0,
+         kDmOrientPortrait,
+         {upperHalf, lowerHalf},
+         {filled, filled},
+         "portrait job: the landscape fax page turned with its top to the left, filling the sheet"},
+        {{false, true},
+         true,
+         0,
+         kDmOrientPortrait,
+         {upperHalf, lowerHalf},
+         {filled, filled},
+         "the same with JPEG pages"},
+        {{true, false},
+         false,
+         0,
+         kDmOrientLandscape,
+         {lowerHalf, upperHalf},
+         {filled, filled},
+         "landscape job: the portrait page turned back, so both sheets come out as in the portrait job"},
+        {{false, true},
+         false,
+         1,
+         kDmOrientPortrait,
+         {upperHalf, fittedLeftHalf},
+         {filled, fitted},
+         "拡縮する: the landscape page fitted to the portrait paper, unturned"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = m_dir.File(c.jpeg ? "mixed_jpeg.tif" : "mixed.tif");
+        const std::vector<CPrintPage> pages = PagesOf(path, c.landscape, c.jpeg);
+        ASSERT_EQ(pages.size(), c.landscape.size());
+        PrintLayout layout = PrintLayoutDefaults("t");
+        layout.nExpand = 1;
+        layout.nDifDir = c.nDifDir;
+        layout.nMarginL = layout.nMarginR = layout.nMarginT = layout.nMarginB = 20;
+        PrnDevMode mode;
+        ASSERT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
+        mode.orientation = c.jobOrientation;
+        layout.devMode = mode;
+        CPagePrintout printout("mixed", pages, layout);
+        const std::set<std::string> before = PdfFilesNow();
+        {
+            const CPrintDialogKeys keys;
+            ASSERT_EQ(PrnRunPrintout(nullptr, &printout, kTestQueue, mode, true), 0);
+            EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+        }
+        EXPECT_EQ(printout.LastError(), 0);
+        const int count = int(pages.size());
+        const std::string pdf = WaitForNewPdfOfPages(before, count);
+        ASSERT_FALSE(pdf.empty()) << "no PDF of " << count << " pages came in " << TestPdfFolder();
+        const std::vector<SheetImages> images = ImagesOf(pdf, count);
+        // The job puts its first sheet, a page of its own orientation, where it puts any
+        // sheet (a landscape job comes out some millimetres off the middle): every turned sheet
+        // must come out exactly as far off.
+        DarkBox off{0, 0, 0, 0};
+        for (int sheet = 1; sheet <= count; ++sheet) {
+            SCOPED_TRACE("sheet " + std::to_string(sheet));
+            PdfGrey grey;
+            ASSERT_TRUE(RenderPdfPage(pdf, sheet, 20, grey));
+            ASSERT_LT(grey.width, grey.height) << "an A4 sheet as it comes out";
+            const DarkBox got = DarkBoxOf(grey);
+            const DarkBox& want = c.sheets[size_t(sheet) - 1];
+            if (sheet == 1) {
+                off = DarkBox{got.left - want.left, got.top - want.top, got.right - want.right,
+                              got.bottom - want.bottom};
+                EXPECT_LT(std::abs(off.top) + std::abs(off.left), 0.04) << "the job's own placement";
+            }
+            // Two pixels of 20 dpi either way.
+            const double nearX = 2.5 / grey.width;
+            const double nearY = 2.5 / grey.height;
+            EXPECT_NEAR(got.left - off.left, want.left, nearX);
+            EXPECT_NEAR(got.top - off.top, want.top, nearY);
+            EXPECT_NEAR(got.right - off.right, want.right, nearX);
+            EXPECT_NEAR(got.bottom - off.bottom, want.bottom, nearY);
+            // The page still goes as its own data, turned with the sheet, at its placed size.
+            const SheetImages& own = images[size_t(sheet) - 1];
+            EXPECT_EQ(own.encodings, std::set<std::string>{c.jpeg ? "jpeg" : "ccitt"});
+            EXPECT_NEAR(own.ppi, c.ppi[size_t(sheet) - 1], 2);
+        }
+        std::remove(pdf.c_str());
+    }
+}
+
+// A preview draws on a memory DC of its own, printer pixels scaled onto it: the sheet it
+// shows must be the one the printer gets.
+TEST_F(PrintTurnTest, ThePreviewShowsTheSheetTurnedAsItPrints) {
+    const std::vector<CPrintPage> pages = PagesOf(m_dir.File("preview.tif"), {false, true}, false);
+    ASSERT_EQ(pages.size(), 2u);
+    // A4 portrait at 100 dpi (827 x 1169 printer pixels) shown at a third.
+    PrintDeviceMetrics device;
+    device.ppiX = device.ppiY = 100;
+    device.widthPx = device.paperWidthPx = 827;
+    device.heightPx = device.paperHeightPx = 1169;
+    device.widthMm = 210;
+    device.heightMm = 297;
+    const double scale = 1.0 / 3;
+    struct Case {
+        int nDifDir;
+        DarkBox sheet2;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, {0, 0.5, 1, 1}, "回転する: turned with its top to the left, filling the sheet"},
+        {1, {0, 0.25, 0.5, 0.75}, "拡縮する: fitted across the middle, unturned"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout layout = PrintLayoutDefaults("t");
+        layout.nExpand = 1;
+        layout.nDifDir = c.nDifDir;
+        CPageImager engine;
+        for (int sheet = 1; sheet <= 2; ++sheet) {
+            SCOPED_TRACE("sheet " + std::to_string(sheet));
+            wxBitmap bitmap(int(827 * scale + 0.5), int(1169 * scale + 0.5), 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                dc.SetUserScale(scale, scale);
+                EXPECT_EQ(
+                    PrnPrintPageSheet(dc, device, engine, pages[size_t(sheet) - 1].Record(), layout, sheet),
+                    0);
+            }
+            const wxImage image = bitmap.ConvertToImage();
+            PdfGrey grey;
+            grey.width = image.GetWidth();
+            grey.height = image.GetHeight();
+            for (int y = 0; y < grey.height; ++y)
+                for (int x = 0; x < grey.width; ++x) grey.pixels.push_back(image.GetRed(x, y));
+            // The dotted guides lie along the paper's edges (no margins) and are left out.
+            const DarkBox got = DarkBoxOf(grey, 2);
+            const DarkBox want = sheet == 1 ? DarkBox{0, 0, 1, 0.5} : c.sheet2;
+            const double near = 3.0 / grey.width;
+            EXPECT_NEAR(got.left, want.left, near);
+            EXPECT_NEAR(got.top, want.top, near);
+            EXPECT_NEAR(got.right, want.right, near);
+            EXPECT_NEAR(got.bottom, want.bottom, near);
+        }
+    }
+}
+
+}  // namespace
