@@ -14,17 +14,12 @@ void CLumetraView::ConnectPrinting() {
     sources.selectedPages = [this](PageSet** out) { return m_pageList->GetSelectedPages(out); };
     sources.listedPage = [this](int mode) -> const PageRecord* {
         PageRecord* row = nullptr;
-        switch (PrnWorkingFileList(mode)) {
-            case WorkingFileList::Files:
-                return m_fileList->Model().GetItemRecord(m_fileList->FirstSelected(), &row) == 0 ? row
-                                                                                                 : nullptr;
-            case WorkingFileList::Pages:
-                return m_pageList->Model().GetItemRecord(m_pageList->FirstSelected(), &row) == 0 ? row
-                                                                                                 : nullptr;
-            case WorkingFileList::None:
-                break;
-        }
-        return nullptr;
+        int rc = -1;
+        if (PrnWorkingFileList(mode) == WorkingFileList::Files)
+            rc = m_fileList->Model().GetItemRecord(m_fileList->FirstSelected(), &row);
+        else if (PrnWorkingFileList(mode) == WorkingFileList::Pages)
+            rc = m_pageList->Model().GetItemRecord(m_pageList->FirstSelected(), &row);
+        return rc == 0 ? row : nullptr;
     };
     sources.imageWindow = [this](int mode) {
         CPageShowWnd* window = nullptr;
