@@ -260,16 +260,21 @@ int PrnEnumNames(std::vector<std::string>& out) {
     return 0;
 }
 
+int PrnChooseDefault(const std::vector<PrinterInfo>& printers) {
+    for (std::size_t i = 0; i < printers.size(); ++i) {
+        if (printers[i].isDefault) return static_cast<int>(i);
+    }
+    return printers.empty() ? -1 : 0;
+}
+
 int PrnGetDefaultName(std::string& name) {
     name.clear();
     std::vector<PrinterInfo> printers;
     PrnEnumPrinters(printers);
-    for (const PrinterInfo& p : printers) {
-        if (!p.isDefault) continue;
-        name = p.name;
-        return 0;
-    }
-    return -9;
+    const int chosen = PrnChooseDefault(printers);
+    if (chosen < 0) return -9;
+    name = printers[static_cast<std::size_t>(chosen)].name;
+    return 0;
 }
 
 int PrnGetPrinter(const std::string& name, PrinterInfo& info) {

@@ -57,10 +57,14 @@ struct PrnDevMode {
 int PrnEnumPrinters(std::vector<PrinterInfo>& out);
 // The queue names only. 0 with the list replaced; -1 no printer (the list untouched).
 int PrnEnumNames(std::vector<std::string>& out);
-// The default printer as the user's settings and the spooler name it (LPDEST, PRINTER,
-// lpoptions, the server's default). 0; -9 there is none or the spooler cannot be reached
-// (name empty).
+// The printer that printing starts on: the default as the user's settings and the spooler
+// name it (LPDEST, PRINTER, lpoptions, the server's default), else the first queue, as the
+// system's print dialog chooses (a network queue, or one added without being made the
+// default, is often the only one and not marked). 0; -9 no queue or no spooler (name empty).
 int PrnGetDefaultName(std::string& name);
+// Which of the queues (in the spooler's order) printing starts on: the first marked default,
+// else the first. Its index; -1 for an empty list.
+int PrnChooseDefault(const std::vector<PrinterInfo>& printers);
 // One queue's details. 0; -1 no such queue or no spooler (info reset).
 int PrnGetPrinter(const std::string& name, PrinterInfo& info);
 // The papers a queue offers, in its order. 0; -1 no such queue or no spooler (out empty).

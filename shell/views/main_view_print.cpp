@@ -4,6 +4,7 @@
 #include "shell/views/frame_print_sources.h"
 #include "shell/views/main_view.h"
 #include "shell/views/view_frame.h"
+#include "shell/views/working_file_print.h"
 
 void CLumetraView::ConnectPrinting() {
     PrintSources sources;
@@ -11,6 +12,15 @@ void CLumetraView::ConnectPrinting() {
         return m_fileList->Model().GetSelectedPages(m_fileList->SelectedRows(), out, forms);
     };
     sources.selectedPages = [this](PageSet** out) { return m_pageList->GetSelectedPages(out); };
+    sources.listedPage = [this](int mode) -> const PageRecord* {
+        PageRecord* row = nullptr;
+        int rc = -1;
+        if (PrnWorkingFileList(mode) == WorkingFileList::Files)
+            rc = m_fileList->Model().GetItemRecord(m_fileList->FirstSelected(), &row);
+        else if (PrnWorkingFileList(mode) == WorkingFileList::Pages)
+            rc = m_pageList->Model().GetItemRecord(m_pageList->FirstSelected(), &row);
+        return rc == 0 ? row : nullptr;
+    };
     sources.imageWindow = [this](int mode) {
         CPageShowWnd* window = nullptr;
         GetActiveImageView(mode, &window);

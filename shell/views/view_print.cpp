@@ -55,6 +55,7 @@ int PrnJobOrientation(const PrintLayout& layout, const PageRecord* first) {
 int CViewPrint::OnPrintHint(int hint, int rightMode) {
     switch (hint) {
         case HINT_PRINT:
+            m_kind = kPrintKindWorking;
             return Run(rightMode, false);
         case HINT_PRINT_SELECTED:
             return PrintSelected(true, false, rightMode);
@@ -99,6 +100,7 @@ int CViewPrint::PreparePrinting(int rightMode, std::vector<CPrintPage>& pages) {
     CItemList layouts;
     CLayoutStore().Load(CLayoutStore::DefaultPath(), layouts);
     PrnFindLayout(layouts, settings.szLayout, &m_layout);
+    if (m_kind == kPrintKindWorking) return PrepareWorkingFile(rightMode, pages);
     if (!PrnModeHasImageWindow(rightMode)) return 1;
     if (m_kind == kPrintKindSelected) {
         pages = m_selected;

@@ -27,9 +27,13 @@ struct PrintSources {
     std::function<int(PtrArray** out, CFormTable* forms)> selectedFilePages;
     // The page list's selected rows: 0 with the set, or a negative code when none.
     std::function<int(PageSet** out)> selectedPages;
+    // The row of the list that points at the working file in a display mode (the first
+    // selected file or page, see working_file_print.h), or null.
+    std::function<const PageRecord*(int mode)> listedPage;
 };
 
 inline constexpr int kPrintKindShown = 0;
+inline constexpr int kPrintKindWorking = 1;  // the page of the file the person looks at
 inline constexpr int kPrintKindSelected = 2;
 
 // The first layout of the list whose name equals name byte for byte, the common layout
@@ -50,9 +54,9 @@ public:
     // The G3/G4 polarity option of the settings, for the pages the printouts load.
     void SetG34BlackIs0(int option) { m_g34BlackIs0 = option; }
 
-    // HINT_PRINT (again, the kind unchanged), HINT_PRINT_SELECTED and the three after it
-    // (kHintPrintSelectedPages...). 0 printed or shown; 1 nothing to print in this mode;
-    // otherwise the failure's code, told the user.
+    // HINT_PRINT (the working file, never the set of an earlier print), HINT_PRINT_SELECTED
+    // and the three after it (kHintPrintSelectedPages...). 0 printed or shown; 1 nothing to
+    // print in this mode; otherwise the failure's code, told the user.
     int OnPrintHint(int hint, int rightMode);
     // The shown page ("表示ﾍﾟｰｼﾞ印刷" and its preview).
     int PrintShownPage(int rightMode, bool preview);
@@ -66,6 +70,8 @@ private:
     // Settings and layout reloaded, the job's pages chosen. 0; 1 no image window for the
     // mode; -1 no page shown (told the user).
     int PreparePrinting(int rightMode, std::vector<CPrintPage>& pages);
+    // The working file's page (view_print_working.cpp). 0; 1 no file (told the user).
+    int PrepareWorkingFile(int rightMode, std::vector<CPrintPage>& pages);
     int Run(int rightMode, bool preview);
 
     wxWindow* m_parent;

@@ -8,12 +8,14 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "display/print/header_footer_dlg.h"
 #include "display/print/print_job.h"
@@ -23,7 +25,9 @@
 #include "shell/controls/ctrl_helper.h"
 #include "shell/frame/frame_print.h"
 #include "shell/lists/file_list_ctrl.h"
+#include "shell/lists/page_list_ctrl.h"
 #include "shell/views/main_view.h"
+#include "shell/views/working_file_print.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/print_dialog/print_dialog_keys.h"
@@ -224,6 +228,126 @@ TEST_F(FramePrintTest, TheShownPagePrintsWhenItsWindowShowsAPageItDecodes) {
     EXPECT_FALSE(Enabled(ID_PRINT_SHOWN_PREVIEW));
 }
 
+// A G4 page of 35 x 50 mm at 300 dpi, black or white all over: printed at actual size in
+// the middle of the sheet, it tells which file a job holds.
+imaging_test::TiffPage PlainPage(bool black) {
+    imaging_test::TiffPage page;
+    page.width = 420;
+    page.height = 594;
+    page.compression = COMPRESSION_CCITTFAX4;
+    page.pixels.assign(size_t(53) * 594, black ? 0xFF : 0x00);
+    return page;
+}
+
+// The grey of the middle of a PDF's first sheet.
+int MiddleGrey(const std::string& pdf) {
+    PdfGrey grey;
+    if (!RenderPdfPage(pdf, 1, 50, grey)) return -1;
+    return grey.At(grey.width / 2, grey.height / 2);
+}
+
+TEST_F(FramePrintTest, TheWorkingFileIsTheSelectedOneNotOneViewedOrPrintedBefore) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/a.tif", {PlainPage(false), PlainPage(false)}));
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b.tif", {PlainPage(true)}));
+    OpenFolder();
+    // a.tif seen in the whole-file window, then printed as the selected file.
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEFILE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
+    Command(ID_VIEW_FILELIST);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_FILELIST);
+    std::set<std::string> before = PdfFilesNow();
+    PrintCommand(ID_PRINT_SELECTED_FILES);
+    std::string pdf = WaitForNewPdfOfPages(before, 2);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of a.tif's two pages";
+    std::remove(pdf.c_str());
+    ASSERT_EQ(frame->MainView()->Printing().PrintKind(), kPrintKindSelected);
+
+    // b.tif selected: its page, not a.tif's set again nor the page the window last held.
+    CCtrlHelper().SelectRow(List(), 1);
+    guitest::Pump();
+    ASSERT_TRUE(Enabled(ID_FILE_PRINT));
+    before = PdfFilesNow();
+    PrintCommand(ID_FILE_PRINT);
+    pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of the working file in " << TestPdfFolder();
+    PdfFacts facts;
+    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+    EXPECT_EQ(facts.pages, 1) << "one page of b.tif, not a.tif's two";
+    EXPECT_LT(MiddleGrey(pdf), 64) << "b.tif's black page";
+    std::remove(pdf.c_str());
+    EXPECT_TRUE(prompts.Calls().empty());
+
+    // The page list of b.tif, its page selected, prints the same; no file selected, nothing
+    // prints and the person is told.
+    Command(ID_VIEW_PAGELIST);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_PAGELIST);
+    CCtrlHelper().SelectRow(frame->MainView()->PageList(), 0);
+    guitest::Pump();
+    before = PdfFilesNow();
+    PrintCommand(ID_FILE_PRINT);
+    pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of the selected page";
+    EXPECT_LT(MiddleGrey(pdf), 64) << "b.tif's black page";
+    std::remove(pdf.c_str());
+    Command(ID_VIEW_FILELIST);
+    CCtrlHelper().DeselectAll(List());
+    guitest::Pump();
+    Command(ID_FILE_PRINT);
+    EXPECT_TRUE(Said(kPrnMsgNoWorkingFile));
+}
+
+TEST_F(FramePrintTest, WithoutADefaultPrinterPrintingStartsOnTheFirstQueue) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // As after adding a network printer without making it the default: nothing names one.
+    ScopedEnv noPrinter("PRINTER", nullptr);
+    ScopedEnv noDest("LPDEST", nullptr);
+    const ScopedSpareQueue spare;
+    if (!spare.Problem().empty()) {
+        if (TestQueueRequired()) FAIL() << spare.Problem();
+        GTEST_SKIP() << spare.Problem();
+    }
+    std::vector<PrinterInfo> printers;
+    ASSERT_EQ(PrnEnumPrinters(printers), 0);
+    for (const PrinterInfo& p : printers) {
+        if (!p.isDefault) continue;
+        if (TestQueueRequired()) FAIL() << "the tests' scheduler names a default printer";
+        GTEST_SKIP() << "this account names a default printer";
+    }
+    ASSERT_EQ(printers.front().name, kTestQueue);
+    OpenFolder();
+    // The layout dialog shows the queue the sheets go to.
+    guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) {
+        auto* printer = dynamic_cast<wxStaticText*>(dlg->FindWindow(CPrintLayoutDlg::kIdPrinter));
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(printer->GetLabelText().utf8_string(), kTestQueue);
+        EXPECT_TRUE(guitest::Click(dlg, wxID_CANCEL));
+    });
+    Command(ID_PRINT_LAYOUT);
+    // The shown page: the system's dialog opens on that queue and prints there.
+    CCtrlHelper().SelectRow(List(), 1);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEFILE);
+    ASSERT_TRUE(Enabled(ID_PRINT_SHOWN_PAGE));
+    std::set<std::string> before = PdfFilesNow();
+    PrintCommand(ID_PRINT_SHOWN_PAGE);
+    std::string pdf = WaitForNewPdfOfPages(before, 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of the shown page in " << TestPdfFolder();
+    std::remove(pdf.c_str());
+    EXPECT_FALSE(Said(kPrnMsgNoPrinter));
+    // The file thumbnails, after the layout dialog, on the same queue.
+    Command(ID_VIEW_FILELIST);
+    before = PdfFilesNow();
+    guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) { guitest::Click(dlg, wxID_OK); });
+    EXPECT_EQ(frame->Printing().OnPrintThumbnails(0), 0);
+    pdf = WaitForNewPdfOfPages(before, 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of the file thumbnails";
+    std::remove(pdf.c_str());
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
 // Typing into an edit as a person does: the text is replaced and the edit tells of it.
 void Type(wxWindow* dialog, int id, const char* text) {
     auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
@@ -293,11 +417,11 @@ TEST_F(FramePrintTest, WithoutPrinterSelectionOrShownPageEachCommandSaysSo) {
     frame->NotifyViews(HINT_PRINT_SELECTED);
     guitest::Pump();
     EXPECT_TRUE(Said("印刷準備に失敗しました。"));
-    // The shown page with no page window showing one: the message, and no job from a null page.
+    // The working file with no file selected: the message, and no job from a null page.
     prompts.Clear();
     frame->NotifyViews(HINT_PRINT);
     guitest::Pump();
-    EXPECT_TRUE(Said("印刷作業域が取得できません。"));
+    EXPECT_TRUE(Said(kPrnMsgNoWorkingFile));
     // No spooler at all: the print says there is no printer, quickly.
     ScopedEnv noServer("CUPS_SERVER", (home.path() + "/no-cups.sock").c_str());
     ScopedEnv noPrinter("PRINTER", nullptr);

@@ -81,6 +81,9 @@ protected:
 };
 
 TEST_F(PrintLayoutDlgTest, ShowsTheChosenLayoutAndSavesWhatIsTyped) {
+    // No printer: a printer's own orientation would set the radio buttons on opening, and
+    // here the layout's landscape is to show.
+    ScopedEnv noServer("CUPS_SERVER", dir.File("no-cups.sock").c_str());
     CPrintLayoutDlg* dlg = Open("scan");
     auto* names = Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdNames);
     ASSERT_NE(names, nullptr);

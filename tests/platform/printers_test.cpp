@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -199,17 +200,79 @@ TEST(PrinterQueries, TheDefaultIsTheQueueTheUserNames) {
         EXPECT_EQ(name, kTestQueue);
     }
     {
-        // A default that names a queue that is not there is no default printer.
+        // A default that names a queue that is not there marks none: printing starts on
+        // the first queue, as the system's print dialog does.
         ScopedEnv printer("PRINTER", "FolvioNoSuchQueue");
         std::string name = "stale";
         const int rc = PrnGetDefaultName(name);
         EXPECT_NE(name, "FolvioNoSuchQueue");
-        EXPECT_EQ(rc == 0, !name.empty());
-        EXPECT_EQ(rc == 0 || rc == -9, true) << rc;
+        EXPECT_EQ(rc, 0);
         // The CI machine sets no server default.
         if (TestQueueRequired()) {
-            EXPECT_EQ(rc, -9);
+            std::vector<std::string> names;
+            ASSERT_EQ(PrnEnumNames(names), 0);
+            EXPECT_EQ(name, names.front());
         }
+    }
+}
+
+TEST(PrinterQueries, TheDefaultIsTheMarkedQueueElseTheFirst) {
+    struct Case {
+        std::vector<std::pair<const char*, bool>> queues;  // name, marked default
+        int chosen;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, -1, "no queue: no printer"},
+        {{{"Office", false}}, 0, "one queue not marked: a network printer added as it came"},
+        {{{"Office", true}}, 0, "one queue marked"},
+        {{{"Aaa", false}, {"Office", true}, {"Zzz", false}}, 1, "the marked queue, wherever it is"},
+        {{{"Aaa", false}, {"Office", false}}, 0, "none marked: the first in the spooler's order"},
+        {{{"Aaa", false}, {"Bbb", true}, {"Ccc", true}}, 1, "the first of two marked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<PrinterInfo> printers;
+        for (const auto& [name, marked] : c.queues) {
+            PrinterInfo p;
+            p.name = name;
+            p.isDefault = marked;
+            printers.push_back(p);
+        }
+        EXPECT_EQ(PrnChooseDefault(printers), c.chosen);
+    }
+}
+
+TEST(PrinterQueries, WithoutADefaultPrintingStartsOnTheFirstQueue) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    ScopedEnv lpdest("LPDEST", nullptr);
+    ScopedEnv printer("PRINTER", nullptr);
+    const ScopedSpareQueue spare;
+    if (!spare.Problem().empty()) {
+        if (TestQueueRequired()) FAIL() << spare.Problem();
+        GTEST_SKIP() << spare.Problem();
+    }
+    std::vector<PrinterInfo> printers;
+    ASSERT_EQ(PrnEnumPrinters(printers), 0);
+    ASSERT_GE(printers.size(), 2u);
+    if (std::any_of(printers.begin(), printers.end(), [](const PrinterInfo& p) { return p.isDefault; })) {
+        if (TestQueueRequired()) FAIL() << "the tests' scheduler names a default printer";
+        GTEST_SKIP() << "this account names a default printer";
+    }
+    const auto spareInfo = std::find_if(printers.begin(), printers.end(),
+                                        [](const PrinterInfo& p) { return p.name == kSpareQueue; });
+    ASSERT_NE(spareInfo, printers.end());
+    EXPECT_FALSE(spareInfo->accepting) << "a queue added without -E refuses jobs";
+
+    std::string name;
+    EXPECT_EQ(PrnGetDefaultName(name), 0);
+    EXPECT_EQ(name, printers.front().name);
+    EXPECT_EQ(name, kTestQueue) << "it sorts before its spare";
+    {
+        // A queue the user names is the default even when it is not the first.
+        ScopedEnv dest("LPDEST", kSpareQueue);
+        EXPECT_EQ(PrnGetDefaultName(name), 0);
+        EXPECT_EQ(name, kSpareQueue);
     }
 }
 

@@ -94,6 +94,25 @@ bool NewestJobAttribute(const std::string& name, std::string& value) {
     return found;
 }
 
+ScopedSpareQueue::ScopedSpareQueue() {
+    std::string out;
+    // The test queue's driver, so that nothing but its state tells the two apart.
+    if (!RunCapture(
+            {"lpadmin", "-p", kSpareQueue, "-v", "cups-pdf:/", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"},
+            out, true)) {
+        m_problem = std::string("lpadmin could not add the queue ") + kSpareQueue;
+        return;
+    }
+    PrinterInfo info;
+    if (PrnGetPrinter(kSpareQueue, info) != 0)
+        m_problem = std::string("the spooler does not list ") + kSpareQueue;
+}
+
+ScopedSpareQueue::~ScopedSpareQueue() {
+    std::string out;
+    RunCapture({"lpadmin", "-x", kSpareQueue}, out, true);
+}
+
 bool TestQueueRequired() {
     const char* v = std::getenv("FOLVIO_REQUIRE_TEST_QUEUE");
     return v != nullptr && *v != '\0' && std::string(v) != "0";

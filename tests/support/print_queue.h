@@ -41,6 +41,25 @@ private:
         }                                            \
     } while (0)
 
+// A second queue on the tests' scheduler while the object lives, added as a person adds a
+// network printer without making it the default: it is not marked default, and it is
+// disabled and refuses jobs, so that a job sent to it by mistake fails instead of turning up
+// as a PDF. Its name sorts after kTestQueue, which stays the first queue. Take the queue's
+// lock (FOLVIO_REQUIRE_TEST_QUEUE) first: tests in other processes see it too.
+inline constexpr const char* kSpareQueue = "TestPDFSpare";
+class ScopedSpareQueue {
+public:
+    ScopedSpareQueue();
+    ~ScopedSpareQueue();
+    ScopedSpareQueue(const ScopedSpareQueue&) = delete;
+    ScopedSpareQueue& operator=(const ScopedSpareQueue&) = delete;
+    // Empty when the queue is there, else why not (lpadmin missing or refused).
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    std::string m_problem;
+};
+
 // Where cups-pdf writes this user's jobs: FOLVIO_TEST_PDF_DIR when set, else "PDF" in
 // the account's home as the password database gives it (cups-pdf looks it up there, so
 // a test's own $HOME does not move it).
