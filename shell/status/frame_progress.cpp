@@ -90,7 +90,7 @@ void CFrameProgress::OnProgressBegin(int total, int leftMode, int rightMode, IPr
 bool CFrameProgress::OnProgressStep(int index, const std::string& path, const std::string& folder,
                                     int leftMode, int rightMode, IProgressSink& sink) {
     if (!ListingFiles(leftMode, rightMode)) {
-        return false;
+        return sink.DialogExists() && sink.DialogCancelled();
     }
     RaiseDialogWhenOverdue(folder, sink);
     m_stepsDone = index;
@@ -108,10 +108,9 @@ bool CFrameProgress::OnProgressStep(int index, const std::string& path, const st
 
 bool CFrameProgress::OnLoadingPulse(const std::string& folder, int leftMode, int rightMode,
                                     IProgressSink& sink) {
-    if (!ListingFiles(leftMode, rightMode)) {
-        return false;
+    if (ListingFiles(leftMode, rightMode)) {
+        RaiseDialogWhenOverdue(folder, sink);
     }
-    RaiseDialogWhenOverdue(folder, sink);
     return sink.DialogExists() && sink.DialogCancelled();
 }
 

@@ -49,7 +49,8 @@ public:
     // In the status bar, steps in between are shown at most once per CProgressPace interval;
     // the first, the last and the one a run stopped at always are. A listing still in the
     // status bar after kProgressDialogDelay moves to the dialog, at the step it has reached.
-    // A cancel asked of the dialog (also of a hidden one, by a close of the window) stops it.
+    // A cancel asked of the dialog (also of a hidden one, by a close of the window) stops it,
+    // in every pane mode.
     void OnProgressBegin(int total, int leftMode, int rightMode, IProgressSink& sink);
     bool OnProgressStep(int index, const std::string& path, const std::string& folder, int leftMode,
                         int rightMode, IProgressSink& sink);

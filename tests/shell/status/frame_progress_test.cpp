@@ -272,6 +272,11 @@ TEST(FrameProgressTest, CancelOfAHiddenDialogStopsTheListing) {
     EXPECT_TRUE(
         progress.OnProgressStep(1, "/scans/a.tif", "/scans", DISPLAY_FOLDERS, DISPLAY_FILELIST, sink));
     EXPECT_FALSE(sink.dialogVisible) << "a quick listing that is closed never shows the dialog";
+    // With file thumbnails in the left pane the progress is shown nowhere, and a close still
+    // stops the listing.
+    EXPECT_TRUE(progress.OnLoadingPulse("/scans", DISPLAY_FILETHUMBS, DISPLAY_FILELIST, sink));
+    EXPECT_TRUE(
+        progress.OnProgressStep(2, "/scans/b.tif", "/scans", DISPLAY_FILETHUMBS, DISPLAY_FILELIST, sink));
 }
 
 }  // namespace
