@@ -41,11 +41,16 @@ struct ScanContext {
     ScanBuffer* buffer;
     const char* path;
     CItemList* pages;
+    const std::function<bool()>* stop;
 };
 
-// One record per IFD, appended as the chain is read. 0 or a chunk-list code.
+// One record per IFD, appended as the chain is read. 0, a chunk-list code, or kTifErrStopped
+// when the caller asked to stop before this page.
 int32_t ScanIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
     auto* c = static_cast<ScanContext*>(ctx);
+    if (index > 0 && *c->stop && (*c->stop)()) {
+        return kTifErrStopped;
+    }
     ScanOneIfd(c->buffer, r, ifd);
     PageRecord rec;
     TifFillPageRecord(r, c->path, index, &rec);
@@ -197,12 +202,13 @@ int32_t TifScanDecodeTag(ScanBuffer* b, uint32_t tag, TifReader* r, const TifFie
     }
 }
 
-int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages, TifFileStamp* stamp) {
+int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages, TifFileStamp* stamp,
+                     const std::function<bool()>& stop) {
     if (pages == nullptr) {
         return kBufcErrNotInit;
     }
     TifReader r;
-    ScanContext ctx{b, path, pages};
+    ScanContext ctx{b, path, pages, &stop};
     int32_t rc = TifOpenChain(&r, path, ScanIfd, &ctx);
     if (stamp != nullptr) {
         *stamp = r.stamp;  // kept by a close; not known when the open failed

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_reader.h"
@@ -35,7 +36,15 @@ int32_t ScanBufferReserve(ScanBuffer* b, int32_t kind, int32_t size, void** out)
 // else the first failure's reader code; or a chunk-list code. On success the list's first
 // record is current (pages->pItem). Record paths are the caller's pointer. `stamp` (may be
 // null) receives what the open found of the file (not known when it could not be opened).
-int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages, TifFileStamp* stamp = nullptr);
+// `stop` (may be empty) is asked before each page after the first: true ends the read there
+// with kTifErrStopped, the pages read so far left in the list. A listing lets window events
+// through in it, so that a file of thousands of pages is no single step a cancel cannot
+// reach; a stop that never says true leaves the result as it is without one.
+int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages, TifFileStamp* stamp = nullptr,
+                     const std::function<bool()>& stop = {});
+
+// The read was stopped between two pages because the caller's `stop` asked it to.
+inline constexpr int32_t kTifErrStopped = -310;
 
 // The scanner's dispatcher: the twelve tags it reads; every other tag returns 0.
 int32_t TifScanDecodeTag(ScanBuffer* b, uint32_t tag, TifReader* r, const TifField* f);

@@ -4,8 +4,6 @@
 
 #include "core/util/dispatch_hook.h"
 
-namespace {
-
 int DispatchOnePendingEvent() {
     // Exactly one event: a full yield would run every pending handler, including ones that
     // re-enter the loop that called us.
@@ -15,8 +13,6 @@ int DispatchOnePendingEvent() {
     }
     return 0;
 }
-
-}  // namespace
 
 void InstallPendingEventHook() {
     SetDispatchPendingHook(PacedDispatchHook(DispatchOnePendingEvent, kPendingEventInterval));

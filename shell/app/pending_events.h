@@ -9,5 +9,9 @@
 // instead of a thousand.
 inline constexpr std::chrono::milliseconds kPendingEventInterval{10};
 
+// Dispatches exactly one pending event of the running loop: 1 when one was handled, else 0.
+// The step of the hook below, without its pacing.
+int DispatchOnePendingEvent();
+
 // Installs the hook (until SetDispatchPendingHook({}) removes it).
 void InstallPendingEventHook();

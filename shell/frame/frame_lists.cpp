@@ -15,6 +15,8 @@
 
 #include <wx/filedlg.h>
 
+#include <glib-object.h>
+
 namespace {
 
 constexpr const char* kFileListCsvName = "fllist_%s.csv";
@@ -34,21 +36,19 @@ public:
     }
     void DialogShowGathering(const std::string& folder) override {
         CListProgressDlg* dlg = m_frame.ProgressDialog();
-        dlg->Show();
-        // The window under it takes no keys: Escape must reach the dialog.
-        dlg->Raise();
         dlg->ResetProgress();
         dlg->SetKind(kProgressKindFiles, folder);
         dlg->SetLine1(folder);
         dlg->SetLine2(kListProgressGathering);
         dlg->EnableCancel(false);
+        dlg->ShowNow();
     }
     void DialogShowCount(int count, const std::string& path) override {
         m_frame.ProgressDialog()->ShowCount(count, path);
     }
     bool DialogCancelled() const override { return m_frame.ProgressDialog()->Cancelled(); }
-    void DialogStart(int total) override {
-        m_frame.ProgressDialog()->StartProgress(total);
+    void DialogStart(int total, int done) override {
+        m_frame.ProgressDialog()->StartProgress(total, done);
         m_frame.ProgressDialog()->EnableCancel(true);
     }
     int DialogStep(const std::string& path) override { return m_frame.ProgressDialog()->Step(path); }
@@ -56,6 +56,30 @@ public:
 private:
     CMainFrame& m_frame;
 };
+
+// The window system's close request of a window ("delete-event" of GtkWidget, whose type
+// exists once a window does).
+guint DeleteEventSignal() {
+    return g_signal_lookup("delete-event", g_type_from_name("GtkWidget"));
+}
+
+// A close of the window while a listing keeps it disabled. wx drops a close asked of a
+// disabled window, so the person's close was lost and the listing ran on; this hook sees the
+// request before wx does and hands it to the frame, which stops the listing and closes once
+// it has unwound. data: a weak reference to the frame.
+gboolean CloseWhileListing(GSignalInvocationHint*, guint count, const GValue* params, gpointer data) {
+    CMainFrame* frame = static_cast<wxWeakRef<CMainFrame>*>(data)->get();
+    if (frame != nullptr && count > 0 && G_VALUE_HOLDS_OBJECT(&params[0]) &&
+        g_value_get_object(&params[0]) == static_cast<gpointer>(frame->GetHandle()) && frame->IsBusy() &&
+        !frame->IsThisEnabled()) {
+        frame->Close();
+    }
+    return TRUE;  // stays installed until the listing ends
+}
+
+void DropWeakFrame(gpointer data) {
+    delete static_cast<wxWeakRef<CMainFrame>*>(data);
+}
 
 }  // namespace
 
@@ -75,6 +99,7 @@ public:
     bool OnProgressStep(int index, const char* path) override {
         return m_frame.OnProgressStep(index, Text(path), Folder());
     }
+    bool OnLoadingPulse() override { return m_frame.OnLoadingPulse(Folder()); }
     void OnProgressEnd(int) override { m_frame.OnProgressEnd(); }
     void OnFileListSorted(int column, int direction) override { m_frame.OnFileListSorted(column, direction); }
     void OnFileListColumnWidth(const ListViewSettings& lv) override { m_frame.OnFileListColumnWidth(lv); }
@@ -214,6 +239,15 @@ bool CMainFrame::OnProgressStep(int index, const std::string& path, const std::s
     return m_progress.OnProgressStep(index, path, folder, m_leftMode, m_rightMode, sink);
 }
 
+bool CMainFrame::OnLoadingPulse(const std::string& folder) {
+    FrameProgressSink sink(*this);
+    const bool cancel = m_progress.OnLoadingPulse(folder, m_leftMode, m_rightMode, sink);
+    if (m_progressDlg != nullptr && m_progressDlg->IsShown()) {
+        m_progressDlg->PaintWhenDue();
+    }
+    return cancel;
+}
+
 void CMainFrame::OnProgressEnd() {
     FrameProgressSink sink(*this);
     m_progress.OnProgressEnd(m_leftMode, m_rightMode, sink);
@@ -227,6 +261,10 @@ void CMainFrame::BeginFileListProgress() {
     wxWindow* focus = wxWindow::FindFocus();
     m_focusBeforeListing = focus != nullptr && wxGetTopLevelParent(focus) == this ? focus : nullptr;
     Disable();
+    if (m_closeWhileListingHook == 0) {
+        m_closeWhileListingHook = g_signal_add_emission_hook(DeleteEventSignal(), 0, CloseWhileListing,
+                                                             new wxWeakRef<CMainFrame>(this), DropWeakFrame);
+    }
     m_progress.Begin();
     if (m_progressDlg == nullptr) {
         m_progressDlg = new CListProgressDlg(this);
@@ -240,6 +278,10 @@ void CMainFrame::BeginFileListProgress() {
 
 void CMainFrame::EndFileListProgress() {
     Enable();
+    if (m_closeWhileListingHook != 0) {
+        g_signal_remove_emission_hook(DeleteEventSignal(), m_closeWhileListingHook);
+        m_closeWhileListingHook = 0;
+    }
     if (m_progressDlg != nullptr) {
         m_progressDlg->Destroy();
         m_progressDlg = nullptr;

@@ -193,6 +193,8 @@ public:
     bool OnScanProgress(int step, const std::string& path);
     void OnProgressBegin(int total);
     bool OnProgressStep(int index, const std::string& path, const std::string& folder);
+    // Between the pages of a file being read (folder: the file list's); true asks to cancel.
+    bool OnLoadingPulse(const std::string& folder);
     void OnProgressEnd();
     const CFrameProgress& Progress() const { return m_progress; }
 
@@ -379,6 +381,8 @@ private:
     CLumetraView* m_mainView = nullptr;
     CProgressStatusBar* m_statusBar = nullptr;
     CListProgressDlg* m_progressDlg = nullptr;
+    // Lets a close of the window through while the listing keeps it disabled (GTK hook id).
+    unsigned long m_closeWhileListingHook = 0;
     wxWeakRef<wxWindow> m_focusBeforeListing;
     CFileListCtrl* m_fileList = nullptr;
     std::unique_ptr<IFileListFrame> m_fileListRelay;

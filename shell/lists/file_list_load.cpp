@@ -47,6 +47,7 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
         return kFileListRefused;
     }
     m_cancelLoading = false;
+    m_stopped = false;
     m_listed = false;
     m_totalsRow = 0;
     // The control forgets its rows before any record they point to goes.
@@ -80,7 +81,9 @@ int CFileListModel::SetFolder(const FolderRecord* folder) {
         return kFileListRefused;
     }
     m_loading = true;
-    ScanFolder();
+    const int scan = ScanFolder();
+    // Cancelled in the scan (no rows) or while the files were read (the rows read so far).
+    m_stopped = scan == kScanCancelled || m_cancelLoading;
     BuildRows();
     m_loading = false;
     Resort(kResortKept);
@@ -181,6 +184,12 @@ int CFileListModel::ScanFolder() {
         row.counts = m_countStore.data() + block * static_cast<size_t>(i);
         row.path = JoinPath(rec->pszFolder, rec->fd.cFileName);
         row.pages = LoadFilePages(row.path.c_str(), row);
+        if (row.pages == kTifErrStopped) {
+            // Cancelled in the middle of the file: only files read whole are listed.
+            m_rows.pop_back();
+            m_cancelLoading = true;
+            break;
+        }
         if (row.pages < 0) {
             row.firstPage = PageRecord{};
             row.firstPage.squareFlagOrReadCode = row.pages;
@@ -212,7 +221,13 @@ int CFileListModel::LoadFilePages(const char* path, FileRow& row) {
         return kTifErrOpen;
     }
     m_filePages.Clear();
-    const int rc = TifScanPages(&m_scanBuffer, path, &m_filePages);
+    // Between pages one window event goes through and the frame is asked whether to stop: a
+    // file of thousands of pages takes seconds, too long to wait for a cancel or a close.
+    const auto stop = [this] {
+        DispatchPendingMessage();
+        return m_cancelLoading || (m_frame != nullptr && m_frame->OnLoadingPulse());
+    };
+    const int rc = TifScanPages(&m_scanBuffer, path, &m_filePages, nullptr, stop);
     if (rc != 0) {
         return rc;
     }

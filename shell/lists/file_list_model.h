@@ -35,6 +35,9 @@ public:
     virtual void OnProgressBegin(int files) = 0;
     // UM_PROGRESS_STEP after file `index` (from 1). True asks the loading to stop.
     virtual bool OnProgressStep(int index, const char* path) = 0;
+    // Between the pages of a file being read, after one pending window event was let through.
+    // True asks the loading to stop in the middle of the file.
+    virtual bool OnLoadingPulse() { return false; }
     virtual void OnProgressEnd(int files) = 0;
     // UM_FILELIST_SORTED: the clicked column and the direction.
     virtual void OnFileListSorted(int column, int direction) = 0;
@@ -104,6 +107,8 @@ public:
     int SetFolder(const FolderRecord* folder);
     void ResetListed();
     bool IsListed() const { return m_listed; }
+    // The last listing was cancelled before its end: the rows are only part of the folder.
+    bool WasStopped() const { return m_stopped; }
     void CancelLoading() { m_cancelLoading = true; }
     void CancelScan();
     // True while SetFolder runs (it lets window events through between its steps).
@@ -227,6 +232,7 @@ private:
     SubDirOptions m_sub;
     bool m_listed = false;
     bool m_cancelLoading = false;
+    bool m_stopped = false;
     bool m_loading = false;
 
     CFolderScanner m_scanner;

@@ -14,11 +14,18 @@ bool ListingFiles(int leftMode, int rightMode) {
 
 }  // namespace
 
+CFrameProgress::CFrameProgress(CProgressPace::Clock clock)
+    : m_clock(clock ? std::move(clock)
+                    : CProgressPace::Clock([] { return std::chrono::steady_clock::now(); })),
+      m_pace(m_clock) {}
+
 void CFrameProgress::Begin() {
     m_kind = kProgressKindNone;
     m_count = 0;
     m_total = 0;
     m_phase = 0;
+    m_stepsDone = 0;
+    m_startedAt = m_clock();
 }
 
 void CFrameProgress::OnScanStatus(int code, const std::string& path, const std::string& root, int scanned,
@@ -44,6 +51,10 @@ bool CFrameProgress::OnScanProgress(int step, const std::string& path, IProgress
         sink.DialogShowCount(step, path);
         return sink.DialogCancelled();
     }
+    // A close of the window asks the hidden dialog to cancel: the scan stops all the same.
+    if (sink.DialogExists() && sink.DialogCancelled()) {
+        return true;
+    }
     if (m_kind != kProgressKindNone) {
         return false;
     }
@@ -67,9 +78,10 @@ void CFrameProgress::OnProgressBegin(int total, int leftMode, int rightMode, IPr
     }
     m_kind = kProgressKindFiles;
     m_total = total;
+    m_stepsDone = 0;
     m_pace.Begin(total);
     if (sink.DialogVisible()) {
-        sink.DialogStart(total);
+        sink.DialogStart(total, 0);
     } else {
         sink.BarBegin(total);
     }
@@ -78,8 +90,10 @@ void CFrameProgress::OnProgressBegin(int total, int leftMode, int rightMode, IPr
 bool CFrameProgress::OnProgressStep(int index, const std::string& path, const std::string& folder,
                                     int leftMode, int rightMode, IProgressSink& sink) {
     if (!ListingFiles(leftMode, rightMode)) {
-        return false;
+        return sink.DialogExists() && sink.DialogCancelled();
     }
+    RaiseDialogWhenOverdue(folder, sink);
+    m_stepsDone = index;
     if (sink.DialogVisible()) {
         return sink.DialogStep(path) == 0;
     }
@@ -88,7 +102,30 @@ bool CFrameProgress::OnProgressStep(int index, const std::string& path, const st
     } else {
         m_heldPath = PathBelowRoot(path, folder);
     }
-    return false;
+    // A close of the window asks the hidden dialog to cancel: the listing stops all the same.
+    return sink.DialogExists() && sink.DialogCancelled();
+}
+
+bool CFrameProgress::OnLoadingPulse(const std::string& folder, int leftMode, int rightMode,
+                                    IProgressSink& sink) {
+    if (ListingFiles(leftMode, rightMode)) {
+        RaiseDialogWhenOverdue(folder, sink);
+    }
+    return sink.DialogExists() && sink.DialogCancelled();
+}
+
+void CFrameProgress::RaiseDialogWhenOverdue(const std::string& folder, IProgressSink& sink) {
+    if (!sink.DialogExists() || sink.DialogVisible() ||
+        !ProgressDialogOverdue(m_kind == kProgressKindFiles, m_clock() - m_startedAt)) {
+        return;
+    }
+    // The status bar's texts and bar would otherwise stay at the step they last showed.
+    m_pace.CatchUp();
+    sink.BarEnd();
+    sink.SetPane(0, "");
+    sink.SetPane(1, "");
+    sink.DialogShowGathering(folder);
+    sink.DialogStart(m_total, m_stepsDone);
 }
 
 void CFrameProgress::ShowStep(int index, const std::string& shownPath, IProgressSink& sink) {

@@ -3,8 +3,14 @@
 #include "core/util/shell_namespace.h"
 #include "platform/text.h"
 
+#include <algorithm>
+
 bool ShouldShowProgressDialog(int scannedFiles) {
     return scannedFiles > kProgressDialogThreshold;
+}
+
+bool ProgressDialogOverdue(bool readingFiles, std::chrono::steady_clock::duration elapsed) {
+    return readingFiles && elapsed >= kProgressDialogDelay;
 }
 
 std::string PathBelowRoot(const std::string& path, const std::string& rootText) {
@@ -42,12 +48,12 @@ void CListProgressState::SetKind(int kind, const std::string& root) {
     m_root = root;
 }
 
-bool CListProgressState::StartProgress(int total) {
+bool CListProgressState::StartProgress(int total, int done) {
     if (m_running) {
         return false;
     }
     m_total = total;
-    m_counter = 0;
+    m_counter = std::clamp(done, 0, std::max(total, 0));
     m_cancel = false;
     m_running = true;
     return true;

@@ -3,6 +3,8 @@
 #include "core/util/dispatch_hook.h"
 #include "platform/text.h"
 
+#include <climits>
+
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
@@ -35,6 +37,8 @@ CListProgressDlg::CListProgressDlg(wxWindow* parent)
     sizer->Add(m_cancel, 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(sizer);
     m_gauge->Hide();
+    // A run without end: the first call paints, later ones once an interval has passed.
+    m_paintPace.Begin(INT_MAX);
     Bind(wxEVT_BUTTON, &CListProgressDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CListProgressDlg::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &CListProgressDlg::OnCharHook, this);
@@ -73,14 +77,30 @@ void CListProgressDlg::ResetProgress() {
     m_gauge->Hide();
 }
 
-void CListProgressDlg::StartProgress(int total) {
-    if (!m_state.StartProgress(total)) {
+void CListProgressDlg::StartProgress(int total, int done) {
+    if (!m_state.StartProgress(total, done)) {
         return;
     }
     m_gauge->SetRange(std::max(total, 1));
-    m_gauge->SetValue(0);
+    m_gauge->SetValue(m_state.Counter());
     m_gauge->Show();
     Layout();
+    if (m_state.Counter() > 0) {
+        SetLine1(ProgressFileLine(m_state.Counter(), m_state.Total()));
+    }
+}
+
+void CListProgressDlg::ShowNow() {
+    Show();
+    // The window under it takes no keys: Escape must reach the dialog.
+    Raise();
+    Update();
+}
+
+void CListProgressDlg::PaintWhenDue() {
+    if (m_paintPace.Step(++m_paints)) {
+        Update();
+    }
 }
 
 int CListProgressDlg::Step(const std::string& path) {
@@ -93,6 +113,7 @@ int CListProgressDlg::Step(const std::string& path) {
     const bool goOn = m_state.Step(path, line1, line2);
     SetLine1(line1);
     SetLine2(line2);
+    PaintWhenDue();
     return goOn ? 1 : 0;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The modeless progress window of a file-list scan ("ﾌｧｲﾙﾘｽﾄの作成"). The frame makes it hidden
-// before a listing and shows it only for a folder of more than 1000 files; "中止" asks the
-// scan to stop at its next step, and so does Escape.
+// before a listing and shows it for a folder of more than 1000 files or a listing that turns
+// out slow; "中止" asks the scan to stop at its next step, and so does Escape.
 
 #include "shell/status/list_progress.h"
+#include "shell/status/progress_pace.h"
 
 #include <wx/dialog.h>
 
@@ -20,11 +21,18 @@ public:
     void SetLine2(const std::string& text);
     void EnableCancel(bool enable);
     void ResetProgress();
-    void StartProgress(int total);
+    // done: steps already taken when the dialog comes up during a listing.
+    void StartProgress(int total, int done = 0);
     // Lets one pending event through (so that "中止" can arrive), advances the bar and shows the
     // counts and the path below the root folder. 1 go on, 0 cancelled.
     int Step(const std::string& path);
     void ShowCount(int count, const std::string& path);
+    // Shows the dialog above the window and paints it at once: the listing holds the loop, and
+    // the events it lets through one at a time would leave the new window blank for a while.
+    void ShowNow();
+    // Paints what changed now, at most once a CProgressPace interval: the listing that calls
+    // this returns to no loop that would paint it.
+    void PaintWhenDue();
 
     // A cancel from outside the dialog (the main window closing).
     void RequestCancel() { m_state.Cancel(); }
@@ -41,6 +49,8 @@ private:
     void OnCharHook(wxKeyEvent& event);
 
     CListProgressState m_state;
+    CProgressPace m_paintPace;
+    int m_paints = 0;
     wxStaticText* m_line1 = nullptr;
     wxStaticText* m_line2 = nullptr;
     wxGauge* m_gauge = nullptr;

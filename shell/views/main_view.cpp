@@ -460,7 +460,10 @@ int CLumetraView::UpdateCaptions() {
         return -1;
     }
     m_caption->SetBitmap(row->captionBitmap);
-    m_caption->SetText(wxString::FromUTF8(ViewCaptionText(m_rightMode, CaptionCount(row->source)).c_str()));
+    const CFileListModel& files = m_fileList->Model();
+    const bool stopped = files.IsListed() && files.WasStopped();
+    m_caption->SetText(
+        wxString::FromUTF8(ViewCaptionText(m_rightMode, CaptionCount(row->source), stopped).c_str()));
     return 0;
 }
 

@@ -40,6 +40,16 @@ std::string ViewCaptionText(int mode, int count) {
     return number + " 個の" + row->noun;
 }
 
+std::string ViewCaptionText(int mode, int count, bool fileListStopped) {
+    std::string text = ViewCaptionText(mode, count);
+    const ViewModeRow* row = FindViewMode(mode);
+    if (fileListStopped && row != nullptr && row->source == CountSource::Files) {
+        text += ' ';
+        text += kListStoppedNote;
+    }
+    return text;
+}
+
 bool ModeMarksListSelected(int mode) {
     return mode == DISPLAY_PAGELIST || mode == DISPLAY_FILETHUMBS || mode == DISPLAY_PAGETHUMBS ||
            mode == DISPLAY_WHOLEFILE || mode == DISPLAY_WHOLEPAGE;

@@ -21,5 +21,11 @@ const ViewModeRow* FindViewMode(int mode);
 // mode's noun; the prefix is empty. Empty for an unknown mode.
 std::string ViewCaptionText(int mode, int count);
 
+// What the caption adds when the file list's listing was cancelled before its end.
+inline constexpr const char* kListStoppedNote = "中止しました（一部のみ表示）";
+// The caption as above; for the modes that count the file list's rows, followed by a space
+// and kListStoppedNote when that list was stopped (it shows only part of the folder).
+std::string ViewCaptionText(int mode, int count, bool fileListStopped);
+
 // Modes 8, 9, 3, 11 and 2 leave the frame's selection state at 2 when shown.
 bool ModeMarksListSelected(int mode);

@@ -1,15 +1,19 @@
 // The keyboard as a person uses it around listings, with real key and mouse events from the X
 // server: a folder typed into the address bar is listed after a row of the file list was
 // clicked, a file was cut, or a dialog was closed, however many folders came before; Escape
-// stops a long listing while its progress dialog is up.
+// stops a long listing while its progress dialog is up, and a slow listing of a few files of
+// many pages brings its dialog up, stops on Escape and ends with a close of the window.
 #include "shell/frame/main_frame.h"
 
 #include "core/util/dispatch_hook.h"
 #include "display/dialogs/thumb_settings_dlg.h"
+#include "platform/ini.h"
+#include "shell/app/pending_events.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/status/list_progress.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/views/main_view.h"
+#include "shell/views/view_modes.h"
 #include "tests/gui/main_window_fixture.h"
 
 #include <wx/button.h>
@@ -18,15 +22,101 @@
 #include <wx/gauge.h>
 #include <wx/uiaction.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <tiffio.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
+
+// Writes a TIFF of `pages` pages of one white pixel each with libtiff: a file of thousands of
+// pages in a moment, that takes the listing as long to read as any scanned file of that many.
+bool WriteTinyPages(const std::string& path, int pages) {
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (tif == nullptr) {
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < pages && ok; ++i) {
+        unsigned char pixel = 0;
+        ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 1) && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1) &&
+             TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1) && TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1) &&
+             TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE) &&
+             TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE) &&
+             TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1) && TIFFWriteScanline(tif, &pixel, 0, 0) == 1 &&
+             TIFFWriteDirectory(tif);
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+// The window the window manager holds active (its _NET_ACTIVE_WINDOW), as wmctrl names
+// windows; empty when there is none.
+std::string ActiveWindowId() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return "";
+    }
+    std::string id;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), active, 0, 1, False, XA_WINDOW, &type,
+                           &format, &items, &after, &data) == Success &&
+        data != nullptr && items == 1) {
+        id = std::to_string(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return id;
+}
+
+// Asks the window manager to close the window, as its title bar's close button does: the
+// manager then sends the window its close request (what wmctrl -c does).
+bool CloseThroughWindowManager(const std::string& id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || id.empty()) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<::Window>(std::stoul(id));
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or task bar: a person's request
+    const bool sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+// How many colours a rectangle of the screen shows: a window whose controls were painted
+// shows several, one left blank a single one.
+size_t ColoursOnScreen(const wxRect& rect) {
+    const wxImage image = guitest::ScreenImage(rect);
+    std::set<unsigned long> colours;
+    const unsigned char* data = image.GetData();
+    for (int i = 0; data != nullptr && i < image.GetWidth() * image.GetHeight(); ++i) {
+        colours.insert((unsigned long)data[3 * i] << 16 | (unsigned long)data[3 * i + 1] << 8 |
+                       data[3 * i + 2]);
+    }
+    return colours.size();
+}
 
 class AddressKeysTest : public MainWindowTest {
 protected:
@@ -211,6 +301,147 @@ TEST_F(AddressKeysTest, EscapePressedDuringALongListingStopsIt) {
     EXPECT_LT(List()->GetItemCount(), 1202) << "fewer rows than files: the listing stopped";
     EXPECT_EQ(frame->ProgressDialog(), nullptr);
     EXPECT_FALSE(frame->IsBusy());
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// A folder of a few files of many pages each, read as slowly as a person's folder of large
+// scans; the program's own hook lets window events through while it is listed.
+class SlowListingTest : public AddressKeysTest {
+protected:
+    static constexpr int kFiles = 6;
+    static constexpr int kPagesPerFile = 20000;
+
+    void SetUp() override {
+        AddressKeysTest::SetUp();
+        slow = CanonicalPath(home.MakeFolder("slow"));
+        ASSERT_TRUE(WriteTinyPages(slow + "/s0.tif", kPagesPerFile));
+        const std::string bytes = ReadFileBytes(slow + "/s0.tif");
+        for (int i = 1; i < kFiles; ++i) {
+            home.Write("slow/s" + std::to_string(i) + ".tif", bytes);
+        }
+    }
+
+    void TearDown() override {
+        SetDispatchPendingHook(nullptr);
+        AddressKeysTest::TearDown();
+    }
+
+    // Installs the program's hook with `watch` run before each event it lets through: the test
+    // acts there, as a person acts while the listing holds the window.
+    void HookWith(std::function<void()> watch) {
+        SetDispatchPendingHook(PacedDispatchHook(
+            [watch = std::move(watch)] {
+                watch();
+                return DispatchOnePendingEvent();
+            },
+            kPendingEventInterval));
+    }
+
+    // The dialog once it is on the screen with a count of files read, painted.
+    CListProgressDlg* DialogWithACount() const {
+        CListProgressDlg* dialog = frame->ProgressDialog();
+        if (dialog == nullptr || !dialog->IsShownOnScreen() || dialog->State().Counter() < 1 ||
+            dialog->Line1().utf8_string().rfind("ﾌｧｲﾙ数：", 0) != 0) {
+            return nullptr;
+        }
+        return dialog;
+    }
+
+    std::string slow;
+};
+
+TEST_F(SlowListingTest, DialogComesUpWithItsCountAndEscapeStopsTheListing) {
+    OpenActive();
+    bool pressed = false;
+    int countAtKey = 0;
+    std::string line1;
+    size_t buttonColours = 0;
+    size_t gaugeColours = 0;
+    std::chrono::steady_clock::time_point keyAt;
+    HookWith([&] {
+        CListProgressDlg* dialog = DialogWithACount();
+        if (pressed || dialog == nullptr || !dialog->IsActive()) {
+            return;
+        }
+        // What a person sees: the count, the bar and "中止" painted on the screen.
+        line1 = dialog->Line1().utf8_string();
+        buttonColours = ColoursOnScreen(dialog->CancelButton()->GetScreenRect());
+        gaugeColours = ColoursOnScreen(dialog->Gauge()->GetScreenRect());
+        guitest::SaveShot("slow_listing_dialog");
+        pressed = true;
+        countAtKey = dialog->State().Counter();
+        keyAt = std::chrono::steady_clock::now();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    TypeIntoAddressBar(slow);
+    ASSERT_TRUE(
+        guitest::PumpUntil([&] { return frame->CurrentFolder() == slow && !frame->IsBusy(); }, 120000));
+    const auto stopAfter = std::chrono::steady_clock::now() - keyAt;
+    SetDispatchPendingHook(nullptr);
+    guitest::Pump();
+    ASSERT_TRUE(pressed) << "a listing of " << kFiles << " files that runs long shows its dialog";
+    EXPECT_EQ(line1, "ﾌｧｲﾙ数：" + std::to_string(countAtKey) + " / " + std::to_string(kFiles));
+    EXPECT_GT(buttonColours, 1u) << "the dialog was painted, not left blank";
+    EXPECT_GT(gaugeColours, 1u);
+    const int files = List()->GetItemCount() - 1;  // without the totals row
+    EXPECT_GE(files, countAtKey);
+    EXPECT_LE(files, countAtKey + 1) << "the listing stopped in the file after the key, at the latest";
+    EXPECT_LT(files, kFiles);
+    EXPECT_LT(stopAfter, std::chrono::seconds(3)) << "the key stopped it within a file's pages";
+    EXPECT_EQ(Caption(), std::to_string(files) + " 個のファイル " + kListStoppedNote)
+        << "the list says it is partial";
+    EXPECT_EQ(frame->ProgressDialog(), nullptr);
+    EXPECT_TRUE(frame->IsThisEnabled());
+    EXPECT_TRUE(prompts.Calls().empty());
+
+    // Listed again to its end, the note goes.
+    SetDispatchPendingHook(nullptr);
+    TypeIntoAddressBar(folders[2]);
+    ASSERT_TRUE(TypeFolder(2));
+    EXPECT_EQ(Caption(), "3 個のファイル");
+}
+
+TEST_F(SlowListingTest, ClosingTheWindowDuringTheListingStopsItAndCloses) {
+    OpenActive();
+    bool destroyed = false;
+    frame->Bind(wxEVT_DESTROY, [&destroyed, f = frame](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == f) {
+            destroyed = true;
+        }
+        e.Skip();
+    });
+    // The window a person closes: the main window, active before the folder is typed.
+    const std::string xid = ActiveWindowId();
+    ASSERT_FALSE(xid.empty());
+    bool closed = false;
+    int countAtClose = 0;
+    std::chrono::steady_clock::time_point closedAt;
+    HookWith([&] {
+        CListProgressDlg* dialog = frame != nullptr && !destroyed ? DialogWithACount() : nullptr;
+        if (closed || dialog == nullptr) {
+            return;
+        }
+        closed = true;
+        countAtClose = dialog->State().Counter();
+        closedAt = std::chrono::steady_clock::now();
+        // The title bar's close, as the window manager delivers it.
+        EXPECT_TRUE(CloseThroughWindowManager(xid));
+    });
+    // Only a close writes the window's placement.
+    const std::string ini = program.File("gui_tests.ini");
+    IniForget(ini);
+    std::remove(ini.c_str());
+    TypeIntoAddressBar(slow);
+    const bool gone = guitest::PumpUntil([&] { return destroyed; }, 120000);
+    const auto closeAfter = std::chrono::steady_clock::now() - closedAt;
+    SetDispatchPendingHook(nullptr);
+    ASSERT_TRUE(closed) << "the dialog came up with a count";
+    ASSERT_TRUE(gone) << "the close was not lost";
+    frame = nullptr;
+    EXPECT_LT(closeAfter, std::chrono::seconds(3)) << "the listing stopped at once for the close";
+    EXPECT_LT(countAtClose, kFiles);
+    IniForget(ini);
+    EXPECT_GT(IniGetInt("WINDOW", "nRight", -1, ini), 0) << "the settings were saved as on any close";
     EXPECT_TRUE(prompts.Calls().empty());
 }
 

@@ -148,7 +148,7 @@ TEST_F(FileListGuiTest, MoreThan1000FilesShowTheDialogWhoseCancelStopsTheListing
         << "the four files read before the cancel took effect, and the totals";
     EXPECT_EQ(Row(3)[0], "f0003.tif");
     EXPECT_EQ(Row(4), (std::vector<std::string>{"合計", "", "", "4", "4", "", ""}));
-    EXPECT_EQ(Caption(), "4 個のファイル");
+    EXPECT_EQ(Caption(), "4 個のファイル 中止しました（一部のみ表示）") << "the list says it is partial";
     EXPECT_EQ(frame->ProgressDialog(), nullptr) << "gone with the listing";
     EXPECT_FALSE(frame->IsBusy());
 }

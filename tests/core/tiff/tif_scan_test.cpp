@@ -375,3 +375,60 @@ TEST(TifDifferentialTest, DataBytesAgreeWhenCountsMatchStrips) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stop that never says yes leaves the read as it is without one and is asked once before
+// each page after the first; one that says yes at its k-th question ends the read there,
+// with the k pages before it in the list.
+TEST(TifScanTest, StopIsAskedBetweenPagesAndEndsTheReadThere) {
+    constexpr int kPages = 6;
+    TiffBuilder b;
+    for (int k = 0; k < kPages; ++k) {
+        const int i = b.AddIfd();
+        b.Long(i, kTagImageWidth, {uint32_t(100 + k)})
+            .Long(i, kTagImageLength, {10})
+            .Long(i, kTagStripByteCounts, {uint32_t(k + 1)});
+    }
+    TempDir dir;
+    const std::string path = Write(dir, b, "six.tif");
+    const auto widths = [](CItemList& list) {
+        std::vector<int> out;
+        for (const PageRecord& p : Records(list)) out.push_back(p.width);
+        return out;
+    };
+    ScanBuffer buf;
+    ASSERT_EQ(ScanBufferInit(&buf), 0);
+    CItemList plain;
+    ASSERT_EQ(TifScanPages(&buf, path.c_str(), &plain), 0);
+    const std::vector<int> all = widths(plain);
+    ASSERT_EQ(all.size(), size_t(kPages));
+
+    struct Case {
+        int stopAt;  // the question answered yes (0: none)
+        int32_t rc;
+        int pages;
+        int asked;
+    };
+    const Case cases[] = {
+        {0, 0, kPages, kPages - 1},
+        {1, kTifErrStopped, 1, 1},
+        {3, kTifErrStopped, 3, 3},
+        {kPages - 1, kTifErrStopped, kPages - 1, kPages - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        int asked = 0;
+        CItemList list;
+        EXPECT_EQ(TifScanPages(&buf, path.c_str(), &list, nullptr, [&] { return ++asked == c.stopAt; }),
+                  c.rc);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(widths(list), std::vector<int>(all.begin(), all.begin() + c.pages));
+        if (c.rc == 0) {
+            EXPECT_EQ(Records(list).front().pagesInFile, kPages) << "as a read without a stop";
+        }
+    }
+    ScanBufferFree(&buf);
+}
+
+}  // namespace

@@ -264,6 +264,83 @@ TEST_F(FileListModelTest, AListingStoppedFromOutsideEndsAfterTheFileInHand) {
     EXPECT_EQ(model.GetFileCount(), 2);
 }
 
+// A cancel asked between the pages of a file (Escape or a close while a file of thousands of
+// pages is read) stops the listing in that file: it is left out, the files read whole are
+// listed, and the list knows it was stopped. Without a cancel every page boundary is still a
+// pulse, each after one pending event was let through.
+TEST_F(FileListModelTest, CancelBetweenPagesLeavesOutTheFileInHand) {
+    WriteFile("f1.tif", Pages(3, A4()), 0, kMarch5);
+    WriteFile("f2.tif", Pages(5, A4()), 0, kMarch5);
+    WriteFile("f3.tif", Pages(2, A4()), 0, kMarch5);
+    struct Pulsing : RecordingFrame {
+        int pulses = 0;
+        int stopAt = 0;
+        bool OnLoadingPulse() override {
+            events.push_back("pulse");
+            return ++pulses == stopAt;
+        }
+    } pulsing;
+    pulsing.display = nullptr;
+    model.SetFrame(&pulsing);
+    struct Case {
+        int stopAt;
+        int files;
+        int pages;
+        bool stopped;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 3, 10, false, "never stopped: 2 + 4 + 1 pulses"},
+        {2, 0, 0, true, "stopped before the third page of the first file"},
+        {4, 1, 3, true, "stopped in the second file: the first is listed"},
+        {7, 2, 8, true, "stopped before the last page of the last file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        pulsing.events.clear();
+        pulsing.pulses = 0;
+        pulsing.stopAt = c.stopAt;
+        int dispatched = 0;
+        SetDispatchPendingHook([&] {
+            pulsing.events.push_back("dispatch");
+            ++dispatched;
+            return 0;
+        });
+        const int rc = List();
+        SetDispatchPendingHook(nullptr);
+        ASSERT_EQ(rc, 0);
+        EXPECT_EQ(pulsing.pulses, c.stopAt == 0 ? 7 : c.stopAt);
+        EXPECT_EQ(model.GetFileCount(), c.files);
+        EXPECT_EQ(model.TotalPages(), c.pages);
+        EXPECT_EQ(model.WasStopped(), c.stopped);
+        EXPECT_TRUE(model.IsListed());
+        for (size_t i = 0; i < pulsing.events.size(); ++i) {
+            if (pulsing.events[i] == "pulse") {
+                ASSERT_GT(i, 0u);
+                EXPECT_EQ(pulsing.events[i - 1], "dispatch") << "an event let through before each pulse";
+            }
+        }
+        const auto steps = std::count_if(pulsing.events.begin(), pulsing.events.end(),
+                                         [](const std::string& e) { return e.rfind("step ", 0) == 0; });
+        EXPECT_EQ(steps, c.files) << "the file left out reports no step";
+        EXPECT_EQ(std::count(pulsing.events.begin(), pulsing.events.end(), "end 3"), 1)
+            << "the loading still ends";
+    }
+    // A cancel at a file's step or of the scan marks the list stopped as well; a new listing
+    // clears the mark.
+    model.SetFrame(&frame);
+    frame.cancelLoadingAt = 1;
+    ASSERT_EQ(List(), 0);
+    EXPECT_TRUE(model.WasStopped());
+    frame.cancelLoadingAt = -1;
+    frame.cancelScan = true;
+    ASSERT_EQ(List(), 0);
+    EXPECT_TRUE(model.WasStopped());
+    frame.cancelScan = false;
+    ASSERT_EQ(List(), 0);
+    EXPECT_FALSE(model.WasStopped());
+}
+
 TEST_F(FileListModelTest, CancelledScanListsNothing) {
     WriteFile("a.tif", Pages{A4()}, 0, kMarch5);
     frame.cancelScan = true;

@@ -28,7 +28,9 @@ public:
         log.push_back("count " + std::to_string(count) + " " + path);
     }
     bool DialogCancelled() const override { return cancelled; }
-    void DialogStart(int total) override { log.push_back("dialog " + std::to_string(total)); }
+    void DialogStart(int total, int done) override {
+        log.push_back("dialog " + std::to_string(total) + (done != 0 ? " from " + std::to_string(done) : ""));
+    }
     int DialogStep(const std::string& path) override {
         log.push_back("dialog step " + path);
         return cancelled ? 0 : 1;
@@ -177,6 +179,104 @@ TEST(FrameProgressTest, StatusBarStepsArePacedAndEndOnTheLastFile) {
         EXPECT_EQ(sink.panes[0], "f" + last + ".tif");
         EXPECT_EQ(sink.panes[1], last + " / " + std::to_string(c.files));
     }
+}
+
+// A folder of few files that read slowly (300 files of 10,000 pages): once the listing has run
+// for the delay, the next step moves it from the status bar to the dialog, whose bar starts
+// at the files already read; a quick listing stays in the status bar to its end.
+TEST(FrameProgressTest, SlowListingMovesToTheDialogAtTheStepItReached) {
+    struct Case {
+        std::chrono::milliseconds perFile;
+        bool dialogExists;
+        int raisedAt;  // the step at which the dialog came up (0: never)
+        const char* why;
+    };
+    const Case cases[] = {
+        {std::chrono::milliseconds(45), true, 16, "16 files of 45 ms pass the delay"},
+        {std::chrono::milliseconds(1), true, 0, "300 quick files stay in the status bar"},
+        {std::chrono::milliseconds(45), false, 0, "no dialog could be made: the status bar to the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CProgressPace::TimePoint now{};
+        CFrameProgress progress([&now] { return now; });
+        FakeSink sink;
+        sink.dialogExists = c.dialogExists;
+        progress.Begin();
+        progress.OnScanStatus(kScanStatusFileScanEnd, "", "", 300, "/scans", sink);
+        progress.OnProgressBegin(300, DISPLAY_FOLDERS, DISPLAY_FILELIST, sink);
+        int raisedAt = 0;
+        for (int i = 1; i <= 300; ++i) {
+            now += c.perFile;
+            progress.OnProgressStep(i, "/scans/f" + std::to_string(i) + ".tif", "/scans", DISPLAY_FOLDERS,
+                                    DISPLAY_FILELIST, sink);
+            if (raisedAt == 0 && sink.dialogVisible) {
+                raisedAt = i;
+            }
+        }
+        progress.OnProgressEnd(DISPLAY_FOLDERS, DISPLAY_FILELIST, sink);
+        EXPECT_EQ(raisedAt, c.raisedAt);
+        if (c.raisedAt == 0) {
+            EXPECT_EQ(std::count(sink.log.begin(), sink.log.end(), "gathering /scans"), 0);
+            continue;
+        }
+        const auto gathering = std::find(sink.log.begin(), sink.log.end(), "gathering /scans");
+        ASSERT_NE(gathering, sink.log.end());
+        ASSERT_GE(gathering - sink.log.begin(), 2);
+        EXPECT_EQ(*(gathering - 1), "end") << "the status bar's bar goes first";
+        const std::string from = "dialog 300 from " + std::to_string(c.raisedAt - 1);
+        EXPECT_EQ(*(gathering + 1), from) << "the bar starts at the files already read";
+        EXPECT_EQ(*(gathering + 2), "dialog step /scans/f" + std::to_string(c.raisedAt) + ".tif");
+        EXPECT_EQ(sink.panes[0], "") << "the status bar no longer shows a file";
+        EXPECT_EQ(sink.log.size(), size_t(gathering - sink.log.begin()) + 2 + (300 - c.raisedAt + 1) + 1)
+            << "every later step in the dialog, the bar's end last";
+    }
+}
+
+// A single file of many pages: the pulses between its pages bring the dialog up when the
+// listing becomes slow, not only the step after the file; before the files are read (the
+// folder scan) nothing comes up.
+TEST(FrameProgressTest, PulsesWithinAFileBringTheDialogUp) {
+    CProgressPace::TimePoint now{};
+    CFrameProgress progress([&now] { return now; });
+    FakeSink sink;
+    progress.Begin();
+    now += std::chrono::seconds(2);
+    EXPECT_FALSE(progress.OnLoadingPulse("/scans", DISPLAY_FOLDERS, DISPLAY_FILELIST, sink));
+    EXPECT_FALSE(sink.dialogVisible) << "the folder scan has its own counts";
+    progress.OnScanStatus(kScanStatusFileScanEnd, "", "", 2, "/scans", sink);
+    progress.OnProgressBegin(2, DISPLAY_FOLDERS, DISPLAY_FILELIST, sink);
+    EXPECT_FALSE(progress.OnLoadingPulse("/scans", DISPLAY_FOLDERS, DISPLAY_WHOLEPAGE, sink));
+    EXPECT_FALSE(sink.dialogVisible) << "no file list shown";
+    EXPECT_FALSE(progress.OnLoadingPulse("/scans", DISPLAY_FOLDERS, DISPLAY_FILELIST, sink));
+    EXPECT_TRUE(sink.dialogVisible);
+    EXPECT_EQ(sink.log, (std::vector<std::string>{"bar 2", "end", "gathering /scans", "dialog 2"}));
+    sink.cancelled = true;  // Escape on the dialog
+    EXPECT_TRUE(progress.OnLoadingPulse("/scans", DISPLAY_FOLDERS, DISPLAY_FILELIST, sink))
+        << "the file in hand stops at its next page";
+}
+
+// A close of the window asks the dialog to cancel while it is still hidden (a listing not yet
+// slow): the scan, the loading and the reading of a file stop all the same.
+TEST(FrameProgressTest, CancelOfAHiddenDialogStopsTheListing) {
+    CFrameProgress progress;
+    FakeSink sink;
+    progress.Begin();
+    EXPECT_FALSE(progress.OnScanProgress(1, "/scans", sink));
+    sink.cancelled = true;
+    EXPECT_TRUE(progress.OnScanProgress(2, "/scans/x", sink));
+    progress.OnScanStatus(kScanStatusFileScanEnd, "", "", 3, "/scans", sink);
+    EXPECT_FALSE(sink.dialogVisible);
+    progress.OnProgressBegin(3, DISPLAY_FOLDERS, DISPLAY_FILELIST, sink);
+    EXPECT_TRUE(progress.OnLoadingPulse("/scans", DISPLAY_FOLDERS, DISPLAY_FILELIST, sink));
+    EXPECT_TRUE(
+        progress.OnProgressStep(1, "/scans/a.tif", "/scans", DISPLAY_FOLDERS, DISPLAY_FILELIST, sink));
+    EXPECT_FALSE(sink.dialogVisible) << "a quick listing that is closed never shows the dialog";
+    // With file thumbnails in the left pane the progress is shown nowhere, and a close still
+    // stops the listing.
+    EXPECT_TRUE(progress.OnLoadingPulse("/scans", DISPLAY_FILETHUMBS, DISPLAY_FILELIST, sink));
+    EXPECT_TRUE(
+        progress.OnProgressStep(2, "/scans/b.tif", "/scans", DISPLAY_FILETHUMBS, DISPLAY_FILELIST, sink));
 }
 
 }  // namespace

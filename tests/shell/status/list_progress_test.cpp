@@ -2,12 +2,59 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 TEST(ListProgressTest, DialogOnlyAboveOneThousandFiles) {
     EXPECT_FALSE(ShouldShowProgressDialog(0));
     EXPECT_FALSE(ShouldShowProgressDialog(1000));
     EXPECT_TRUE(ShouldShowProgressDialog(1001));
+}
+
+// Once the files are being read, a listing that has run for the delay moves to the dialog,
+// whatever its count; the folder scan before it never does.
+TEST(ListProgressTest, DialogOverdueAfterTheDelayOnceFilesAreRead) {
+    using std::chrono::milliseconds;
+    struct Case {
+        bool reading;
+        milliseconds elapsed;
+        bool overdue;
+    };
+    const Case cases[] = {
+        {true, milliseconds(0), false},      {true, kProgressDialogDelay - milliseconds(1), false},
+        {true, kProgressDialogDelay, true},  {true, milliseconds(50000), true},
+        {false, milliseconds(50000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.elapsed.count()) + (c.reading ? " ms reading" : " ms scanning"));
+        EXPECT_EQ(ProgressDialogOverdue(c.reading, c.elapsed), c.overdue);
+    }
+    EXPECT_GE(kProgressDialogDelay, milliseconds(500)) << "a quick listing never flashes the dialog";
+    EXPECT_LE(kProgressDialogDelay, milliseconds(1000)) << "a slow one offers its cancel soon";
+}
+
+// A dialog brought up during a listing starts its bar at the step reached: the next step
+// counts on from there.
+TEST(ListProgressTest, ProgressStartedLateCountsOnFromTheStepReached) {
+    struct Case {
+        int total;
+        int done;
+        int next;  // the counter after one more step
+    };
+    const Case cases[] = {{300, 0, 1}, {300, 12, 13}, {300, 300, 301}, {300, -4, 1}, {5, 9, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
+        CListProgressState state;
+        state.SetKind(1, "/scans");
+        ASSERT_TRUE(state.StartProgress(c.total, c.done));
+        std::string line1;
+        std::string line2;
+        state.Step("/scans/a.tif", line1, line2);
+        EXPECT_EQ(state.Counter(), c.next);
+        EXPECT_EQ(line1, ProgressFileLine(c.next, c.total));
+    }
 }
 
 TEST(ListProgressTest, PathBelowTheRootFolder) {

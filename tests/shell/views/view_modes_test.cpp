@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(ViewModes, CaptionTextsAndPictures) {
@@ -31,6 +33,29 @@ TEST(ViewModes, CaptionTextsAndPictures) {
     }
     EXPECT_EQ(FindViewMode(DISPLAY_FOLDERS), nullptr) << "a left-pane mode";
     EXPECT_EQ(ViewCaptionText(0, 5), "");
+}
+
+// A file list cut short by a cancel says so in every mode that counts its rows; the modes
+// counting pages or subfolders are not the file list and say nothing of it.
+TEST(ViewModes, StoppedFileListCaptionSaysItIsPartial) {
+    struct Case {
+        int mode;
+        bool stopped;
+        const char* text;
+    };
+    const Case cases[] = {
+        {DISPLAY_FILELIST, true, "4 個のファイル 中止しました（一部のみ表示）"},
+        {DISPLAY_FILELIST, false, "4 個のファイル"},
+        {DISPLAY_FILETHUMBS, true, "4 個のファイル 中止しました（一部のみ表示）"},
+        {DISPLAY_WHOLEFILE, true, "4 個のファイル 中止しました（一部のみ表示）"},
+        {DISPLAY_PAGELIST, true, "4 個のページ"},
+        {DISPLAY_SUBFOLDERLIST, true, "4 個のサブフォルダ"},
+        {0, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.stopped ? " stopped" : ""));
+        EXPECT_EQ(ViewCaptionText(c.mode, 4, c.stopped), c.text);
+    }
 }
 
 TEST(ViewModes, WhichModesLeaveTheSelectionAtTwo) {
