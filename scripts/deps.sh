@@ -9,7 +9,7 @@ FOLVIO_PACKAGES=(
   libtiff-dev libjpeg62-turbo-dev libicu-dev
   libwxgtk3.2-dev libglib2.0-dev libcups2-dev
   libx11-dev libcairo2-dev
-  xvfb xauth openbox fonts-ipafont-gothic xdotool xclip
+  xvfb xauth openbox fonts-ipafont-gothic xdotool xclip wmctrl
   xdg-utils locales
   cups-daemon cups-client printer-driver-cups-pdf poppler-utils
 )
