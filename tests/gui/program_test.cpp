@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -318,6 +319,29 @@ protected:
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+    // Moves the main window as a person drags it, again while the program still places it
+    // where its settings say (it does so once shown, later on a loaded machine); true once it
+    // stays there.
+    bool MoveWindowTo(pid_t pid, int left, int top) {
+        const std::string geometry = program.File("geometry");
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (Tool({"sh", "-c",
+                      MainWindow(pid) + " windowmove %1 " + std::to_string(left) + " " +
+                          std::to_string(top)}) != 0) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            Tool({"sh", "-c", MainWindow(pid) + " getwindowgeometry --shell %1 > " + geometry});
+            const std::string text = ReadFileBytes(geometry);
+            const size_t at = text.find("X=");
+            // The reported place is the client area's, inside the window manager's frame.
+            if (at != std::string::npos && std::abs(std::atoi(text.c_str() + at + 2) - left) <= 10) {
+                return true;
+            }
         }
         return false;
     }
@@ -738,8 +762,7 @@ TEST_F(ProgramTest, EndedWhileAGtkDialogIsOpenTheProgramEndsCleanlyAndSavesItsSe
         const pid_t pid = Start({}, errors);
         extraEnv.clear();
         ASSERT_TRUE(WaitForWindow(pid));
-        ASSERT_EQ(Tool({"sh", "-c", MainWindow(pid) + " windowmove %1 160 120"}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(MoveWindowTo(pid, 160, 120));
         ASSERT_TRUE(TypeFolder(pid, folder));
         ASSERT_TRUE(ClickFirstRow(pid));
         ASSERT_TRUE(KeysToWindow(pid, {"ctrl+x"}));
