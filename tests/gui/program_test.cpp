@@ -311,6 +311,20 @@ protected:
         return ids.size() == 1 ? ids.front() : std::string("0");
     }
 
+    // Waits until a window of the program besides the main window is on the screen: a pop-up
+    // menu bears the program's name.
+    bool WaitForPopup(pid_t pid) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string names = WindowNames(pid);
+            if (std::count(names.begin(), names.end(), '\n') >= 2) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
     // Waits until at least count dialogs of the program are on the screen.
     bool WaitForDialogs(pid_t pid, size_t count) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
@@ -713,7 +727,7 @@ TEST_F(ProgramTest, EndedWhileADialogIsOpenTheDialogIsCancelledAndTheWindowClose
 // not destroy the window under one. Each dialog is opened as a person opens it, after the
 // window was moved and a file cut; the program must end by itself as a close by a person
 // ends it: its placement saved, the cut file back in its folder.
-TEST_F(ProgramTest, EndedWhileAGtkDialogIsOpenTheProgramEndsCleanlyAndSavesItsSettings) {
+TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAndSavesItsSettings) {
     const pid_t wm = StartWindowManager();
     if (wm < 0) {
         GTEST_SKIP() << "no window manager to give the window the keys";
@@ -726,7 +740,7 @@ TEST_F(ProgramTest, EndedWhileAGtkDialogIsOpenTheProgramEndsCleanlyAndSavesItsSe
         bool needsPrinter;
         std::vector<std::string> keys;  // to the main window, a file of the list chosen
         std::vector<std::string> then;
-        size_t dialogs;  // on the screen before the end
+        size_t dialogs;  // on the screen before the end; 0: a pop-up menu instead
         const char* why;
     };
     const Case cases[] = {
@@ -740,6 +754,7 @@ TEST_F(ProgramTest, EndedWhileAGtkDialogIsOpenTheProgramEndsCleanlyAndSavesItsSe
         {false, {"ctrl+o"}, {}, 1, "the file chooser of Ctrl+O"},
         {false, {"alt+t", "t"}, {"shift+Tab", "space"}, 2, "the colour chooser over 縮小設定"},
         {true, {"alt+f", "l"}, {"click 72 167"}, 2, "ﾌﾟﾘﾝﾀの設定 over 印刷ﾚｲｱｳﾄ, both wx's own"},
+        {false, {"shift+F10"}, {}, 0, "the file list's pop-up menu, which wx waits for in a loop"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -770,7 +785,11 @@ TEST_F(ProgramTest, EndedWhileAGtkDialogIsOpenTheProgramEndsCleanlyAndSavesItsSe
         ASSERT_FALSE(std::filesystem::exists(folder + "/a.tif")) << "cut";
         ASSERT_TRUE(ClickFirstRow(pid));
         ASSERT_TRUE(KeysToWindow(pid, c.keys));
-        ASSERT_TRUE(WaitForDialogs(pid, 1)) << WindowNames(pid);
+        if (c.dialogs == 0) {
+            ASSERT_TRUE(WaitForPopup(pid)) << WindowNames(pid);
+        } else {
+            ASSERT_TRUE(WaitForDialogs(pid, 1)) << WindowNames(pid);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         for (const std::string& step : c.then) {
             if (step == "type") {
