@@ -72,7 +72,7 @@ protected:
 
     // errPath: where the program's standard error goes (empty: this process's).
     static pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                       bool searchPath, const std::string& errPath = "") {
+                       bool searchPath, const std::string& errPath = "", const std::string& dir = "") {
         std::vector<char*> argv;
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -89,6 +89,9 @@ protected:
             posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                              0600);
         }
+        if (!dir.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        }
         pid_t pid = -1;
         const int rc = searchPath ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data())
                                   : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -99,7 +102,7 @@ protected:
     pid_t Start(const std::vector<std::string>& extra = {}, const std::string& errPath = "") {
         std::vector<std::string> args = {FOLVIO_EXE};
         args.insert(args.end(), extra.begin(), extra.end());
-        const pid_t pid = Spawn(args, Environment(), false, errPath);
+        const pid_t pid = Spawn(args, Environment(), false, errPath, startDir);
         started.push_back(pid);
         return pid;
     }
@@ -397,6 +400,7 @@ protected:
     std::string folvioHome;  // the program's folder
     std::vector<pid_t> started;
     std::vector<std::string> extraEnv;  // for the next start
+    std::string startDir;               // the program's working folder (empty: this one's)
 };
 
 TEST_F(ProgramTest, AutomationSwitchEndsAtOnceAndFreesTheLock) {
@@ -733,9 +737,10 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
         GTEST_SKIP() << "no window manager to give the window the keys";
     }
     const std::string folder = program.MakeFolder("scans");
-    const std::string csv = program.File("saved.csv");
-    // Steps once the first dialog is up: keys to it, "type" types the CSV file's path, and
-    // "click X Y" clicks that dialog there.
+    // The file chooser starts in the working folder and proposes the list's file name there.
+    startDir = folvioHome;
+    const std::string csv = program.File("fllist_scans.csv");
+    // Steps once the first dialog is up: keys to it, and "click X Y" clicks that dialog there.
     struct Case {
         bool needsPrinter;
         std::vector<std::string> keys;  // to the main window, a file of the list chosen
@@ -746,11 +751,7 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
     const Case cases[] = {
         {true, {"alt+f", "Down", "Return"}, {}, 1, "GTK's print dialog of 選択ﾌｧｲﾙ印刷"},
         {false, {"alt+f", "m"}, {}, 1, "the file chooser of ﾌｧｲﾙﾘｽﾄを保存"},
-        {false,
-         {"alt+f", "m"},
-         {"ctrl+a", "type", "Return"},
-         2,
-         "the chooser asking whether to replace a file"},
+        {false, {"alt+f", "m"}, {"Return"}, 2, "the chooser asking whether to replace the proposed file"},
         {false, {"ctrl+o"}, {}, 1, "the file chooser of Ctrl+O"},
         {false, {"alt+t", "t"}, {"shift+Tab", "space"}, 2, "the colour chooser over 縮小設定"},
         {true, {"alt+f", "l"}, {"click 72 167"}, 2, "ﾌﾟﾘﾝﾀの設定 over 印刷ﾚｲｱｳﾄ, both wx's own"},
@@ -771,7 +772,7 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
         std::filesystem::create_directory(folder);
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", {PaperPage(210, 297)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", {PaperPage(210, 297)}));
-        program.Write("saved.csv", "old\n");
+        program.Write("fllist_scans.csv", "old\n");
         program.Write("Folvio.ini", "[WINDOW]\nnLeft=100\nnTop=80\nnRight=1000\nnBottom=780\n");
         const std::string errors = program.File("stderr.txt");
         const pid_t pid = Start({}, errors);
@@ -792,9 +793,7 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         for (const std::string& step : c.then) {
-            if (step == "type") {
-                ASSERT_EQ(Tool({"xdotool", "type", "--delay", "5", csv}), 0);
-            } else if (step.rfind("click ", 0) == 0) {
+            if (step.rfind("click ", 0) == 0) {
                 ASSERT_EQ(Tool({"sh", "-c",
                                 "xdotool mousemove --window " + OnlyDialog(pid) + " " + step.substr(6) +
                                     " click 1"}),
