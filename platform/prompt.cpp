@@ -23,6 +23,21 @@ public:
 
 CStderrPrompt g_stderrPrompt;
 
+// While the program ends for the session, nobody answers: the text goes to standard error
+// and the box counts as closed unanswered, so no question is taken as a yes.
+class CUnattendedPrompt : public IPrompt {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
+        if (caption.empty())
+            std::fprintf(stderr, "%s\n", text.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return PromptDismissedAnswer(flags);
+    }
+};
+
+CUnattendedPrompt g_unattendedPrompt;
+
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // "…"
 
 // The code point of the well-formed UTF-8 character of len bytes at s[i]; a stray byte
@@ -128,6 +143,22 @@ int PromptDefaultAnswer(unsigned flags) {
         default:
             return kAnswerOk;
     }
+}
+
+int PromptDismissedAnswer(unsigned flags) {
+    switch (flags & kPromptButtonMask) {
+        case kPromptOkCancel:
+        case kPromptYesNoCancel:
+            return kAnswerCancel;
+        case kPromptYesNo:
+            return kAnswerNo;
+        default:
+            return kAnswerOk;
+    }
+}
+
+IPrompt& PromptUnattended() {
+    return g_unattendedPrompt;
 }
 
 IPrompt* PromptInstall(IPrompt* prompt) {

@@ -42,6 +42,14 @@ public:
 // default-button bits say).
 int PromptDefaultAnswer(unsigned flags);
 
+// The answer of a box closed without an answer: Cancel where it has one, No for Yes/No, OK
+// for OK alone. Never a yes, whatever the default button.
+int PromptDismissedAnswer(unsigned flags);
+
+// For a program that ends with nobody to answer (the session is going away): the text goes
+// to standard error and the answer is PromptDismissedAnswer. Lives as long as the process.
+IPrompt& PromptUnattended();
+
 // Installs a prompt for the whole process (nullptr: back to standard error); returns
 // the one installed before. The caller keeps the object alive while installed.
 IPrompt* PromptInstall(IPrompt* prompt);

@@ -2,6 +2,8 @@
 
 #include "core/util/app_util.h"
 #include "core/util/dispatch_hook.h"
+#include "platform/prompt.h"
+#include "shell/app/gtk_dialogs.h"
 #include "shell/app/pending_events.h"
 #include "shell/frame/main_frame.h"
 #include "shell/frame/window_settings.h"
@@ -34,11 +36,21 @@ bool InsideModalLoop() {
     return active != nullptr && wxTheApp->GetMainLoop() != nullptr && active != wxTheApp->GetMainLoop();
 }
 
+// Cancels the innermost modal dialog; the next check cancels the one below it. A wx dialog's
+// loop ends only while it is the active one: ended from a loop above it, it would hide and
+// leave its loop running for good.
 void CancelModalDialogs() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<wxDialog*>(window);
+    // GTK's own (the print dialog, the choosers) run loops that wx does not know as modal,
+    // always above the wx dialog that opened them.
+    if (EndGtkDialogs() > 0) {
+        return;
+    }
+    // A dialog opened from a dialog is the newer window.
+    for (auto node = wxTopLevelWindows.GetLast(); node != nullptr; node = node->GetPrevious()) {
+        auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
         if (dialog != nullptr && dialog->IsModal()) {
             dialog->EndModal(wxID_CANCEL);
+            return;
         }
     }
 }
@@ -116,6 +128,9 @@ bool CLumetraApp::OnInit() {
 }
 
 void CLumetraApp::EndPolitely() {
+    // Nobody is left to answer a box: what the end has to tell (a save that failed) goes to
+    // standard error, and a question counts as not answered.
+    PromptInstall(&PromptUnattended());
     if (m_ending) {
         // The close may be about to show a box, or showing one, and waits for an answer a
         // session that is going away never gives.
@@ -131,9 +146,19 @@ void CLumetraApp::EndPolitely() {
     m_endWatch = g_timeout_add(kEndCheckMs, CloseOutsideModalLoops, this);
 }
 
+bool CLumetraApp::MayCloseNow() const {
+    if (InsideModalLoop() || GtkDialogShown()) {
+        return false;
+    }
+    // Any loop nested in a handler (GTK's own print dialog and the job after it, a pop-up
+    // menu, a drag) has the window on its stack: the close waits until it has returned. A
+    // listing or scan is the exception: its busy bracket holds a close back and stops it.
+    return g_main_depth() <= 1 || (m_frame != nullptr && m_frame->IsBusy());
+}
+
 int CLumetraApp::CloseOutsideModalLoops(void* data) {
     auto* app = static_cast<CLumetraApp*>(data);
-    if (InsideModalLoop()) {
+    if (!app->MayCloseNow()) {
         // A handler may show another dialog after the one cancelled.
         CancelModalDialogs();
         return G_SOURCE_CONTINUE;

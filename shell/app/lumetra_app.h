@@ -31,14 +31,17 @@ public:
     void OnRequestsReadable();
     CMainFrame* Frame() const { return m_frame; }
     // Ended by the session or by kill: the window closes the normal way, so that its
-    // placement and options are saved; open modal dialogs are cancelled first. Asked again
-    // while that end is under way, the program no longer waits for anybody: every modal
-    // dialog, those the close itself shows included, is cancelled until it has ended.
+    // placement and options are saved and cut files go back; open modal dialogs, GTK's own
+    // included, are cancelled first, and the close waits until their loops have returned.
+    // From then on what the program tells goes to standard error, no box waits for an
+    // answer. Asked again while that end is under way, every modal dialog is cancelled
+    // until it has ended.
     void EndPolitely();
 
 private:
     // The window may go only once every modal loop has returned: a modal dialog lives on
     // the stack of the handler that shows it.
+    bool MayCloseNow() const;
     static int CloseOutsideModalLoops(void* data);    // a GSourceFunc
     static int CancelDialogsWhileEnding(void* data);  // a GSourceFunc
     void WatchRequests();

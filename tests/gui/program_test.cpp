@@ -2,7 +2,10 @@
 // and runtime folder, and checks what a person would see: the window, a second start, the
 // automation switch, and the window's placement across a restart.
 #include "platform/ini.h"
+#include "shell/frame/window_settings.h"
+#include "tests/support/print_queue.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tiff_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -62,12 +66,13 @@ protected:
         env.push_back("XDG_RUNTIME_DIR=" + runtime);
         // The GTK stack's own allocations at exit are not ours to report here.
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         return env;
     }
 
     // errPath: where the program's standard error goes (empty: this process's).
     static pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                       bool searchPath, const std::string& errPath = "") {
+                       bool searchPath, const std::string& errPath = "", const std::string& dir = "") {
         std::vector<char*> argv;
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -84,6 +89,9 @@ protected:
             posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                              0600);
         }
+        if (!dir.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        }
         pid_t pid = -1;
         const int rc = searchPath ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data())
                                   : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -94,7 +102,7 @@ protected:
     pid_t Start(const std::vector<std::string>& extra = {}, const std::string& errPath = "") {
         std::vector<std::string> args = {FOLVIO_EXE};
         args.insert(args.end(), extra.begin(), extra.end());
-        const pid_t pid = Spawn(args, Environment(), false, errPath);
+        const pid_t pid = Spawn(args, Environment(), false, errPath, startDir);
         started.push_back(pid);
         return pid;
     }
@@ -169,30 +177,221 @@ protected:
     }
 
     // Waits for the program's message box (its caption is the program's name, the main
-    // window's is longer) and answers it with Enter, as a person would. False when none came.
-    static bool AnswerMessageBox(pid_t pid) {
+    // window's is longer) and answers it with Enter, as a person would. An Enter that the box
+    // missed while it was coming up (a loaded machine) is pressed again on the same box, never
+    // on another one. False when none came or it stayed.
+    bool AnswerMessageBox(pid_t pid) {
+        if (!WaitForMessageBox(pid)) {
+            return false;
+        }
+        const std::string boxes = program.File("boxes");
+        const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                   " --name '^Folvio$' > " + boxes + " 2>/dev/null";
+        Tool({"sh", "-c", search});
+        const std::string found = ReadFileBytes(boxes);
+        const std::string id = found.substr(0, found.find('\n'));
+        if (id.empty()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (Tool({"xdotool", "windowfocus", "--sync", id, "key", "--clearmodifiers", "Return"}) != 0) {
+                return attempt > 0;  // gone under the second key
+            }
+            for (int i = 0; i < 30; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                Tool({"sh", "-c", search});
+                if (ReadFileBytes(boxes).find(id + "\n") == std::string::npos) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Waits for the program's message box (its caption is the program's name). False when
+    // none came.
+    static bool WaitForMessageBox(pid_t pid, int timeoutMs = kSlowStartMs) {
         const std::string box =
-            "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Folvio$'";
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+            "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Folvio$' >/dev/null";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
-            if (Tool({"sh", "-c", box + " >/dev/null"}, 5000) == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return Tool({"sh", "-c", box + " windowfocus --sync %1 key --clearmodifiers Return"}) == 0;
+            if (Tool({"sh", "-c", box}, 5000) == 0) {
+                return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
     }
 
-    // Starts the program, closes it politely and answers the one message that the close
-    // shows: the settings could not be saved. The program must then end at once.
+    // Keys to the program's main window, given the keyboard first, as a person types them.
+    static bool KeysToWindow(pid_t pid, const std::vector<std::string>& keys) {
+        const std::string window =
+            "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle + "'";
+        if (Tool({"sh", "-c", window + " windowfocus --sync %1"}) != 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return PressKeys(keys);
+    }
+
+    // Keys to whatever window has the keyboard, each given the time a person leaves.
+    static bool PressKeys(const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
+            if (Tool({"xdotool", "key", "--clearmodifiers", key}) != 0) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        return true;
+    }
+
+    // Closes the window as a person does, "ｱﾌﾟﾘｹｰｼｮﾝの終了" from the File menu by its keys,
+    // where the close has something to tell: true once its box is up. Keys that came before
+    // the menu bar had joined the window are pressed again (a second close only waits for
+    // the first).
+    static bool CloseAsAPersonUntilTold(pid_t pid) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!KeysToWindow(pid, {"alt+f", "x"})) {
+                return false;
+            }
+            if (WaitForMessageBox(pid, kSlowStartMs / 3)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Starts the program, closes it as a person does and answers the one message that the
+    // close shows: the settings could not be saved. The program must then end at once.
     void StartAndCloseTellingOnce() {
         const pid_t pid = Start();
         ASSERT_TRUE(WaitForWindow(pid));
-        kill(pid, SIGTERM);
-        EXPECT_TRUE(AnswerMessageBox(pid)) << "the user is told at close";
+        ASSERT_TRUE(CloseAsAPersonUntilTold(pid)) << "the user is told at close";
+        EXPECT_TRUE(AnswerMessageBox(pid));
         EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "and told once: no second message holds the program";
     }
+
+    // The search for the program's main window, for xdotool commands that follow.
+    static std::string MainWindow(pid_t pid) {
+        return "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle + "'";
+    }
+
+    // The program's windows on the screen, one "id name" a line.
+    std::string WindowNames(pid_t pid) {
+        const std::string list = program.File("names");
+        Tool({"sh", "-c",
+              "for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                  " 2>/dev/null); do echo \"$w $(xdotool getwindowname $w)\"; done > " + list});
+        return ReadFileBytes(list);
+    }
+
+    // The ids of the program's dialogs on the screen: its windows but the main window and its
+    // message boxes (named as the program).
+    std::vector<std::string> Dialogs(pid_t pid) {
+        std::vector<std::string> ids;
+        const std::string names = WindowNames(pid);
+        size_t at = 0;
+        while (at < names.size()) {
+            size_t eol = names.find('\n', at);
+            if (eol == std::string::npos) {
+                eol = names.size();
+            }
+            const std::string line = names.substr(at, eol - at);
+            at = eol + 1;
+            const size_t blank = line.find(' ');
+            const std::string name = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+            if (name != kTitle && name != "Folvio") {
+                ids.push_back(line.substr(0, blank));
+            }
+        }
+        return ids;
+    }
+
+    // The program's one dialog on the screen ("0" when there is none).
+    std::string OnlyDialog(pid_t pid) {
+        const std::vector<std::string> ids = Dialogs(pid);
+        return ids.size() == 1 ? ids.front() : std::string("0");
+    }
+
+    // Waits until a window of the program besides the main window is on the screen: a pop-up
+    // menu bears the program's name.
+    bool WaitForPopup(pid_t pid) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string names = WindowNames(pid);
+            if (std::count(names.begin(), names.end(), '\n') >= 2) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+    // Waits until at least count dialogs of the program are on the screen.
+    bool WaitForDialogs(pid_t pid, size_t count) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Dialogs(pid).size() >= count) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+    // Moves the main window as a person drags it, again while the program still places it
+    // where its settings say (it does so once shown, later on a loaded machine); true once it
+    // stays there.
+    bool MoveWindowTo(pid_t pid, int left, int top) {
+        const std::string geometry = program.File("geometry");
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (Tool({"sh", "-c",
+                      MainWindow(pid) + " windowmove %1 " + std::to_string(left) + " " +
+                          std::to_string(top)}) != 0) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            Tool({"sh", "-c", MainWindow(pid) + " getwindowgeometry --shell %1 > " + geometry});
+            const std::string text = ReadFileBytes(geometry);
+            const size_t at = text.find("X=");
+            // The reported place is the client area's, inside the window manager's frame.
+            if (at != std::string::npos && std::abs(std::atoi(text.c_str() + at + 2) - left) <= 10) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Types the folder into the address bar (clicked first) and presses Enter, as a person
+    // does; then gives the listing its time.
+    bool TypeFolder(pid_t pid, const std::string& folder) {
+        const std::string window = MainWindow(pid);
+        if (Tool({"sh", "-c", window + " windowactivate --sync %1 mousemove --window %1 400 85 click 1"}) !=
+            0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!PressKeys({"ctrl+a"}) || Tool({"xdotool", "type", "--delay", "5", folder}) != 0 ||
+            !PressKeys({"Return"})) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        return true;
+    }
+
+    // Clicks the file list's first row.
+    bool ClickFirstRow(pid_t pid) {
+        const std::string window = MainWindow(pid);
+        const bool clicked =
+            Tool({"sh", "-c",
+                  window + " mousemove --window %1 " + kFirstRowX + " " + kFirstRowY + " click 1"}) == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return clicked;
+    }
+    // Inside the file list's first row of a window of the default layout.
+    static constexpr const char* kFirstRowX = "400";
+    static constexpr const char* kFirstRowY = "160";
 
     TempDir program{"folvio-prog-"};
     std::string runtime;
@@ -200,6 +399,8 @@ protected:
     std::string ini;
     std::string folvioHome;  // the program's folder
     std::vector<pid_t> started;
+    std::vector<std::string> extraEnv;  // for the next start
+    std::string startDir;               // the program's working folder (empty: this one's)
 };
 
 TEST_F(ProgramTest, AutomationSwitchEndsAtOnceAndFreesTheLock) {
@@ -422,28 +623,53 @@ TEST_F(ProgramTest, SettingsFileThatMayNotBeWrittenSurvivesAStartAndAClose) {
     }
 }
 
-// A logout while the close is telling that the settings could not be saved: the second
-// SIGTERM starts no second close; it takes the box away and the first close ends the program.
+// A logout while the close a person asked for is telling that the settings could not be
+// saved: SIGTERM starts no second close; it takes the box away and the first close ends the
+// program. A second SIGTERM on the heels of the first, while that end is under way, changes
+// nothing.
 TEST_F(ProgramTest, SecondTermWhileTheCloseTellsItsFailureEndsTheProgramCleanly) {
-    program.Write("Folvio.ini", "[WINDOW]\nnLeft=150\n");
-    ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
-    const pid_t pid = Start();
-    ASSERT_TRUE(WaitForWindow(pid));
-    kill(pid, SIGTERM);
-    // The box is the program's second window on the screen.
-    const std::string windows =
-        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " > " + program.File("windows");
-    bool shown = false;
-    for (int i = 0; i < 100 && !shown; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Tool({"sh", "-c", windows});
-        const std::string list = ReadFileBytes(program.File("windows"));
-        shown = std::count(list.begin(), list.end(), '\n') >= 2;
+    for (const int signals : {1, 2}) {
+        SCOPED_TRACE(signals);
+        program.Write("Folvio.ini", "[WINDOW]\nnLeft=150\n");
+        ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+        const std::string errors = program.File("stderr.txt");
+        const pid_t pid = Start({}, errors);
+        ASSERT_TRUE(WaitForWindow(pid));
+        ASSERT_TRUE(CloseAsAPersonUntilTold(pid)) << "the close tells its failure";
+        for (int i = 0; i < signals; ++i) {
+            kill(pid, SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "ended by itself, not by a signal or a crash\n"
+                                                  << ReadFileBytes(errors);
+        ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+        EXPECT_EQ(ReadFileBytes(ini), "[WINDOW]\nnLeft=150\n");
     }
-    ASSERT_TRUE(shown) << "the close tells its failure";
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "ended by itself, not by a signal or a crash";
-    ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+}
+
+// The session ends while the settings cannot be saved (the settings file's name is taken by
+// a folder): nobody is there to answer a box, so the program tells the failure on standard
+// error and ends by itself, at one SIGTERM or two.
+TEST_F(ProgramTest, TermWhenTheSettingsCannotBeSavedTellsItOnStandardErrorAndEnds) {
+    for (const int signals : {1, 2}) {
+        SCOPED_TRACE(signals);
+        std::filesystem::remove_all(ini);
+        ASSERT_TRUE(std::filesystem::create_directory(ini));
+        const std::string errors = program.File("stderr.txt");
+        const pid_t pid = Start({}, errors);
+        ASSERT_TRUE(WaitForWindow(pid));
+        for (int i = 0; i < signals; ++i) {
+            kill(pid, SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        // A box would wait for an answer that never comes.
+        EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "ended by itself, no box waiting";
+        const std::string text = ReadFileBytes(errors);
+        EXPECT_NE(text.find(std::string(kMsgSaveFailed) + "\n" + ini + ": "), std::string::npos)
+            << "the failure and the file: " << text;
+        EXPECT_EQ(text.find("AddressSanitizer"), std::string::npos) << text;
+        EXPECT_TRUE(std::filesystem::is_directory(ini));
+    }
 }
 
 TEST_F(ProgramTest, ProgramFolderWhereNothingCanBeSavedIsToldAtClose) {
@@ -495,6 +721,99 @@ TEST_F(ProgramTest, EndedWhileADialogIsOpenTheDialogIsCancelledAndTheWindowClose
     EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
     IniForget(ini);
     EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 0) << "the window saved its placement as it closed";
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// GTK runs its own dialogs in a loop of its own, under the handler that opened them, and a
+// dialog opened from a dialog runs its loop above the first one's: the session's end must take
+// each one away, the innermost first, and close the window only once every loop has returned,
+// not destroy the window under one. Each dialog is opened as a person opens it, after the
+// window was moved and a file cut; the program must end by itself as a close by a person
+// ends it: its placement saved, the cut file back in its folder.
+TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAndSavesItsSettings) {
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager to give the window the keys";
+    }
+    const std::string folder = program.MakeFolder("scans");
+    // The file chooser starts in the working folder and proposes the list's file name there.
+    startDir = folvioHome;
+    const std::string csv = program.File("fllist_scans.csv");
+    // Steps once the first dialog is up: keys to it, and "click X Y" clicks that dialog there.
+    struct Case {
+        bool needsPrinter;
+        std::vector<std::string> keys;  // to the main window, a file of the list chosen
+        std::vector<std::string> then;
+        size_t dialogs;  // on the screen before the end; 0: a pop-up menu instead
+        const char* why;
+    };
+    const Case cases[] = {
+        {true, {"alt+f", "Down", "Return"}, {}, 1, "GTK's print dialog of 選択ﾌｧｲﾙ印刷"},
+        {false, {"alt+f", "m"}, {}, 1, "the file chooser of ﾌｧｲﾙﾘｽﾄを保存"},
+        {false, {"alt+f", "m"}, {"Return"}, 2, "the chooser asking whether to replace the proposed file"},
+        {false, {"ctrl+o"}, {}, 1, "the file chooser of Ctrl+O"},
+        {false, {"alt+t", "t"}, {"shift+Tab", "space"}, 2, "the colour chooser over 縮小設定"},
+        {true, {"alt+f", "l"}, {"click 72 167"}, 2, "ﾌﾟﾘﾝﾀの設定 over 印刷ﾚｲｱｳﾄ, both wx's own"},
+        {false, {"shift+F10"}, {}, 0, "the file list's pop-up menu, which wx waits for in a loop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.needsPrinter) {
+            std::string why;
+            if (!TestQueueReady(&why)) {
+                EXPECT_FALSE(TestQueueRequired()) << why;
+                continue;
+            }
+            // The default printer, as a desktop has one.
+            extraEnv = {std::string("PRINTER=") + kTestQueue};
+        }
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", {PaperPage(210, 297)}));
+        ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", {PaperPage(210, 297)}));
+        program.Write("fllist_scans.csv", "old\n");
+        program.Write("Folvio.ini", "[WINDOW]\nnLeft=100\nnTop=80\nnRight=1000\nnBottom=780\n");
+        const std::string errors = program.File("stderr.txt");
+        const pid_t pid = Start({}, errors);
+        extraEnv.clear();
+        ASSERT_TRUE(WaitForWindow(pid));
+        ASSERT_TRUE(MoveWindowTo(pid, 160, 120));
+        ASSERT_TRUE(TypeFolder(pid, folder));
+        ASSERT_TRUE(ClickFirstRow(pid));
+        ASSERT_TRUE(KeysToWindow(pid, {"ctrl+x"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_FALSE(std::filesystem::exists(folder + "/a.tif")) << "cut";
+        ASSERT_TRUE(ClickFirstRow(pid));
+        ASSERT_TRUE(KeysToWindow(pid, c.keys));
+        if (c.dialogs == 0) {
+            ASSERT_TRUE(WaitForPopup(pid)) << WindowNames(pid);
+        } else {
+            ASSERT_TRUE(WaitForDialogs(pid, 1)) << WindowNames(pid);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (const std::string& step : c.then) {
+            if (step.rfind("click ", 0) == 0) {
+                ASSERT_EQ(Tool({"sh", "-c",
+                                "xdotool mousemove --window " + OnlyDialog(pid) + " " + step.substr(6) +
+                                    " click 1"}),
+                          0);
+            } else {
+                ASSERT_TRUE(PressKeys({step}));
+            }
+        }
+        ASSERT_TRUE(WaitForDialogs(pid, c.dialogs)) << WindowNames(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+        EXPECT_EQ(Stop(pid), 0) << ReadFileBytes(errors);
+        const std::string text = ReadFileBytes(errors);
+        EXPECT_EQ(text.find("AddressSanitizer"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Gtk-"), std::string::npos) << text;
+        IniForget(ini);
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, ini), 160) << "the place the window was moved to is saved";
+        EXPECT_TRUE(std::filesystem::exists(folder + "/a.tif")) << "the cut file is back in its folder";
+        EXPECT_EQ(ReadFileBytes(csv), "old\n") << "the end replaced nothing";
+    }
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }

@@ -35,6 +35,37 @@ TEST(PromptDefaultAnswer, FollowsButtonsAndDefaultButton) {
     EXPECT_EQ(kAnswerNo, 7);
 }
 
+// A box nobody answers (the session ends) must never come back as a yes: a question after a
+// cancelled dialog would otherwise go ahead with whatever its default button does.
+TEST(PromptUnattended, WritesToStandardErrorAndAnswersAsAClosedBox) {
+    struct Case {
+        unsigned flags;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kPromptOk | kPromptIconStop, kAnswerOk, "OK alone"},
+        {kPromptOkCancel, kAnswerCancel, "OK is the default, Cancel is the way out"},
+        {kPromptYesNo | kPromptIconQuestion, kAnswerNo, "Yes is the default, but no answer is no"},
+        {kPromptYesNo | kPromptDefault2, kAnswerNo, "No as default"},
+        {kPromptYesNoCancel, kAnswerCancel, "three buttons: Cancel"},
+        {kPromptYesNoCancel | kPromptDefault1 | kPromptIconExclamation, kAnswerCancel,
+         "icon bits are no buttons"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PromptDismissedAnswer(c.flags), c.expected);
+        testing::internal::CaptureStderr();
+        const int answer = PromptUnattended().Show("\xE4\xBF\x9D\xE5\xAD\x98 /x/Folvio.ini", "", c.flags);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(err, "\xE4\xBF\x9D\xE5\xAD\x98 /x/Folvio.ini\n") << "the whole text, on a line";
+    }
+    testing::internal::CaptureStderr();
+    PromptUnattended().Show("text", "Folvio", kPromptOk);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Folvio: text\n");
+}
+
 TEST(PromptRecorder, RecordsAnswersAndRestores) {
     IPrompt* before = &PromptGet();
     {
