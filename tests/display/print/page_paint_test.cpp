@@ -130,8 +130,15 @@ std::vector<std::string> ImageFilters(const std::string& pdf) {
     return filters;
 }
 
-// Upper half red, lower half blue; a grey page dark above, light below.
-TiffPage RedOverBlue(uint16_t photometric, uint32_t rowsPerStrip, int tablesMode = -1) {
+enum class Writer {
+    kLibtiff,           // libtiff, tables shared (JPEGTables)
+    kLibtiffOwnTables,  // libtiff, the tables in every strip
+    kOneByOne,          // libjpeg a strip, any height, each with its own tables
+    kOneByOneRgb,       // the same RGB-coded, with ids a decoder takes for YCbCr unless told
+};
+
+// A 64 x 48 JPEG page: upper half red, lower half blue; a grey page dark above, light below.
+bool WriteRedOverBlue(const std::string& path, uint16_t photometric, uint32_t rowsPerStrip, Writer w) {
     TiffPage p;
     p.width = 64;
     p.height = 48;
@@ -140,7 +147,7 @@ TiffPage RedOverBlue(uint16_t photometric, uint32_t rowsPerStrip, int tablesMode
     p.photometric = photometric;
     p.compression = COMPRESSION_JPEG;
     p.rowsPerStrip = rowsPerStrip;
-    p.jpegTablesMode = tablesMode;
+    p.jpegTablesMode = w == Writer::kLibtiffOwnTables ? 0 : -1;
     p.pixels.resize(size_t(p.width) * p.height * p.samples);
     for (uint32_t y = 0; y < p.height; ++y)
         for (uint32_t x = 0; x < p.width; ++x) {
@@ -154,7 +161,14 @@ TiffPage RedOverBlue(uint16_t photometric, uint32_t rowsPerStrip, int tablesMode
                 px[2] = upper ? 30 : 210;
             }
         }
-    return p;
+    if (w == Writer::kLibtiff || w == Writer::kLibtiffOwnTables) return imaging_test::WriteTiff(path, {p});
+    imaging_test::JpegImage image;
+    image.width = int(p.width);
+    image.height = int(p.height);
+    image.components = p.samples;
+    image.rgbCoded = w == Writer::kOneByOneRgb;
+    image.pixels = p.pixels;
+    return imaging_test::WriteJpegStripsTiff(path, image, photometric, rowsPerStrip);
 }
 
 // Every layout of JPEG page goes as JPEG: its own data where it is not turned (one stream, or
@@ -163,31 +177,38 @@ TiffPage RedOverBlue(uint16_t photometric, uint32_t rowsPerStrip, int tablesMode
 // data included), with no seam between strips.
 TEST(PrnCairoPaintPage, EveryJpegLayoutGoesAsJpegInItsColours) {
     struct Case {
-        TiffPage page;
+        uint16_t photometric;
+        uint32_t rowsPerStrip;
+        Writer writer;
         int rotation;
         int width, height;  // the place, at (20, 10) on a sheet of 200 x 100 points
         int images;         // images on the sheet: the page's parts
         const char* why;
     };
     const Case cases[] = {
-        {RedOverBlue(PHOTOMETRIC_RGB, 128), 0, 96, 72, 1, "RGB-coded in one strip, shared tables"},
-        {RedOverBlue(PHOTOMETRIC_RGB, 16), 0, 96, 72, 1, "RGB-coded in strips of whole MCU rows: joined"},
-        {RedOverBlue(PHOTOMETRIC_RGB, 12), 0, 96, 72, 4, "RGB-coded in 12-row strips: a stream a strip"},
-        {RedOverBlue(PHOTOMETRIC_RGB, 16, 0), 0, 96, 72, 1, "RGB-coded, tables in every strip"},
-        {RedOverBlue(PHOTOMETRIC_YCBCR, 48), 0, 96, 72, 1, "YCbCr in one strip"},
-        {RedOverBlue(PHOTOMETRIC_YCBCR, 8), 0, 96, 72, 6, "YCbCr 2 x 2 in 8-row strips: half MCU rows"},
-        {RedOverBlue(PHOTOMETRIC_YCBCR, 20, 0), 0, 96, 72, 3, "YCbCr in 20-row strips with their tables"},
-        {RedOverBlue(PHOTOMETRIC_MINISBLACK, 12), 0, 96, 72, 4, "grey in 12-row strips"},
-        {RedOverBlue(PHOTOMETRIC_MINISBLACK, 48), 0, 96, 72, 1, "grey in one strip"},
-        {RedOverBlue(PHOTOMETRIC_YCBCR, 8), 0, 32, 24, 6, "reduced: still its own data"},
-        {RedOverBlue(PHOTOMETRIC_RGB, 12), 180, 96, 72, 1, "RGB-coded turned: coded anew, blue above"},
-        {RedOverBlue(PHOTOMETRIC_MINISBLACK, 16), 180, 96, 72, 1, "grey turned: coded anew"},
+        {PHOTOMETRIC_RGB, 128, Writer::kLibtiff, 0, 96, 72, 1, "RGB-coded in one strip, shared tables"},
+        {PHOTOMETRIC_RGB, 16, Writer::kLibtiff, 0, 96, 72, 1,
+         "RGB-coded in strips of whole MCU rows: joined"},
+        {PHOTOMETRIC_RGB, 12, Writer::kOneByOneRgb, 0, 96, 72, 4,
+         "RGB-coded in 12-row strips: a stream a strip"},
+        {PHOTOMETRIC_RGB, 16, Writer::kLibtiffOwnTables, 0, 96, 72, 3,
+         "RGB-coded, tables of its own in every strip (Huffman codes fitted to it): a stream a strip"},
+        {PHOTOMETRIC_YCBCR, 48, Writer::kLibtiff, 0, 96, 72, 1, "YCbCr in one strip"},
+        {PHOTOMETRIC_YCBCR, 8, Writer::kOneByOne, 0, 96, 72, 6, "YCbCr 2 x 2 in 8-row strips: half MCU rows"},
+        {PHOTOMETRIC_YCBCR, 16, Writer::kLibtiffOwnTables, 0, 96, 72, 3,
+         "YCbCr, tables of its own in every strip"},
+        {PHOTOMETRIC_MINISBLACK, 12, Writer::kOneByOne, 0, 96, 72, 4, "grey in 12-row strips"},
+        {PHOTOMETRIC_MINISBLACK, 48, Writer::kLibtiff, 0, 96, 72, 1, "grey in one strip"},
+        {PHOTOMETRIC_YCBCR, 8, Writer::kOneByOne, 0, 32, 24, 6, "reduced: still its own data"},
+        {PHOTOMETRIC_RGB, 12, Writer::kOneByOneRgb, 180, 96, 72, 1,
+         "RGB-coded turned: coded anew, blue above"},
+        {PHOTOMETRIC_MINISBLACK, 16, Writer::kLibtiff, 180, 96, 72, 1, "grey turned: coded anew"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         TempDir dir;
         const std::string path = dir.File("page.tif");
-        ASSERT_TRUE(imaging_test::WriteTiff(path, {c.page}));
+        ASSERT_TRUE(WriteRedOverBlue(path, c.photometric, c.rowsPerStrip, c.writer));
         CPageImager engine;
         CItemList list;
         ASSERT_EQ(engine.ListImagePages(path.c_str(), &list), 0);
@@ -207,8 +228,8 @@ TEST(PrnCairoPaintPage, EveryJpegLayoutGoesAsJpegInItsColours) {
         std::ofstream(file, std::ios::binary) << pdf;
         PdfRgb rgb;
         if (!RenderPdfPageRgb(file, 1, 72, rgb)) GTEST_SKIP() << "pdftoppm is not installed";
-        const bool grey = c.page.samples == 1;
-        const bool redAbove = c.rotation == 0;
+        const bool grey = c.photometric == PHOTOMETRIC_MINISBLACK;
+        const bool redAbove = c.rotation == 0;  // half a turn puts the blue half above
         // Every row of each half, away from the edges and the middle, strip edges included.
         for (int y = 10 + 2; y < 10 + c.height - 2; ++y) {
             const int fromMiddle = y - (10 + c.height / 2);
