@@ -191,30 +191,35 @@ inline std::vector<uint8_t> EncodeJpeg(const JpegImage& s) {
 
 // A JPEG page (compression 7) whose strips of rowsPerStrip rows libjpeg codes one by one, each
 // a whole stream with its own tables and JFIF header (YCbCr 2 x 2 for colour unless rgbCoded),
-// whatever the strip's height: as writers other than libtiff store them. False on failure.
+// whatever the strip's height: as writers other than libtiff store them. `pages` such pages.
+// False on failure.
 inline bool WriteJpegStripsTiff(const std::string& path, const JpegImage& page, uint16_t photometric,
-                                uint32_t rowsPerStrip) {
+                                uint32_t rowsPerStrip, int pages = 1) {
     TIFF* t = OpenQuiet(path, "w");
     if (t == nullptr) return false;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(page.width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(page.height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(page.components));
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     bool ok = true;
-    const size_t rowBytes = size_t(page.width) * page.components;
-    for (uint32_t top = 0, i = 0; top < uint32_t(page.height) && ok; top += rowsPerStrip, ++i) {
-        JpegImage strip = page;
-        strip.height = int(std::min(rowsPerStrip, uint32_t(page.height) - top));
-        strip.pixels.assign(page.pixels.begin() + ptrdiff_t(top * rowBytes),
-                            page.pixels.begin() + ptrdiff_t((top + uint32_t(strip.height)) * rowBytes));
-        std::vector<uint8_t> bytes = EncodeJpeg(strip);
-        ok = !bytes.empty() && TIFFWriteRawStrip(t, i, bytes.data(), tmsize_t(bytes.size())) > 0;
+    JpegImage shape = page;  // the strips' settings, without the page's pixels
+    shape.pixels.clear();
+    for (int n = 0; n < pages && ok; ++n) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(page.width));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(page.height));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(page.components));
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+        const size_t rowBytes = size_t(page.width) * page.components;
+        for (uint32_t top = 0, i = 0; top < uint32_t(page.height) && ok; top += rowsPerStrip, ++i) {
+            JpegImage strip = shape;
+            strip.height = int(std::min(rowsPerStrip, uint32_t(page.height) - top));
+            strip.pixels.assign(page.pixels.begin() + ptrdiff_t(top * rowBytes),
+                                page.pixels.begin() + ptrdiff_t((top + uint32_t(strip.height)) * rowBytes));
+            std::vector<uint8_t> bytes = EncodeJpeg(strip);
+            ok = !bytes.empty() && TIFFWriteRawStrip(t, i, bytes.data(), tmsize_t(bytes.size())) > 0;
+        }
+        ok = ok && TIFFWriteDirectory(t) != 0;
     }
-    ok = ok && TIFFWriteDirectory(t) != 0;
     TIFFClose(t);
     return ok;
 }
