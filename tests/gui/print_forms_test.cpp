@@ -193,10 +193,17 @@ TEST_F(PrintFormsTest, ColourJpegPagesOfEveryLayoutPrintAsJpegInTheirColours) {
         {0, "YCbCr in 8-row strips, half an MCU row each"},
         {180, "RGB-coded, turned: coded anew, blue above"},
     };
-    ASSERT_TRUE(imaging_test::WriteTiff(m_dir.File("colour.tif"),
-                                        {RedOverBlue(PHOTOMETRIC_RGB, 128), RedOverBlue(PHOTOMETRIC_YCBCR, 8),
-                                         RedOverBlue(PHOTOMETRIC_RGB, 128)}));
-    AddPages(m_dir.File("colour.tif"));
+    // libtiff writes strips of whole MCU rows only: the 8-row strips are coded one by one.
+    const TiffPage ycbcr = RedOverBlue(PHOTOMETRIC_YCBCR, 8);
+    imaging_test::JpegImage strips;
+    strips.width = int(kW);
+    strips.height = int(kH);
+    strips.pixels = ycbcr.pixels;
+    ASSERT_TRUE(imaging_test::WriteTiff(m_dir.File("rgb.tif"), {RedOverBlue(PHOTOMETRIC_RGB, 128)}));
+    ASSERT_TRUE(imaging_test::WriteJpegStripsTiff(m_dir.File("ycbcr.tif"), strips, PHOTOMETRIC_YCBCR, 8));
+    AddPages(m_dir.File("rgb.tif"));
+    AddPages(m_dir.File("ycbcr.tif"));
+    AddPages(m_dir.File("rgb.tif"));
     ASSERT_EQ(m_pages.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) m_pages[i].SetRotation(cases[i].rotation);
 
