@@ -7,7 +7,12 @@
 // pages' own JPEG files (the JPEG data the TIFF pages hold), each PDF then printed with
 // `lp -o pdftops-renderer=pdftops`. The time is from the click that confirms the dialog to the
 // written PDF (/dialog:0 prints without the dialog, from the call). Page kinds: 0 G4, 1 JPEG
-// in one strip, 2 JPEG in strips of 64 rows.
+// in one strip, 2 JPEG in strips of 64 rows; and noisy colour scans as common tools write
+// them: 3 photometric RGB (RGB-coded data) in strips of 128 rows with shared tables, as
+// ImageMagick writes them; 4 grey in strips of 64 rows; 5 YCbCr in strips of 8 rows coded
+// one by one (half an MCU row each, a stream a strip); 6 the RGB pages of 3 turned half
+// a turn (coded as JPEG again). The JPEG peer of kinds 3 to 6 is img2pdf of the same page
+// coded the same way in one strip (turned by img2pdf for 6).
 // Counters: x_peer our time over the peer's (the aim: at most 2); peer_s; dialog_s from the
 // print command to the click (the dialog coming up with its printers); handover_s from the call
 // until the job is handed to the spooler; pdf_kb and peer_pdf_kb the two PDFs and x_size ours
@@ -54,7 +59,16 @@ constexpr int kPages = 10;
 constexpr int kMemoryPages = 50;
 constexpr double kMb = 1024.0 * 1024.0;
 
-enum JobKind { kJobG4, kJobJpegOneStrip, kJobJpegStrips, kJobKinds };
+enum JobKind {
+    kJobG4,
+    kJobJpegOneStrip,
+    kJobJpegStrips,
+    kJobJpegRgb128,
+    kJobJpegGrey,
+    kJobJpegYcbcr8,
+    kJobJpegTurned,
+    kJobKinds
+};
 
 bool WxReady() {
     static bool ready = [] {
@@ -67,20 +81,52 @@ bool WxReady() {
     return ready;
 }
 
-TiffPage PageOf(JobKind kind) {
+// A scan's grain: every sample moved by up to 24 either way, the same for every page.
+void AddNoise(TiffPage& page) {
+    uint32_t seed = 12345;
+    for (uint8_t& v : page.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        v = uint8_t(std::clamp(int(v) + int(seed >> 16) % 49 - 24, 0, 255));
+    }
+}
+
+// The page of a kind; oneStrip: the same page in one strip (the peer's JPEG data).
+TiffPage PageOf(JobKind kind, bool oneStrip = false) {
     TiffPage page = MakePage(kind == kJobG4 ? kG4 : kJpegColour);
     page.rowsPerStrip = kind == kJobJpegStrips ? 64 : kHeight;
+    if (kind <= kJobJpegStrips) return page;
+    if (kind == kJobJpegGrey) {
+        TiffPage grey = MakePage(kLzwGrey);
+        grey.compression = COMPRESSION_JPEG;
+        page = grey;
+    } else if (kind != kJobJpegYcbcr8) {
+        page.photometric = PHOTOMETRIC_RGB;
+    }
+    page.rowsPerStrip = oneStrip ? kHeight : kind == kJobJpegGrey ? 64 : kind == kJobJpegYcbcr8 ? 8 : 128;
+    AddNoise(page);
     return page;
+}
+
+bool WritePages(JobKind kind, const std::string& path, int pages) {
+    const TiffPage page = PageOf(kind);
+    if (kind != kJobJpegYcbcr8) return WriteTiff(path, std::vector<TiffPage>(size_t(pages), page));
+    JpegImage image;
+    image.width = int(page.width);
+    image.height = int(page.height);
+    image.components = 3;
+    image.quality = 95;  // as the test pages libtiff codes
+    image.pixels = page.pixels;
+    return WriteJpegStripsTiff(path, image, PHOTOMETRIC_YCBCR, page.rowsPerStrip, pages);
 }
 
 // The file of `pages` pages of that kind; written once.
 const std::string& FileOf(JobKind kind, int pages) {
-    static const char* names[kJobKinds] = {"g4", "jpeg1", "jpeg64"};
+    static const char* names[kJobKinds] = {"g4", "jpeg1", "jpeg64", "rgb128", "grey64", "ycbcr8", "turned"};
     static std::string paths[kJobKinds][2];
     std::string& path = paths[kind][pages == kPages ? 0 : 1];
     if (!path.empty()) return path;
     path = GetPage(kG4).path + "." + names[kind] + "." + std::to_string(pages) + ".tif";
-    if (!WriteTiff(path, std::vector<TiffPage>(size_t(pages), PageOf(kind)))) path.clear();
+    if (!WritePages(kind, path, pages)) path.clear();
     return path;
 }
 
@@ -104,19 +150,21 @@ bool WritePageJpeg(const std::string& tif, const std::string& jpg) {
     return ok && out.good();
 }
 
-// The pages' own JPEG files, for the JPEG peer: the same picture in both JPEG kinds.
-const std::vector<std::string>& PageJpegFiles() {
-    static std::vector<std::string> files;
-    if (!files.empty()) return files;
-    const std::string& tif = FileOf(kJobJpegOneStrip, kPages);
-    for (int i = 0; i < kPages && !tif.empty(); ++i) {
-        files.push_back(tif + ".page" + std::to_string(i + 1) + ".jpg");
-        if (!WritePageJpeg(tif, files.back())) {
-            files.clear();
-            break;
-        }
-    }
-    return files;
+// The pages' own JPEG files, for the JPEG peer: the same picture coded the same way, the one-strip
+// colour page's for kinds 1 and 2.
+const std::vector<std::string>& PageJpegFiles(JobKind kind) {
+    static std::vector<std::string> files[kJobKinds];
+    const JobKind peer = kind <= kJobJpegStrips   ? kJobJpegOneStrip
+                         : kind == kJobJpegTurned ? kJobJpegRgb128
+                                                  : kind;
+    std::vector<std::string>& out = files[peer];
+    if (!out.empty()) return out;
+    const std::string tif = GetPage(kG4).path + "." + std::to_string(int(peer)) + ".one.tif";
+    if (!WriteTiff(tif, {PageOf(peer, true)})) return out;
+    const std::string jpg = tif + ".jpg";
+    if (!WritePageJpeg(tif, jpg)) return out;
+    out.assign(size_t(kPages), jpg);  // ten pages of the same data
+    return out;
 }
 
 bool Run(const std::vector<std::string>& argv) {
@@ -158,7 +206,8 @@ struct JobTimes {
 
 // The file printed as the window prints selected pages: every page on its own sheet with
 // the common layout, after the print dialog; the PDF's size (0 on failure, with *why).
-long PrintOurs(const std::string& path, int pages, bool dialog, JobTimes& times, std::string& why) {
+long PrintOurs(const std::string& path, int pages, bool dialog, int rotation, JobTimes& times,
+               std::string& why) {
     PrnDevMode mode;
     if (PrnGetDevMode(kTestQueue, mode) != 0) {
         why = "the queue has no settings";
@@ -172,6 +221,7 @@ long PrintOurs(const std::string& path, int pages, bool dialog, JobTimes& times,
         auto* rec = reinterpret_cast<PageRecord*>(list.pItem);
         rec->path = path.c_str();
         sheets.emplace_back(*rec);
+        sheets.back().SetRotation(rotation);
     }
     CPagePrintout printout("bench", std::move(sheets), PrintLayoutDefaults("共通"));
     const std::set<std::string> before = PdfFilesNow();
@@ -205,7 +255,8 @@ long PrintPeer(JobKind kind, const std::string& path, const std::string& pdf) {
     std::vector<std::string> argv = {"tiff2pdf", "-o", pdf, path};
     if (kind != kJobG4) {
         argv = {"img2pdf", "-o", pdf};
-        for (const std::string& jpg : PageJpegFiles()) argv.push_back(jpg);
+        if (kind == kJobJpegTurned) argv.push_back("--rotation=180");
+        for (const std::string& jpg : PageJpegFiles(kind)) argv.push_back(jpg);
     }
     if (!Run(argv) || !Run({"lp", "-d", kTestQueue, "-o", "pdftops-renderer=pdftops", pdf})) return 0;
     return WaitForJobPdf(before, kPages);
@@ -230,7 +281,7 @@ void BM_PrintFileToSpooledPdf(benchmark::State& state) {
     const bool dialog = state.range(1) != 0;
     if (!Ready(state)) return;
     const std::string& path = FileOf(kind, kPages);
-    if (path.empty() || (kind != kJobG4 && PageJpegFiles().empty()))
+    if (path.empty() || (kind != kJobG4 && PageJpegFiles(kind).empty()))
         return state.SkipWithError("the files could not be written");
     const TestQueueLock lock;
     const std::string peerPdf = path + ".peer.pdf";
@@ -239,7 +290,7 @@ void BM_PrintFileToSpooledPdf(benchmark::State& state) {
     for (auto _ : state) {
         JobTimes times;
         std::string why;
-        const long bytes = PrintOurs(path, kPages, dialog, times, why);
+        const long bytes = PrintOurs(path, kPages, dialog, kind == kJobJpegTurned ? 180 : 0, times, why);
         if (bytes == 0) return state.SkipWithError(why.c_str());
         const auto t0 = std::chrono::steady_clock::now();
         const long peerSize = PrintPeer(kind, path, peerPdf);
@@ -295,7 +346,7 @@ void BM_PeakMemoryOfFiftyColourPages(benchmark::State& state) {
         if (before < 0) return state.SkipWithError("the resident memory cannot be read here");
         JobTimes times;
         std::string why;
-        if (PrintOurs(path, kMemoryPages, true, times, why) == 0) return state.SkipWithError(why.c_str());
+        if (PrintOurs(path, kMemoryPages, true, 0, times, why) == 0) return state.SkipWithError(why.c_str());
         peakMb = std::max(peakMb, double(StatusKb("VmHWM") - before) * 1024 / kMb);
         state.SetIterationTime(times.waited);
     }
@@ -318,7 +369,9 @@ double Largest(const std::vector<double>& v) {
 // Five runs of one job each: the median and the smallest and largest give the spread.
 BENCHMARK(BM_PrintFileToSpooledPdf)
     ->ArgNames({"page", "dialog"})
-    ->ArgsProduct({{kJobG4, kJobJpegOneStrip, kJobJpegStrips}, {1, 0}})
+    ->ArgsProduct({{kJobG4, kJobJpegOneStrip, kJobJpegStrips, kJobJpegRgb128, kJobJpegGrey, kJobJpegYcbcr8,
+                    kJobJpegTurned},
+                   {1, 0}})
     ->Iterations(1)
     ->Repetitions(5)
     ->ComputeStatistics("min", Smallest)

@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/imaging/tif_load.h"
 
@@ -14,21 +15,24 @@ constexpr tmsize_t kMaxStripBytes = tmsize_t{256} << 20;
 // Nor is a page of more strips than this joined (a page of one-row strips is not a scan).
 constexpr uint32_t kMaxStrips = 65536;
 
-constexpr uint8_t kSof0 = 0xC0, kSof1 = 0xC1, kSof2 = 0xC2, kDht = 0xC4, kSoi = 0xD8, kEoi = 0xD9,
-                  kSos = 0xDA, kDri = 0xDD, kRst0 = 0xD0;
+// Nor is a page split into more streams than this (each is an image of its own on a sheet).
+constexpr size_t kMaxParts = 1024;
 
-// Grey, or YCbCr (which a JPEG decoder turns into RGB by itself), 8 bits, in strips.
-bool PassableLayout(TIFF* tif, uint16_t* samples) {
-    uint16_t compression = 0, bits = 0, planar = PLANARCONFIG_CONTIG, photometric = 0;
+constexpr uint8_t kSof0 = 0xC0, kSof1 = 0xC1, kSof2 = 0xC2, kDht = 0xC4, kSoi = 0xD8, kEoi = 0xD9,
+                  kSos = 0xDA, kDri = 0xDD, kRst0 = 0xD0, kApp0 = 0xE0, kApp14 = 0xEE;
+
+// Grey, YCbCr (which a JPEG decoder turns into RGB by itself) or RGB, 8 bits, in strips.
+bool PassableLayout(TIFF* tif, uint16_t* samples, uint16_t* photometric) {
+    uint16_t compression = 0, bits = 0, planar = PLANARCONFIG_CONTIG;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, photometric)) return false;
     if (compression != COMPRESSION_JPEG || bits != 8 || planar != PLANARCONFIG_CONTIG) return false;
     if (TIFFIsTiled(tif) || TIFFNumberOfStrips(tif) < 1 || TIFFNumberOfStrips(tif) > kMaxStrips) return false;
-    return (*samples == 1 && photometric == PHOTOMETRIC_MINISBLACK) ||
-           (*samples == 3 && photometric == PHOTOMETRIC_YCBCR);
+    return (*samples == 1 && *photometric == PHOTOMETRIC_MINISBLACK) ||
+           (*samples == 3 && (*photometric == PHOTOMETRIC_YCBCR || *photometric == PHOTOMETRIC_RGB));
 }
 
 bool StartsWithSoi(const uint8_t* p, size_t n) {
@@ -160,6 +164,121 @@ bool TablesRestart(const uint8_t* p, size_t n) {
     return false;
 }
 
+bool IsSegment(const uint8_t* segment, size_t length, uint8_t marker, const char* name, size_t nameBytes) {
+    return segment[1] == marker && length >= 2 + nameBytes && std::memcmp(segment + 4, name, nameBytes) == 0;
+}
+
+// The stream with Adobe's marker right after SOI telling its colour coding (transform 1: YCbCr,
+// 0: RGB, coded as it is), and without any JFIF or Adobe marker of the writer's: a decoder
+// (a PDF reader's among them) takes three components for YCbCr unless told, and libtiff
+// reads the data by the page's photometric alone. False for a stream whose segments before
+// the scan cannot be walked.
+bool MarkColour(std::vector<uint8_t>* stream, uint8_t transform) {
+    const std::vector<uint8_t>& in = *stream;
+    if (!StartsWithSoi(in.data(), in.size())) return false;
+    std::vector<uint8_t> out = {0xFF, kSoi, 0xFF, kApp14, 0, 14, 'A', 'd', 'o',
+                                'b',  'e',  0,    100,    0, 0,  0,   0,   transform};
+    out.reserve(in.size() + out.size());
+    size_t at = 2;
+    while (at + 4 <= in.size()) {
+        if (in[at] != 0xFF) return false;
+        if (in[at + 1] == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (in[at + 1] == kSos) {
+            out.insert(out.end(), in.begin() + ptrdiff_t(at), in.end());
+            stream->swap(out);
+            return true;
+        }
+        const size_t length = size_t(in[at + 2]) << 8 | in[at + 3];
+        if (length < 2 || at + 2 + length > in.size()) return false;
+        if (!IsSegment(in.data() + at, length, kApp0, "JFIF", 5) &&
+            !IsSegment(in.data() + at, length, kApp14, "Adobe", 5))
+            out.insert(out.end(), in.begin() + ptrdiff_t(at), in.begin() + ptrdiff_t(at + 2 + length));
+        at += 2 + length;
+    }
+    return false;
+}
+
+// A stream of the page's width, that many rows and the page's samples.
+bool FrameFits(const std::vector<uint8_t>& stream, uint32_t width, uint32_t rows, uint16_t samples,
+               JpegFrame* frame) {
+    return JpegReadFrame(stream.data(), stream.size(), frame) && frame->width == int(width) &&
+           frame->height == int(rows) && frame->components == samples;
+}
+
+// The page's JPEG data as one stream, or with split as one stream a strip where the strips
+// do not join. 0 or -1 (page->parts empty).
+int ReadPage(const char* path, int pageIndex, bool split, JpegPage* page) {
+    page->parts.clear();
+    page->frame = JpegFrame{};
+    if (path == nullptr || pageIndex < 0) return -1;
+    TIFF* tif = TifOpenQuiet(path, kMaxStripBytes);
+    if (tif == nullptr) return -1;
+    uint16_t samples = 0, photometric = 0;
+    uint32_t width = 0, height = 0, rowsPerStrip = 0;
+    std::vector<std::vector<uint8_t>> strips;
+    std::vector<uint8_t> head;  // the tables' stream without its EOI, or a lone SOI
+    bool restartsInTables = false;
+    const bool ok = TIFFSetDirectory(tif, tdir_t(pageIndex)) && PassableLayout(tif, &samples, &photometric) &&
+                    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) &&
+                    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) &&
+                    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) &&
+                    TifReadRawStrips(tif, 5, kMaxStripBytes, &strips);
+    if (ok) {
+        uint32_t tableBytes = 0;
+        const uint8_t* tables = nullptr;
+        // Tables stored apart (libtiff's way) are a stream of their own: SOI, tables, EOI.
+        if (TIFFGetField(tif, TIFFTAG_JPEGTABLES, &tableBytes, &tables) != 0 && tables != nullptr &&
+            tableBytes >= 4 && StartsWithSoi(tables, tableBytes)) {
+            head.assign(tables, tables + tableBytes - 2);
+            restartsInTables = TablesRestart(tables, tableBytes);
+        } else {
+            head.assign({0xFF, kSoi});
+        }
+    }
+    TIFFClose(tif);
+    if (!ok || width < 1 || height < 1) return -1;
+    std::vector<uint8_t> joined = head;
+    const std::vector<uint8_t>& strip = strips[0];
+    if (strips.size() == 1 && StartsWithSoi(strip.data(), strip.size())) {
+        // The strip's own SOI goes where the tables' stream began.
+        joined.insert(joined.end(), strip.begin() + 2, strip.end());
+    } else if (strips.size() == 1 || rowsPerStrip < 1 || rowsPerStrip >= height || restartsInTables ||
+               !JoinStrips(strips, width, height, rowsPerStrip, &joined)) {
+        joined.clear();
+    }
+    if (!joined.empty() && FrameFits(joined, width, height, samples, &page->frame)) {
+        page->parts.push_back(JpegPart{std::move(joined), 0, int(height)});
+    } else if (split && strips.size() > 1 && strips.size() <= kMaxParts && rowsPerStrip >= 1 &&
+               uint64_t(rowsPerStrip) * (strips.size() - 1) < height &&
+               uint64_t(rowsPerStrip) * strips.size() >= height) {
+        // Each strip is a JPEG stream of its rows; with the shared tables in front it decodes
+        // alone, and its image goes where its rows are.
+        JpegFrame frame;
+        for (size_t i = 0; i < strips.size(); ++i) {
+            const uint32_t top = uint32_t(i) * rowsPerStrip;
+            const uint32_t rows = std::min(rowsPerStrip, height - top);
+            if (!StartsWithSoi(strips[i].data(), strips[i].size())) break;
+            JpegPart part{head, int(top), int(rows)};
+            part.data.insert(part.data.end(), strips[i].begin() + 2, strips[i].end());
+            if (!FrameFits(part.data, width, rows, samples, &frame)) break;
+            page->parts.push_back(std::move(part));
+        }
+        if (page->parts.size() != strips.size()) page->parts.clear();
+        page->frame = JpegFrame{int(width), int(height), int(samples)};
+    }
+    if (samples == 3)
+        for (JpegPart& part : page->parts)
+            if (!MarkColour(&part.data, photometric == PHOTOMETRIC_YCBCR ? 1 : 0)) page->parts.clear();
+    if (page->parts.empty()) {
+        page->frame = JpegFrame{};
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool JpegReadFrame(const uint8_t* data, size_t size, JpegFrame* frame) {
@@ -189,44 +308,16 @@ bool JpegReadFrame(const uint8_t* data, size_t size, JpegFrame* frame) {
 }
 
 int JpegPageStream(const char* path, int pageIndex, std::vector<uint8_t>* out, JpegFrame* frame) {
-    if (path == nullptr || out == nullptr || frame == nullptr || pageIndex < 0) return -1;
+    if (out == nullptr || frame == nullptr) return -1;
     out->clear();
-    TIFF* tif = TifOpenQuiet(path, kMaxStripBytes);
-    if (tif == nullptr) return -1;
-    int rc = -1;
-    uint16_t samples = 0;
-    uint32_t width = 0, height = 0, rowsPerStrip = 0;
-    std::vector<std::vector<uint8_t>> strips;
-    if (TIFFSetDirectory(tif, tdir_t(pageIndex)) && PassableLayout(tif, &samples) &&
-        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) &&
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) &&
-        TifReadRawStrips(tif, 5, kMaxStripBytes, &strips)) {
-        uint32_t tableBytes = 0;
-        const uint8_t* tables = nullptr;
-        // Tables stored apart (libtiff's way) are a stream of their own: SOI, tables, EOI.
-        if (TIFFGetField(tif, TIFFTAG_JPEGTABLES, &tableBytes, &tables) == 0 || tables == nullptr ||
-            !StartsWithSoi(tables, tableBytes))
-            tableBytes = 0;
-        const size_t head = tableBytes >= 4 ? tableBytes - 2 : 0;  // without the tables' EOI
-        if (tableBytes > 0) {
-            out->assign(tables, tables + head);
-        } else {
-            out->assign({0xFF, kSoi});
-        }
-        const std::vector<uint8_t>& strip = strips[0];
-        if (strips.size() == 1 && StartsWithSoi(strip.data(), strip.size())) {
-            // The strip's own SOI goes where the tables' stream began.
-            out->insert(out->end(), strip.begin() + 2, strip.end());
-        } else if (strips.size() == 1 || rowsPerStrip < 1 || rowsPerStrip >= height ||
-                   (tableBytes > 0 && TablesRestart(tables, tableBytes)) ||
-                   !JoinStrips(strips, width, height, rowsPerStrip, out)) {
-            out->clear();
-        }
-        if (!out->empty() && JpegReadFrame(out->data(), out->size(), frame) && frame->width == int(width) &&
-            frame->height == int(height) && frame->components == samples)
-            rc = 0;
-    }
-    TIFFClose(tif);
-    if (rc != 0) out->clear();
-    return rc;
+    JpegPage page;
+    if (ReadPage(path, pageIndex, false, &page) != 0) return -1;
+    out->swap(page.parts[0].data);
+    *frame = page.frame;
+    return 0;
+}
+
+int JpegPageParts(const char* path, int pageIndex, JpegPage* page) {
+    if (page == nullptr) return -1;
+    return ReadPage(path, pageIndex, true, page);
 }

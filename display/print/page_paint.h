@@ -8,8 +8,9 @@
 
 // The page (page.path, turned by page.rotation) filling width x height from (x, y) on cr,
 // whose user units are device pixels. A fax page unturned and not reduced goes as its CCITT
-// data and a JPEG page unturned at its own size as its JPEG data, where the job embeds them
-// as they are (nothing decoded); every other page as the pixels made for the place, a JPEG
-// page's pixels with its data beside. 0, or the code of loading or drawing.
+// data and a JPEG page unturned as its JPEG data (one stream, or one a strip), where the job
+// embeds them as they are (nothing decoded); a JPEG page that cannot (turned, tiled) as its
+// pixels coded as JPEG again on such a job; every other page as the pixels made for the
+// place, a JPEG page's pixels with its data beside. 0, or the code of loading or drawing.
 int PrnCairoPaintPage(cairo_t* cr, CPageImager& engine, const PageRecord& page, double x, double y, int width,
                       int height, CPrnMaskCache* cache = nullptr);

@@ -5,6 +5,7 @@
 #include <wx/dc.h>
 #include <wx/dcprint.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +318,26 @@ int PrnCairoDrawJpeg(cairo_t* cr, const PrnJpegData& jpeg, double x, double y, i
     if (s == nullptr) return -2;
     PaintSurface(cr, s, x, y, width, height, nullptr);
     cairo_surface_destroy(s);
+    return 0;
+}
+
+int PrnCairoDrawJpegPage(cairo_t* cr, const JpegPage& page, double x, double y, int width, int height) {
+    if (cr == nullptr || page.parts.empty() || page.frame.height < 1 || width < 1 || height < 1) return -1;
+    const double scaleY = double(height) / page.frame.height;
+    for (const JpegPart& part : page.parts) {
+        if (part.data.empty() || part.rows < 1) return -1;
+        // Every part spans the device rows between its rounded edges, and the next begins on
+        // the row where this one ends.
+        const double top = page.parts.size() == 1 ? y : std::round(y + part.top * scaleY);
+        const double bottom =
+            page.parts.size() == 1 ? y + height : std::round(y + (part.top + part.rows) * scaleY);
+        if (bottom <= top) continue;
+        cairo_surface_t* s =
+            CarrierSurface(CAIRO_FORMAT_RGB24, CAIRO_MIME_TYPE_JPEG, part.data.data(), part.data.size());
+        if (s == nullptr) return -2;
+        PaintSurface(cr, s, x, top, width, bottom - top, nullptr);
+        cairo_surface_destroy(s);
+    }
     return 0;
 }
 

@@ -56,6 +56,12 @@ bool PrnCairoTakesJpeg(cairo_t* cr, const JpegFrame& frame);
 // picture it holds. 0; -1 an empty stream or size; -2 no memory.
 int PrnCairoDrawJpeg(cairo_t* cr, const PrnJpegData& jpeg, double x, double y, int width, int height);
 
+// A JPEG page's parts (jpeg_stream.h) onto such a context, together filling width x height
+// from (x, y): each part an image of its own over its rows' share of the place, its edges on
+// whole device pixels so that no seam shows between them. 0; -1 a page without parts or an
+// empty size; -2 no memory.
+int PrnCairoDrawJpegPage(cairo_t* cr, const JpegPage& page, double x, double y, int width, int height);
+
 // True where the context's job writes CCITT fax data into itself as it is (PDF, PostScript).
 bool PrnCairoTakesCcitt(cairo_t* cr);
 

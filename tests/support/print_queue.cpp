@@ -216,28 +216,46 @@ std::string WaitForNewPdfOfPages(const std::set<std::string>& before, int pages,
     return {};
 }
 
-bool RenderPdfPage(const std::string& path, int page, int dpi, PdfGrey& out) {
-    out = PdfGrey{};
+namespace {
+
+// A page of the PDF as pdftoppm writes it (P5 grey or P6 colour): its size and its bytes.
+bool RenderPnm(const std::string& path, int page, int dpi, bool grey, int* width, int* height,
+               std::vector<std::uint8_t>* pixels) {
     const std::string p = FormatInt(page);
-    std::string pgm;
+    std::string pnm;
+    std::vector<std::string> argv = {"pdftoppm", "-r", FormatInt(dpi), "-f", p, "-l", p, path};
+    if (grey) argv.insert(argv.begin() + 1, "-gray");
     // pdftoppm writes the page to standard output when no file name is given.
-    if (!RunCapture({"pdftoppm", "-gray", "-r", FormatInt(dpi), "-f", p, "-l", p, path}, pgm)) return false;
-    // "P5\n<width> <height>\n255\n" then the bytes.
-    if (pgm.rfind("P5", 0) != 0) return false;
+    if (!RunCapture(argv, pnm)) return false;
+    // "P5\n<width> <height>\n255\n" (or P6) then the bytes.
+    if (pnm.rfind(grey ? "P5" : "P6", 0) != 0) return false;
     std::size_t at = 2;
     int fields[3] = {};
     for (int& f : fields) {
-        while (at < pgm.size() && std::isspace(static_cast<unsigned char>(pgm[at]))) ++at;
+        while (at < pnm.size() && std::isspace(static_cast<unsigned char>(pnm[at]))) ++at;
         const std::size_t start = at;
-        while (at < pgm.size() && std::isdigit(static_cast<unsigned char>(pgm[at]))) ++at;
-        f = ParseIntPrefix(std::string_view(pgm).substr(start, at - start));
+        while (at < pnm.size() && std::isdigit(static_cast<unsigned char>(pnm[at]))) ++at;
+        f = ParseIntPrefix(std::string_view(pnm).substr(start, at - start));
     }
     ++at;  // the one blank after the maximum value
-    out.width = fields[0];
-    out.height = fields[1];
-    const std::size_t bytes = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
-    if (out.width < 1 || out.height < 1 || fields[2] != 255 || pgm.size() < at + bytes) return false;
-    out.pixels.assign(pgm.begin() + static_cast<std::ptrdiff_t>(at),
-                      pgm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+    const std::size_t bytes =
+        static_cast<std::size_t>(fields[0]) * static_cast<std::size_t>(fields[1]) * (grey ? 1U : 3U);
+    if (fields[0] < 1 || fields[1] < 1 || fields[2] != 255 || pnm.size() < at + bytes) return false;
+    *width = fields[0];
+    *height = fields[1];
+    pixels->assign(pnm.begin() + static_cast<std::ptrdiff_t>(at),
+                   pnm.begin() + static_cast<std::ptrdiff_t>(at + bytes));
     return true;
+}
+
+}  // namespace
+
+bool RenderPdfPage(const std::string& path, int page, int dpi, PdfGrey& out) {
+    out = PdfGrey{};
+    return RenderPnm(path, page, dpi, true, &out.width, &out.height, &out.pixels);
+}
+
+bool RenderPdfPageRgb(const std::string& path, int page, int dpi, PdfRgb& out) {
+    out = PdfRgb{};
+    return RenderPnm(path, page, dpi, false, &out.width, &out.height, &out.pixels);
 }

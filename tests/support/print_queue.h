@@ -99,3 +99,15 @@ struct PdfGrey {
     std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 bool RenderPdfPage(const std::string& path, int page, int dpi, PdfGrey& out);
+
+// The same in colour: three bytes a pixel (R G B).
+struct PdfRgb {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    // Channel c (0 red, 1 green, 2 blue) of pixel (x, y).
+    int At(int x, int y, int c) const {
+        return pixels[(static_cast<std::size_t>(y) * width + x) * 3 + static_cast<std::size_t>(c)];
+    }
+};
+bool RenderPdfPageRgb(const std::string& path, int page, int dpi, PdfRgb& out);

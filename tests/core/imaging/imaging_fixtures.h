@@ -35,6 +35,7 @@ struct TiffPage {
     uint32_t tile = 0;                       // tile width and length (multiple of 16); 0: strips
     uint32_t rowsPerStrip = 0;               // 0: libtiff's default
     uint16_t ycbcrH = 0, ycbcrV = 0;         // YCbCr subsampling; 0: libtiff's default (2 x 2)
+    int jpegTablesMode = -1;                 // JPEGTABLESMODE; -1: libtiff's default (tables shared)
     bool resolution = true;                  // 300 x 300 dpi when true
     std::vector<uint16_t> red, green, blue;  // ColorMap when not empty
     std::vector<uint8_t> pixels;
@@ -76,6 +77,8 @@ inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& page
         if (p.compression == COMPRESSION_JPEG && p.photometric == PHOTOMETRIC_YCBCR)
             TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         if (p.ycbcrH != 0) TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, p.ycbcrH, p.ycbcrV);
+        if (p.compression == COMPRESSION_JPEG && p.jpegTablesMode >= 0)
+            TIFFSetField(t, TIFFTAG_JPEGTABLESMODE, p.jpegTablesMode);
         if (p.extraSamples != 0) {
             uint16_t kind = EXTRASAMPLE_UNASSALPHA;
             TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind);
@@ -126,6 +129,7 @@ struct JpegImage {
     int xDensity = 300, yDensity = 300;
     int quality = 95;
     int restartInterval = 0;      // MCUs between restart markers; 0: none
+    bool rgbCoded = false;        // 3 components coded as RGB, no marker saying so, ids 1 2 3
     std::vector<uint8_t> pixels;  // rows top first, components interleaved
 };
 
@@ -165,6 +169,12 @@ inline std::vector<uint8_t> EncodeJpeg(const JpegImage& s) {
     c.X_density = UINT16(s.xDensity);
     c.Y_density = UINT16(s.yDensity);
     c.restart_interval = unsigned(s.restartInterval);
+    if (s.rgbCoded && s.components == 3) {
+        // The ids a decoder reads as YCbCr unless a marker tells it otherwise.
+        jpeg_set_colorspace(&c, JCS_RGB);
+        c.write_Adobe_marker = FALSE;
+        for (int i = 0; i < 3; ++i) c.comp_info[i].component_id = i + 1;
+    }
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> px = s.pixels;
     px.resize(size_t(s.width) * s.height * s.components);
@@ -177,6 +187,41 @@ inline std::vector<uint8_t> EncodeJpeg(const JpegImage& s) {
     jpeg_destroy_compress(&c);
     std::free(out);
     return bytes;
+}
+
+// A JPEG page (compression 7) whose strips of rowsPerStrip rows libjpeg codes one by one, each
+// a whole stream with its own tables and JFIF header (YCbCr 2 x 2 for colour unless rgbCoded),
+// whatever the strip's height: as writers other than libtiff store them. `pages` such pages.
+// False on failure.
+inline bool WriteJpegStripsTiff(const std::string& path, const JpegImage& page, uint16_t photometric,
+                                uint32_t rowsPerStrip, int pages = 1) {
+    TIFF* t = OpenQuiet(path, "w");
+    if (t == nullptr) return false;
+    bool ok = true;
+    JpegImage shape = page;  // the strips' settings, without the page's pixels
+    shape.pixels.clear();
+    for (int n = 0; n < pages && ok; ++n) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(page.width));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(page.height));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(page.components));
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+        const size_t rowBytes = size_t(page.width) * page.components;
+        for (uint32_t top = 0, i = 0; top < uint32_t(page.height) && ok; top += rowsPerStrip, ++i) {
+            JpegImage strip = shape;
+            strip.height = int(std::min(rowsPerStrip, uint32_t(page.height) - top));
+            strip.pixels.assign(page.pixels.begin() + ptrdiff_t(top * rowBytes),
+                                page.pixels.begin() + ptrdiff_t((top + uint32_t(strip.height)) * rowBytes));
+            std::vector<uint8_t> bytes = EncodeJpeg(strip);
+            ok = !bytes.empty() && TIFFWriteRawStrip(t, i, bytes.data(), tmsize_t(bytes.size())) > 0;
+        }
+        ok = ok && TIFFWriteDirectory(t) != 0;
+    }
+    TIFFClose(t);
+    return ok;
 }
 
 inline bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -115,6 +115,141 @@ TEST(PrnCairoPaintPage, EachFormGoesInItsOwnFormAndShowsItsPage) {
     }
 }
 
+// The filters of the PDF's images, one an image (its dictionary from "obj" up to "stream").
+std::vector<std::string> ImageFilters(const std::string& pdf) {
+    std::vector<std::string> filters;
+    for (size_t at = pdf.find("/Subtype /Image"); at != std::string::npos;
+         at = pdf.find("/Subtype /Image", at + 1)) {
+        const size_t begin = pdf.rfind(" obj", at);
+        const size_t end = pdf.find("stream", at);
+        const std::string dict = pdf.substr(begin, end - begin);
+        const size_t f = dict.find("/Filter /");
+        filters.push_back(
+            f == std::string::npos ? "none" : dict.substr(f + 8, dict.find_first_of(" \n>", f + 9) - f - 8));
+    }
+    return filters;
+}
+
+enum class Writer {
+    kLibtiff,           // libtiff, tables shared (JPEGTables)
+    kLibtiffOwnTables,  // libtiff, the tables in every strip
+    kOneByOne,          // libjpeg a strip, any height, each with its own tables
+    kOneByOneRgb,       // the same RGB-coded, with ids a decoder takes for YCbCr unless told
+};
+
+// A 64 x 48 JPEG page: upper half red, lower half blue; a grey page dark above, light below.
+bool WriteRedOverBlue(const std::string& path, uint16_t photometric, uint32_t rowsPerStrip, Writer w) {
+    TiffPage p;
+    p.width = 64;
+    p.height = 48;
+    p.bitsPerSample = 8;
+    p.samples = photometric == PHOTOMETRIC_MINISBLACK ? 1 : 3;
+    p.photometric = photometric;
+    p.compression = COMPRESSION_JPEG;
+    p.rowsPerStrip = rowsPerStrip;
+    p.jpegTablesMode = w == Writer::kLibtiffOwnTables ? 0 : -1;
+    p.pixels.resize(size_t(p.width) * p.height * p.samples);
+    for (uint32_t y = 0; y < p.height; ++y)
+        for (uint32_t x = 0; x < p.width; ++x) {
+            uint8_t* px = &p.pixels[(size_t(y) * p.width + x) * p.samples];
+            const bool upper = y < p.height / 2;
+            if (p.samples == 1) {
+                px[0] = upper ? 40 : 220;
+            } else {
+                px[0] = upper ? 210 : 30;
+                px[1] = 30;
+                px[2] = upper ? 30 : 210;
+            }
+        }
+    if (w == Writer::kLibtiff || w == Writer::kLibtiffOwnTables) return imaging_test::WriteTiff(path, {p});
+    imaging_test::JpegImage image;
+    image.width = int(p.width);
+    image.height = int(p.height);
+    image.components = p.samples;
+    image.rgbCoded = w == Writer::kOneByOneRgb;
+    image.pixels = p.pixels;
+    return imaging_test::WriteJpegStripsTiff(path, image, photometric, rowsPerStrip);
+}
+
+// Every layout of JPEG page goes as JPEG: its own data where it is not turned (one stream, or
+// a stream a strip where the strips cannot join), coded anew where it is; never compressed
+// losslessly. Each sheet shows the page's colours where it was placed, red as red (RGB-coded
+// data included), with no seam between strips.
+TEST(PrnCairoPaintPage, EveryJpegLayoutGoesAsJpegInItsColours) {
+    struct Case {
+        uint16_t photometric;
+        uint32_t rowsPerStrip;
+        Writer writer;
+        int rotation;
+        int width, height;  // the place, at (20, 10) on a sheet of 200 x 100 points
+        int images;         // images on the sheet: the page's parts
+        const char* why;
+    };
+    const Case cases[] = {
+        {PHOTOMETRIC_RGB, 128, Writer::kLibtiff, 0, 96, 72, 1, "RGB-coded in one strip, shared tables"},
+        {PHOTOMETRIC_RGB, 16, Writer::kLibtiff, 0, 96, 72, 1,
+         "RGB-coded in strips of whole MCU rows: joined"},
+        {PHOTOMETRIC_RGB, 12, Writer::kOneByOneRgb, 0, 96, 72, 4,
+         "RGB-coded in 12-row strips: a stream a strip"},
+        {PHOTOMETRIC_RGB, 16, Writer::kLibtiffOwnTables, 0, 96, 72, 3,
+         "RGB-coded, tables of its own in every strip (Huffman codes fitted to it): a stream a strip"},
+        {PHOTOMETRIC_YCBCR, 48, Writer::kLibtiff, 0, 96, 72, 1, "YCbCr in one strip"},
+        {PHOTOMETRIC_YCBCR, 8, Writer::kOneByOne, 0, 96, 72, 6, "YCbCr 2 x 2 in 8-row strips: half MCU rows"},
+        {PHOTOMETRIC_YCBCR, 16, Writer::kLibtiffOwnTables, 0, 96, 72, 3,
+         "YCbCr, tables of its own in every strip"},
+        {PHOTOMETRIC_MINISBLACK, 12, Writer::kOneByOne, 0, 96, 72, 4, "grey in 12-row strips"},
+        {PHOTOMETRIC_MINISBLACK, 48, Writer::kLibtiff, 0, 96, 72, 1, "grey in one strip"},
+        {PHOTOMETRIC_YCBCR, 8, Writer::kOneByOne, 0, 32, 24, 6, "reduced: still its own data"},
+        {PHOTOMETRIC_RGB, 12, Writer::kOneByOneRgb, 180, 96, 72, 1,
+         "RGB-coded turned: coded anew, blue above"},
+        {PHOTOMETRIC_MINISBLACK, 16, Writer::kLibtiff, 180, 96, 72, 1, "grey turned: coded anew"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        const std::string path = dir.File("page.tif");
+        ASSERT_TRUE(WriteRedOverBlue(path, c.photometric, c.rowsPerStrip, c.writer));
+        CPageImager engine;
+        CItemList list;
+        ASSERT_EQ(engine.ListImagePages(path.c_str(), &list), 0);
+        ASSERT_EQ(list.Seek(0), 0);
+        PageRecord page = *reinterpret_cast<PageRecord*>(list.pItem);
+        page.path = path.c_str();
+        page.rotation = c.rotation;
+        std::string pdf;
+        cairo_surface_t* out = cairo_pdf_surface_create_for_stream(Append, &pdf, 200, 100);
+        cairo_t* cr = cairo_create(out);
+        EXPECT_EQ(PrnCairoPaintPage(cr, engine, page, 20, 10, c.width, c.height), 0);
+        cairo_destroy(cr);
+        cairo_surface_finish(out);
+        cairo_surface_destroy(out);
+        EXPECT_EQ(ImageFilters(pdf), std::vector<std::string>(size_t(c.images), "/DCTDecode"));
+        const std::string file = dir.File("sheet.pdf");
+        std::ofstream(file, std::ios::binary) << pdf;
+        PdfRgb rgb;
+        if (!RenderPdfPageRgb(file, 1, 72, rgb)) GTEST_SKIP() << "pdftoppm is not installed";
+        const bool grey = c.photometric == PHOTOMETRIC_MINISBLACK;
+        const bool redAbove = c.rotation == 0;  // half a turn puts the blue half above
+        // Every row of each half, away from the edges and the middle, strip edges included.
+        for (int y = 10 + 2; y < 10 + c.height - 2; ++y) {
+            const int fromMiddle = y - (10 + c.height / 2);
+            if (fromMiddle > -3 && fromMiddle < 3) continue;
+            const bool upper = fromMiddle < 0;
+            const int x = 20 + c.width / 2;
+            SCOPED_TRACE(testing::Message() << "sheet row " << y);
+            if (grey) {
+                EXPECT_NEAR(rgb.At(x, y, 1), upper == redAbove ? 40 : 220, 30);
+            } else {
+                const bool red = upper == redAbove;
+                EXPECT_NEAR(rgb.At(x, y, 0), red ? 210 : 30, 40) << "red";
+                EXPECT_NEAR(rgb.At(x, y, 1), 30, 40) << "green";
+                EXPECT_NEAR(rgb.At(x, y, 2), red ? 30 : 210, 40) << "blue";
+            }
+        }
+        EXPECT_GT(rgb.At(10, 50, 1), 192) << "the bare sheet";
+    }
+}
+
 TEST(PrnCairoPaintPage, RefusesNoContext) {
     CPageImager engine;
     PageRecord page;
