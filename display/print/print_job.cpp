@@ -89,18 +89,67 @@ void OnJobSettings(GObject* operation, GParamSpec*, gpointer) {
         fns->set(settings, kRendererKey, kRenderer);
 }
 
+// GTK starts each page's drawing at the corner inside the page setup's margins, taken for the
+// page's orientation (for a landscape page its left margin is the paper's bottom one); wx then
+// moves the origin back by the left and top margins as a portrait page has them, and reports the
+// whole paper as the printable area with its corner at the origin. The margins are GTK's own
+// defaults, not the printer's, and on A4 the bottom one is larger: a landscape job came out
+// that difference (some 8 mm) off the middle and cut off at one edge. With no margins on the
+// pages both moves are nothing, and the origin is the paper's corner in every orientation, as
+// the metrics say. GTK asks for each page's setup just before it moves the origin.
+struct GtkPageSetupFns {
+    using SetMarginFn = void (*)(GtkPageSetup*, double, int);
+    SetMarginFn top = nullptr;
+    SetMarginFn bottom = nullptr;
+    SetMarginFn left = nullptr;
+    SetMarginFn right = nullptr;
+};
+
+// GtkUnit's millimetres.
+constexpr int kGtkUnitMm = 3;
+
+const GtkPageSetupFns* PageSetupFns() {
+    static const GtkPageSetupFns fns = [] {
+        GtkPageSetupFns f;
+        f.top = reinterpret_cast<GtkPageSetupFns::SetMarginFn>(
+            dlsym(RTLD_DEFAULT, "gtk_page_setup_set_top_margin"));
+        f.bottom = reinterpret_cast<GtkPageSetupFns::SetMarginFn>(
+            dlsym(RTLD_DEFAULT, "gtk_page_setup_set_bottom_margin"));
+        f.left = reinterpret_cast<GtkPageSetupFns::SetMarginFn>(
+            dlsym(RTLD_DEFAULT, "gtk_page_setup_set_left_margin"));
+        f.right = reinterpret_cast<GtkPageSetupFns::SetMarginFn>(
+            dlsym(RTLD_DEFAULT, "gtk_page_setup_set_right_margin"));
+        return f;
+    }();
+    return fns.top != nullptr && fns.bottom != nullptr && fns.left != nullptr && fns.right != nullptr
+               ? &fns
+               : nullptr;
+}
+
+void OnPageSetup(GObject*, gpointer, gint, GtkPageSetup* setup, gpointer) {
+    const GtkPageSetupFns* fns = PageSetupFns();
+    if (fns == nullptr || setup == nullptr) return;
+    fns->top(setup, 0, kGtkUnitMm);
+    fns->bottom(setup, 0, kGtkUnitMm);
+    fns->left(setup, 0, kGtkUnitMm);
+    fns->right(setup, 0, kGtkUnitMm);
+}
+
 // The print operation exists only inside wx's print call, between its making and its run;
 // wx passes every print dialog, shown or not, through the modal-dialog hooks with the
 // operation in its print data. The preview's print button goes the same way.
-class CRendererHook : public wxModalDialogHook {
+class CJobHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
         auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog);
-        if (print == nullptr || PrintFns() == nullptr) return wxID_NONE;
+        if (print == nullptr) return wxID_NONE;
         auto* native = dynamic_cast<wxGtkPrintNativeData*>(print->GetPrintData().GetNativeData());
         GtkPrintOperation* operation = native != nullptr ? native->GetPrintJob() : nullptr;
-        if (operation != nullptr)
+        if (operation == nullptr) return wxID_NONE;
+        if (PrintFns() != nullptr)
             g_signal_connect(operation, "notify::print-settings", G_CALLBACK(OnJobSettings), nullptr);
+        if (PageSetupFns() != nullptr)
+            g_signal_connect(operation, "request-page-setup", G_CALLBACK(OnPageSetup), nullptr);
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
@@ -112,14 +161,14 @@ wxPrintDialogData DialogDataFor(const std::string& printer, const PrnDevMode& mo
     return wxPrintDialogData(data);
 }
 
-// What every job needs from the process once: the quiet log writer and the renderer hook
+// What every job needs from the process once: the quiet log writer and the job hook
 // (registered for the process's life; wx's hook list does not own it).
 void PrepareJobs() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     g_log_set_writer_func(QuietWriter, nullptr, nullptr);
-    static CRendererHook hook;
+    static CJobHook hook;
     hook.Register();
 }
 

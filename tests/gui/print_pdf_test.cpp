@@ -7,10 +7,13 @@
 #include <wx/print.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 
+#include "display/print/page_printout.h"
+#include "display/print/print_job.h"
 #include "platform/printers.h"
 #include "platform/wx/print_data.h"
 #include "tests/gui/gui_support.h"
@@ -63,10 +66,48 @@ bool DarkCentre(const PdfGrey& page, double& x, double& y) {
     return true;
 }
 
+// One page laid out by the printer's metrics as the program reads them: a frame of solid bands
+// 1.5 mm wide just inside the printable area's edges and a cross of the same bars, 40 mm
+// across, at the paper's centre. On the sheet the frame must run along all four edges of the
+// paper (the printable area is the whole paper) and the cross sit in its middle.
+class FrameAndCrossPage : public wxPrintout {
+public:
+    FrameAndCrossPage() : wxPrintout("frame and cross") {}
+    bool HasPage(int page) override { return page == 1; }
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override {
+        *minPage = *maxPage = *pageFrom = *pageTo = 1;
+    }
+    bool OnPrintPage(int) override {
+        wxDC* dc = GetDC();
+        if (dc == nullptr) return false;
+        PrnMapPrinterPixels(*this);
+        device = PrnPrintoutMetrics(*this);
+        const int w = device.widthPx;
+        const int h = device.heightPx;
+        const int band = std::max(1, int(std::lround(device.ppiX * 1.5 / 25.4)));
+        const int arm = int(std::lround(device.ppiX * 20 / 25.4));
+        const int cx = (device.paperWidthPx > 0 ? device.paperWidthPx : w) / 2 - device.offsetXPx;
+        const int cy = (device.paperHeightPx > 0 ? device.paperHeightPx : h) / 2 - device.offsetYPx;
+        dc->SetPen(*wxTRANSPARENT_PEN);
+        dc->SetBrush(*wxBLACK_BRUSH);
+        dc->DrawRectangle(0, 0, w, band);
+        dc->DrawRectangle(0, h - band, w, band);
+        dc->DrawRectangle(0, 0, band, h);
+        dc->DrawRectangle(w - band, 0, band, h);
+        dc->DrawRectangle(cx - arm, cy - band / 2, 2 * arm, band);
+        dc->DrawRectangle(cx - band / 2, cy - arm, band, 2 * arm);
+        return true;
+    }
+    PrintDeviceMetrics device;
+};
+
 class PrintPdfTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
-    void SetUp() override { guitest::InstallFailingAssertHandler(); }
+    void SetUp() override {
+        guitest::InstallFailingAssertHandler();
+        PrnSetPrintDialogs(true);
+    }
 
     // Prints the page with the queue's settings in that orientation, with the print dialog
     // confirmed or without it; the PDF's path.
@@ -135,3 +176,119 @@ TEST_F(PrintPdfTest, PortraitAndLandscapePagesToTheTestQueueWithAndWithoutTheDia
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet's length in rendered pixels along one side, from its size in points.
+double SheetPixels(double points, int dpi) {
+    return points / 72 * dpi;
+}
+
+// Dark pixels of the line of pixels at index `at` across the sheet (a row when rows, else a
+// column), as a fraction of its length.
+double DarkShare(const PdfGrey& sheet, bool rows, int at, int length) {
+    int dark = 0;
+    for (int i = 0; i < length; ++i) dark += (rows ? sheet.At(i, at) : sheet.At(at, i)) < 128 ? 1 : 0;
+    return double(dark) / length;
+}
+
+// Dark pixels from the edge inward at `along` pixels along one side: step +1 from the first
+// line, -1 from the last.
+int DarkRun(const PdfGrey& sheet, bool rows, int from, int step, int along) {
+    int run = 0;
+    for (int i = from; i >= 0 && i < (rows ? sheet.height : sheet.width); i += step) {
+        if ((rows ? sheet.At(along, i) : sheet.At(i, along)) >= 128) break;
+        ++run;
+    }
+    return run;
+}
+
+}  // namespace
+
+TEST_F(PrintPdfTest, AJobsPrintableAreaIsTheWholeSheetWithItsCentreInTheMiddleInEitherOrientation) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    struct Case {
+        int orientation;
+        bool dialog;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kDmOrientPortrait, false, "portrait"},
+        {kDmOrientLandscape, false, "landscape: the page turned onto the A4 sheet"},
+        {kDmOrientPortrait, true, "portrait through the confirmed dialog"},
+        {kDmOrientLandscape, true, "landscape through the confirmed dialog"},
+    };
+    constexpr int kDpi = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrnDevMode mode;
+        ASSERT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
+        mode.orientation = c.orientation;
+        FrameAndCrossPage page;
+        const std::set<std::string> before = PdfFilesNow();
+        {
+            const CPrintDialogKeys keys;
+            ASSERT_EQ(PrnRunPrintout(nullptr, &page, kTestQueue, mode, c.dialog), 0);
+            if (c.dialog) {
+                EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+            }
+        }
+        const std::string pdf = WaitForNewPdf(before);
+        ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+        EXPECT_EQ(page.device.widthPx > page.device.heightPx, c.orientation == kDmOrientLandscape)
+            << "the printable area the printout was told of";
+        PdfFacts facts;
+        ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+        PdfGrey grey;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
+        const double sheetW = SheetPixels(facts.widthPt, kDpi);
+        const double sheetH = SheetPixels(facts.heightPt, kDpi);
+        // The last rows and columns wholly on the sheet.
+        const int lastX = int(std::floor(sheetW)) - 1;
+        const int lastY = int(std::floor(sheetH)) - 1;
+        ASSERT_GT(grey.width, lastX);
+        ASSERT_GT(grey.height, lastY);
+
+        // The cross: the centre of the dark pixels well inside the frame.
+        const int border = int(SheetPixels(30 / 25.4 * 72, kDpi));
+        double sx = 0;
+        double sy = 0;
+        long n = 0;
+        for (int y = border; y <= lastY - border; ++y) {
+            for (int x = border; x <= lastX - border; ++x) {
+                if (grey.At(x, y) >= 128) continue;
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+        }
+        ASSERT_GT(n, 0) << "the cross was printed";
+        EXPECT_NEAR(sx / n, sheetW / 2, 1.5) << "across the sheet";
+        EXPECT_NEAR(sy / n, sheetH / 2, 1.5) << "down the sheet";
+
+        // The frame: each edge line of the sheet dark from end to end, and the band as wide as
+        // drawn (1.5 mm, about 3 pixels) at the middle of each side, nothing of it cut off.
+        const double band = 1.5 / 25.4 * kDpi;
+        struct Side {
+            bool rows;
+            int at;
+            int step;
+            const char* name;
+        };
+        const Side sides[] = {
+            {true, 0, 1, "top"},
+            {true, lastY, -1, "bottom"},
+            {false, 0, 1, "left"},
+            {false, lastX, -1, "right"},
+        };
+        for (const Side& side : sides) {
+            SCOPED_TRACE(side.name);
+            const int length = side.rows ? lastX + 1 : lastY + 1;
+            EXPECT_GT(DarkShare(grey, side.rows, side.at, length), 0.99);
+            // A quarter of the way along, away from the cross's arms.
+            const int along = (side.rows ? lastX : lastY) / 4;
+            EXPECT_NEAR(DarkRun(grey, side.rows, side.at, side.step, along), band, 1.2);
+        }
+        std::remove(pdf.c_str());
+    }
+}

@@ -230,8 +230,8 @@ TEST_F(PrintTurnTest, APageOfTheOtherShapeIsTurnedOntoItsSheetOrFittedAsTheLayou
         ASSERT_FALSE(pdf.empty()) << "no PDF of " << count << " pages came in " << TestPdfFolder();
         const std::vector<SheetImages> images = ImagesOf(pdf, count);
         // The job puts its first sheet, a page of its own orientation, where it puts any
-        // sheet (a landscape job comes out some millimetres off the middle): every turned sheet
-        // must come out exactly as far off.
+        // sheet: every turned sheet must come out exactly as far off as that one. And no sheet
+        // is off at all: each lands where its layout puts it on the paper, in either job.
         DarkBox off{0, 0, 0, 0};
         for (int sheet = 1; sheet <= count; ++sheet) {
             SCOPED_TRACE("sheet " + std::to_string(sheet));
@@ -252,6 +252,10 @@ TEST_F(PrintTurnTest, APageOfTheOtherShapeIsTurnedOntoItsSheetOrFittedAsTheLayou
             EXPECT_NEAR(got.top - off.top, want.top, nearY);
             EXPECT_NEAR(got.right - off.right, want.right, nearX);
             EXPECT_NEAR(got.bottom - off.bottom, want.bottom, nearY);
+            EXPECT_NEAR(got.left, want.left, nearX) << "on the paper";
+            EXPECT_NEAR(got.top, want.top, nearY) << "on the paper";
+            EXPECT_NEAR(got.right, want.right, nearX) << "on the paper";
+            EXPECT_NEAR(got.bottom, want.bottom, nearY) << "on the paper";
             // The page still goes as its own data, turned with the sheet, at its placed size.
             const SheetImages& own = images[size_t(sheet) - 1];
             EXPECT_EQ(own.encodings, std::set<std::string>{c.jpeg ? "jpeg" : "ccitt"});
