@@ -130,6 +130,18 @@ int PromptDefaultAnswer(unsigned flags) {
     }
 }
 
+int PromptEscapeAnswer(unsigned flags) {
+    switch (flags & kPromptButtonMask) {
+        case kPromptOkCancel:
+        case kPromptYesNoCancel:
+            return kAnswerCancel;
+        case kPromptYesNo:
+            return kAnswerNo;
+        default:
+            return kAnswerOk;
+    }
+}
+
 IPrompt* PromptInstall(IPrompt* prompt) {
     return g_prompt.exchange(prompt);
 }

@@ -41,6 +41,10 @@ public:
 // The answer of the default button of flags (Ok, Yes, No, Cancel as the buttons and the
 // default-button bits say).
 int PromptDefaultAnswer(unsigned flags);
+// The answer of a person who backs out of the box (Escape, or the close button of its
+// window): Cancel where the box has one, No on a Yes/No box (backing out of a question
+// never agrees to it), else OK.
+int PromptEscapeAnswer(unsigned flags);
 
 // Installs a prompt for the whole process (nullptr: back to standard error); returns
 // the one installed before. The caller keeps the object alive while installed.

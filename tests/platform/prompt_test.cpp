@@ -35,6 +35,25 @@ TEST(PromptDefaultAnswer, FollowsButtonsAndDefaultButton) {
     EXPECT_EQ(kAnswerNo, 7);
 }
 
+TEST(PromptEscapeAnswer, BackingOutNeverAgrees) {
+    struct Case {
+        unsigned flags;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kPromptYesNo | kPromptIconQuestion, kAnswerNo, "Yes/No with Yes as default: No, not the default"},
+        {kPromptYesNo | kPromptDefault2, kAnswerNo, "Yes/No with No as default"},
+        {kPromptYesNoCancel, kAnswerCancel, "Cancel where the box has one"},
+        {kPromptOkCancel, kAnswerCancel, "OK/Cancel"},
+        {kPromptOk | kPromptIconStop, kAnswerOk, "a message has only OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PromptEscapeAnswer(c.flags), c.expected);
+    }
+}
+
 TEST(PromptRecorder, RecordsAnswersAndRestores) {
     IPrompt* before = &PromptGet();
     {
