@@ -41,9 +41,9 @@ public:
 // The answer of the default button of flags (Ok, Yes, No, Cancel as the buttons and the
 // default-button bits say).
 int PromptDefaultAnswer(unsigned flags);
-
-// The answer of a box closed without an answer: Cancel where it has one, No for Yes/No, OK
-// for OK alone. Never a yes, whatever the default button.
+// The answer of a box closed without an answer (Escape, the close button of its window, or
+// nobody there to answer): Cancel where it has one, No for Yes/No (backing out of a question
+// never agrees to it), OK for OK alone. Never a yes, whatever the default button.
 int PromptDismissedAnswer(unsigned flags);
 
 // For a program that ends with nobody to answer (the session is going away): the text goes

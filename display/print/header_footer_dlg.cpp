@@ -144,7 +144,12 @@ void CHeaderFooterDlg::ShowFont() {
 
 void CHeaderFooterDlg::OnEditFocus(wxFocusEvent& event) {
     m_codeTarget = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
-    if (m_codeTarget != nullptr) m_codeTarget->SelectAll();
+    // A field the person moves to from another control of the dialog offers its whole text to
+    // be replaced; one that gets the keyboard back when the dialog is active again (after a
+    // drop-down, the font dialog or another window) keeps its caret, so typing goes on.
+    wxWindow* from = event.GetWindow();
+    const bool fromOwnControl = from != nullptr && from != m_codeTarget && wxGetTopLevelParent(from) == this;
+    if (m_codeTarget != nullptr && fromOwnControl) m_codeTarget->SelectAll();
     event.Skip();
 }
 

@@ -7,6 +7,9 @@
 #include <wx/eventfilter.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <vector>
 
 namespace {
 
@@ -52,17 +55,97 @@ wxWindow* DefaultButton(wxDialog* dialog) {
     return item != nullptr && TakesKeyboard(item) ? item : nullptr;
 }
 
+// A dialog that took the keyboard while shown, and the control of it that had the keyboard
+// last, with the text it had chosen when the keyboard left it.
+struct DialogKeyboard {
+    wxWeakRef<wxDialog> dialog;
+    wxWeakRef<wxWindow> control;
+    long from = 0;
+    long to = 0;
+    bool chosenKnown = false;
+};
+
+std::vector<DialogKeyboard> g_dialogs;
+
+DialogKeyboard* KeyboardOf(const wxDialog* dialog) {
+    std::erase_if(g_dialogs, [](const DialogKeyboard& d) { return d.dialog.get() == nullptr; });
+    for (DialogKeyboard& d : g_dialogs) {
+        if (d.dialog.get() == dialog) return &d;
+    }
+    return nullptr;
+}
+
+wxDialog* DialogOf(wxWindow* window) {
+    for (wxWindow* w = window; w != nullptr; w = w->GetParent()) {
+        if (w->IsTopLevel()) return dynamic_cast<wxDialog*>(w);
+    }
+    return nullptr;
+}
+
+// Each activation after the first gives the keyboard back to the control that had it, with
+// what it had chosen: the person was typing there before a drop-down, a box or another window
+// took the keyboard for a moment.
+void GiveKeyboardBack(wxDialog* dialog, DialogKeyboard& state) {
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && focus != dialog && IsInside(focus, dialog)) return;
+    wxWindow* control = state.control.get();
+    if (control == nullptr || !IsInside(control, dialog) || !TakesKeyboard(control)) {
+        DialogTakeKeyboard(dialog);
+        return;
+    }
+    control->SetFocus();
+    // GTK chooses a field's whole text when a program gives it the keyboard.
+    auto* entry = dynamic_cast<wxTextEntry*>(control);
+    if (entry != nullptr && state.chosenKnown) entry->SetSelection(state.from, state.to);
+}
+
+void OnDialogActive(wxDialog* dialog) {
+    if (!dialog->IsShown()) return;
+    if (DialogKeyboard* state = KeyboardOf(dialog)) {
+        GiveKeyboardBack(dialog, *state);
+        return;
+    }
+    DialogTakeKeyboard(dialog);
+    DialogKeyboard state;
+    state.dialog = dialog;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && IsInside(focus, dialog)) state.control = focus;
+    g_dialogs.push_back(state);
+}
+
+void OnFocus(wxEvent& event, bool gained) {
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (window == nullptr || window->IsTopLevel()) return;
+    DialogKeyboard* state = KeyboardOf(DialogOf(window));
+    if (state == nullptr) return;
+    if (gained) {
+        state->control = window;
+        state->chosenKnown = false;
+    } else if (state->control.get() == window) {
+        if (auto* entry = dynamic_cast<wxTextEntry*>(window)) {
+            entry->GetSelection(&state->from, &state->to);
+            state->chosenKnown = true;
+        }
+    }
+}
+
 class CDialogKeysFilter : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_ACTIVATE || !static_cast<wxActivateEvent&>(event).GetActive()) {
-            return Event_Skip;
-        }
-        auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
-        if (dialog != nullptr) {
-            // After the activation has run its course: GTK settles the window's own focus
-            // first. A call queued on the dialog goes with it when the dialog is destroyed.
-            dialog->CallAfter([dialog] { DialogTakeKeyboard(dialog); });
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_SET_FOCUS || type == wxEVT_KILL_FOCUS) {
+            OnFocus(event, type == wxEVT_SET_FOCUS);
+        } else if (type == wxEVT_SHOW && !static_cast<wxShowEvent&>(event).IsShown()) {
+            // A dialog shown again opens afresh.
+            if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject()))
+                std::erase_if(g_dialogs,
+                              [dialog](const DialogKeyboard& d) { return d.dialog.get() == dialog; });
+        } else if (type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive()) {
+            if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject())) {
+                // After the activation has run its course: GTK settles the window's own focus
+                // first. A call queued on the dialog goes with it when the dialog is destroyed.
+                dialog->CallAfter([dialog] { OnDialogActive(dialog); });
+            }
         }
         return Event_Skip;
     }
@@ -85,6 +168,7 @@ CDialogKeys::~CDialogKeys() {
         wxEvtHandler::RemoveFilter(g_filter);
         delete g_filter;
         g_filter = nullptr;
+        g_dialogs.clear();
     }
 }
 

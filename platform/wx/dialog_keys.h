@@ -8,10 +8,13 @@ class wxDialog;
 class wxWindow;
 
 // While at least one object lives, each dialog of the process (message boxes and property
-// sheets too) that becomes active gets its OK button as the default button when it named
-// none (Enter in a field presses it), and, without a focused control of its own, puts the
-// keyboard on the control DialogFirstFocus names. A control that has the keyboard keeps
-// it. Objects may nest: the program's window and the library's dialog functions each hold one.
+// sheets too) that becomes active for the first time since it was shown gets its OK button as
+// the default button when it named none (Enter in a field presses it), and, without a focused
+// control of its own, puts the keyboard on the control DialogFirstFocus names. When it becomes
+// active again (after a drop-down, a box, a dialog of its own or another window), the control
+// that had the keyboard keeps it or gets it back with the text it had chosen; nothing jumps to
+// the first field. Objects may nest: the program's window and the library's dialog functions
+// each hold one.
 class CDialogKeys {
 public:
     CDialogKeys();

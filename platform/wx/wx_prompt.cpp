@@ -63,6 +63,17 @@ int CWxPrompt::AnswerFor(int wxResult) {
     }
 }
 
+int CWxPrompt::EscapeIdFor(unsigned flags) {
+    switch (PromptDismissedAnswer(flags)) {
+        case kAnswerCancel:
+            return wxID_CANCEL;
+        case kAnswerNo:
+            return wxID_NO;
+        default:
+            return wxID_OK;
+    }
+}
+
 int CWxPrompt::Show(const std::string& text, const std::string& caption, unsigned flags) {
     wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
     const wxString title = wxString::FromUTF8(caption.empty() ? kProgramName : caption.c_str());
@@ -72,6 +83,9 @@ int CWxPrompt::Show(const std::string& text, const std::string& caption, unsigne
     // wx's own box, not GTK's: its modal loop is a wx one, which the program's end finds and
     // cancels, and inside which a close waits instead of destroying the window under it.
     wxGenericMessageDialog box(parent, message, title, StyleFor(flags) | wxCENTRE);
+    // Without a Cancel button wx would send Escape and the close button to the affirmative
+    // one, Yes: a person backing out of "delete this?" would delete it.
+    box.SetEscapeId(EscapeIdFor(flags));
     switch (box.ShowModal()) {
         case wxID_YES:
             return AnswerFor(wxYES);

@@ -12,4 +12,6 @@ public:
     static long StyleFor(unsigned flags);
     // The prompt answer (kAnswerOk, ...) for a wxMessageBox result.
     static int AnswerFor(int wxResult);
+    // The button id that Escape and the close button of the box press for prompt flags.
+    static int EscapeIdFor(unsigned flags);
 };

@@ -20,6 +20,12 @@ CReportListCtrl::CReportListCtrl(wxWindow* parent, wxWindowID id)
 }
 
 void CReportListCtrl::SetRowCount(int rows) {
+    // A list emptied forgets what was chosen. wx keeps rows chosen as a range over most of the
+    // list as "all but these", which a list filled again applies to every new row, the totals
+    // row too: the next Delete would take files nobody chose.
+    if (rows == 0) {
+        DeleteAllItems();
+    }
     SetItemCount(rows);
     Refresh();
 }

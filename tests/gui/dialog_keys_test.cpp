@@ -4,6 +4,7 @@
 #include "shell/frame/main_frame.h"
 
 #include "display/dialogs/zoom_dlg.h"
+#include "display/print/header_footer_dlg.h"
 #include "library/dialogs/paper_detail_dlg.h"
 #include "library/dialogs/paper_size_dlg.h"
 #include "platform/prompt.h"
@@ -11,7 +12,9 @@
 #include "platform/wx/wx_prompt.h"
 #include "tests/gui/main_window_fixture.h"
 
+#include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -187,6 +190,78 @@ TEST_F(DialogKeysTest, ADialogOpenedFromADialogTakesTypedTextInItsFirstFieldAndR
     EXPECT_EQ(detail.code, wxID_OK);
     EXPECT_EQ(detail.caption, "slip") << "the typed name went into the first field";
     EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// A person types into the footer, something else takes the keyboard for a moment and gives it
+// back, and the person goes on: what follows lands in the footer after what was typed, never in
+// the header's first field.
+TEST_F(DialogKeysTest, ADialogActiveAgainLeavesTheKeyboardWhereThePersonWas) {
+    OpenActive();
+    struct Away {
+        const char* why;
+        // Takes the keyboard away from the dialog and gives it back; the dialog is active after.
+        std::function<void(CHeaderFooterDlg*)> leaveAndReturn;
+        // What the person does once back, and what the footer then holds.
+        std::function<void()> goOn;
+        const char* footer;
+    };
+    const auto typeMore = [] {
+        wxUIActionSimulator().Text("cd");
+        guitest::PumpUntil([] { return false; }, 300);
+    };
+    const Away cases[] = {
+        {"another window of the program",
+         [](CHeaderFooterDlg* dialog) {
+             auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxDefaultPosition, wxSize(300, 200));
+             other->Show();
+             EXPECT_TRUE(guitest::PumpUntil([other] { return other->IsActive(); }, 5000));
+             other->Destroy();
+             EXPECT_TRUE(guitest::PumpUntil([dialog] { return dialog->IsActive(); }, 5000));
+             guitest::PumpUntil([] { return false; }, 300);
+         },
+         typeMore, "abcd"},
+        {"a message box",
+         [](CHeaderFooterDlg* dialog) {
+             Pressed box;
+             PressWhenUp(WXK_RETURN, &box);
+             CWxPrompt().Show("このファイルは開けません。", "", kPromptOk);
+             EXPECT_TRUE(box.closed);
+             EXPECT_TRUE(guitest::PumpUntil([dialog] { return dialog->IsActive(); }, 5000));
+             guitest::PumpUntil([] { return false; }, 300);
+         },
+         typeMore, "abcd"},
+    };
+    for (const Away& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout layout = PrintLayoutDefaults("x");
+        PrintLayoutSetText(layout.szMetaH_L, "HEAD");
+        CHeaderFooterDlg dialog(frame, &layout);
+        guitest::WhenReady(
+            [&dialog] { return dialog.IsShownOnScreen() && dialog.IsActive(); },
+            [&] {
+                auto* header = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CHeaderFooterDlg::kIdHeaderL));
+                auto* footer = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CHeaderFooterDlg::kIdFooterM));
+                ASSERT_NE(header, nullptr);
+                ASSERT_NE(footer, nullptr);
+                wxUIActionSimulator sim;
+                sim.MouseMove(footer->GetScreenRect().GetLeftTop() + wxPoint(10, footer->GetSize().y / 2));
+                guitest::Pump();
+                sim.MouseClick();
+                EXPECT_TRUE(guitest::PumpUntil([footer] { return footer->HasFocus(); }, 5000));
+                sim.Text("ab");
+                guitest::PumpUntil([footer] { return footer->GetValue() == "ab"; }, 3000);
+                c.leaveAndReturn(&dialog);
+                c.goOn();
+                EXPECT_EQ(footer->GetValue().utf8_string(), c.footer);
+                EXPECT_EQ(header->GetValue().utf8_string(), "HEAD");
+                EXPECT_TRUE(guitest::Click(&dialog, wxID_OK));
+                guitest::EndIfStillModal(&dialog);
+            });
+        dialog.ShowModal();
+        EXPECT_STREQ(layout.szMetaF_M, c.footer);
+        EXPECT_STREQ(layout.szMetaH_L, "HEAD");
+        guitest::PumpUntil([&] { return frame->IsActive(); }, 5000);
+    }
 }
 
 }  // namespace

@@ -337,3 +337,51 @@ TEST_F(FileHandlingGuiTest, ACutFileWithADamagedRecordIsToldOfWithItsPlaceWhenTh
 }
 
 }  // namespace
+
+// A paste lists the folder again; what the person had chosen before is no choice among the new
+// rows. Rows chosen as a range over most of the list once came back all chosen, the totals row
+// with them, so that the next Delete would have taken every file of the folder.
+TEST_F(FileHandlingGuiTest, APastedFolderListsItsRowsWithNothingChosenForADelete) {
+    ASSERT_TRUE(WriteTiffPages(folder + "/c.tif", Pages{PaperPage(210, 297)}));
+    ASSERT_TRUE(WriteTiffPages(folder + "/d.tif", Pages{PaperPage(210, 297)}));
+    guitest::WindowManager wm;
+    ASSERT_TRUE(wm.Running());
+    OpenActive();
+    GoTo(folder);
+    ASSERT_EQ(Names(), (Paths{"a.tif", "b.tif", "c.tif", "d.tif", "合計"}));
+
+    // A click on the first file and a shift-click on the last: the four files, not the totals.
+    wxUIActionSimulator sim;
+    const auto clickRow = [&](long row) {
+        wxRect rect;
+        ASSERT_TRUE(List()->GetItemRect(row, rect));
+        sim.MouseMove(List()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+        guitest::Pump();
+        sim.MouseClick();
+        guitest::PumpUntil([] { return false; }, 200);
+    };
+    clickRow(0);
+    sim.KeyDown(WXK_SHIFT);
+    clickRow(3);
+    sim.KeyUp(WXK_SHIFT);
+    guitest::PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(List()->SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
+    sim.Char('c', wxMOD_CONTROL);
+    Paths onClipboard;
+    ASSERT_TRUE(guitest::PumpUntil([&] { return CWxFileClipboard().GetFiles(onClipboard) == 0; }, 5000));
+    ASSERT_EQ(onClipboard.size(), 4U);
+
+    for (const std::size_t rows : {9U, 13U}) {
+        SCOPED_TRACE(rows == 9U ? "first paste" : "second paste");
+        sim.Char('v', wxMOD_CONTROL);
+        ASSERT_TRUE(
+            guitest::PumpUntil([&] { return List()->GetItemCount() == static_cast<int>(rows); }, 10000));
+        guitest::PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(List()->SelectedRows(), std::vector<int>{}) << "no row chosen, the totals row least of all";
+        Paths toDelete;
+        EXPECT_NE(frame->GetSelectedFiles(toDelete), 0);
+        EXPECT_EQ(toDelete, Paths{}) << "a Delete now deletes nothing";
+        EXPECT_FALSE(Enabled(ID_EDIT_CLEAR));
+    }
+    EXPECT_TRUE(prompts.Calls().empty());
+}

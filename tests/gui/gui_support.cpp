@@ -315,6 +315,39 @@ WindowManager::WindowManager() {
     }
 }
 
+bool CloseActiveWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Window root = DefaultRootWindow(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window active = None;
+    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        count == 1 && data != nullptr) {
+        active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) XFree(data);
+    if (active != None) {
+        // What a pager or a task bar sends; the window manager answers it as it answers its own
+        // close button.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = active;
+        event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2;  // from a pager: a person's action
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return active != None;
+}
+
 WindowManager::~WindowManager() {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);

@@ -73,6 +73,11 @@ private:
     bool m_running = false;
 };
 
+// Asks the window manager to close its active window, as a click on the close button of the
+// window's title bar does: the window gets WM_DELETE_WINDOW. False without a window manager
+// or an active window.
+bool CloseActiveWindow();
+
 // What the screen shows in a rectangle (screen coordinates), read back from the X server.
 wxImage ScreenImage(const wxRect& rect);
 // Saves the whole screen as name.png into the folder named by FOLVIO_TEST_SHOTS, when that is

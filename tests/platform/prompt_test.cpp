@@ -66,6 +66,25 @@ TEST(PromptUnattended, WritesToStandardErrorAndAnswersAsAClosedBox) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Folvio: text\n");
 }
 
+TEST(PromptDismissedAnswer, BackingOutNeverAgrees) {
+    struct Case {
+        unsigned flags;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kPromptYesNo | kPromptIconQuestion, kAnswerNo, "Yes/No with Yes as default: No, not the default"},
+        {kPromptYesNo | kPromptDefault2, kAnswerNo, "Yes/No with No as default"},
+        {kPromptYesNoCancel, kAnswerCancel, "Cancel where the box has one"},
+        {kPromptOkCancel, kAnswerCancel, "OK/Cancel"},
+        {kPromptOk | kPromptIconStop, kAnswerOk, "a message has only OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PromptDismissedAnswer(c.flags), c.expected);
+    }
+}
+
 TEST(PromptRecorder, RecordsAnswersAndRestores) {
     IPrompt* before = &PromptGet();
     {

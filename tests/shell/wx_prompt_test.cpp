@@ -35,4 +35,11 @@ TEST(WxPromptTest, AnswersKeepTheWindowsValues) {
     EXPECT_EQ(CWxPrompt::AnswerFor(wxOK), 1);
 }
 
+TEST(WxPromptTest, EscapeAndTheCloseButtonPressTheBackingOutButton) {
+    EXPECT_EQ(CWxPrompt::EscapeIdFor(kPromptYesNo | kPromptIconQuestion), wxID_NO);
+    EXPECT_EQ(CWxPrompt::EscapeIdFor(kPromptYesNoCancel), wxID_CANCEL);
+    EXPECT_EQ(CWxPrompt::EscapeIdFor(kPromptOkCancel | kPromptDefault2), wxID_CANCEL);
+    EXPECT_EQ(CWxPrompt::EscapeIdFor(kPromptOk), wxID_OK);
+}
+
 }  // namespace
