@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -189,11 +190,41 @@ bool ReadPdfFacts(const std::string& path, PdfFacts& out) {
     return true;
 }
 
-std::set<std::string> PdfFilesNow() {
-    std::set<std::string> out;
+namespace {
+
+// When each PDF was last written as PdfFilesNow saw it. cups-pdf names a job's file after its
+// title and its job number, and each scheduler the tests start counts jobs from 1 again, so a
+// new job can land on the name of a file an earlier run left: it is new when it was written
+// since it was seen.
+std::map<std::string, fs::file_time_type>& SeenPdfTimes() {
+    static std::map<std::string, fs::file_time_type> seen;
+    return seen;
+}
+
+std::map<std::string, fs::file_time_type> PdfTimesNow() {
+    std::map<std::string, fs::file_time_type> out;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(TestPdfFolder(), ec)) {
-        if (e.path().extension() == ".pdf") out.insert(e.path().string());
+        if (e.path().extension() != ".pdf") continue;
+        std::error_code timeEc;
+        out[e.path().string()] = e.last_write_time(timeEc);
+    }
+    return out;
+}
+
+bool WrittenSince(const std::set<std::string>& before, const std::string& path, fs::file_time_type time) {
+    if (before.count(path) == 0) return true;
+    const auto seen = SeenPdfTimes().find(path);
+    return seen != SeenPdfTimes().end() && time != seen->second;
+}
+
+}  // namespace
+
+std::set<std::string> PdfFilesNow() {
+    std::set<std::string> out;
+    for (const auto& [path, time] : PdfTimesNow()) {
+        out.insert(path);
+        SeenPdfTimes()[path] = time;
     }
     return out;
 }
@@ -205,9 +236,10 @@ std::string WaitForNewPdf(const std::set<std::string>& before, int timeoutMs) {
 std::string WaitForNewPdfOfPages(const std::set<std::string>& before, int pages, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& path : PdfFilesNow()) {
+        for (const auto& [path, time] : PdfTimesNow()) {
             PdfFacts facts;
-            if (before.count(path) == 0 && ReadPdfFacts(path, facts) && (pages == 0 || facts.pages == pages))
+            if (WrittenSince(before, path, time) && ReadPdfFacts(path, facts) &&
+                (pages == 0 || facts.pages == pages))
                 return path;
         }
         // The spooler and ghostscript work in other processes: there is nothing to pump.
