@@ -128,14 +128,19 @@ std::string DisplayName(std::string_view name) {
     Cp932ToUtf8(name, out);
     if (Utf8IsValid(out)) return out;
     // Without a CP932 converter the bytes come back as they were: each stray byte is marked.
+    return Utf8WithStrayBytesMarked(out);
+}
+
+std::string Utf8WithStrayBytesMarked(std::string_view text) {
     std::string marked;
-    for (std::size_t i = 0; i < out.size();) {
-        const std::size_t n = WellFormedLen(out, i);
+    marked.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = WellFormedLen(text, i);
         if (n == 0) {
             marked += "\xEF\xBF\xBD";
             ++i;
         } else {
-            marked.append(out, i, n);
+            marked.append(text, i, n);
             i += n;
         }
     }
