@@ -76,12 +76,38 @@ TEST_F(SettingsStoreTest, LoadStartsFromFixedValuesWhateverTheFileHolds) {
     EXPECT_EQ(b.szLayout, "A4 tate");
     EXPECT_EQ(b.szPathViewer, "/usr/bin/viewer");
     EXPECT_EQ(b.nG34BlackIs0, 1);
+    EXPECT_EQ(b.nFListDbk, 1) << "what a double click opens is kept from run to run";
     // These hold only until the next load: every start begins from the same values.
     EXPECT_EQ(b.nRightWho, 7);
     EXPECT_EQ(b.nDibViewMRU, 5);
-    for (int v : {b.nZoom, b.nFListDbk, b.nAutoFil, b.nAutoPageFilEx, b.nNameSort, b.nDibViewEx, b.nColFormat,
+    for (int v : {b.nZoom, b.nAutoFil, b.nAutoPageFilEx, b.nNameSort, b.nDibViewEx, b.nColFormat,
                   b.nColPlanar, b.nWhatsMono})
         EXPECT_EQ(v, 0);
+}
+
+TEST_F(SettingsStoreTest, DoubleClickActionIsReadAsOneOfItsTwoChoices) {
+    struct Case {
+        const char* value;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {nullptr, 0, "no key: the associated viewer"},
+        {"0", 0, "the associated viewer"},
+        {"1", 1, "the viewer of szPathViewer"},
+        {"2", 1, "any positive value opens the named viewer"},
+        {"-3", 0, "a negative value is the associated viewer"},
+        {"x", 0, "no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteIni(c.value == nullptr ? std::string("[sets]\n")
+                                    : std::string("[sets]\nnFListDbk=") + c.value + "\n");
+        CSettingsStore store;
+        SettingsBlock b;
+        store.Load(b);
+        EXPECT_EQ(b.nFListDbk, c.expected);
+    }
 }
 
 TEST_F(SettingsStoreTest, ThumbnailSectionRules) {
