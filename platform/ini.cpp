@@ -114,8 +114,8 @@ enum class ReadResult { kRead, kMissing, kUnreadable };
 
 // A missing file (or folder) reads as an empty one that a write may create. A file that
 // is there but cannot be read whole - no permission, a folder, larger than any INI file of
-// ours, or bytes that are not text - must never be taken for an empty one: a write would
-// replace it with just the new key.
+// ours - must never be taken for an empty one: a write would replace it with just the new
+// key. Whether the bytes are text is the caller's question (IsIniText).
 ReadResult ReadBytes(const std::string& path, std::string& out) {
     out.clear();
     // O_NONBLOCK: a FIFO put in the file's place must not hang the program on open.
@@ -146,15 +146,24 @@ ReadResult ReadBytes(const std::string& path, std::string& out) {
     }
     close(fd);
     out.resize(got);
-    if (got > static_cast<std::size_t>(kMaxIniBytes) || !IsTextFileBytes(out)) {
+    if (got > static_cast<std::size_t>(kMaxIniBytes)) {
         out.clear();
         return ReadResult::kUnreadable;
     }
     return ReadResult::kRead;
 }
 
-// The file as it is now; a missing file is an empty one. readable is false when the file
-// exists but could not be read (writers must then leave it alone). Caller holds g_mutex.
+// Settings are text in UTF-8 or CP932 without a NUL byte. Anything else (an image, UTF-16,
+// random bytes, a file of zeros left by a crash) holds no setting of ours: it reads as an
+// empty file, and the next write replaces it whole, so that one bad file does not cost every
+// setting for good. One pass over the bytes, stopping at the first that no encoding takes.
+bool IsIniText(std::string_view raw) {
+    return raw.find('\0') == std::string_view::npos && IsTextFileBytes(raw);
+}
+
+// The file as it is now; a missing file, and one that holds no text, is an empty one.
+// readable is false when the file exists but could not be read (writers must then leave it
+// alone). Caller holds g_mutex.
 // The parse is reused while the bytes stay the same.
 std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     readable = true;
@@ -169,9 +178,11 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
         readable = r == ReadResult::kMissing;
         return std::make_shared<IniDoc>();
     }
+    // Unchanged bytes reuse their parse, a file that holds no text its verdict: every key of a
+    // load reads the file, but the bytes are judged and parsed once.
     auto it = g_cache.find(path);
     if (it != g_cache.end() && it->second.raw == raw) return it->second.doc;
-    auto doc = Parse(raw);
+    auto doc = IsIniText(raw) ? Parse(raw) : std::make_shared<IniDoc>();
     if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
         for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
             if (old->second.batches == 0 && !old->second.held) {
@@ -212,9 +223,9 @@ bool HasLineBreak(std::string_view s) {
 }
 
 // Writes the lines as UTF-8 with LF and refreshes the cache; readable is Load's answer.
-// Changes that the file refuses (it is unreadable, not text, read-only, or the write
-// failed) stay in the cache for the rest of the run, so that reads still see them, and a
-// later write that succeeds writes them all; false then. Caller holds g_mutex.
+// Changes that the file refuses (it is unreadable, read-only, or the write failed) stay in the cache for the
+// rest of the run, so that reads still see them, and a later write that succeeds writes them all; false then.
+// Caller holds g_mutex.
 bool Store(const std::string& path, IniDoc doc, bool readable) {
     std::string raw;
     for (const auto& line : doc.lines) {
@@ -515,7 +526,7 @@ int IniWriteFailureCode(const std::string& path) {
     std::string raw;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0 &&
         ReadBytes(path, raw) == ReadResult::kUnreadable) {
-        return st.st_size > kMaxIniBytes ? EFBIG : EILSEQ;
+        return st.st_size > kMaxIniBytes ? EFBIG : EIO;
     }
     return ReplaceFailureCode(path);
 }

@@ -158,8 +158,25 @@ std::string TextFromFileBytes(std::string_view bytes) {
 bool IsTextFileBytes(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (Utf8IsValid(bytes)) return true;
-    std::string ignored;
-    return Cp932ToUtf8(bytes, ignored);
+    // Only the verdict: the first byte that is no CP932 ends the pass. Binary data has one
+    // in every few bytes, and converting it all, bad byte by bad byte, took most of a second
+    // for a megabyte.
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    bool clean = true;
+    char buf[16384];
+    char* src = const_cast<char*>(bytes.data());
+    std::size_t srcLeft = bytes.size();
+    while (srcLeft > 0) {
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        clean = false;  // EILSEQ, or EINVAL for a sequence cut off at the end
+        break;
+    }
+    iconv_close(cd);
+    return clean;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out, std::size_t maxBytes) {

@@ -1,0 +1,54 @@
+// Speed of a start whose settings file holds a megabyte of junk (random bytes, zeros) next to
+// one that holds a megabyte of real text: the store's load asks for some sixty keys, each of
+// which reads the file, so a verdict or a parse done per key would make the start take as
+// long as sixty of them. Both kinds should cost about the same, a few milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "core/util/app_util.h"
+#include "core/util/settings_store.h"
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string Megabyte(int kind) {
+    std::string bytes(1 << 20, '\0');
+    if (kind == 0) {
+        std::uint32_t x = 2463534242u;
+        for (char& b : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            b = static_cast<char>(x);
+        }
+    } else if (kind == 2) {
+        std::string text = "[sets]\n";
+        for (int n = 0; text.size() < bytes.size() - 40; ++n)
+            text += "key" + FormatInt(n) + "=" + FormatInt(n) + "\n";
+        text.resize(bytes.size(), '\n');
+        bytes = text;
+    }
+    return bytes;  // kind 1: zeros
+}
+
+// Kind 0 random bytes, 1 zeros, 2 text (a file of that size that is read as settings).
+void BM_SettingsLoadOfAMegabyte(benchmark::State& state) {
+    TempProgramFolder home;
+    const std::string ini = CAppUtil().m_settingsFile;
+    std::ofstream(ini, std::ios::binary) << Megabyte(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        IniForget(ini);  // as at a start: nothing known of the file yet
+        CSettingsStore store;
+        SettingsBlock block;
+        store.Load(block);
+        benchmark::DoNotOptimize(block.nMode);
+    }
+}
+BENCHMARK(BM_SettingsLoadOfAMegabyte)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
