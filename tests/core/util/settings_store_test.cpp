@@ -9,6 +9,7 @@
 
 #include "core/util/app_util.h"
 #include "platform/ini.h"
+#include "platform/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -107,6 +108,33 @@ TEST_F(SettingsStoreTest, DoubleClickActionIsReadAsOneOfItsTwoChoices) {
         SettingsBlock b;
         store.Load(b);
         EXPECT_EQ(b.nFListDbk, c.expected);
+    }
+}
+
+// A settings file of junk costs nothing but its junk: the defaults load, and the first save
+// leaves a clean file that the next start reads.
+TEST_F(SettingsStoreTest, JunkSettingsFileLoadsTheDefaultsAndIsReplacedByTheNextSave) {
+    std::string junk(1 << 20, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (const std::string& bytes : {junk, std::string(1 << 20, '\0')}) {
+        WriteIni(bytes);
+        CSettingsStore store;
+        SettingsBlock b;
+        store.Load(b);
+        EXPECT_EQ(b.nRightWho, 7);
+        EXPECT_EQ(b.thumbnails.nSizeNo, 3);
+        EXPECT_EQ(b.szPathViewer, "");
+        b.nFListDbk = 1;
+        b.szPathViewer = "/usr/bin/viewer";
+        EXPECT_EQ(store.SaveSettings(b), 0);
+        const std::string saved = ReadFileBytes(Ini());
+        EXPECT_TRUE(saved.starts_with("[")) << "nothing of the junk is left";
+        EXPECT_TRUE(Utf8IsValid(saved));
+        IniForget(Ini());
+        SettingsBlock again;
+        CSettingsStore().Load(again);
+        EXPECT_EQ(again.nFListDbk, 1);
+        EXPECT_EQ(again.szPathViewer, "/usr/bin/viewer");
     }
 }
 
