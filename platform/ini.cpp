@@ -153,12 +153,16 @@ ReadResult ReadBytes(const std::string& path, std::string& out) {
     return ReadResult::kRead;
 }
 
-// Settings are text in UTF-8 or CP932 without a NUL byte. Anything else (an image, UTF-16,
-// random bytes, a file of zeros left by a crash) holds no setting of ours: it reads as an
-// empty file, and the next write replaces it whole, so that one bad file does not cost every
-// setting for good. One pass over the bytes, stopping at the first that no encoding takes.
-bool IsIniText(std::string_view raw) {
-    return raw.find('\0') == std::string_view::npos && IsTextFileBytes(raw);
+// The document of a file's bytes. Settings are text in UTF-8 or CP932; anything else (an
+// image, UTF-16, random bytes) holds no setting of ours and reads as an empty file, and so
+// does a file of NUL bytes without a section (zeros left by a crash), so that the next write
+// replaces it whole and one bad file does not cost every setting for good. The text check is
+// one pass that stops at the first byte no encoding takes.
+std::shared_ptr<const IniDoc> ParseSettings(std::string_view raw) {
+    if (!IsTextFileBytes(raw)) return std::make_shared<IniDoc>();
+    auto doc = Parse(raw);
+    if (doc->sections.empty() && raw.find('\0') != std::string_view::npos) return std::make_shared<IniDoc>();
+    return doc;
 }
 
 // The file as it is now; a missing file, and one that holds no text, is an empty one.
@@ -182,7 +186,7 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     // load reads the file, but the bytes are judged and parsed once.
     auto it = g_cache.find(path);
     if (it != g_cache.end() && it->second.raw == raw) return it->second.doc;
-    auto doc = IsIniText(raw) ? Parse(raw) : std::make_shared<IniDoc>();
+    auto doc = ParseSettings(raw);
     if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
         for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
             if (old->second.batches == 0 && !old->second.held) {

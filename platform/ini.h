@@ -7,9 +7,9 @@
 // - a missing file, section or key gives the default; so does a file that exists but
 //   cannot be read (no permission, not a regular file, over 1 MB), and every write to such
 //   a file fails instead of replacing it;
-// - a file that is no text (a NUL byte, or bytes that are neither UTF-8 nor CP932) reads as
-//   an empty one, and the next write replaces it whole: junk in its place must not cost
-//   every later setting;
+// - a file that is no text (bytes that are neither UTF-8 nor CP932, or NUL bytes and no
+//   section) reads as an empty one, and the next write replaces it whole: junk in its place
+//   must not cost every later setting;
 // - readers accept LF and CR LF, and files written in CP932 (Shift-JIS) are read too;
 // - every write leaves either the old or the new file whole (temporary file + rename),
 //   in UTF-8 with LF line ends; a write creates the file but never its folder; a file

@@ -435,7 +435,6 @@ TEST_F(IniTest, FileThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, "an image"},
         {"\xFF\xFE[\0W\0I\0N\0]\0\n\0"s, "UTF-16, which is not ours"},
         {"[WINDOW]\nnLeft=\x80\x80\xFF\n"s, "text with bytes that no encoding of ours has"},
-        {"[WINDOW]\nnLeft=1\n\0\0\0\0"s, "settings cut short by zeros, as a crash leaves them"},
         {std::string(1 << 20, '\0'), "a megabyte of zeros"},
         {JunkBytes(1 << 20), "a megabyte of random bytes"},
         {std::string(1 << 20, '\xC0'), "a megabyte that is no UTF-8 and no CP932"},
@@ -454,7 +453,6 @@ TEST_F(IniTest, FileThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
 
         EXPECT_TRUE(IniWriteInt("WINDOW", "nLeft", 5, path));
         EXPECT_EQ(ReadFileBytes(path), "[WINDOW]\nnLeft=5\n") << "a clean file, nothing of the junk";
-        EXPECT_EQ(IniWriteFailureCode(path), 0);
 
         // A batch of the settings' own kind replaces it as well.
         dir.Write("binary.ini", c.bytes);

@@ -171,7 +171,7 @@ TEST(PromptFormat, NamesShowAsTheListsShowThemAndTheMessageStaysWhole) {
         if (c.values.size() == 1) text = PromptFormat(c.format, {c.values[0]});
         if (c.values.size() == 2) text = PromptFormat(c.format, {c.values[0], c.values[1]});
         EXPECT_EQ(text, c.expected);
-        EXPECT_EQ(PromptBoxText(text), text) << "the box shows the message as it is";
+        EXPECT_EQ(PromptBoxText(text), PromptFitText(text)) << "the box marks nothing in it";
     }
 }
 

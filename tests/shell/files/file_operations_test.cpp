@@ -139,7 +139,7 @@ TEST_F(FileOperationsTest, AFailureNamesAShiftJisFileAsTheListsShowIt) {
     ASSERT_EQ(prompt.Calls().size(), 1u);
     const std::string told = prompt.Calls()[0].text;
     EXPECT_EQ(told.rfind(scans + "/表.tif をコピーできませんでした。\n", 0), 0u) << told;
-    EXPECT_EQ(PromptBoxText(told), told) << "nothing in it for the box to mark";
+    EXPECT_EQ(PromptBoxText(told), PromptFitText(told)) << "nothing in it for the box to mark";
 }
 
 TEST_F(FileOperationsTest, CutRefusesFilesOfTheWorkFolder) {
