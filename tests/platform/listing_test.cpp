@@ -133,8 +133,9 @@ TEST_F(ListingTest, FolderWhoseEntriesCannotBeReadIsNoEmptyListing) {
     DIR* probe = opendir(path.c_str());
     if (probe == nullptr) GTEST_SKIP() << path << " does not open here";
     errno = 0;
-    const bool refused = readdir(probe) == nullptr && errno != 0;
+    while (readdir(probe) != nullptr) errno = 0;  // "." and ".." may come before the refusal
     const int err = errno;
+    const bool refused = err != 0;
     closedir(probe);
     if (!refused) GTEST_SKIP() << path << " can be read here";
 
