@@ -437,7 +437,7 @@ TEST_F(IniTest, FileThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
         {"[WINDOW]\nnLeft=\x80\x80\xFF\n"s, "text with bytes that no encoding of ours has"},
         {std::string(1 << 20, '\0'), "a megabyte of zeros"},
         {JunkBytes(1 << 20), "a megabyte of random bytes"},
-        {std::string(1 << 20, '\xC0'), "a megabyte that is no UTF-8 and no CP932"},
+        {std::string(1 << 20, '\xFF'), "a megabyte that is no UTF-8 and no CP932"},
         {sjisJunk, "a megabyte of broken Shift-JIS"},
     };
     for (const Case& c : cases) {
