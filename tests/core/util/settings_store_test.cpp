@@ -114,9 +114,10 @@ TEST_F(SettingsStoreTest, DoubleClickActionIsReadAsOneOfItsTwoChoices) {
 // A settings file of junk costs nothing but its junk: the defaults load, and the first save
 // leaves a clean file that the next start reads.
 TEST_F(SettingsStoreTest, JunkSettingsFileLoadsTheDefaultsAndIsReplacedByTheNextSave) {
-    std::string junk(1 << 20, '\0');
+    // 64 KB: every key of a load reads the file, and the megabyte case is the INI reader's own.
+    std::string junk(1 << 16, '\0');
     for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 2654435761u) >> 13);
-    for (const std::string& bytes : {junk, std::string(1 << 20, '\0')}) {
+    for (const std::string& bytes : {junk, std::string(1 << 16, '\0')}) {
         WriteIni(bytes);
         CSettingsStore store;
         SettingsBlock b;
