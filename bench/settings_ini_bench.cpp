@@ -1,12 +1,14 @@
 // Speed of a start whose settings file holds a megabyte of junk (random bytes, zeros) next to
-// one that holds a megabyte of real text: the store's load asks for some sixty keys, each of
-// which reads the file, so a verdict or a parse done per key would make the start take as
-// long as sixty of them. Both kinds should cost about the same, a few milliseconds.
+// one that holds a megabyte of real text: the store's load asks for hundreds of keys, each of
+// which looks at the file, so a read, a verdict or a parse done per key would make the start
+// take as long as hundreds of them. Every kind should cost about the same, a few milliseconds.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/util/app_util.h"
 #include "core/util/settings_store.h"
@@ -41,6 +43,9 @@ void BM_SettingsLoadOfAMegabyte(benchmark::State& state) {
     TempProgramFolder home;
     const std::string ini = CAppUtil().m_settingsFile;
     std::ofstream(ini, std::ios::binary) << Megabyte(static_cast<int>(state.range(0)));
+    // At a start the file was written long before (at the last close): the reader trusts an
+    // unchanged stat only for a file whose last change lies some seconds back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     for (auto _ : state) {
         IniForget(ini);  // as at a start: nothing known of the file yet
         CSettingsStore store;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,11 @@ struct CacheEntry {
     bool dirty = false;       // raw holds changes not yet written
     bool unreadable = false;  // the file exists but could not be read: never rewritten
     bool held = false;        // the file refused changes: they live here for the rest of the run
+    // What stat said of the file before raw was read from it, and whether that was long enough
+    // after its last change that a later change must show in it (timestamps move in ticks of
+    // the clock: a change within the same tick as the one read could leave them as they were).
+    struct stat stamp {};
+    bool settled = false;
 };
 
 std::mutex g_mutex;
@@ -165,6 +171,21 @@ std::shared_ptr<const IniDoc> ParseSettings(std::string_view raw) {
     return doc;
 }
 
+bool SameStamp(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Whether the file's last change lies at least two seconds back: any change after the read
+// then gives it a later time than the one remembered, on every file system's clock.
+bool Settled(const struct stat& st) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto latest = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+    return now.tv_sec - latest >= 2;
+}
+
 // The file as it is now; a missing file, and one that holds no text, is an empty one.
 // readable is false when the file exists but could not be read (writers must then leave it
 // alone). Caller holds g_mutex.
@@ -175,6 +196,14 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
         readable = !it->second.unreadable;
         return it->second.doc;  // inside a batch, or after a refused write, the file is behind
     }
+    // A file that stat shows unchanged since a read well after its last change is not read
+    // again: a load asks for hundreds of keys, and a file may be up to a megabyte.
+    struct stat now {};
+    const bool statted = stat(path.c_str(), &now) == 0;
+    if (auto it = g_cache.find(path);
+        it != g_cache.end() && statted && it->second.settled && SameStamp(it->second.stamp, now)) {
+        return it->second.doc;
+    }
     std::string raw;
     const ReadResult r = ReadBytes(path, raw);
     if (r != ReadResult::kRead) {
@@ -182,10 +211,17 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
         readable = r == ReadResult::kMissing;
         return std::make_shared<IniDoc>();
     }
-    // Unchanged bytes reuse their parse, a file that holds no text its verdict: every key of a
-    // load reads the file, but the bytes are judged and parsed once.
+    const auto remember = [&](CacheEntry& entry) {
+        entry.stamp = now;
+        entry.settled = statted && Settled(now);
+    };
+    // Unchanged bytes reuse their parse, a file that holds no text its verdict: the bytes are
+    // judged and parsed once.
     auto it = g_cache.find(path);
-    if (it != g_cache.end() && it->second.raw == raw) return it->second.doc;
+    if (it != g_cache.end() && it->second.raw == raw) {
+        remember(it->second);
+        return it->second.doc;
+    }
     auto doc = ParseSettings(raw);
     if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
         for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
@@ -198,6 +234,7 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     CacheEntry& entry = g_cache[path];
     entry.raw = std::move(raw);
     entry.doc = doc;
+    remember(entry);
     return doc;
 }
 
@@ -252,6 +289,7 @@ bool Store(const std::string& path, IniDoc doc, bool readable) {
     Index(doc);
     entry.raw = std::move(raw);
     entry.doc = std::make_shared<IniDoc>(std::move(doc));
+    entry.settled = false;  // the next read looks at the file again
     return ok;
 }
 
@@ -522,6 +560,7 @@ bool CIniBatch::Commit() {
     entry.dirty = false;
     m_ok = !entry.unreadable && ReplaceFileWhole(m_path, entry.raw);
     entry.held = !m_ok;
+    entry.settled = false;
     return m_ok;
 }
 
