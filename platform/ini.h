@@ -17,8 +17,10 @@
 // - a write that fails keeps its change in memory: reads in this process see it for the
 //   rest of the run (or until IniForget), and the next write that succeeds writes it too.
 // Several stores share one file: a read sees every earlier write, whichever store made
-// it (each call reads the file's bytes, at most 1 MB; the parse, and the verdict that the
-// bytes are no text, is cached by path and reused while those bytes stay the same).
+// it, and a change made by another program (each call stats the file and reads its bytes, at
+// most 1 MB, when stat shows a change or when its last change is under two seconds old, too
+// recent for its times to show the next one; the parse, and the verdict that the bytes are
+// no text, is cached by path and reused while those bytes stay the same).
 #pragma once
 
 #include <string>
