@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -270,16 +271,21 @@ VTIF10_API int vTif10GetPageInfoOf(int nPage, PageInfo* pInfo) {
     pInfo->nPage = nPage;
     pInfo->nCompression = page.compression;
     pInfo->nBitsPerSample = page.bitsPerPixel;
-    pInfo->nDataBytes = static_cast<int32_t>(page.dataBytes);
-    pInfo->nWidth = page.width;
-    pInfo->nHeight = page.height;
+    // The fields are int32: what they cannot hold is given as INT32_MAX, never as a negative
+    // number that a client would take for a real one. The record keeps a width or height
+    // above INT32_MAX as the TIFF value's bits (negative), so its size in mm is unknown.
+    pInfo->nDataBytes = static_cast<int32_t>(std::min<uint32_t>(page.dataBytes, INT32_MAX));
+    pInfo->nWidth = page.width < 0 ? INT32_MAX : page.width;
+    pInfo->nHeight = page.height < 0 ? INT32_MAX : page.height;
     pInfo->nXUnit = page.resUnit;
     pInfo->nYUnit = page.resUnit;
     pInfo->fXRes = static_cast<float>(page.xRes);
     pInfo->fYRes = static_cast<float>(page.yRes);
     double mm = 0.0;
-    pInfo->fWidthMm = (CFormTable::PageSizeMm(page, &mm, 0) == 0) ? static_cast<float>(mm) : 0.0F;
-    pInfo->fHeightMm = (CFormTable::PageSizeMm(page, &mm, 1) == 0) ? static_cast<float>(mm) : 0.0F;
+    pInfo->fWidthMm =
+        (page.width >= 0 && CFormTable::PageSizeMm(page, &mm, 0) == 0) ? static_cast<float>(mm) : 0.0F;
+    pInfo->fHeightMm =
+        (page.height >= 0 && CFormTable::PageSizeMm(page, &mm, 1) == 0) ? static_cast<float>(mm) : 0.0F;
     const PaperForm* form = page.paperForm;
     if (form != nullptr && form->name != nullptr) {
         // At most 31 bytes, never ending inside a character.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,11 @@ struct CacheEntry {
     bool dirty = false;       // raw holds changes not yet written
     bool unreadable = false;  // the file exists but could not be read: never rewritten
     bool held = false;        // the file refused changes: they live here for the rest of the run
+    // What stat said of the file before raw was read from it, and whether that was long enough
+    // after its last change that a later change must show in it (timestamps move in ticks of
+    // the clock: a change within the same tick as the one read could leave them as they were).
+    struct stat stamp {};
+    bool settled = false;
 };
 
 std::mutex g_mutex;
@@ -114,8 +120,8 @@ enum class ReadResult { kRead, kMissing, kUnreadable };
 
 // A missing file (or folder) reads as an empty one that a write may create. A file that
 // is there but cannot be read whole - no permission, a folder, larger than any INI file of
-// ours, or bytes that are not text - must never be taken for an empty one: a write would
-// replace it with just the new key.
+// ours - must never be taken for an empty one: a write would replace it with just the new
+// key. Whether the bytes are text is the caller's question (IsIniText).
 ReadResult ReadBytes(const std::string& path, std::string& out) {
     out.clear();
     // O_NONBLOCK: a FIFO put in the file's place must not hang the program on open.
@@ -146,21 +152,57 @@ ReadResult ReadBytes(const std::string& path, std::string& out) {
     }
     close(fd);
     out.resize(got);
-    if (got > static_cast<std::size_t>(kMaxIniBytes) || !IsTextFileBytes(out)) {
+    if (got > static_cast<std::size_t>(kMaxIniBytes)) {
         out.clear();
         return ReadResult::kUnreadable;
     }
     return ReadResult::kRead;
 }
 
-// The file as it is now; a missing file is an empty one. readable is false when the file
-// exists but could not be read (writers must then leave it alone). Caller holds g_mutex.
+// The document of a file's bytes. Settings are text in UTF-8 or CP932; anything else (an
+// image, UTF-16, random bytes) holds no setting of ours and reads as an empty file, and so
+// does a file of NUL bytes without a section (zeros left by a crash), so that the next write
+// replaces it whole and one bad file does not cost every setting for good. The text check is
+// one pass that stops at the first byte no encoding takes.
+std::shared_ptr<const IniDoc> ParseSettings(std::string_view raw) {
+    if (!IsTextFileBytes(raw)) return std::make_shared<IniDoc>();
+    auto doc = Parse(raw);
+    if (doc->sections.empty() && raw.find('\0') != std::string_view::npos) return std::make_shared<IniDoc>();
+    return doc;
+}
+
+bool SameStamp(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Whether the file's last change lies at least two seconds back: any change after the read
+// then gives it a later time than the one remembered, on every file system's clock.
+bool Settled(const struct stat& st) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto latest = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+    return now.tv_sec - latest >= 2;
+}
+
+// The file as it is now; a missing file, and one that holds no text, is an empty one.
+// readable is false when the file exists but could not be read (writers must then leave it
+// alone). Caller holds g_mutex.
 // The parse is reused while the bytes stay the same.
 std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     readable = true;
     if (auto it = g_cache.find(path); it != g_cache.end() && (it->second.batches > 0 || it->second.held)) {
         readable = !it->second.unreadable;
         return it->second.doc;  // inside a batch, or after a refused write, the file is behind
+    }
+    // A file that stat shows unchanged since a read well after its last change is not read
+    // again: a load asks for hundreds of keys, and a file may be up to a megabyte.
+    struct stat now {};
+    const bool statted = stat(path.c_str(), &now) == 0;
+    if (auto it = g_cache.find(path);
+        it != g_cache.end() && statted && it->second.settled && SameStamp(it->second.stamp, now)) {
+        return it->second.doc;
     }
     std::string raw;
     const ReadResult r = ReadBytes(path, raw);
@@ -169,9 +211,18 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
         readable = r == ReadResult::kMissing;
         return std::make_shared<IniDoc>();
     }
+    const auto remember = [&](CacheEntry& entry) {
+        entry.stamp = now;
+        entry.settled = statted && Settled(now);
+    };
+    // Unchanged bytes reuse their parse, a file that holds no text its verdict: the bytes are
+    // judged and parsed once.
     auto it = g_cache.find(path);
-    if (it != g_cache.end() && it->second.raw == raw) return it->second.doc;
-    auto doc = Parse(raw);
+    if (it != g_cache.end() && it->second.raw == raw) {
+        remember(it->second);
+        return it->second.doc;
+    }
+    auto doc = ParseSettings(raw);
     if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
         for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
             if (old->second.batches == 0 && !old->second.held) {
@@ -183,6 +234,7 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     CacheEntry& entry = g_cache[path];
     entry.raw = std::move(raw);
     entry.doc = doc;
+    remember(entry);
     return doc;
 }
 
@@ -212,9 +264,9 @@ bool HasLineBreak(std::string_view s) {
 }
 
 // Writes the lines as UTF-8 with LF and refreshes the cache; readable is Load's answer.
-// Changes that the file refuses (it is unreadable, not text, read-only, or the write
-// failed) stay in the cache for the rest of the run, so that reads still see them, and a
-// later write that succeeds writes them all; false then. Caller holds g_mutex.
+// Changes that the file refuses (it is unreadable, read-only, or the write failed) stay in the cache for the
+// rest of the run, so that reads still see them, and a later write that succeeds writes them all; false then.
+// Caller holds g_mutex.
 bool Store(const std::string& path, IniDoc doc, bool readable) {
     std::string raw;
     for (const auto& line : doc.lines) {
@@ -237,6 +289,7 @@ bool Store(const std::string& path, IniDoc doc, bool readable) {
     Index(doc);
     entry.raw = std::move(raw);
     entry.doc = std::make_shared<IniDoc>(std::move(doc));
+    entry.settled = false;  // the next read looks at the file again
     return ok;
 }
 
@@ -507,6 +560,7 @@ bool CIniBatch::Commit() {
     entry.dirty = false;
     m_ok = !entry.unreadable && ReplaceFileWhole(m_path, entry.raw);
     entry.held = !m_ok;
+    entry.settled = false;
     return m_ok;
 }
 
@@ -515,7 +569,7 @@ int IniWriteFailureCode(const std::string& path) {
     std::string raw;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0 &&
         ReadBytes(path, raw) == ReadResult::kUnreadable) {
-        return st.st_size > kMaxIniBytes ? EFBIG : EILSEQ;
+        return st.st_size > kMaxIniBytes ? EFBIG : EIO;
     }
     return ReplaceFailureCode(path);
 }

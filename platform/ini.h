@@ -5,9 +5,11 @@
 // - the first of duplicate sections or keys wins; lines whose first non-blank character
 //   is ';' are comments and never keys; a line without '=' is a key with an empty value;
 // - a missing file, section or key gives the default; so does a file that exists but
-//   cannot be read (no permission, not a regular file, over 1 MB, or bytes that are
-//   neither UTF-8 nor CP932 text), and every write to such a file fails instead of
-//   replacing it;
+//   cannot be read (no permission, not a regular file, over 1 MB), and every write to such
+//   a file fails instead of replacing it;
+// - a file that is no text (bytes that are neither UTF-8 nor CP932, or NUL bytes and no
+//   section) reads as an empty one, and the next write replaces it whole: junk in its place
+//   must not cost every later setting;
 // - readers accept LF and CR LF, and files written in CP932 (Shift-JIS) are read too;
 // - every write leaves either the old or the new file whole (temporary file + rename),
 //   in UTF-8 with LF line ends; a write creates the file but never its folder; a file
@@ -15,8 +17,10 @@
 // - a write that fails keeps its change in memory: reads in this process see it for the
 //   rest of the run (or until IniForget), and the next write that succeeds writes it too.
 // Several stores share one file: a read sees every earlier write, whichever store made
-// it (each call reads the file's bytes; the parse is cached by path and reused while
-// those bytes stay the same).
+// it, and a change made by another program (each call stats the file and reads its bytes, at
+// most 1 MB, when stat shows a change or when its last change is under two seconds old, too
+// recent for its times to show the next one; the parse, and the verdict that the bytes are
+// no text, is cached by path and reused while those bytes stay the same).
 #pragma once
 
 #include <string>
@@ -36,9 +40,9 @@ int IniGetInt(std::string_view section, std::string_view key, int def, const std
 bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
                     const std::string& path);
 bool IniWriteInt(std::string_view section, std::string_view key, int value, const std::string& path);
-// Why writes to the file fail, as an errno value, asked after one answered false: EILSEQ for a
-// file that reads but holds no text (which writes leave alone), EFBIG for one too large to be
-// settings, else what ReplaceFailureCode finds.
+// Why writes to the file fail, as an errno value, asked after one answered false: EFBIG for a
+// file too large to be settings (which writes leave alone), EIO for one whose bytes could not be
+// read, else what ReplaceFailureCode finds.
 int IniWriteFailureCode(const std::string& path);
 
 // The key names of a section in file order, each once (first spelling); empty when the

@@ -80,6 +80,14 @@ bool Describe(const std::string& path, std::string_view name, FindData& out) {
     return true;
 }
 
+// A folder whose entries could not be read is no listing at all, not an empty one: the
+// caller tells the person why (errno is err on return).
+bool FailReading(DIR* dir, int err) {
+    closedir(dir);
+    errno = err;
+    return false;
+}
+
 }  // namespace
 
 bool FindData::IsDots() const {
@@ -116,7 +124,10 @@ bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& nam
     names.clear();
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return false;
-    while (const dirent* e = readdir(dir)) {
+    for (;;) {
+        errno = 0;  // readdir tells its end from its failure by errno alone
+        const dirent* e = readdir(dir);
+        if (e == nullptr) break;
         const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         if (e->d_type == DT_DIR) continue;
@@ -126,6 +137,7 @@ bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& nam
         }
         names.emplace_back(name);
     }
+    if (const int err = errno; err != 0) return FailReading(dir, err);
     closedir(dir);
     return true;
 }
@@ -169,7 +181,10 @@ bool CFileFind::First(const std::string& pattern, FindData& out) {
     state->folder = folder;
     std::vector<std::string> rest;
     bool dot = false, dotdot = false;
-    while (const dirent* e = readdir(dir)) {
+    errno = 0;
+    for (;; errno = 0) {
+        const dirent* e = readdir(dir);
+        if (e == nullptr) break;
         const std::string_view name = e->d_name;
         if (m_skipPlainFiles && e->d_type == DT_REG) continue;
         if (!WildcardMatch(wildcard, name)) continue;
@@ -180,6 +195,7 @@ bool CFileFind::First(const std::string& pattern, FindData& out) {
         else
             rest.emplace_back(name);
     }
+    if (const int err = errno; err != 0) return FailReading(dir, err);
     closedir(dir);
     if (dot) state->names.emplace_back(".");
     if (dotdot) state->names.emplace_back("..");
@@ -201,6 +217,14 @@ bool CFileFind::Next(FindData& out) {
 int FolderListCode(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return errno;
+    // A folder may open and still refuse its entries (/proc/<pid>/map_files to a root
+    // without the capability): every entry is read, as a listing would.
+    errno = 0;
+    while (readdir(dir) != nullptr) errno = 0;
+    if (const int err = errno; err != 0) {
+        closedir(dir);
+        return err;
+    }
     closedir(dir);
     // Reading the names needs read permission, looking at the files behind them search
     // permission: without it every file would be passed over.

@@ -56,18 +56,21 @@ bool FindDataOf(const std::string& path, FindData& out);
 // The names of a folder's entries that are not folders, in the file system's order: links
 // are listed and never followed, "." and ".." are not. Asks for no status of an entry whose
 // kind the folder itself tells (most file systems), so a folder of many files is listed in
-// a few calls. False when the folder cannot be read.
+// a few calls. False when the folder cannot be opened or its entries cannot be read, with
+// errno telling why.
 bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& names);
 
 // Whether a folder's entries can be listed and looked up: 0, else the errno that stops it
-// (EACCES for a folder without read or search permission, ENOENT, ENOTDIR...). A folder that
-// cannot be read lists as empty; this tells the two apart.
+// (EACCES for a folder without read or search permission, ENOENT, ENOTDIR..., or what readdir
+// answers for a folder that opens but whose entries cannot be read). A folder that cannot be
+// read lists as empty; this tells the two apart.
 int FolderListCode(const std::string& folder);
 
 // One listing: First(pattern) with pattern = folder + "/" + wildcard (the last
 // component). "." and ".." come first when the wildcard matches them;
-// the rest in the file system's order. Not found, unreadable folder or a pattern that
-// does not fit kPathMax: false.
+// the rest in the file system's order. Not found, unreadable folder (one that does not open
+// or whose entries cannot be read; errno tells why) or a pattern that does not fit
+// kPathMax: false.
 class CFileFind {
 public:
     CFileFind();

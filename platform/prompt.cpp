@@ -197,3 +197,20 @@ std::string PromptFitText(std::string_view text) {
     }
     return out;
 }
+
+std::string PromptFormat(std::string_view format, std::initializer_list<std::string_view> values) {
+    std::string out(format);
+    std::size_t at = 0;
+    for (const std::string_view value : values) {
+        at = out.find("%s", at);
+        if (at == std::string::npos) break;
+        const std::string shown = DisplayName(value);
+        out.replace(at, 2, shown);
+        at += shown.size();
+    }
+    return out;
+}
+
+std::string PromptBoxText(std::string_view text) {
+    return PromptFitText(Utf8WithStrayBytesMarked(text));
+}

@@ -2,6 +2,7 @@
 // installs its wx prompt; tests install a recorder (tests/support/prompt_recorder.h).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,11 @@ IPrompt& PromptGet();
 // PromptGet().Show(...)
 int PromptShow(const std::string& text, const std::string& caption, unsigned flags);
 
+// A message with its "%s" filled in order, each value (a path, a file name, a reason) as the
+// lists show it (DisplayName): a Shift-JIS name is decoded here, alone, so the message's own
+// Japanese stays whole. Every message that names a file or folder is made with it.
+std::string PromptFormat(std::string_view format, std::initializer_list<std::string_view> values);
+
 // A message box may be no wider than this many columns (a full-width character takes two),
 // and one line of the text takes about kPromptPiecesPerLine lines at most: 80 columns fit any
 // screen in the system font, and four lines show a long path whole more often than not.
@@ -68,3 +74,6 @@ inline constexpr int kPromptPiecesPerLine = 4;
 // joined by "…", before it is broken. A path of thousands of characters would otherwise make
 // a box far wider than the screen, its buttons out of reach.
 std::string PromptFitText(std::string_view text);
+// The text a box shows: PromptFitText of the text, with a byte that is no UTF-8 (a name put in
+// raw) marked by U+FFFD on its own, never taking the rest of the text with it.
+std::string PromptBoxText(std::string_view text);

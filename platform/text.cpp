@@ -128,14 +128,19 @@ std::string DisplayName(std::string_view name) {
     Cp932ToUtf8(name, out);
     if (Utf8IsValid(out)) return out;
     // Without a CP932 converter the bytes come back as they were: each stray byte is marked.
+    return Utf8WithStrayBytesMarked(out);
+}
+
+std::string Utf8WithStrayBytesMarked(std::string_view text) {
     std::string marked;
-    for (std::size_t i = 0; i < out.size();) {
-        const std::size_t n = WellFormedLen(out, i);
+    marked.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = WellFormedLen(text, i);
         if (n == 0) {
             marked += "\xEF\xBF\xBD";
             ++i;
         } else {
-            marked.append(out, i, n);
+            marked.append(text, i, n);
             i += n;
         }
     }
@@ -153,8 +158,25 @@ std::string TextFromFileBytes(std::string_view bytes) {
 bool IsTextFileBytes(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (Utf8IsValid(bytes)) return true;
-    std::string ignored;
-    return Cp932ToUtf8(bytes, ignored);
+    // Only the verdict: the first byte that is no CP932 ends the pass. Binary data has one
+    // in every few bytes, and converting it all, bad byte by bad byte, took most of a second
+    // for a megabyte.
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    bool clean = true;
+    char buf[16384];
+    char* src = const_cast<char*>(bytes.data());
+    std::size_t srcLeft = bytes.size();
+    while (srcLeft > 0) {
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        clean = false;  // EILSEQ, or EINVAL for a sequence cut off at the end
+        break;
+    }
+    iconv_close(cd);
+    return clean;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out, std::size_t maxBytes) {

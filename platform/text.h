@@ -41,6 +41,10 @@ bool Utf8ToCp932(std::string_view in, std::string& out);
 // neither becomes U+FFFD, so a name never shows empty. Only for showing and writing texts:
 // the name's own bytes stay what opens the file.
 std::string DisplayName(std::string_view name);
+// The text with every byte that starts no well-formed UTF-8 character replaced by U+FFFD and
+// everything else kept: for a text that is UTF-8 but for a stray byte, where DisplayName would
+// take the whole text for CP932.
+std::string Utf8WithStrayBytesMarked(std::string_view text);
 
 // The text of a file's bytes: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept
 // as it is; anything else is taken as CP932 (older settings and line files are Shift-JIS).

@@ -1,6 +1,6 @@
 // The library's CSV files: page information of one file, and the summary of a set of files.
 // Other programs parse these texts, so they stay exactly as they have always been written,
-// odd ones included ("1667M", "Defalte", the KB rule).
+// odd ones included ("1677M", "Defalte", the KB rule).
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -32,9 +32,9 @@ constexpr CodeText kCompressionNames[] = {
     {32773, "PackBits"}, {32809, "Thunder"}, {32946, "Defalte"},
 };
 
-// Colours by bits per pixel; 32 bits gives "1667" without the M.
+// Colours by bits per pixel; 32 bits gives "1677" without the M.
 constexpr CodeText kColourTexts[] = {
-    {0, "256"}, {1, "2"}, {4, "16"}, {8, "256"}, {16, "32767"}, {24, "1667M"}, {32, "1667"},
+    {0, "256"}, {1, "2"}, {4, "16"}, {8, "256"}, {16, "32767"}, {24, "1677M"}, {32, "1677"},
 };
 
 constexpr CodeText kUnitNames[] = {{2, "dpi"}, {3, "dpcm"}, {4, "dpmm"}, {5, "dpM"}};

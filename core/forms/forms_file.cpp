@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <ctime>
 #include <mutex>
 #include <string_view>
@@ -91,10 +92,12 @@ void ReadFormSection(PaperForm form, const FormSectionValues& values, FormsFileD
     form.layout = layout.empty() ? nullptr : StoreText(data, layout);
     form.nCheck = values.Int("nCheck", 1);
     form.nSum = values.Int("nSum", 1);
-    form.fx1 = TenthsToMm(values.Int("fx1", kDefaultTolerance10));
-    form.fy1 = TenthsToMm(values.Int("fy1", kDefaultTolerance10));
-    form.fx2 = TenthsToMm(values.Int("fx2", kDefaultTolerance10));
-    form.fy2 = TenthsToMm(values.Int("fy2", kDefaultTolerance10));
+    // A tolerance is a distance on its own side of the size: one written with a sign (by hand)
+    // counts as its distance, never as a step to the other side.
+    form.fx1 = std::fabs(TenthsToMm(values.Int("fx1", kDefaultTolerance10)));
+    form.fy1 = std::fabs(TenthsToMm(values.Int("fy1", kDefaultTolerance10)));
+    form.fx2 = std::fabs(TenthsToMm(values.Int("fx2", kDefaultTolerance10)));
+    form.fy2 = std::fabs(TenthsToMm(values.Int("fy2", kDefaultTolerance10)));
     data->forms.push_back(form);
 }
 

@@ -100,7 +100,7 @@ int DibColorCount(int bitsPerPixel) {
         case 24:
         case 32:
         case 48:
-            return 1667;
+            return 1677;
         default:
             break;
     }

@@ -67,7 +67,8 @@ int DibCreateSection(DcHandle hdc, PageRecord* rec);
 int DibFreeBits(int ownership, uint8_t* bits);
 // Row bytes, image bytes and stored bytes of the record (64-bit arithmetic; -125 above the limit).
 int DibCalcSizes(PageRecord* rec);
-// Palette entries and colour count for a depth (1667 = true colour, 32767 = 16-bit colour).
+// Palette entries and colour count for a depth (1677 = true colour: 2^24 colours in
+// ten-thousands; 32767 = 16-bit colour).
 int DibPaletteEntries(int bitsPerPixel);
 int DibColorCount(int bitsPerPixel);
 // Swaps bytes 0 and 2 of every pixel of a 24-bit record; -1 for another depth.

@@ -40,9 +40,7 @@ std::string WithoutTrailingSlashes(std::string path) {
 }
 
 void ReportSharingViolation(const std::string& path) {
-    std::string text = path;
-    text += " は共有違反です。";
-    PromptShow(text, "", kPromptOk | kPromptIconStop);
+    PromptShow(PromptFormat("%s は共有違反です。", {path}), "", kPromptOk | kPromptIconStop);
 }
 
 // Deepest folder level emptied: each level holds one open folder while the levels below

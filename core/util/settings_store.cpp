@@ -89,6 +89,9 @@ int CSettingsStore::Load(SettingsBlock& out) {
     LoadThumbSettings(m_block.thumbnails);
     m_block.szPathViewer = IniGetString(kSets, "szPathViewer", "", ini);
     m_block.nG34BlackIs0 = IniGetInt(kSets, "nG34BlackIs0", 0, ini);
+    // What a double click opens is the person's choice, kept from run to run like the viewer
+    // it names: 0 the associated viewer, 1 the program in szPathViewer.
+    m_block.nFListDbk = IniGetInt(kSets, "nFListDbk", 0, ini) > 0 ? 1 : 0;
     LoadListSettings(kListFile, m_block.fileList);
     LoadListSettings(kListPage, m_block.pageList);
     LoadListSettings(kListDir1, m_block.subfolderList);
@@ -99,7 +102,6 @@ int CSettingsStore::Load(SettingsBlock& out) {
     m_block.nRightWho = kStartRightWho;
     m_block.nDibViewMRU = kStartDibViewMRU;
     m_block.nZoom = 0;
-    m_block.nFListDbk = 0;
     m_block.nAutoFil = 0;
     m_block.nAutoPageFilEx = 0;
     m_block.nNameSort = 0;

@@ -99,7 +99,8 @@ public:
     virtual ~CSettingsStore() = default;
 
     // Reads everything into the store's block and copies it to out. Whatever the file holds, the
-    // right pane starts in the file list (7), nDibViewMRU at 5 and the other [sets] options at 0.
+    // right pane starts in the file list (7), nDibViewMRU at 5 and the other [sets] options at 0,
+    // but for the viewer's: szPathViewer, nG34BlackIs0 and nFListDbk (0 or 1) are read.
     int Load(SettingsBlock& out);
     int SaveLayoutName(SettingsBlock& block, const std::string& name);
     int SaveRightWho(SettingsBlock& block, int value);

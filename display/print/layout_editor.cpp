@@ -110,13 +110,13 @@ LayoutNameCheck CLayoutEditor::CheckName(const std::string& typed, bool rename) 
 
 int CLayoutEditor::Save() {
     if (m_store.Save(m_iniPath, m_list) != 0) {
-        PromptShow(m_iniPath + " を保存できません", "", kPromptOk | kPromptIconStop);
+        PromptShow(PromptFormat("%s を保存できません", {m_iniPath}), "", kPromptOk | kPromptIconStop);
         return -2;
     }
     // The forms go back as they were read: a failed write leaves that file whole, and the
     // layouts are saved all the same.
     if (m_forms.SaveForms(m_forms.Forms(), m_formsPath.c_str()) != 0)
-        PromptShow(m_formsPath + " を保存できません", "", kPromptOk | kPromptIconStop);
+        PromptShow(PromptFormat("%s を保存できません", {m_formsPath}), "", kPromptOk | kPromptIconStop);
     return 0;
 }
 

@@ -142,7 +142,9 @@ int DlgTagDumpBody(void* hParent, const char* pszWorkFile, const PageSet* pPages
     if (!TagDumpWorkFileUsable(pszWorkFile, pPages)) {
         CWxSession shown(false);
         PromptShow(kMsgNoWorkFile, kDialogFnCaption, kPromptOk);
-        return VTIF10_ERR_BAD_OUTPUT;  // nothing read or written
+        // Nothing read or written; told with a message like every refusal of the dump, and so
+        // answered like them.
+        return DisplayAvailable() ? 0 : VTIF10_ERR_NO_DIALOGS;
     }
     CWxSession wx(true);
     if (!wx.Ok()) {

@@ -89,7 +89,8 @@ void CPaperDetailDlg::ShowForm() {
     FillCombo(m_printer, PrinterChoices(*m_session, *m_form, &select));
     m_printer->SetSelection(select);
     m_name->ChangeValue(wxString::FromUTF8(m_form->name != nullptr ? m_form->name : ""));
-    for (int i = 0; i < 6; ++i) m_values[i]->SetFloat(*Measure(*m_form, i), 1, 0);
+    // Sizes and tolerances are lengths: a sign typed into one would move the form's range.
+    for (int i = 0; i < 6; ++i) m_values[i]->SetFloat(*Measure(*m_form, i), 1, kValueEditNoSign);
     // A new form is typed whole; a user form keeps its name; a built-in form keeps its
     // name, size and variant and only takes other tolerances and another printer.
     const bool builtin = !m_new && m_form->userForm == 0;

@@ -27,8 +27,8 @@ void Fail(const char* text) {
 }
 
 // "%d / %d"
-wxString OfCount(int n, int count) {
-    return wxString::FromUTF8(FormatInt(n) + " / " + FormatInt(count));
+wxString OfCount(long long n, long long count) {
+    return wxString::FromUTF8(TagDumpOfCount(n, count));
 }
 
 // Widths were chosen for a smaller system font: a column is at least as wide as its title
@@ -243,6 +243,6 @@ int CTagDumpDlg::ShowPageOfSet(int n) {
     FillViews(workText);
     m_path->SetLabel(wxString::FromUTF8(path));
     m_entry->SetLabel(OfCount(n + 1, m_count));
-    m_page->SetLabel(OfCount(page->pageNumber + 1, m_reader.ifdCount));
+    m_page->SetLabel(OfCount(TagDumpShownPage(page->pageNumber), m_reader.ifdCount));
     return 0;
 }

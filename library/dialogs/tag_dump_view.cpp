@@ -58,3 +58,7 @@ std::string TagDumpWorkText(std::string_view dump) {
     }
     return out;
 }
+
+std::string TagDumpOfCount(long long shown, long long count) {
+    return FormatInt(shown) + " / " + FormatInt(count);
+}

@@ -17,6 +17,14 @@ struct TagDumpButtons {
 // "次" and "最終" while a later entry exists, "前" and "先頭" while an earlier one does.
 TagDumpButtons TagDumpNavigation(int position, int count);
 
+// "%d / %d" of a number shown from 1 and a count: the entry of the set, or a page (its
+// pageNumber from 0 plus 1, which for INT32_MAX is 2147483648, beyond an int).
+std::string TagDumpOfCount(long long shown, long long count);
+// The page's number as shown: a record's pageNumber, which counts from 0, plus 1.
+inline long long TagDumpShownPage(int pageNumber) {
+    return static_cast<long long>(pageNumber) + 1;
+}
+
 // One row of the table view: tag, tag name, type, count, value, description.
 using TagDumpRow = std::array<std::string, 6>;
 // Each line split at commas into at most seven fields (no quoting: a comma inside a text

@@ -43,9 +43,12 @@ typedef struct PageInfo {
     int32_t nPage;                         /*  0: the page number asked for, unchanged */
     int32_t nCompression;                  /*  4: TIFF Compression value */
     int32_t nBitsPerSample;                /*  8: bits per pixel (BitsPerSample x SamplesPerPixel) */
-    int32_t nDataBytes;                    /* 12: image data bytes (sum of the strip byte counts) */
-    int32_t nWidth;                        /* 16: width in pixels */
-    int32_t nHeight;                       /* 20: height in pixels */
+    int32_t nDataBytes;                    /* 12: image data bytes (sum of the strip byte counts);
+                                              INT32_MAX for a larger sum */
+    int32_t nWidth;                        /* 16: width in pixels; INT32_MAX for a larger width
+                                              (fWidthMm is then 0) */
+    int32_t nHeight;                       /* 20: height in pixels; INT32_MAX for a larger height
+                                              (fHeightMm is then 0) */
     int32_t nXUnit;                        /* 24: ResolutionUnit */
     int32_t nYUnit;                        /* 28: ResolutionUnit (the same value again) */
     float fXRes;                           /* 32: horizontal resolution */
@@ -199,10 +202,11 @@ typedef struct VTif10PageRecord {
 
 /* The tag dump of the pages of pPages (owned by the caller; at least one page), written page
  * by page to the work file pszWorkFile and shown as a table or as text. 0, also when a null or
- * empty page set, an unusable work file path or owner window are refused with a message;
- * VTIF10_ERR_BAD_OUTPUT pszWorkFile is the file of one of the pages, or not a regular file or
- * a new name (a message is shown; nothing is read or written); VTIF10_ERR_NO_DIALOGS no
- * dialog module or no display, whatever the other arguments. */
+ * empty page set, an unusable work file path or owner window are refused with a message, and
+ * when pszWorkFile is the file of one of the pages, or not a regular file or a new name (the
+ * message that the work file cannot be opened; nothing is read or written): every refusal is
+ * told by its message, never by the result; VTIF10_ERR_NO_DIALOGS no dialog module or no
+ * display, whatever the other arguments. */
 VTIF10_API int vTif10DlgTagDump(void* hParent, const char* pszWorkFile, const PageSet* pPages);
 
 #ifdef __cplusplus

@@ -36,7 +36,8 @@ float ValueEditParse(std::string_view text, bool* inRange) {
 
 wxString ValueEditFormat(float value, int decimals, int signFlag) {
     const int shown = (decimals >= 1 && decimals <= 7) ? decimals : 8;
-    const double v = (signFlag == 0) ? std::fabs(static_cast<double>(value)) : static_cast<double>(value);
+    const bool withoutSign = signFlag == 0 || signFlag == kValueEditNoSign;
+    const double v = withoutSign ? std::fabs(static_cast<double>(value)) : static_cast<double>(value);
     return wxString::FromUTF8(FormatFixed(v, shown));
 }
 
@@ -70,5 +71,6 @@ void CValueEdit::OnChar(wxKeyEvent& event) {
 
 void CValueEdit::OnText(wxCommandEvent& event) {
     m_value = ValueEditParse(GetValue().utf8_string(), &m_inRange);
+    if (m_signFlag == kValueEditNoSign) m_value = std::fabs(m_value);  // pasted with a sign
     event.Skip();
 }

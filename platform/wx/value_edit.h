@@ -11,12 +11,18 @@
 // Characters the box takes at most.
 inline constexpr int kValueEditTextLimit = 16;
 
+// The sign flag of a box for a length that has no sign (a paper size or tolerance): no sign
+// can be typed, a value is shown without one, and pasted text reads as its absolute value. A
+// sign there would turn "below by 2 mm" into "above by 2 mm" unseen.
+inline constexpr int kValueEditNoSign = 2;
+
 // Whether the typed character `key` (a Unicode code point, or -1 for a key that is not a
 // character) may go into a box whose whole
 // text is `text`: digits and backspace always; '.' while the text holds none; '+' or '-'
-// only into an empty box and only when the box was set without a sign (signFlag 0). Keys
-// that are not characters (arrows, Delete, Tab, Enter, Escape, clipboard shortcuts) are
-// the control's own and always pass. The whole text counts, not the selection.
+// only into an empty box and only when the box was set without a sign (signFlag 0), never
+// into a box of kValueEditNoSign. Keys that are not characters (arrows, Delete, Tab, Enter,
+// Escape, clipboard shortcuts) are the control's own and always pass. The whole text counts,
+// not the selection.
 bool ValueEditKeyAccepted(std::string_view text, int key, int signFlag);
 
 // The text as the box reads it: the longest leading decimal number, 0 when there is none
@@ -25,7 +31,7 @@ bool ValueEditKeyAccepted(std::string_view text, int key, int signFlag);
 float ValueEditParse(std::string_view text, bool* inRange);
 
 // "%.Nf" for 1 to 7 decimals and "%.8f" for any other count; the absolute value when
-// signFlag is 0.
+// signFlag is 0 or kValueEditNoSign.
 wxString ValueEditFormat(float value, int decimals, int signFlag);
 
 class CValueEdit : public wxTextCtrl {
@@ -36,7 +42,8 @@ public:
     // `decimals` decimals (ValueEditFormat); the box then holds the shown number. 0.
     int SetFloat(float value, int decimals, int signFlag);
 
-    // The number the box holds: its text read by ValueEditParse.
+    // The number the box holds: its text read by ValueEditParse (its absolute value in a box
+    // of kValueEditNoSign).
     float Value() const { return m_value; }
     // False when the typed number does not fit in a float (pasted text can bring one).
     bool ValueInRange() const { return m_inRange; }

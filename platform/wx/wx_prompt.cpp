@@ -1,7 +1,5 @@
 #include "platform/wx/wx_prompt.h"
 
-#include "platform/text.h"
-
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 // After msgdlg.h, which declares its base.
@@ -77,9 +75,9 @@ int CWxPrompt::EscapeIdFor(unsigned flags) {
 int CWxPrompt::Show(const std::string& text, const std::string& caption, unsigned flags) {
     wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
     const wxString title = wxString::FromUTF8(caption.empty() ? kProgramName : caption.c_str());
-    // A message that names a file shows a name that is not UTF-8 decoded, never as an empty text,
-    // and a long one broken or shortened, never as a box wider than the screen.
-    const wxString message = wxString::FromUTF8(PromptFitText(DisplayName(text)));
+    // Names come decoded (PromptFormat); a stray byte never empties the text, and a long line
+    // is broken or shortened, never a box wider than the screen.
+    const wxString message = wxString::FromUTF8(PromptBoxText(text));
     // wx's own box, not GTK's: its modal loop is a wx one, which the program's end finds and
     // cancels, and inside which a close waits instead of destroying the window under it.
     wxGenericMessageDialog box(parent, message, title, StyleFor(flags) | wxCENTRE);

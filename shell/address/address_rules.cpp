@@ -4,6 +4,7 @@
 
 #include "core/util/app_util.h"
 #include "platform/paths.h"
+#include "platform/prompt.h"
 #include "shell/address/address_history.h"
 
 AddressCheck CheckAddress(const std::string& text) {
@@ -23,7 +24,7 @@ std::string AddressNotFoundMessage(const std::string& text) {
 std::string FolderUnreadableMessage(const std::string& folder, FolderProbe probe) {
     const int err = probe != nullptr ? probe(folder) : 0;
     if (err == 0) return {};
-    return folder + " を読み込めません。\n" + std::strerror(err);
+    return PromptFormat("%s を読み込めません。\n%s", {folder, std::strerror(err)});
 }
 
 int FindAddressEntry(const std::vector<std::string>& entries, const std::string& currentFolder) {

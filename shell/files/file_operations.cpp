@@ -25,17 +25,9 @@ namespace {
 constexpr const char* kWorkFolderName = "velcut";
 constexpr const char* kCutFolderPattern = "cut-XXXXXX";
 
-// The message with its "%s" filled in order; a path is put in as it is.
-std::string Fill(const char* format, std::initializer_list<std::string> values) {
-    std::string out = format;
-    std::size_t at = 0;
-    for (const std::string& value : values) {
-        at = out.find("%s", at);
-        if (at == std::string::npos) break;
-        out.replace(at, 2, value);
-        at += value.size();
-    }
-    return out;
+// The message with its "%s" filled in order; a path shows as the lists show its name.
+std::string Fill(const char* format, std::initializer_list<std::string_view> values) {
+    return PromptFormat(format, values);
 }
 
 void Show(const std::string& text) {

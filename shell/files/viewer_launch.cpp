@@ -12,10 +12,7 @@
 namespace {
 
 void ShowWithPath(const char* format, const std::string& path) {
-    std::string text = format;
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, path);
-    PromptShow(text, "", kPromptOk | kPromptIconStop);
+    PromptShow(PromptFormat(format, {path}), "", kPromptOk | kPromptIconStop);
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ int CDirListModel::FillFolder(const FolderRecord* folder) {
         return kDirListBadPath;
     }
     // The whole file system is one click away in the tree: walking it needs a yes.
-    if (path == "/" &&
-        PromptShow(path + kExpandRootQuestion, "", kPromptYesNo | kPromptIconQuestion) != kAnswerYes) {
+    if (path == "/" && PromptShow(PromptFormat("%s", {path}) + kExpandRootQuestion, "",
+                                  kPromptYesNo | kPromptIconQuestion) != kAnswerYes) {
         return kDirListRefused;
     }
     m_path = path;

@@ -130,7 +130,7 @@ void CPageListModel::ItemText(const PageRecord& page, int item, std::string& out
             if (mark != nullptr) {
                 out = mark;
             } else if (page.bitsPerPixel == 24) {
-                out = "1667M";
+                out = "1677M";
             } else {
                 AppendInt(out, DibColorCount(page.bitsPerPixel));
             }

@@ -72,7 +72,7 @@ std::string StatusColourText(int bitsPerPixel) {
             return "32760色";
         case 24:
         case 32:
-            return "1667万色";
+            return "1677万色";
         default:
             return "";
     }

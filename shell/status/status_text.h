@@ -31,7 +31,7 @@ struct StatusTexts {
 
 // "%.1fdpi", "%.1fcm ", "%.1fmm ", "%.1fM  " or "-".
 std::string StatusResolutionText(int unit, double resolution);
-// "ﾓﾉｸﾛ", "16色", "256色", "32760色", "1667万色" or empty.
+// "ﾓﾉｸﾛ", "16色", "256色", "32760色", "1677万色" or empty.
 std::string StatusColourText(int bitsPerPixel);
 StatusTexts BuildStatusTexts(const StatusInput& in);
 

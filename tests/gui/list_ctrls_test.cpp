@@ -100,7 +100,7 @@ TEST_F(ListCtrlsTest, ThePageListShowsAFileAndReportsWhatAPersonDoes) {
     ASSERT_EQ(list->OpenDocument(file.c_str()), 0);
     guitest::Pump();
     ASSERT_EQ(list->GetItemCount(), 3);
-    EXPECT_EQ(RowOf(*list, 1), (Texts{"2", "圧縮なし", "1667M", "8 KB", "59", "42", "2.0 cm ", "2.0 cm ",
+    EXPECT_EQ(RowOf(*list, 1), (Texts{"2", "圧縮なし", "1677M", "8 KB", "59", "42", "2.0 cm ", "2.0 cm ",
                                       "295.0", "210.0", "A4", "", "横"}));
     EXPECT_EQ(list->GetItemText(2, 10).utf8_string(), "B5");
     EXPECT_EQ(list->GetSortIndicator(), 0);

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -187,6 +188,19 @@ TEST_F(MainFrameTest, PlacementIsReadAtStartAndSavedOnClose) {
     EXPECT_EQ(IniGetInt("IMAGEOPT", "nPageSize", -1, ini), 0);
 }
 
+// Bytes of no text encoding, the same for every run.
+std::string JunkBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& b : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<char>(x);
+    }
+    return bytes;
+}
+
 TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
     using namespace std::string_literals;
     const std::string ini = program.File("gui_tests.ini");
@@ -200,7 +214,9 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
     const Case cases[] = {
         {"[WINDOW]\nnLeft=150\n"s, 0644, 0, 0, "a writable file: saved, nothing to tell"},
         {"[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"s, 0444, 1, EACCES, "a read-only file"},
-        {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 1, EILSEQ, "a file that is neither UTF-8 nor CP932"},
+        {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
+         "a file that is neither UTF-8 nor CP932: no settings of ours, replaced by them"},
+        {JunkBytes(1 << 20), 0644, 0, 0, "a megabyte of random bytes: replaced as well"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -213,7 +229,11 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         ASSERT_EQ(prompts.Calls().size(), c.messages);
         IniForget(ini);
         if (c.messages == 0) {
-            EXPECT_NE(ReadFileBytes(ini), c.bytes) << "the window's keys were added";
+            const std::string saved = ReadFileBytes(ini);
+            EXPECT_NE(saved, c.bytes) << "the window's keys were added";
+            EXPECT_TRUE(saved.starts_with("[")) << "a clean settings file, nothing of the junk";
+            EXPECT_EQ(saved.find('\0'), std::string::npos);
+            EXPECT_NE(IniGetInt("WINDOW", "nRight", -1, ini), -1);
         } else {
             EXPECT_EQ(prompts.Calls()[0].text,
                       "保存が失敗しました。\n" + ini + ": " + std::strerror(c.reason))

@@ -295,6 +295,34 @@ TEST_F(PaperSizeDlgTest, ABuiltInFormTakesOnlyOtherTolerancesAndAnotherPrinter) 
     EXPECT_EQ(Key("B5", "fx"), "(none)") << "a built-in form's size is not stored";
 }
 
+// A tolerance typed with a sign (real keys): the sign is refused, so the form's range stays on
+// its side of the size and the list shows "-2.0", never "--2.0".
+TEST_F(PaperSizeDlgTest, ASignTypedIntoAToleranceIsRefused) {
+    Open(1);
+    guitest::RunModal(dialog.get(), [&] {
+        Select(RowOf("B5"));
+        guitest::WhenModal<CPaperDetailDlg>([](CPaperDetailDlg* detail) {
+            CValueEdit* below = detail->ValueEdit(CPaperDetailDlg::kIdMinusY);
+            below->SetFocus();
+            guitest::PumpUntil([&] { return below->HasFocus(); }, 2000);
+            below->SelectAll();
+            guitest::Pump();
+            wxUIActionSimulator sim;
+            for (char key : std::string("-2")) {
+                sim.Char(key);
+                guitest::Pump();
+            }
+            guitest::PumpUntil([] { return false; }, 200);
+            EXPECT_EQ(below->GetValue().utf8_string(), "2");
+            EXPECT_TRUE(guitest::Click(detail, wxID_OK));
+        });
+        EXPECT_TRUE(guitest::Click(dialog.get(), CPaperSizeDlg::kIdDetail));
+        EXPECT_EQ(dialog->List()->GetItemText(RowOf("B5"), 5).utf8_string(), "-2.0");
+        EXPECT_TRUE(guitest::Click(dialog.get(), wxID_OK));
+    });
+    EXPECT_EQ(Key("B5", "fy1"), "20");
+}
+
 TEST_F(PaperSizeDlgTest, AFailedSaveOnOkIsReportedAndTheOldFileStaysWhole) {
     // The INI layer reads and writes no file over 1 MB: such a forms file cannot be replaced.
     std::string big = "[A4]\nnCheck=1\n";

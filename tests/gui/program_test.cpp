@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -607,8 +608,6 @@ TEST_F(ProgramTest, SettingsFileThatMayNotBeWrittenSurvivesAStartAndAClose) {
     const Case cases[] = {
         {"[WINDOW]\nnLeft=150\nnTop=120\nnRight=750\nnBottom=620\n; the user's own note\n"s, 0444,
          "a read-only file (its mode decides, also for root)"},
-        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, 0644,
-         "a file that is neither UTF-8 nor CP932"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -620,6 +619,42 @@ TEST_F(ProgramTest, SettingsFileThatMayNotBeWrittenSurvivesAStartAndAClose) {
         ASSERT_EQ(stat(ini.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
         ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+    }
+}
+
+// A settings file of junk holds no settings: the program starts in its usual time with the
+// defaults, and its close replaces the junk with a clean file, telling nothing.
+TEST_F(ProgramTest, SettingsFileOfJunkIsReplacedAtTheClose) {
+    using namespace std::string_literals;
+    std::string random(1 << 20, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& b : random) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<char>(x);
+    }
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s,
+         "a file that is neither UTF-8 nor CP932"},
+        {random, "a megabyte of random bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        program.Write("Folvio.ini", c.bytes);
+        const pid_t pid = Start();
+        ASSERT_TRUE(WaitForWindow(pid));
+        kill(pid, SIGTERM);
+        EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "no message holds the close";
+        const std::string saved = ReadFileBytes(ini);
+        EXPECT_TRUE(saved.starts_with("[")) << "a clean settings file";
+        EXPECT_EQ(saved.find('\0'), std::string::npos);
+        IniForget(ini);
+        EXPECT_NE(IniGetInt("WINDOW", "nRight", -1, ini), -1) << "the window's place was saved";
     }
 }
 

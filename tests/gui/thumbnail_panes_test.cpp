@@ -242,8 +242,8 @@ TEST_F(ThumbnailPanesTest, APageThumbnailClickedBesideTheWholePageShowsThatPage)
         const char* form;
     } clicks[] = {
         {2, "ﾍﾟｰｼﾞ: 3 / 3", "ﾓﾉｸﾛ A4  - "},
-        {1, "ﾍﾟｰｼﾞ: 2 / 3", "1667万色 A4  - "},
-        {0, "ﾍﾟｰｼﾞ: 1 / 3", "1667万色 A4  - "},
+        {1, "ﾍﾟｰｼﾞ: 2 / 3", "1677万色 A4  - "},
+        {0, "ﾍﾟｰｼﾞ: 1 / 3", "1677万色 A4  - "},
     };
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.item);
@@ -289,8 +289,8 @@ TEST_F(ThumbnailPanesTest, AFileThumbnailClickedBesideTheWholeFileShowsThatFile)
         const char* pane1;
         const char* form;
     } clicks[] = {
-        {2, "c.tif", "ﾍﾟｰｼﾞ数: 1", "1667万色 B5  - "},
-        {1, "b.tif", "ﾍﾟｰｼﾞ数: 3", "1667万色 A4  - "},
+        {2, "c.tif", "ﾍﾟｰｼﾞ数: 1", "1677万色 B5  - "},
+        {1, "b.tif", "ﾍﾟｰｼﾞ数: 3", "1677万色 A4  - "},
         {0, "a.tif", "ﾍﾟｰｼﾞ数: 1", "ﾓﾉｸﾛ A4  - "},
     };
     for (const auto& c : clicks) {

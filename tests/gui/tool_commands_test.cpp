@@ -163,6 +163,29 @@ TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
     EXPECT_EQ(frame->Settings().nFListDbk, 1);
     IniForget(Ini());
     EXPECT_EQ(IniGetInt("sets", "nFListDbk", -1, Ini()), 1);
+
+    // The next start keeps what a double click opens, and the sheet shows it.
+    bool gone = false;
+    wxWindow* const closing = frame;
+    closing->Bind(wxEVT_DESTROY, [&gone, closing](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == closing) gone = true;
+        event.Skip();
+    });
+    frame->Close();
+    guitest::PumpUntil([&] { return gone; }, 5000);
+    ASSERT_TRUE(gone);
+    frame = nullptr;
+    IniForget(Ini());
+    Open();
+    EXPECT_EQ(frame->MainView()->Settings().nFListDbk, 1);
+    EXPECT_EQ(frame->Settings().nFListDbk, 1);
+    guitest::WhenModal<CPsSets>([](CPsSets* sheet) {
+        EXPECT_TRUE(IsPicked(sheet->ViewerPage(), CPgPglist::kIdViewer));
+        EXPECT_FALSE(IsPicked(sheet->ViewerPage(), CPgPglist::kIdAssociated));
+        EXPECT_TRUE(guitest::Click(sheet, wxID_CANCEL));
+    });
+    ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
+    EXPECT_TRUE(prompts.Calls().empty());
 }
 
 TEST_F(ToolCommandsTest, PaperFormsOkListsTheFolderAgainWithTheNewForms) {

@@ -67,6 +67,19 @@ TEST_F(ControlsTest, AMinusSignGoesOnlyIntoAnEmptyBox) {
     EXPECT_FLOAT_EQ(edit->Value(), -4.0F);
 }
 
+// A box for a length (a paper size or tolerance) takes no sign, typed or pasted: "-2" would
+// have been listed as "--2.0" and moved the tolerance to the other side of the size.
+TEST_F(ControlsTest, ABoxForALengthTakesNoSign) {
+    edit->SetFloat(-3.0F, 1, kValueEditNoSign);
+    EXPECT_EQ(edit->GetValue().utf8_string(), "3.0") << "shown without a sign";
+    edit->Clear();
+    Type("-2+.5");
+    EXPECT_EQ(edit->GetValue().utf8_string(), "2.5");
+    EXPECT_FLOAT_EQ(edit->Value(), 2.5F);
+    edit->SetValue("-7");  // as a paste brings it
+    EXPECT_FLOAT_EQ(edit->Value(), 7.0F) << "read as its distance";
+}
+
 TEST_F(ControlsTest, SetFloatShowsTheValueAndLimitsTheText) {
     edit->SetFloat(-12.25F, 2, 0);
     EXPECT_EQ(edit->GetValue().utf8_string(), "12.25");

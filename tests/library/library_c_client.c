@@ -152,6 +152,7 @@ static void Dialogs(const char* folder, const char* tif) {
 
     memset(pages, 0, sizeof pages);
     pages[0].path = tif;
+    pages[0].pageNumber = 2147483647; /* shown as 2147483648, beyond an int */
     pages[1].path = tif;
     pages[1].pageIndex = 1;
     pages[1].pageNumber = 1;

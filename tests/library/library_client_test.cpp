@@ -255,7 +255,8 @@ TEST_F(LibraryClientTest, TagDumpRefusesAWorkFileThatIsOneOfItsPages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(dlgTagDump(VTIF10_DESKTOP_WINDOW, c.work.c_str(), &set), VTIF10_ERR_BAD_OUTPUT);
+        // Refused with its message, and so answered 0, as every refusal of the dump that is told.
+        EXPECT_EQ(dlgTagDump(VTIF10_DESKTOP_WINDOW, c.work.c_str(), &set), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "veltif10: 作業ファイルが開けません\n");
         EXPECT_EQ(ReadFileBytes(first), firstBytes);
         EXPECT_EQ(ReadFileBytes(second), secondBytes);
@@ -400,6 +401,60 @@ TEST_F(LibraryClientTest, PageInfosOfEveryPage) {
         EXPECT_STREQ(info.szPaper, e.paper);
         EXPECT_EQ(info.nLonger, 0);
         EXPECT_EQ(info.bLandscape, e.landscape);
+    }
+}
+
+// Values of a page that an int32 field cannot hold are given as INT32_MAX, never as a
+// negative number; a size in pixels that cannot be given has no size in mm either.
+TEST_F(LibraryClientTest, PageInfoGivesWhatItsFieldsCannotHoldAsInt32Max) {
+    struct Case {
+        uint32_t width, height, stripBytes;
+        int32_t nWidth, nHeight, nDataBytes;
+        bool widthMm, heightMm;  // a size in mm is given
+        const char* why;
+    };
+    const Case cases[] = {
+        {3000000000u, 100, 4, INT32_MAX, 100, 4, false, true, "a width above INT32_MAX"},
+        {100, 0x80000000u, 4, 100, INT32_MAX, 4, true, false, "a height of 2^31"},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 4, INT32_MAX, INT32_MAX, 4, false, false, "both at their largest"},
+        {0x7FFFFFFFu, 100, 4, INT32_MAX, 100, 4, true, true, "INT32_MAX itself is a real width"},
+        {100, 100, 3000000000u, 100, 100, INT32_MAX, true, true, "a strip above 2 GB"},
+    };
+    TiffBuilder b;
+    const int strip = b.AddBlob({0, 0, 0, 0});
+    for (const Case& c : cases) {
+        const int ifd = b.AddIfd();
+        b.Long(ifd, kTagImageWidth, {c.width}).Long(ifd, kTagImageLength, {c.height});
+        b.Short(ifd, kTagBitsPerSample, {1})
+            .Short(ifd, kTagCompression, {4})
+            .Short(ifd, kTagPhotometric, {0});
+        b.BlobOffsets(ifd, kTagStripOffsets, {strip}).Long(ifd, kTagRowsPerStrip, {c.height});
+        b.Long(ifd, kTagStripByteCounts, {c.stripBytes});
+        b.Rational(ifd, kTagXResolution, {{200, 1}}).Rational(ifd, kTagYResolution, {{200, 1}});
+        b.Short(ifd, kTagResolutionUnit, {2});
+    }
+    const std::string tif = home.File("huge.tif");
+    ASSERT_TRUE(b.WriteTo(tif));
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.GetPageInfos(tif.c_str(), nullptr), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.why);
+        PageInfo info;
+        ASSERT_EQ(api.GetPageInfoOf(i + 1, &info), 0);
+        EXPECT_EQ(info.nWidth, c.nWidth);
+        EXPECT_EQ(info.nHeight, c.nHeight);
+        EXPECT_EQ(info.nDataBytes, c.nDataBytes);
+        if (c.widthMm) {
+            EXPECT_FLOAT_EQ(info.fWidthMm, static_cast<float>(c.width / 200.0 * 25.4));
+        } else {
+            EXPECT_EQ(info.fWidthMm, 0.0F);
+        }
+        if (c.heightMm) {
+            EXPECT_FLOAT_EQ(info.fHeightMm, static_cast<float>(c.height / 200.0 * 25.4));
+        } else {
+            EXPECT_EQ(info.fHeightMm, 0.0F);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -406,32 +407,64 @@ TEST_F(IniTest, ReadOnlyFileIsReadButNeverReplaced) {
     EXPECT_EQ(ReadFileBytes(path), "[S]\na=2\nb=3\nc=4\n[T]\nx=1\n");
 }
 
-TEST_F(IniTest, FileThatIsNotTextIsNeverReplaced) {
+// Bytes of no text encoding, the same for every run (xorshift).
+std::string JunkBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& b : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<char>(x);
+    }
+    return bytes;
+}
+
+// A file in the settings' place that holds no text is no settings of ours: it reads as empty
+// (at once, however large: a megabyte of junk once took most of a minute to start with) and
+// the next write replaces it whole, instead of failing every write of the run and the next.
+TEST_F(IniTest, FileThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
     using namespace std::string_literals;
     struct Case {
         std::string bytes;
         const char* why;
     };
+    std::string sjisJunk;  // lead bytes whose next byte no CP932 trail byte is, nor UTF-8
+    for (int i = 0; i < (1 << 19); ++i) sjisJunk += "\x81\x7F";
     const Case cases[] = {
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, "an image"},
         {"\xFF\xFE[\0W\0I\0N\0]\0\n\0"s, "UTF-16, which is not ours"},
         {"[WINDOW]\nnLeft=\x80\x80\xFF\n"s, "text with bytes that no encoding of ours has"},
+        {std::string(1 << 20, '\0'), "a megabyte of zeros"},
+        {JunkBytes(1 << 20), "a megabyte of random bytes"},
+        {std::string(1 << 20, '\xFF'), "a megabyte that is no UTF-8 and no CP932"},
+        {sjisJunk, "a megabyte of broken Shift-JIS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
+        ASSERT_LE(c.bytes.size(), 1u << 20);
         const std::string path = dir.Write("binary.ini", c.bytes);
         IniForget(path);
         EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), -7) << "defaults are used";
         EXPECT_TRUE(IniGetSections(path).empty());
-        EXPECT_FALSE(IniWriteInt("WINDOW", "nLeft", 5, path));
+        EXPECT_TRUE(IniGetKeys("WINDOW", path).empty());
+        EXPECT_EQ(CIniSnapshot(path).GetInt("WINDOW", "nLeft", -7), -7);
+        EXPECT_EQ(ReadFileBytes(path), c.bytes) << "reading changes nothing";
+
+        EXPECT_TRUE(IniWriteInt("WINDOW", "nLeft", 5, path));
+        EXPECT_EQ(ReadFileBytes(path), "[WINDOW]\nnLeft=5\n") << "a clean file, nothing of the junk";
+
+        // A batch of the settings' own kind replaces it as well.
+        dir.Write("binary.ini", c.bytes);
         {
             CIniBatch batch(path);
-            EXPECT_FALSE(IniWriteInt("WINDOW", "nTop", 6, path));
+            EXPECT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+            EXPECT_TRUE(IniWriteInt("WINDOW", "nLeft", 7, path));
+            EXPECT_TRUE(batch.Commit());
         }
-        EXPECT_EQ(ReadFileBytes(path), c.bytes) << "the user's bytes stay";
-        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), 5) << "kept in memory for this run";
+        EXPECT_EQ(ReadFileBytes(path), "[WINDOW]\nnTop=6\nnLeft=7\n");
         IniForget(path);
-        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), -7);
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), 7);
     }
 }
 

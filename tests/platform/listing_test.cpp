@@ -1,5 +1,6 @@
 #include "platform/listing.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -122,6 +123,33 @@ TEST_F(ListingTest, FolderListCodeTellsWhyAFolderCannotBeRead) {
     }
     chmod((dir.path() + "/locked").c_str(), 0755);
     chmod((dir.path() + "/blind").c_str(), 0755);
+}
+
+// A folder that opens but refuses its entries (/proc/1/map_files to a root without the
+// capability, as in this system's containers) must not list as an empty folder: every way
+// of listing it fails with readdir's own reason, and the view tells that reason.
+TEST_F(ListingTest, FolderWhoseEntriesCannotBeReadIsNoEmptyListing) {
+    const std::string path = "/proc/1/map_files";
+    DIR* probe = opendir(path.c_str());
+    if (probe == nullptr) GTEST_SKIP() << path << " does not open here";
+    errno = 0;
+    while (readdir(probe) != nullptr) errno = 0;  // "." and ".." may come before the refusal
+    const int err = errno;
+    const bool refused = err != 0;
+    closedir(probe);
+    if (!refused) GTEST_SKIP() << path << " can be read here";
+
+    EXPECT_EQ(FolderListCode(path), err);
+    CFileFind find;
+    FindData fd{};
+    errno = 0;
+    EXPECT_FALSE(find.First(path + "/*.*", fd));
+    EXPECT_EQ(errno, err);
+    std::vector<std::string> names = {"left from before"};
+    errno = 0;
+    EXPECT_FALSE(ListNonFolderNames(path, names));
+    EXPECT_EQ(errno, err);
+    EXPECT_TRUE(names.empty());
 }
 
 TEST_F(ListingTest, EveryNameWithDotsFirst) {

@@ -184,4 +184,52 @@ TEST(PromptFitText, LongLinesAreBrokenOrShortenedInTheMiddle) {
     EXPECT_EQ(PromptFitText(""), "");
 }
 
+// A name that is not UTF-8 (a Shift-JIS name from a Windows archive) goes into a message as the
+// lists show it; before, the whole message was taken for Shift-JIS and its Japanese garbled.
+TEST(PromptFormat, NamesShowAsTheListsShowThemAndTheMessageStaysWhole) {
+    const std::string sjisName = "/scans/\x95\x5C.tif";  // 表.tif in Shift-JIS: its second byte is '\\'
+    struct Case {
+        const char* format;
+        std::vector<std::string> values;
+        std::string expected;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"%s をコピーできませんでした。\n%s",
+         {sjisName, "No such file or directory"},
+         "/scans/表.tif をコピーできませんでした。\nNo such file or directory",
+         "a paste failure"},
+        {"切り取った %s の元の場所には別のファイルがあるため、%s として戻しました。",
+         {sjisName, "/scans/\x95\x5C (2).tif"},
+         "切り取った /scans/表.tif の元の場所には別のファイルがあるため、/scans/表 (2).tif "
+         "として戻しました。",
+         "a return note names two files"},
+        {"%s を読み込めません。\n%s",
+         {"/data/資料", "Permission denied"},
+         "/data/資料 を読み込めません。\nPermission denied",
+         "a UTF-8 name stays as it is"},
+        {"%s は共有違反です。",
+         {"/x/\xFF.tif"},
+         "/x/\xEF\xBF\xBD.tif は共有違反です。",
+         "a byte of no encoding is marked, never an empty text"},
+        {"%s %s", {"only one"}, "only one %s", "a missing value leaves its %s"},
+        {"ほか %s 件", {"%s", "x"}, "ほか %s 件", "a value that holds %s is not filled again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string text;
+        if (c.values.size() == 1) text = PromptFormat(c.format, {c.values[0]});
+        if (c.values.size() == 2) text = PromptFormat(c.format, {c.values[0], c.values[1]});
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(PromptBoxText(text), PromptFitText(text)) << "the box marks nothing in it";
+    }
+}
+
+// A name that slipped into a message raw costs the box that name's bytes, never the rest.
+TEST(PromptBoxText, AStrayByteIsMarkedAloneAndTheJapaneseStays) {
+    EXPECT_EQ(PromptBoxText("/scans/\x95\x5C.tif をコピーできませんでした。"),
+              "/scans/\xEF\xBF\xBD\\.tif をコピーできませんでした。");
+    EXPECT_EQ(PromptBoxText("保存が失敗しました。"), "保存が失敗しました。");
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <iterator>
 #include <string>
 #include <vector>
@@ -171,8 +173,23 @@ TEST_F(FormTableTest, KeysReadByTheProfileRules) {
     EXPECT_EQ(f.nSum, 0);
     EXPECT_STREQ(f.layout, "見積 A");
     EXPECT_EQ(f.printer, nullptr);
-    EXPECT_FLOAT_EQ(f.fx1, -0.5F);
+    EXPECT_FLOAT_EQ(f.fx1, 0.5F);  // a tolerance with a sign counts as its distance
     EXPECT_FLOAT_EQ(f.fy1, 1.2F);  // leading digits, like the profile functions
+}
+
+// A tolerance is a distance on its own side of the size: a sign written by hand does not move
+// it to the other side (which would make the form match pages it should not).
+TEST_F(FormTableTest, TolerancesWrittenWithASignCountAsTheirDistance) {
+    WriteForms("[USERFORM]\nHand=\n[Hand]\nfx=1000\nfy=2000\nfx1=-5\nfx2=+7\nfy1=-20\nfy2=-0\n");
+    CFormTable table;
+    table.LoadForms(nullptr);
+    ASSERT_EQ(table.GetFormCount(), 29);
+    const PaperForm& f = table.Forms()[28];
+    EXPECT_FLOAT_EQ(f.fx1, 0.5F);
+    EXPECT_FLOAT_EQ(f.fx2, 0.7F);
+    EXPECT_FLOAT_EQ(f.fy1, 2.0F);
+    EXPECT_FLOAT_EQ(f.fy2, 0.0F);
+    EXPECT_FALSE(std::signbit(f.fy2)) << "no negative zero either";
 }
 
 TEST_F(FormTableTest, FindFormIsCaseSensitive) {

@@ -82,12 +82,12 @@ TEST_F(ColorReduceTest, ReducesToEightBitsOnPaletteAndTrueColourDevices) {
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 30; ++x) SetPixel(img.rec, x, y, Bgr(uint8_t(x * 8), uint8_t(y * 12), 90));
         SetPixel(img.rec, 0, 0, Bgr(255, 255, 255));
-        ASSERT_EQ(img.rec.colorCount, 1667);
+        ASSERT_EQ(img.rec.colorCount, 1677);
         ASSERT_EQ(DibReduceForDisplay(c.dc, &img.rec, c.method), 0);
         EXPECT_EQ(img.rec.bitsPerPixel, 8);
         EXPECT_EQ(img.rec.width, 30);
         EXPECT_EQ(img.rec.height, 20);
-        EXPECT_EQ(img.rec.colorCount, 1667) << "lists and captions keep the 24-bit count";
+        EXPECT_EQ(img.rec.colorCount, 1677) << "lists and captions keep the 24-bit count";
         EXPECT_EQ(img.rec.bitsPerPixelBeforeReduction, 24);
         EXPECT_EQ(img.rec.xRes, 300);
         ASSERT_NE(img.rec.info, nullptr);

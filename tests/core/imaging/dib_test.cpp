@@ -36,7 +36,7 @@ TEST(DibAllocInfo, DescribesAFaxPageAndATrueColourPixel) {
     EXPECT_EQ(pixel.rowBytes, 4);
     EXPECT_EQ(pixel.paletteEntries, 0);
     EXPECT_EQ(pixel.infoSize, 40);
-    EXPECT_EQ(pixel.colorCount, 1667);
+    EXPECT_EQ(pixel.colorCount, 1677);
     DibFree(&pixel);
 }
 
@@ -164,13 +164,15 @@ TEST(DibTables, PaletteEntriesAndColourCounts) {
     struct Case {
         int bpp, entries, colours;
     } cases[] = {{0, 256, 256}, {1, 2, 2},     {2, 4, 4},   {3, 8, 8},      {4, 16, 16},
-                 {7, 128, 128}, {8, 256, 256}, {12, 0, -1}, {16, 0, 32767}, {24, 0, 1667},
-                 {32, 0, 1667}, {48, 0, 1667}, {-1, 0, -1}, {64, 0, -1}};
+                 {7, 128, 128}, {8, 256, 256}, {12, 0, -1}, {16, 0, 32767}, {24, 0, 1677},
+                 {32, 0, 1677}, {48, 0, 1677}, {-1, 0, -1}, {64, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpp);
         EXPECT_EQ(DibPaletteEntries(c.bpp), c.entries);
         EXPECT_EQ(DibColorCount(c.bpp), c.colours);
     }
+    // True colour is counted in ten-thousands: 2^24 = 16,777,216 colours.
+    EXPECT_EQ(DibColorCount(24), (1 << 24) / 10000);
 }
 
 TEST(DibFree, UntaggedRecordIsLeftAlone) {

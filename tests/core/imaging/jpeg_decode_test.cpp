@@ -52,7 +52,7 @@ TEST_F(JpegDecodeTest, ColourImageIsBottomUpBgrWithZeroFill) {
     EXPECT_EQ(rec->bitsPerPixel, 24);
     EXPECT_EQ(rec->rowBytes, 40);  // 39 pixel bytes + 1 fill byte
     EXPECT_NE(rec->dibSection, nullptr);
-    EXPECT_EQ(rec->colorCount, 1667);
+    EXPECT_EQ(rec->colorCount, 1677);
     EXPECT_EQ(rec->rawCompression, 3);  // components
     EXPECT_TRUE(Near(ColourAt(rec.rec, 1, 1), (Bgr{20, 20, 220}), 24));
     EXPECT_TRUE(Near(ColourAt(rec.rec, 11, 1), (Bgr{220, 20, 20}), 24));

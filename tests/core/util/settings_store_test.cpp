@@ -9,6 +9,7 @@
 
 #include "core/util/app_util.h"
 #include "platform/ini.h"
+#include "platform/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -76,12 +77,66 @@ TEST_F(SettingsStoreTest, LoadStartsFromFixedValuesWhateverTheFileHolds) {
     EXPECT_EQ(b.szLayout, "A4 tate");
     EXPECT_EQ(b.szPathViewer, "/usr/bin/viewer");
     EXPECT_EQ(b.nG34BlackIs0, 1);
+    EXPECT_EQ(b.nFListDbk, 1) << "what a double click opens is kept from run to run";
     // These hold only until the next load: every start begins from the same values.
     EXPECT_EQ(b.nRightWho, 7);
     EXPECT_EQ(b.nDibViewMRU, 5);
-    for (int v : {b.nZoom, b.nFListDbk, b.nAutoFil, b.nAutoPageFilEx, b.nNameSort, b.nDibViewEx, b.nColFormat,
+    for (int v : {b.nZoom, b.nAutoFil, b.nAutoPageFilEx, b.nNameSort, b.nDibViewEx, b.nColFormat,
                   b.nColPlanar, b.nWhatsMono})
         EXPECT_EQ(v, 0);
+}
+
+TEST_F(SettingsStoreTest, DoubleClickActionIsReadAsOneOfItsTwoChoices) {
+    struct Case {
+        const char* value;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {nullptr, 0, "no key: the associated viewer"},
+        {"0", 0, "the associated viewer"},
+        {"1", 1, "the viewer of szPathViewer"},
+        {"2", 1, "any positive value opens the named viewer"},
+        {"-3", 0, "a negative value is the associated viewer"},
+        {"x", 0, "no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteIni(c.value == nullptr ? std::string("[sets]\n")
+                                    : std::string("[sets]\nnFListDbk=") + c.value + "\n");
+        CSettingsStore store;
+        SettingsBlock b;
+        store.Load(b);
+        EXPECT_EQ(b.nFListDbk, c.expected);
+    }
+}
+
+// A settings file of junk costs nothing but its junk: the defaults load, and the first save
+// leaves a clean file that the next start reads.
+TEST_F(SettingsStoreTest, JunkSettingsFileLoadsTheDefaultsAndIsReplacedByTheNextSave) {
+    // 64 KB: every key of a load reads the file, and the megabyte case is the INI reader's own.
+    std::string junk(1 << 16, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (const std::string& bytes : {junk, std::string(1 << 16, '\0')}) {
+        WriteIni(bytes);
+        CSettingsStore store;
+        SettingsBlock b;
+        store.Load(b);
+        EXPECT_EQ(b.nRightWho, 7);
+        EXPECT_EQ(b.thumbnails.nSizeNo, 3);
+        EXPECT_EQ(b.szPathViewer, "");
+        b.nFListDbk = 1;
+        b.szPathViewer = "/usr/bin/viewer";
+        EXPECT_EQ(store.SaveSettings(b), 0);
+        const std::string saved = ReadFileBytes(Ini());
+        EXPECT_TRUE(saved.starts_with("[")) << "nothing of the junk is left";
+        EXPECT_TRUE(Utf8IsValid(saved));
+        IniForget(Ini());
+        SettingsBlock again;
+        CSettingsStore().Load(again);
+        EXPECT_EQ(again.nFListDbk, 1);
+        EXPECT_EQ(again.szPathViewer, "/usr/bin/viewer");
+    }
 }
 
 TEST_F(SettingsStoreTest, ThumbnailSectionRules) {

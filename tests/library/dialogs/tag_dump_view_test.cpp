@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 TEST(TagDumpViewTest, NavigationButtons) {
@@ -25,6 +27,25 @@ TEST(TagDumpViewTest, NavigationButtons) {
         EXPECT_EQ(on.prev, c.prev);
         EXPECT_EQ(on.first, c.first);
         EXPECT_EQ(on.last, c.last);
+    }
+}
+
+TEST(TagDumpViewTest, EntryAndPageCountsAreShownFromOne) {
+    struct Case {
+        int pageNumber;
+        long long count;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 3, "1 / 3", "the first page"},
+        {2, 3, "3 / 3", "the last page"},
+        {INT32_MAX, 1, "2147483648 / 1", "the largest page number a record holds, beyond an int once shown"},
+        {-1, 0, "0 / 0", "a record of no page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(TagDumpOfCount(TagDumpShownPage(c.pageNumber), c.count), c.expected);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/listing.h"
 #include "tests/support/temp_dir.h"
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -64,6 +66,23 @@ TEST(AddressRulesTest, UnreadableFolderIsToldWithTheSystemsReason) {
     }
     TempDir dir("folvio-addr-");
     EXPECT_EQ(FolderUnreadableMessage(dir.MakeFolder("ok"), FolderListCode), "") << "the real probe";
+}
+
+// A folder that opens but whose entries cannot be read gets the same message as one that
+// does not open (where this system has such a folder: /proc/1/map_files to a root without
+// the capability).
+TEST(AddressRulesTest, FolderWhoseEntriesCannotBeReadIsToldToo) {
+    const std::string path = "/proc/1/map_files";
+    DIR* probe = opendir(path.c_str());
+    if (probe == nullptr) GTEST_SKIP() << path << " does not open here";
+    errno = 0;
+    while (readdir(probe) != nullptr) errno = 0;  // "." and ".." may come before the refusal
+    const int err = errno;
+    const bool refused = err != 0;
+    closedir(probe);
+    if (!refused) GTEST_SKIP() << path << " can be read here";
+    EXPECT_EQ(FolderUnreadableMessage(path, FolderListCode),
+              path + " を読み込めません。\n" + std::strerror(err));
 }
 
 TEST(AddressRulesTest, ReselectsOnlyTheEqualEntry) {

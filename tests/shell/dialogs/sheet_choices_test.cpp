@@ -29,9 +29,9 @@ TEST_F(SheetChoicesTest, ALoadStartsTheChoicesAgainAndTakingThemBackKeepsTheRest
 
     SettingsBlock loaded;
     ASSERT_EQ(store.Load(loaded), 0);
-    // The store's start values: the file's nFListDbk, nDibViewEx, nDibViewMRU and nZoom are
-    // not read, so a view that only loads loses what the user chose.
-    EXPECT_EQ(loaded.nFListDbk, 0);
+    // The store's start values: the file's nDibViewEx, nDibViewMRU and nZoom are not read, so
+    // a view that only loads loses what the user chose. What a double click opens is read.
+    EXPECT_EQ(loaded.nFListDbk, 1);
     EXPECT_EQ(loaded.nDibViewEx, 0);
     EXPECT_EQ(loaded.nDibViewMRU, 5);
     EXPECT_EQ(loaded.nZoom, 0);

@@ -131,6 +131,17 @@ TEST_F(FileOperationsTest, CutDeletesNothingWhenACopyFails) {
     EXPECT_TRUE(clipboard.files.empty());
 }
 
+// A Shift-JIS name (from a Windows archive) is told as the lists show it, and the message's
+// own Japanese stays right.
+TEST_F(FileOperationsTest, AFailureNamesAShiftJisFileAsTheListsShowIt) {
+    const Paths selected = {Scan("a.tif", "a"), scans + "/\x95\x5C.tif"};  // 表.tif, gone
+    EXPECT_EQ(ops.CutFiles(selected, clipboard), kFileOpCutCopyFailed);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    const std::string told = prompt.Calls()[0].text;
+    EXPECT_EQ(told.rfind(scans + "/表.tif をコピーできませんでした。\n", 0), 0u) << told;
+    EXPECT_EQ(PromptBoxText(told), PromptFitText(told)) << "nothing in it for the box to mark";
+}
+
 TEST_F(FileOperationsTest, CutRefusesFilesOfTheWorkFolder) {
     ASSERT_EQ(ops.CutFiles({Scan("a.tif", "a")}, clipboard), 0);
     const Paths inWork = clipboard.files;

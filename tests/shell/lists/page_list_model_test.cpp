@@ -63,14 +63,14 @@ TEST_F(PageListModelTest, EveryPageOfAGeneratedFileWithItsCells) {
         {{"2", "LZW", "256", "0 KB", "2376", "1680", "80.0 cm ", "80.0 cm ", "297.0", "210.0", "A4", "",
           "横"},
          "1023 bytes stay below 1 KB; wider than tall is across"},
-        {{"3", "JPEG-7", "1667M", "2 KB", "940", "470", "", "", "100.0", "100.0", "", "", ""},
+        {{"3", "JPEG-7", "1677M", "2 KB", "940", "470", "", "", "100.0", "100.0", "", "", ""},
          "unit 1 has no resolution text; 940 x 10/94 and 470 x 20/94 mm"},
         {{"4", "34661", "32767", "5 KB", "2100", "5000", "10.0 mm ", "10.0 mm ", "210.0", "500.0", "長尺",
           "縦長", ""},
          "a compression without a name shows its number; the user form runs long downwards"},
-        {{"5", "Deflate", "1667", "3 KB", "2000", "1000", "3937.0 M  ", "3937.0 M  ", "508.0", "254.0", "",
+        {{"5", "Deflate", "1677", "3 KB", "2000", "1000", "3937.0 M  ", "3937.0 M  ", "508.0", "254.0", "",
           "", "横"},
-         "32 bits show 1667 colours; 3937 pixels per metre"},
+         "32 bits show 1677 colours; 3937 pixels per metre"},
     };
     for (int r = 0; r < 5; ++r) {
         SCOPED_TRACE(rows[r].why);
@@ -123,15 +123,15 @@ TEST_F(PageListModelTest, CellTextsOfEveryKindOfRecordHandedIn) {
           "A4", "", ""},
          "no data bytes leave the size empty"},
         {jpeg,
-         {"[.]", "d.jpg", "4", "Jpeg", "1667M", "1025 KB", "1654", "2339", "200.0 dpi", "200.0 dpi", "210.1",
+         {"[.]", "d.jpg", "4", "Jpeg", "1677M", "1025 KB", "1654", "2339", "200.0 dpi", "200.0 dpi", "210.1",
           "297.1", "A4", "", ""},
-         "24 bits read 1667M; a megabyte is 1024 KB and one more, without grouping"},
+         "24 bits read 1677M; a megabyte is 1024 KB and one more, without grouping"},
         {odd,
          {"[.]", "e.tif", "5", "0", "-1", "4194304 KB", "1654", "2339", "200.0 dpi", "200.0 dpi", "210.1",
           "297.1", "A4", "", ""},
          "no compression tag shows 0; 12 bits are no depth of the table; the largest size"},
         {jbig,
-         {"[.]", "e.tif", "6", "JBIG", "1667", "5 KB", "1654", "2339", "", "", "", "", "", "", ""},
+         {"[.]", "e.tif", "6", "JBIG", "1677", "5 KB", "1654", "2339", "", "", "", "", "", "", ""},
          "JBIG as the records carry it; a unit outside 1 to 5 shows no resolution or size"},
     };
     std::vector<PageRecord> pages;

@@ -50,7 +50,7 @@ TEST(StatusTextTest, ColourTextByDepth) {
         const char* expected;
     };
     const Case cases[] = {{1, "ﾓﾉｸﾛ"},      {4, "16色"},      {8, "256色"}, {16, "32760色"},
-                          {24, "1667万色"}, {32, "1667万色"}, {2, ""},      {0, ""}};
+                          {24, "1677万色"}, {32, "1677万色"}, {2, ""},      {0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
         EXPECT_EQ(StatusColourText(c.bits), c.expected);
@@ -101,7 +101,7 @@ TEST(StatusTextTest, MillimetreSizeWithFormAndZoom) {
 
     in.formName.clear();
     in.bitsPerPixel = 24;
-    EXPECT_EQ(BuildStatusTexts(in).panes[2], "209mm X 297mm 300.0dpi 1667万色 ");
+    EXPECT_EQ(BuildStatusTexts(in).panes[2], "209mm X 297mm 300.0dpi 1677万色 ");
 }
 
 TEST(StatusTextTest, NoRecordOrOtherModeClearsEveryPane) {
