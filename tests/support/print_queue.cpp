@@ -11,8 +11,11 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -113,6 +116,63 @@ ScopedSpareQueue::~ScopedSpareQueue() {
     RunCapture({"lpadmin", "-x", kSpareQueue}, out, true);
 }
 
+namespace {
+
+// The test queue's driver as installed (lpadmin's "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd").
+constexpr const char* kTestQueuePpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+
+}  // namespace
+
+ScopedBorderQueue::ScopedBorderQueue(double left, double bottom, double right, double top) {
+    std::ifstream in(kTestQueuePpd);
+    if (!in) {
+        m_problem = std::string("no driver file ") + kTestQueuePpd;
+        return;
+    }
+    // The paper's size stays; only where the printer can print on it moves.
+    const std::string a4Area = "*ImageableArea A4/A4:";
+    std::ostringstream ppd;
+    bool moved = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(a4Area, 0) == 0) {
+            std::ostringstream area;
+            area << a4Area << " \"" << left << ' ' << bottom << ' ' << 595 - right << ' ' << 842 - top << '"';
+            line = area.str();
+            moved = true;
+        }
+        ppd << line << '\n';
+    }
+    if (!moved) {
+        m_problem = std::string("no A4 printable area in ") + kTestQueuePpd;
+        return;
+    }
+    char path[] = "/tmp/folvio-border-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        m_problem = "no temporary file for the driver";
+        return;
+    }
+    m_ppd = path;
+    const std::string text = ppd.str();
+    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    close(fd);
+    std::string out;
+    if (!written ||
+        !RunCapture({"lpadmin", "-p", kBorderQueue, "-v", "cups-pdf:/", "-E", "-P", m_ppd}, out, true)) {
+        m_problem = std::string("lpadmin could not add the queue ") + kBorderQueue;
+        return;
+    }
+    PrinterInfo info;
+    if (PrnGetPrinter(kBorderQueue, info) != 0)
+        m_problem = std::string("the spooler does not list ") + kBorderQueue;
+}
+
+ScopedBorderQueue::~ScopedBorderQueue() {
+    std::string out;
+    RunCapture({"lpadmin", "-x", kBorderQueue}, out, true);
+    if (!m_ppd.empty()) std::remove(m_ppd.c_str());
+}
+
 bool TestQueueRequired() {
     const char* v = std::getenv("FOLVIO_REQUIRE_TEST_QUEUE");
     return v != nullptr && *v != '\0' && std::string(v) != "0";
@@ -193,7 +253,9 @@ std::set<std::string> PdfFilesNow() {
     std::set<std::string> out;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(TestPdfFolder(), ec)) {
-        if (e.path().extension() == ".pdf") out.insert(e.path().string());
+        if (e.path().extension() != ".pdf") continue;
+        const auto changed = e.last_write_time(ec).time_since_epoch().count();
+        out.insert(e.path().string() + '\t' + std::to_string(changed));
     }
     return out;
 }
@@ -205,10 +267,11 @@ std::string WaitForNewPdf(const std::set<std::string>& before, int timeoutMs) {
 std::string WaitForNewPdfOfPages(const std::set<std::string>& before, int pages, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& path : PdfFilesNow()) {
+        for (const std::string& entry : PdfFilesNow()) {
+            if (before.count(entry) != 0) continue;
+            const std::string path = entry.substr(0, entry.rfind('\t'));
             PdfFacts facts;
-            if (before.count(path) == 0 && ReadPdfFacts(path, facts) && (pages == 0 || facts.pages == pages))
-                return path;
+            if (ReadPdfFacts(path, facts) && (pages == 0 || facts.pages == pages)) return path;
         }
         // The spooler and ghostscript work in other processes: there is nothing to pump.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
