@@ -17,6 +17,7 @@
 #include "display/print/print_blit.h"
 #include "display/print/print_dc.h"
 #include "display/print/print_geometry.h"
+#include "display/print/print_job.h"
 #include "platform/gdi.h"
 
 CPrintPage::CPrintPage(const PageRecord& rec) : m_rec(rec), m_path(rec.path != nullptr ? rec.path : "") {
@@ -87,6 +88,8 @@ PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout) {
     if (m.ppiX > 0) m.widthMm = int(m.widthPx * 25.4 / m.ppiX);
     if (m.ppiY > 0) m.heightMm = int(m.heightPx * 25.4 / m.ppiY);
     PrnSetPaperRect(m, printout.GetPaperRectPixels());
+    PrnBorder border;
+    if (!printout.IsPreview() && PrnJobBorder(border)) PrnApplyBorder(m, border);
     return m;
 }
 
@@ -100,6 +103,15 @@ void PrnMapPrinterPixels(wxPrintout& printout) {
     int dcH = 0;
     dc->GetSize(&dcW, &dcH);
     dc->SetUserScale(double(dcW) / pageW, double(dcH) / pageH);
+    // A printer starts the page at the paper's corner; the layout is measured from the
+    // printable area's, inside the printer's unprintable border. Moving the printer's cairo
+    // origin (not wx's) moves the pictures drawn straight into cairo, and a turned sheet's
+    // matrix, along with what wx draws.
+    PrnBorder border;
+    cairo_t* cr = PrnPrinterCairo(*dc);
+    if (cr == nullptr || printout.IsPreview() || !PrnJobBorder(border)) return;
+    const PrintDeviceMetrics m = PrnPrintoutMetrics(printout);
+    cairo_translate(cr, dc->LogicalToDeviceXRel(m.offsetXPx), dc->LogicalToDeviceYRel(m.offsetYPx));
 }
 
 namespace {

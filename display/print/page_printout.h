@@ -31,10 +31,13 @@ private:
 std::vector<CPrintPage> PrnCopyPages(PageRecord* const* pages, int count);
 
 // What the printer of a printout tells of itself, in printer pixels (also in a preview,
-// whose DC is a bitmap on the screen).
+// whose DC is a bitmap on the screen). While a job prints, the printable area is the paper
+// less the printer's unprintable border (PrnJobBorder).
 PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout);
 // Scales the printout's DC so that its logical units are printer pixels: 1:1 when
-// printing, reduced onto a preview's bitmap.
+// printing, reduced onto a preview's bitmap. On a printer whose unprintable border is known
+// (PrnJobBorder) it also moves the origin from the paper's corner to the printable area's, as
+// PrnPrintoutMetrics measures from there. Called once at the start of each page.
 void PrnMapPrinterPixels(wxPrintout& printout);
 
 // Prints one page on the sheet of dc (logical units printer pixels) of the device with

@@ -260,6 +260,36 @@ PrintDeviceMetrics PrnTurnedDevice(const PrintDeviceMetrics& device, int turn) {
     return t;
 }
 
+PrnBorder PrnBorderOnPage(const PrnBorder& paper, int angle) {
+    switch (angle) {
+        case kPrnSheetTopLeft:
+            return PrnBorder{paper.bottom, paper.left, paper.top, paper.right};
+        case 180:
+            return PrnBorder{paper.right, paper.bottom, paper.left, paper.top};
+        case kPrnSheetTopRight:
+            return PrnBorder{paper.top, paper.right, paper.bottom, paper.left};
+        default:
+            return paper;
+    }
+}
+
+void PrnApplyBorder(PrintDeviceMetrics& device, const PrnBorder& points) {
+    PrintDeviceMetrics& d = device;
+    if (d.paperWidthPx <= 0 || d.paperHeightPx <= 0 || d.ppiX <= 0 || d.ppiY <= 0) return;
+    const auto px = [](double pt, int32_t ppi) { return int32_t(std::lround(std::max(0.0, pt) * ppi / 72)); };
+    const int32_t left = px(points.left, d.ppiX);
+    const int32_t top = px(points.top, d.ppiY);
+    const int32_t width = d.paperWidthPx - left - px(points.right, d.ppiX);
+    const int32_t height = d.paperHeightPx - top - px(points.bottom, d.ppiY);
+    if (width <= 0 || height <= 0) return;
+    d.offsetXPx = left;
+    d.offsetYPx = top;
+    d.widthPx = width;
+    d.heightPx = height;
+    d.widthMm = int32_t(width * 25.4 / d.ppiX);
+    d.heightMm = int32_t(height * 25.4 / d.ppiY);
+}
+
 PrnSheetMatrix PrnSheetTransform(const PrintDeviceMetrics& device, int turn) {
     PrnSheetMatrix m;
     if (turn == kPrnSheetTopLeft) {

@@ -50,6 +50,28 @@ int PrnSheetTurn(int32_t nDifDir, int32_t pageWidth, int32_t pageHeight, int32_t
 // unknown angle) gives the device unchanged.
 PrintDeviceMetrics PrnTurnedDevice(const PrintDeviceMetrics& device, int turn);
 
+// A border around a page or its paper: how far in from each edge something lies (the
+// printer's unprintable border, in points).
+struct PrnBorder {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// A border given for the paper as it is, on a page laid on that paper turned by angle:
+// kPrnSheetAsIs, kPrnSheetTopLeft (the page's top along the paper's left edge, the way a
+// landscape job lies on its paper), 180 (upside down) or kPrnSheetTopRight. Another angle
+// gives the border unchanged.
+PrnBorder PrnBorderOnPage(const PrnBorder& paper, int angle);
+
+// Narrows the printable area of a device whose paper is known to the paper less the
+// printer's unprintable border in points (as the page lies): the printing offset becomes
+// the left and top border and the size the rest, in device pixels (rounded) and whole mm.
+// A device without paper or pixels per inch, or a border that leaves no area, stays as it
+// was.
+void PrnApplyBorder(PrintDeviceMetrics& device, const PrnBorder& points);
+
 // An affine map from the turned device's pixels (u, v) to the device's (x, y), in cairo's
 // order: x = xx u + xy v + x0, y = yx u + yy v + y0. Both measured from the corner of the
 // printable area.

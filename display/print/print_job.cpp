@@ -126,7 +126,102 @@ const GtkPageSetupFns* PageSetupFns() {
                : nullptr;
 }
 
+// The printer's unprintable border for the job being printed. wx reports the whole paper as
+// the printable area whatever the printer, so the border comes from GTK: when a job starts,
+// its print context holds the border of the chosen printer for the job's paper (from the
+// printer's driver: a PPD's ImageableArea), in the paper's own position. A job to a file has
+// no printer and no border. GTK has the border only for a printer whose details it has read,
+// as its print dialog does; for a job sent without the dialog it has none, and the whole
+// paper stays the printable area. Each page lies on the paper in its own orientation.
+struct JobBorder {
+    bool known = false;
+    PrnBorder paper;  // points
+    int angle = kPrnSheetAsIs;
+};
+JobBorder g_jobBorder;
+
+struct GtkBorderFns {
+    using HardMarginsFn = gboolean (*)(GtkPrintContext*, double*, double*, double*, double*);
+    using OrientationFn = int (*)(GtkPageSetup*);
+    HardMarginsFn hardMargins = nullptr;
+    OrientationFn orientation = nullptr;
+};
+
+const GtkBorderFns* BorderFns() {
+    static const GtkBorderFns fns = [] {
+        GtkBorderFns f;
+        f.hardMargins = reinterpret_cast<GtkBorderFns::HardMarginsFn>(
+            dlsym(RTLD_DEFAULT, "gtk_print_context_get_hard_margins"));
+        f.orientation = reinterpret_cast<GtkBorderFns::OrientationFn>(
+            dlsym(RTLD_DEFAULT, "gtk_page_setup_get_orientation"));
+        return f;
+    }();
+    return fns.hardMargins != nullptr && fns.orientation != nullptr ? &fns : nullptr;
+}
+
+// GtkPageOrientation as the turn of the page on its paper.
+int PageAngle(int orientation) {
+    switch (orientation) {
+        case 1:
+            return kPrnSheetTopLeft;
+        case 2:
+            return 180;
+        case 3:
+            return kPrnSheetTopRight;
+        default:
+            return kPrnSheetAsIs;
+    }
+}
+
+// Points per GtkUnit (none, points, inch, mm): the context gives the border in the unit of
+// the operation, where "none" is its surface's unit, which is points for the spooler's PDF.
+double PointsPerUnit(int unit) {
+    switch (unit) {
+        case 2:
+            return 72;
+        case 3:
+            return 72 / 25.4;
+        default:
+            return 1;
+    }
+}
+
+void SetPageAngle(GtkPageSetup* setup) {
+    const GtkBorderFns* fns = BorderFns();
+    if (fns != nullptr && setup != nullptr) g_jobBorder.angle = PageAngle(fns->orientation(setup));
+}
+
+// An emission hook rather than a handler, so that the border is known before wx's own
+// handler lets the printout lay out its pages.
+gboolean OnBeginPrint(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    g_jobBorder = JobBorder{};
+    const GtkBorderFns* fns = BorderFns();
+    if (fns == nullptr || count < 2) return TRUE;
+    GObject* operation = G_OBJECT(g_value_get_object(&values[0]));
+    auto* context = static_cast<GtkPrintContext*>(g_value_get_object(&values[1]));
+    if (operation == nullptr || context == nullptr) return TRUE;
+    double top = 0;
+    double bottom = 0;
+    double left = 0;
+    double right = 0;
+    if (!fns->hardMargins(context, &top, &bottom, &left, &right)) return TRUE;
+    int unit = 0;
+    GtkPageSetup* setup = nullptr;
+    g_object_get(operation, "unit", &unit, "default-page-setup", &setup, nullptr);
+    const double k = PointsPerUnit(unit);
+    g_jobBorder.known = true;
+    g_jobBorder.paper = PrnBorder{left * k, top * k, right * k, bottom * k};
+    SetPageAngle(setup);
+    if (setup != nullptr) g_object_unref(setup);
+    return TRUE;
+}
+
+void OnEndPrint(GObject*, gpointer, gpointer) {
+    g_jobBorder = JobBorder{};
+}
+
 void OnPageSetup(GObject*, gpointer, gint, GtkPageSetup* setup, gpointer) {
+    SetPageAngle(setup);
     const GtkPageSetupFns* fns = PageSetupFns();
     if (fns == nullptr || setup == nullptr) return;
     fns->top(setup, 0, kGtkUnitMm);
@@ -146,10 +241,17 @@ protected:
         auto* native = dynamic_cast<wxGtkPrintNativeData*>(print->GetPrintData().GetNativeData());
         GtkPrintOperation* operation = native != nullptr ? native->GetPrintJob() : nullptr;
         if (operation == nullptr) return wxID_NONE;
+        g_jobBorder = JobBorder{};
         if (PrintFns() != nullptr)
             g_signal_connect(operation, "notify::print-settings", G_CALLBACK(OnJobSettings), nullptr);
-        if (PageSetupFns() != nullptr)
-            g_signal_connect(operation, "request-page-setup", G_CALLBACK(OnPageSetup), nullptr);
+        g_signal_connect(operation, "request-page-setup", G_CALLBACK(OnPageSetup), nullptr);
+        g_signal_connect(operation, "end-print", G_CALLBACK(OnEndPrint), nullptr);
+        static const bool hooked = [operation] {
+            const guint signal = g_signal_lookup("begin-print", G_OBJECT_TYPE(operation));
+            if (signal != 0) g_signal_add_emission_hook(signal, 0, OnBeginPrint, nullptr, nullptr);
+            return signal != 0;
+        }();
+        (void)hooked;
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
@@ -173,6 +275,12 @@ void PrepareJobs() {
 }
 
 }  // namespace
+
+bool PrnJobBorder(PrnBorder& page) {
+    if (!g_jobBorder.known) return false;
+    page = PrnBorderOnPage(g_jobBorder.paper, g_jobBorder.angle);
+    return true;
+}
 
 void PrnSetPrintDialogs(bool on) {
     g_printDialogs = on;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "display/print/print_geometry.h"
 #include "platform/printers.h"
 
 // What every print command says when there is no printer to print on.
@@ -18,6 +19,13 @@ class wxWindow;
 // job then goes straight to the printer it names.
 void PrnSetPrintDialogs(bool on);
 bool PrnPrintDialogs();
+
+// The unprintable border of the printer of the job being printed, in points, for the page
+// being printed as it lies on its paper (turned with its orientation), as the printer's
+// driver gives it when the job starts. False outside a job, for a job GTK sends to no
+// printer (to a file) and for a job sent without the print dialog (GTK reads the printer's
+// details only there): the printable area is then the whole paper.
+bool PrnJobBorder(PrnBorder& page);
 
 // The printer a job goes to when none is named: the default one. 0; -9 there is none.
 int PrnJobPrinter(std::string& name);

@@ -292,3 +292,120 @@ TEST_F(PrintPdfTest, AJobsPrintableAreaIsTheWholeSheetWithItsCentreInTheMiddleIn
         std::remove(pdf.c_str());
     }
 }
+
+namespace {
+
+// Light pixels from the edge inward before the first dark one, with DarkRun's arguments; the
+// whole line's length when none is dark.
+int LightRun(const PdfGrey& sheet, bool rows, int from, int step, int along) {
+    int run = 0;
+    for (int i = from; i >= 0 && i < (rows ? sheet.height : sheet.width); i += step) {
+        if ((rows ? sheet.At(along, i) : sheet.At(i, along)) < 128) break;
+        ++run;
+    }
+    return run;
+}
+
+}  // namespace
+
+TEST_F(PrintPdfTest, APrinterThatCannotPrintToTheEdgeGetsTheJobInsideItsBorderInEitherOrientation) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // The printer's unprintable border on A4 paper in mm, another on each side, so that a side
+    // taken for another or a border not turned with a landscape page shows.
+    constexpr double kLeft = 6;
+    constexpr double kBottom = 9;
+    constexpr double kRight = 12;
+    constexpr double kTop = 15;
+    const auto points = [](double mm) { return mm / 25.4 * 72; };
+    const ScopedBorderQueue queue(points(kLeft), points(kBottom), points(kRight), points(kTop));
+    ASSERT_TRUE(queue.Problem().empty()) << queue.Problem();
+    struct Case {
+        int orientation;
+        bool dialog;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kDmOrientPortrait, true, "portrait through the confirmed dialog"},
+        {kDmOrientLandscape, true, "landscape through the confirmed dialog"},
+    };
+    constexpr int kDpi = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrnDevMode mode;
+        ASSERT_EQ(PrnGetDevMode(kBorderQueue, mode), 0);
+        mode.orientation = c.orientation;
+        FrameAndCrossPage page;
+        const std::set<std::string> before = PdfFilesNow();
+        {
+            const CPrintDialogKeys keys;
+            ASSERT_EQ(PrnRunPrintout(nullptr, &page, kBorderQueue, mode, c.dialog), 0);
+            if (c.dialog) {
+                EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+            }
+        }
+        const std::string pdf = WaitForNewPdf(before);
+        ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+
+        // The program's minimum margins cover the border on each side of the page as it lies
+        // (a landscape page's left edge is the paper's bottom one).
+        const bool landscape = c.orientation == kDmOrientLandscape;
+        PrintLayout layout;
+        ASSERT_EQ(PrnGetMetrics(&page.device, &layout), 0);
+        EXPECT_GE(layout.minMarginL, landscape ? kBottom : kLeft);
+        EXPECT_GE(layout.minMarginT, landscape ? kLeft : kTop);
+        EXPECT_GE(layout.minMarginR, landscape ? kTop : kRight);
+        EXPECT_GE(layout.minMarginB, landscape ? kRight : kBottom);
+
+        PdfFacts facts;
+        ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+        PdfGrey grey;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
+        const double sheetW = SheetPixels(facts.widthPt, kDpi);
+        const double sheetH = SheetPixels(facts.heightPt, kDpi);
+        const int lastX = int(std::floor(sheetW)) - 1;
+        const int lastY = int(std::floor(sheetH)) - 1;
+        ASSERT_GT(grey.width, lastX);
+        ASSERT_GT(grey.height, lastY);
+        ASSERT_LT(sheetW, sheetH) << "the A4 sheet as the paper lies";
+
+        // The frame along the printable area lies at the border on each side of the paper, as
+        // wide as drawn; the cross stays at the paper's centre.
+        const double band = 1.5 / 25.4 * kDpi;
+        struct Side {
+            bool rows;
+            int at;
+            int step;
+            double borderMm;
+            const char* name;
+        };
+        const Side sides[] = {
+            {true, 0, 1, kTop, "top"},
+            {true, lastY, -1, kBottom, "bottom"},
+            {false, 0, 1, kLeft, "left"},
+            {false, lastX, -1, kRight, "right"},
+        };
+        for (const Side& side : sides) {
+            SCOPED_TRACE(side.name);
+            const int along = (side.rows ? lastX : lastY) / 4;
+            const int light = LightRun(grey, side.rows, side.at, side.step, along);
+            EXPECT_NEAR(light, side.borderMm / 25.4 * kDpi, 1.5) << "from the paper's edge to the frame";
+            EXPECT_NEAR(DarkRun(grey, side.rows, side.at + side.step * light, side.step, along), band, 1.5);
+        }
+        const int border = int(SheetPixels(40 / 25.4 * 72, kDpi));
+        double sx = 0;
+        double sy = 0;
+        long n = 0;
+        for (int y = border; y <= lastY - border; ++y) {
+            for (int x = border; x <= lastX - border; ++x) {
+                if (grey.At(x, y) >= 128) continue;
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+        }
+        ASSERT_GT(n, 0) << "the cross was printed";
+        EXPECT_NEAR(sx / n, sheetW / 2, 1.5) << "across the sheet";
+        EXPECT_NEAR(sy / n, sheetH / 2, 1.5) << "down the sheet";
+        std::remove(pdf.c_str());
+    }
+}

@@ -11,9 +11,12 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -112,6 +115,63 @@ ScopedSpareQueue::ScopedSpareQueue() {
 ScopedSpareQueue::~ScopedSpareQueue() {
     std::string out;
     RunCapture({"lpadmin", "-x", kSpareQueue}, out, true);
+}
+
+namespace {
+
+// The test queue's driver as installed (lpadmin's "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd").
+constexpr const char* kTestQueuePpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+
+}  // namespace
+
+ScopedBorderQueue::ScopedBorderQueue(double left, double bottom, double right, double top) {
+    std::ifstream in(kTestQueuePpd);
+    if (!in) {
+        m_problem = std::string("no driver file ") + kTestQueuePpd;
+        return;
+    }
+    // The paper's size stays; only where the printer can print on it moves.
+    const std::string a4Area = "*ImageableArea A4/A4:";
+    std::ostringstream ppd;
+    bool moved = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(a4Area, 0) == 0) {
+            std::ostringstream area;
+            area << a4Area << " \"" << left << ' ' << bottom << ' ' << 595 - right << ' ' << 842 - top << '"';
+            line = area.str();
+            moved = true;
+        }
+        ppd << line << '\n';
+    }
+    if (!moved) {
+        m_problem = std::string("no A4 printable area in ") + kTestQueuePpd;
+        return;
+    }
+    char path[] = "/tmp/folvio-border-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        m_problem = "no temporary file for the driver";
+        return;
+    }
+    m_ppd = path;
+    const std::string text = ppd.str();
+    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    close(fd);
+    std::string out;
+    if (!written ||
+        !RunCapture({"lpadmin", "-p", kBorderQueue, "-v", "cups-pdf:/", "-E", "-P", m_ppd}, out, true)) {
+        m_problem = std::string("lpadmin could not add the queue ") + kBorderQueue;
+        return;
+    }
+    PrinterInfo info;
+    if (PrnGetPrinter(kBorderQueue, info) != 0)
+        m_problem = std::string("the spooler does not list ") + kBorderQueue;
+}
+
+ScopedBorderQueue::~ScopedBorderQueue() {
+    std::string out;
+    RunCapture({"lpadmin", "-x", kBorderQueue}, out, true);
+    if (!m_ppd.empty()) std::remove(m_ppd.c_str());
 }
 
 bool TestQueueRequired() {

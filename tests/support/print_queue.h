@@ -60,12 +60,37 @@ private:
     std::string m_problem;
 };
 
+// A queue on the tests' scheduler while the object lives for a printer that cannot print to
+// the edge of A4 paper: the test queue's driver with its A4 printable area (ImageableArea)
+// moved in from each edge of the paper by the given points. cups-pdf still writes the whole
+// sheet, so a job's PDF shows where its drawing landed. It is enabled and takes jobs, which
+// come out where the test queue's do; it is not the default. Take the queue's lock
+// (FOLVIO_REQUIRE_TEST_QUEUE) first.
+inline constexpr const char* kBorderQueue = "TestPDFBorder";
+class ScopedBorderQueue {
+public:
+    ScopedBorderQueue(double left, double bottom, double right, double top);
+    ~ScopedBorderQueue();
+    ScopedBorderQueue(const ScopedBorderQueue&) = delete;
+    ScopedBorderQueue& operator=(const ScopedBorderQueue&) = delete;
+    // Empty when the queue is there, else why not.
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    std::string m_problem;
+    std::string m_ppd;
+};
+
 // Where cups-pdf writes this user's jobs: FOLVIO_TEST_PDF_DIR when set, else "PDF" in
 // the account's home as the password database gives it (cups-pdf looks it up there, so
 // a test's own $HOME does not move it).
 std::string TestPdfFolder();
-// The PDF files in the output folder now; then the first complete PDF (pdfinfo reads
-// it) that was not there before, waited for up to timeoutMs. Empty when none came.
+// The PDF files in the output folder now, each with the time it was last written (the
+// entries are only for WaitForNewPdf); then the path of the first complete PDF (pdfinfo
+// reads it) that was not there before or was written since, waited for up to timeoutMs.
+// Empty when none came. cups-pdf names a file after the job's title and number, and a
+// scheduler started afresh numbers its jobs from 1 again: a job's file may take the name
+// of an old one.
 // (GTK names its jobs after the program, so a job's file is found as the new one; the
 // print tests take turns through TestQueueLock.)
 std::set<std::string> PdfFilesNow();

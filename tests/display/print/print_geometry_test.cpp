@@ -458,3 +458,89 @@ TEST(PrnTurnedDevice, ALandscapePageFillsTheTurnedPaperInsteadOfHalfOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A4 at 300 dpi as GTK gives every job: the whole paper printable.
+PrintDeviceMetrics WholeA4At300(bool landscape) {
+    PrintDeviceMetrics d;
+    d.ppiX = d.ppiY = 300;
+    d.widthPx = d.paperWidthPx = landscape ? 3508 : 2480;
+    d.heightPx = d.paperHeightPx = landscape ? 2480 : 3508;
+    d.widthMm = landscape ? 297 : 210;
+    d.heightMm = landscape ? 210 : 297;
+    return d;
+}
+
+}  // namespace
+
+TEST(PrnApplyBorder, ThePrintableAreaIsThePaperLessThePrintersBorder) {
+    PrintDeviceMetrics d = WholeA4At300(false);
+    // 12, 24, 36 and 48 points: 50, 100, 150 and 200 dots at 300 dpi.
+    PrnApplyBorder(d, PrnBorder{12, 24, 36, 48});
+    EXPECT_EQ(d.offsetXPx, 50);
+    EXPECT_EQ(d.offsetYPx, 100);
+    EXPECT_EQ(d.widthPx, 2480 - 50 - 150);
+    EXPECT_EQ(d.heightPx, 3508 - 100 - 200);
+    EXPECT_EQ(d.widthMm, 193);
+    EXPECT_EQ(d.heightMm, 271);
+    EXPECT_EQ(d.paperWidthPx, 2480);
+    EXPECT_EQ(d.paperHeightPx, 3508);
+    PrintLayout l;
+    ASSERT_EQ(PrnGetMetrics(&d, &l), 0);
+    EXPECT_EQ(l.minMarginL, 5) << "50 dots at 11 a mm";
+    EXPECT_EQ(l.minMarginT, 10) << "100 dots at 11 a mm";
+    EXPECT_EQ(l.minMarginR, 14);
+    EXPECT_EQ(l.minMarginB, 19);
+
+    struct Case {
+        PrintDeviceMetrics device;
+        PrnBorder border;
+        const char* why;
+    };
+    PrintDeviceMetrics screen = WholeA4At300(false);
+    screen.paperWidthPx = screen.paperHeightPx = 0;
+    const Case unchanged[] = {
+        {screen, PrnBorder{12, 12, 12, 12}, "no paper: a screen"},
+        {WholeA4At300(false), PrnBorder{300, 12, 300, 12}, "a border wider than the paper"},
+        {WholeA4At300(false), PrnBorder{}, "a printer that prints to the edge"},
+    };
+    for (const Case& c : unchanged) {
+        SCOPED_TRACE(c.why);
+        PrintDeviceMetrics got = c.device;
+        PrnApplyBorder(got, c.border);
+        EXPECT_EQ(got.offsetXPx, c.device.offsetXPx);
+        EXPECT_EQ(got.offsetYPx, c.device.offsetYPx);
+        EXPECT_EQ(got.widthPx, c.device.widthPx);
+        EXPECT_EQ(got.heightPx, c.device.heightPx);
+    }
+}
+
+TEST(PrnBorderOnPage, ATurnedPageHasThePapersBorderWhereThePaperHasIt) {
+    // The paper's border, another on each side; a page turned onto the paper must have the
+    // printable area the paper has, as the turned device (PrnTurnedDevice) sees it.
+    const PrnBorder paper{12, 24, 36, 48};
+    PrintDeviceMetrics portrait = WholeA4At300(false);
+    PrnApplyBorder(portrait, paper);
+    for (int angle : {kPrnSheetTopLeft, kPrnSheetTopRight}) {
+        SCOPED_TRACE(angle);
+        PrintDeviceMetrics page = WholeA4At300(true);
+        PrnApplyBorder(page, PrnBorderOnPage(paper, angle));
+        const PrintDeviceMetrics expected = PrnTurnedDevice(portrait, angle);
+        EXPECT_EQ(page.offsetXPx, expected.offsetXPx);
+        EXPECT_EQ(page.offsetYPx, expected.offsetYPx);
+        EXPECT_EQ(page.widthPx, expected.widthPx);
+        EXPECT_EQ(page.heightPx, expected.heightPx);
+    }
+    // Upside down and as it is.
+    const PrnBorder reversed = PrnBorderOnPage(paper, 180);
+    EXPECT_EQ(reversed.left, paper.right);
+    EXPECT_EQ(reversed.top, paper.bottom);
+    EXPECT_EQ(reversed.right, paper.left);
+    EXPECT_EQ(reversed.bottom, paper.top);
+    const PrnBorder same = PrnBorderOnPage(paper, kPrnSheetAsIs);
+    EXPECT_EQ(same.left, paper.left);
+    EXPECT_EQ(same.top, paper.top);
+    EXPECT_EQ(same.right, paper.right);
+    EXPECT_EQ(same.bottom, paper.bottom);
+}
