@@ -8,35 +8,27 @@
 
 namespace {
 
-// Without a display there is nobody to answer: the text goes to standard error and the
-// default button is taken, as a batch run would want.
+// A prompt with nobody to answer: the text goes to standard error and answer(flags) is taken.
 class CStderrPrompt : public IPrompt {
 public:
+    explicit CStderrPrompt(int (*answer)(unsigned)) : m_answer(answer) {}
     int Show(const std::string& text, const std::string& caption, unsigned flags) override {
         if (caption.empty())
             std::fprintf(stderr, "%s\n", text.c_str());
         else
             std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return PromptDefaultAnswer(flags);
+        return m_answer(flags);
     }
+
+private:
+    int (*m_answer)(unsigned);
 };
 
-CStderrPrompt g_stderrPrompt;
-
-// While the program ends for the session, nobody answers: the text goes to standard error
-// and the box counts as closed unanswered, so no question is taken as a yes.
-class CUnattendedPrompt : public IPrompt {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
-        if (caption.empty())
-            std::fprintf(stderr, "%s\n", text.c_str());
-        else
-            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return PromptDismissedAnswer(flags);
-    }
-};
-
-CUnattendedPrompt g_unattendedPrompt;
+// Without a display the default button is taken, as a batch run would want.
+CStderrPrompt g_stderrPrompt(&PromptDefaultAnswer);
+// While the program ends for the session the box counts as closed unanswered, so no
+// question is taken as a yes.
+CStderrPrompt g_unattendedPrompt(&PromptDismissedAnswer);
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // "…"
 

@@ -85,9 +85,9 @@ private:
 // the account's home as the password database gives it (cups-pdf looks it up there, so
 // a test's own $HOME does not move it).
 std::string TestPdfFolder();
-// The PDF files in the output folder now, each with the time it was last written (the
-// entries are only for WaitForNewPdf); then the path of the first complete PDF (pdfinfo
-// reads it) that was not there before or was written since, waited for up to timeoutMs.
+// The PDF files in the output folder now (their write times are remembered); then the path
+// of the first complete PDF (pdfinfo reads it) that was not there before or was written
+// since it was seen, waited for up to timeoutMs.
 // Empty when none came. cups-pdf names a file after the job's title and number, and a
 // scheduler started afresh numbers its jobs from 1 again: a job's file may take the name
 // of an old one.
