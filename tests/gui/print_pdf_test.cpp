@@ -192,15 +192,66 @@ double DarkShare(const PdfGrey& sheet, bool rows, int at, int length) {
     return double(dark) / length;
 }
 
-// Dark pixels from the edge inward at `along` pixels along one side: step +1 from the first
-// line, -1 from the last.
-int DarkRun(const PdfGrey& sheet, bool rows, int from, int step, int along) {
+// Dark (or light) pixels from the edge inward at `along` pixels along one side, up to the
+// first of the other kind: step +1 from the first line, -1 from the last.
+int RunOf(bool dark, const PdfGrey& sheet, bool rows, int from, int step, int along) {
     int run = 0;
     for (int i = from; i >= 0 && i < (rows ? sheet.height : sheet.width); i += step) {
-        if ((rows ? sheet.At(along, i) : sheet.At(i, along)) >= 128) break;
+        if (((rows ? sheet.At(along, i) : sheet.At(i, along)) < 128) != dark) break;
         ++run;
     }
     return run;
+}
+int DarkRun(const PdfGrey& sheet, bool rows, int from, int step, int along) {
+    return RunOf(true, sheet, rows, from, step, along);
+}
+int LightRun(const PdfGrey& sheet, bool rows, int from, int step, int along) {
+    return RunOf(false, sheet, rows, from, step, along);
+}
+
+// Prints the frame and cross page on queue in that orientation, through the confirmed dialog
+// or without it; the new PDF, or empty (with the failure added) when none came.
+std::string PrintFrameAndCross(const char* queue, int orientation, bool dialog, FrameAndCrossPage& page) {
+    PrnDevMode mode;
+    if (PrnGetDevMode(queue, mode) != 0) {
+        ADD_FAILURE() << "no device mode for " << queue;
+        return {};
+    }
+    mode.orientation = orientation;
+    const std::set<std::string> before = PdfFilesNow();
+    {
+        const CPrintDialogKeys keys;
+        if (PrnRunPrintout(nullptr, &page, queue, mode, dialog) != 0) {
+            ADD_FAILURE() << "the job did not run";
+            return {};
+        }
+        if (dialog) {
+            EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+        }
+    }
+    const std::string pdf = WaitForNewPdf(before);
+    if (pdf.empty()) ADD_FAILURE() << "no PDF came in " << TestPdfFolder();
+    return pdf;
+}
+
+// The centre of the dark pixels at least border pixels inside the sheet's last row and column
+// (the cross, away from any frame); false when there are none.
+bool DarkCentre(const PdfGrey& grey, int border, int lastX, int lastY, double& cx, double& cy) {
+    double sx = 0;
+    double sy = 0;
+    long n = 0;
+    for (int y = border; y <= lastY - border; ++y) {
+        for (int x = border; x <= lastX - border; ++x) {
+            if (grey.At(x, y) >= 128) continue;
+            sx += x + 0.5;
+            sy += y + 0.5;
+            ++n;
+        }
+    }
+    if (n == 0) return false;
+    cx = sx / n;
+    cy = sy / n;
+    return true;
 }
 
 }  // namespace
@@ -221,20 +272,9 @@ TEST_F(PrintPdfTest, AJobsPrintableAreaIsTheWholeSheetWithItsCentreInTheMiddleIn
     constexpr int kDpi = 50;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        PrnDevMode mode;
-        ASSERT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
-        mode.orientation = c.orientation;
         FrameAndCrossPage page;
-        const std::set<std::string> before = PdfFilesNow();
-        {
-            const CPrintDialogKeys keys;
-            ASSERT_EQ(PrnRunPrintout(nullptr, &page, kTestQueue, mode, c.dialog), 0);
-            if (c.dialog) {
-                EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
-            }
-        }
-        const std::string pdf = WaitForNewPdf(before);
-        ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+        const std::string pdf = PrintFrameAndCross(kTestQueue, c.orientation, c.dialog, page);
+        ASSERT_FALSE(pdf.empty());
         EXPECT_EQ(page.device.widthPx > page.device.heightPx, c.orientation == kDmOrientLandscape)
             << "the printable area the printout was told of";
         PdfFacts facts;
@@ -250,21 +290,12 @@ TEST_F(PrintPdfTest, AJobsPrintableAreaIsTheWholeSheetWithItsCentreInTheMiddleIn
         ASSERT_GT(grey.height, lastY);
 
         // The cross: the centre of the dark pixels well inside the frame.
-        const int border = int(SheetPixels(30 / 25.4 * 72, kDpi));
-        double sx = 0;
-        double sy = 0;
-        long n = 0;
-        for (int y = border; y <= lastY - border; ++y) {
-            for (int x = border; x <= lastX - border; ++x) {
-                if (grey.At(x, y) >= 128) continue;
-                sx += x + 0.5;
-                sy += y + 0.5;
-                ++n;
-            }
-        }
-        ASSERT_GT(n, 0) << "the cross was printed";
-        EXPECT_NEAR(sx / n, sheetW / 2, 1.5) << "across the sheet";
-        EXPECT_NEAR(sy / n, sheetH / 2, 1.5) << "down the sheet";
+        double cx = 0;
+        double cy = 0;
+        ASSERT_TRUE(DarkCentre(grey, int(SheetPixels(30 / 25.4 * 72, kDpi)), lastX, lastY, cx, cy))
+            << "the cross was printed";
+        EXPECT_NEAR(cx, sheetW / 2, 1.5) << "across the sheet";
+        EXPECT_NEAR(cy, sheetH / 2, 1.5) << "down the sheet";
 
         // The frame: each edge line of the sheet dark from end to end, and the band as wide as
         // drawn (1.5 mm, about 3 pixels) at the middle of each side, nothing of it cut off.
@@ -293,21 +324,6 @@ TEST_F(PrintPdfTest, AJobsPrintableAreaIsTheWholeSheetWithItsCentreInTheMiddleIn
     }
 }
 
-namespace {
-
-// Light pixels from the edge inward before the first dark one, with DarkRun's arguments; the
-// whole line's length when none is dark.
-int LightRun(const PdfGrey& sheet, bool rows, int from, int step, int along) {
-    int run = 0;
-    for (int i = from; i >= 0 && i < (rows ? sheet.height : sheet.width); i += step) {
-        if ((rows ? sheet.At(along, i) : sheet.At(i, along)) < 128) break;
-        ++run;
-    }
-    return run;
-}
-
-}  // namespace
-
 TEST_F(PrintPdfTest, APrinterThatCannotPrintToTheEdgeGetsTheJobInsideItsBorderInEitherOrientation) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     // The printer's unprintable border on A4 paper in mm, another on each side, so that a side
@@ -331,20 +347,9 @@ TEST_F(PrintPdfTest, APrinterThatCannotPrintToTheEdgeGetsTheJobInsideItsBorderIn
     constexpr int kDpi = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        PrnDevMode mode;
-        ASSERT_EQ(PrnGetDevMode(kBorderQueue, mode), 0);
-        mode.orientation = c.orientation;
         FrameAndCrossPage page;
-        const std::set<std::string> before = PdfFilesNow();
-        {
-            const CPrintDialogKeys keys;
-            ASSERT_EQ(PrnRunPrintout(nullptr, &page, kBorderQueue, mode, c.dialog), 0);
-            if (c.dialog) {
-                EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
-            }
-        }
-        const std::string pdf = WaitForNewPdf(before);
-        ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+        const std::string pdf = PrintFrameAndCross(kBorderQueue, c.orientation, c.dialog, page);
+        ASSERT_FALSE(pdf.empty());
 
         // The program's minimum margins cover the border on each side of the page as it lies
         // (a landscape page's left edge is the paper's bottom one).
@@ -391,21 +396,12 @@ TEST_F(PrintPdfTest, APrinterThatCannotPrintToTheEdgeGetsTheJobInsideItsBorderIn
             EXPECT_NEAR(light, side.borderMm / 25.4 * kDpi, 1.5) << "from the paper's edge to the frame";
             EXPECT_NEAR(DarkRun(grey, side.rows, side.at + side.step * light, side.step, along), band, 1.5);
         }
-        const int border = int(SheetPixels(40 / 25.4 * 72, kDpi));
-        double sx = 0;
-        double sy = 0;
-        long n = 0;
-        for (int y = border; y <= lastY - border; ++y) {
-            for (int x = border; x <= lastX - border; ++x) {
-                if (grey.At(x, y) >= 128) continue;
-                sx += x + 0.5;
-                sy += y + 0.5;
-                ++n;
-            }
-        }
-        ASSERT_GT(n, 0) << "the cross was printed";
-        EXPECT_NEAR(sx / n, sheetW / 2, 1.5) << "across the sheet";
-        EXPECT_NEAR(sy / n, sheetH / 2, 1.5) << "down the sheet";
+        double cx = 0;
+        double cy = 0;
+        ASSERT_TRUE(DarkCentre(grey, int(SheetPixels(40 / 25.4 * 72, kDpi)), lastX, lastY, cx, cy))
+            << "the cross was printed";
+        EXPECT_NEAR(cx, sheetW / 2, 1.5) << "across the sheet";
+        EXPECT_NEAR(cy, sheetH / 2, 1.5) << "down the sheet";
         std::remove(pdf.c_str());
     }
 }
