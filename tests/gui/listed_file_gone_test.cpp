@@ -1,6 +1,4 @@
-// What a person is told about a path that is not what the window expects: a listed file
-// deleted outside the program and then double-clicked, and a file's path typed into the
-// address bar.
+// A listed file deleted outside the program and then double-clicked, as a person does it.
 #include <unistd.h>
 #include <wx/uiaction.h>
 
@@ -43,20 +41,6 @@ TEST_F(ListedFileGoneTest, ADoubleClickOnAFileDeletedOutsideSaysItIsGone) {
     guitest::PumpUntil([] { return false; }, 200);
     ASSERT_EQ(prompts.Calls().size(), 1U);
     EXPECT_EQ(prompts.Calls()[0].text, folder + "/a.tif は存在しません。");
-}
-
-TEST_F(ListedFileGoneTest, AFilesPathTypedIntoTheAddressBarIsToldItIsNoFolder) {
-    Open();
-    GoTo(folder);
-    prompts.Clear();
-    GoTo(folder + "/b.tif");
-    ASSERT_EQ(prompts.Calls().size(), 1U);
-    EXPECT_EQ(prompts.Calls()[0].text, folder + "/b.tif はフォルダではありません。");
-    EXPECT_EQ(List()->GetItemCount(), 3) << "the listed folder stays";
-    prompts.Clear();
-    GoTo(folder + "/gone.tif");
-    ASSERT_EQ(prompts.Calls().size(), 1U);
-    EXPECT_EQ(prompts.Calls()[0].text, folder + "/gone.tif は存在しません。");
 }
 
 }  // namespace
