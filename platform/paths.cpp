@@ -130,6 +130,15 @@ std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath
     return WithSlash(config);
 }
 
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr && home[0] == '/' ? std::string(home) : AccountHome();
+}
+
+std::string ChooserFolder(const std::string& wanted) {
+    return !wanted.empty() && PathFits(wanted) && PathIsFolder(wanted) ? wanted : HomeFolder();
+}
+
 std::string ProgramFolder() {
     return ProgramFolderFrom(std::getenv("FOLVIO_HOME"), ModulePath(), std::getenv("XDG_CONFIG_HOME"),
                              std::getenv("HOME"));

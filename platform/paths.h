@@ -29,6 +29,13 @@ bool PathExists(const std::string& path);    // anything, a dangling link includ
 bool PathIsFolder(const std::string& path);  // a folder, or a link to one
 bool PathIsLink(const std::string& path);
 
+// The person's home folder: HOME when it is an absolute path, else the account's; empty
+// when there is neither.
+std::string HomeFolder();
+// The folder a file chooser opens in: `wanted` when it is an existing folder, else the home
+// folder, never the process's working folder (which is wherever the program was started).
+std::string ChooserFolder(const std::string& wanted);
+
 // Creates the folder and its missing parents (mode 0777 & ~umask). True when it exists.
 bool PathMakeFolders(const std::string& path);
 

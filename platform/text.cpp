@@ -287,7 +287,11 @@ std::string FormatFixed(double value, int decimals) {
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return "0";
-    return std::string(buf, r.ptr);
+    std::string text(buf, r.ptr);
+    // A negative zero, or a small negative number that rounds to zero, shows no sign: "-0.0"
+    // reads as a value below zero that is not there.
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+    return text;
 }
 
 std::string FormatDouble(double value) {

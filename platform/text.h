@@ -75,5 +75,5 @@ double ParseDoublePrefix(std::string_view s, bool* outOfRange = nullptr);
 bool ParseDouble(std::string_view s, double& out);
 
 std::string FormatInt(long long value);               // "%d"
-std::string FormatFixed(double value, int decimals);  // "%.*f", always with '.'
+std::string FormatFixed(double value, int decimals);  // "%.*f", always with '.'; a zero has no sign
 std::string FormatDouble(double value);               // shortest text that reads back equal

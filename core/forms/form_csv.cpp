@@ -1,6 +1,7 @@
 // The library's CSV files: page information of one file, and the summary of a set of files.
 // Other programs parse these texts, so they stay exactly as they have always been written,
-// odd ones included ("1677M", "Defalte", the KB rule).
+// odd ones included ("1667M", "Defalte", the KB rule). Names of files are written as the
+// program's lists show them, so that every byte of these files is UTF-8.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -32,9 +33,10 @@ constexpr CodeText kCompressionNames[] = {
     {32773, "PackBits"}, {32809, "Thunder"}, {32946, "Defalte"},
 };
 
-// Colours by bits per pixel; 32 bits gives "1677" without the M.
+// Colours by bits per pixel; 32 bits gives "1667" without the M. These are codes that callers
+// compare, not counts for people: the program's own lists show true colour as "1677M".
 constexpr CodeText kColourTexts[] = {
-    {0, "256"}, {1, "2"}, {4, "16"}, {8, "256"}, {16, "32767"}, {24, "1677M"}, {32, "1677"},
+    {0, "256"}, {1, "2"}, {4, "16"}, {8, "256"}, {16, "32767"}, {24, "1667M"}, {32, "1667"},
 };
 
 constexpr CodeText kUnitNames[] = {{2, "dpi"}, {3, "dpcm"}, {4, "dpmm"}, {5, "dpM"}};
@@ -212,7 +214,7 @@ int32_t CFormTable::WriteSum(const char* path, int32_t withHeader) {
         std::string size;
         std::string date;
         FileSizeAndDate(row, &size, &date);
-        text += CsvQuoted(PathFileName(row.path)) + ',' + size + ',' + date;
+        text += CsvQuoted(DisplayName(PathFileName(row.path))) + ',' + size + ',' + date;
         text += countFields(SumCsvCounts(row.cells)) + kEol;
     }
     text += CsvQuoted(kSumTotal) + ", , " + countFields(SumCsvCounts(m_sumTotals)) + kEol;
@@ -233,7 +235,7 @@ int32_t CFormTable::WriteSumToConsole() {
         std::string date;
         FileSizeAndDate(row, &size, &date);
         out += date + ' ' + size + ' ' + countFields(SumCsvCounts(row.cells)) +
-               std::string(PathFileName(row.path)) + '\n';
+               DisplayName(PathFileName(row.path)) + '\n';
     }
     out += std::string("  ") + countFields(SumCsvCounts(m_sumTotals)) + kSumTotal + '\n';
     const bool ok = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/prompt.h"
 #include "platform/wx/ctrl_ops.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kValueIds[6] = {CPaperDetailDlg::kIdWidth,  CPaperDetailDlg::kIdHeight,
                               CPaperDetailDlg::kIdMinusX, CPaperDetailDlg::kIdPlusX,
                               CPaperDetailDlg::kIdMinusY, CPaperDetailDlg::kIdPlusY};
-constexpr const char* kValueLabels[6] = {"X(mm)：", "Y(mm)：", "-X：", "+X：", "-Y：", "+Y："};
+constexpr const char* kValueNames[6] = {"X(mm)", "Y(mm)", "-X", "+X", "-Y", "+Y"};
 constexpr const char* kCaptionNew = "新規";
 
 // The six measures of a form in the order of kValueIds.
@@ -59,7 +60,7 @@ void CPaperDetailDlg::BuildControls() {
     m_name = new wxTextCtrl(this, kIdName, wxEmptyString, wxDefaultPosition, wxSize(200, -1));
     grid->Add(m_name, 1, wxEXPAND);
     for (int i = 0; i < 6; ++i) {
-        label(kValueLabels[i]);
+        label((std::string(kValueNames[i]) + "：").c_str());
         m_values[i] = new CValueEdit(this, kValueIds[i]);
         grid->Add(m_values[i], 1, wxEXPAND);
     }
@@ -127,6 +128,14 @@ bool CPaperDetailDlg::TakeName() {
 
 bool CPaperDetailDlg::TakeValues() {
     for (int i = 0; i < 6; ++i) {
+        // A built-in form's size is not the person's to give: its boxes are disabled.
+        const bool isSize = i < 2 && m_values[i]->IsThisEnabled();
+        const MeasureVerdict verdict = CheckFormMeasure(m_values[i]->GetValue().utf8_string(), isSize);
+        if (verdict != MeasureVerdict::kMeasureOk) {
+            PromptShow(MeasureMessage(verdict, kValueNames[i]), kCaptionNew, kPromptIconExclamation);
+            m_values[i]->SetFocus();
+            return false;
+        }
         if (!m_values[i]->ValueInRange() || !std::isfinite(m_values[i]->Value())) {
             PromptShow("数値が大きすぎます。", kCaptionNew, kPromptIconExclamation);
             m_values[i]->SetFocus();

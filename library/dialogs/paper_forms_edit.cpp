@@ -21,6 +21,16 @@ std::vector<PaperColumn> PaperListColumns(int mode) {
     return columns;
 }
 
+namespace {
+
+// A tolerance with the side it lies on, or "0.0" for one that shows as zero.
+std::string ToleranceText(const char* side, float value) {
+    const std::string number = FormatFixed(value, 1);
+    return number == "0.0" ? number : side + number;
+}
+
+}  // namespace
+
 std::string PaperCellText(const PaperForm& form, int column) {
     switch (column) {
         case 0:
@@ -30,13 +40,13 @@ std::string PaperCellText(const PaperForm& form, int column) {
         case 2:
             return FormatFixed(form.heightMm, 1);
         case 3:
-            return "-" + FormatFixed(form.fx1, 1);
+            return ToleranceText("-", form.fx1);
         case 4:
-            return "+" + FormatFixed(form.fx2, 1);
+            return ToleranceText("+", form.fx2);
         case 5:
-            return "-" + FormatFixed(form.fy1, 1);
+            return ToleranceText("-", form.fy1);
         case 6:
-            return "+" + FormatFixed(form.fy2, 1);
+            return ToleranceText("+", form.fy2);
         case 7:
             if (form.printer == nullptr || form.printer[0] == '\0' || form.noPrinter != 0) {
                 return kDefaultPrinterText;
@@ -122,6 +132,28 @@ std::string NewNameMessage(NewNameVerdict verdict, std::string_view name) {
         case NewNameVerdict::kBadCharacter:
             return "用紙サイズ名に , \" [ ] = は使えません。また、先頭の ; と前後の空白も使えません。";
         case NewNameVerdict::kNameOk:
+            break;
+    }
+    return "";
+}
+
+MeasureVerdict CheckFormMeasure(std::string_view text, bool isSize) {
+    if (text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) {
+        return MeasureVerdict::kEmpty;
+    }
+    if (isSize && ParseDoublePrefix(text) == 0.0) {
+        return MeasureVerdict::kZero;
+    }
+    return MeasureVerdict::kMeasureOk;
+}
+
+std::string MeasureMessage(MeasureVerdict verdict, std::string_view label) {
+    switch (verdict) {
+        case MeasureVerdict::kEmpty:
+            return std::string(label) + "を入力してください。";
+        case MeasureVerdict::kZero:
+            return std::string(label) + "に0より大きい値を入力してください。";
+        case MeasureVerdict::kMeasureOk:
             break;
     }
     return "";

@@ -36,6 +36,7 @@ struct PaperColumn {
 // The list's columns for a mode: with the printer column when the mode is odd.
 std::vector<PaperColumn> PaperListColumns(int mode);
 // Text of a cell: name, width, height, "-fx1", "+fx2", "-fy1", "+fy2" (one decimal), printer.
+// A tolerance that shows as zero shows "0.0": a zero lies on neither side of the size.
 std::string PaperCellText(const PaperForm& form, int column);
 
 // Sets up a session over `table`: the forms of formsPath (null: the default forms file),
@@ -57,6 +58,16 @@ enum class NewNameVerdict { kNameOk, kEmpty, kTaken, kBadCharacter };
 NewNameVerdict CheckNewFormName(std::string_view name, const std::vector<PaperForm>& forms);
 // The message for a refused name (caption "新規"); empty for kNameOk.
 std::string NewNameMessage(NewNameVerdict verdict, std::string_view name);
+
+// Why a measure typed into the detail dialog cannot be taken; kMeasureOk when it can.
+enum class MeasureVerdict { kMeasureOk, kEmpty, kZero };
+// A measure's text as its box holds it (a number in mm, read as the box reads it): nothing
+// but blanks is kEmpty; a size (width or height) that reads as 0, as text without a number
+// does, is kZero: such a form would take no page. A tolerance may be 0.
+MeasureVerdict CheckFormMeasure(std::string_view text, bool isSize);
+// The message for a refused measure (caption "新規"), naming its box by `label` ("X(mm)");
+// empty for kMeasureOk.
+std::string MeasureMessage(MeasureVerdict verdict, std::string_view label);
 
 // The printer a form gets from the detail dialog's combo: `choice` 0 is the default
 // printer (no printer of its own); otherwise `text` must be an installed printer or the

@@ -241,7 +241,7 @@ int CTagDumpDlg::ShowPageOfSet(int n) {
         return -1;
     }
     FillViews(workText);
-    m_path->SetLabel(wxString::FromUTF8(path));
+    m_path->SetLabel(wxString::FromUTF8(DisplayName(path)));  // a Shift-JIS name as the lists show it
     m_entry->SetLabel(OfCount(n + 1, m_count));
     m_page->SetLabel(OfCount(TagDumpShownPage(page->pageNumber), m_reader.ifdCount));
     return 0;

@@ -97,6 +97,14 @@ VTIF10_API int vTif10SumGetElseFile(int nFile);
 /* Pages of all files on no summary column. */
 VTIF10_API int vTif10SumGetElseSum(void);
 
+/* Texts the library writes and returns are UTF-8 throughout: a file name that is not UTF-8
+ * (a Shift-JIS name from a Windows archive) is written as the program's lists show it, read
+ * as CP932, so a reader of these CSV files never meets a byte that is not UTF-8.
+ * The colours field ("色数") of the page-information CSV holds codes that callers compare:
+ * "2", "16", "256", "32767", "1667M" (24 bits per pixel), "1667" (32 bits) and "-1" for any
+ * other depth. "1667" is a code, not a count: the program's own screen, lists and CSV files,
+ * which people read, show true colour as 1677万色 and "1677M". */
+
 /* Writes the page-information CSV of one TIFF file to pszCsvPath. 0; -9 the TIFF file cannot
  * be read; VTIF10_ERR_BAD_OUTPUT pszCsvPath is the TIFF file or the forms file, or not a
  * regular file or a new name (nothing is read or written); VTIF10_ERR_WRITE the CSV file

@@ -14,11 +14,20 @@ AddressCheck CheckAddress(const std::string& text) {
     if (!PathFits(text)) {
         return AddressCheck::TooLong;
     }
-    return CAppUtil::FolderExists(text) == 0 ? AddressCheck::Folder : AddressCheck::NotFolder;
+    if (CAppUtil::FolderExists(text) == 0) {
+        return AddressCheck::Folder;
+    }
+    return PathExists(text) ? AddressCheck::File : AddressCheck::NotFolder;
 }
 
 std::string AddressNotFoundMessage(const std::string& text) {
     return text + " は存在しません。";
+}
+
+std::string AddressRefusedMessage(AddressCheck check, const std::string& text) {
+    // A file's path is typed or pasted for its folder often enough: telling it is missing
+    // would be wrong, since it is right there.
+    return check == AddressCheck::File ? text + " はフォルダではありません。" : AddressNotFoundMessage(text);
 }
 
 std::string FolderUnreadableMessage(const std::string& folder, FolderProbe probe) {

@@ -8,7 +8,8 @@
 enum class AddressCheck {
     Empty,      // nothing typed: nothing happens
     TooLong,    // PATH_MAX bytes or more: refused with the not-found message
-    NotFolder,  // missing, or a file rather than a folder
+    NotFolder,  // nothing of that name
+    File,       // something that is there but is no folder (a file, a device)
     Folder,     // go there
 };
 
@@ -16,6 +17,9 @@ AddressCheck CheckAddress(const std::string& text);
 
 // "%s は存在しません。" with the entry.
 std::string AddressNotFoundMessage(const std::string& text);
+// What a refused entry is told: "%s はフォルダではありません。" for a File, else the
+// not-found message.
+std::string AddressRefusedMessage(AddressCheck check, const std::string& text);
 
 // What tells whether a folder can be read: 0, or the errno that stops it (FolderListCode;
 // tests give their own failure).

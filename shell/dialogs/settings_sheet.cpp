@@ -29,9 +29,9 @@ wxString Text(const char* utf8) {
     return wxString::FromUTF8(utf8);
 }
 
-std::string AskProgram(wxWindow* parent) {
-    wxFileDialog dialog(parent, wxEmptyString, wxEmptyString, wxEmptyString, Text(kProgramFilter),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+std::string AskProgram(wxWindow* parent, const std::string& folder) {
+    wxFileDialog dialog(parent, wxEmptyString, wxString::FromUTF8(folder), wxEmptyString,
+                        Text(kProgramFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath().utf8_string() : std::string();
 }
 
@@ -126,7 +126,8 @@ void CPgZoom::OnMruSpin(wxSpinEvent& event) {
 }
 
 CPgPglist::CPgPglist(wxWindow* parent, const SettingsBlock& block)
-    : wxPanel(parent, wxID_ANY), m_block(block), m_ask(&AskProgram) {
+    : wxPanel(parent, wxID_ANY), m_block(block) {
+    m_ask = [this](wxWindow* owner) { return AskProgram(owner, ViewerChooserFolder(m_block.szPathViewer)); };
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, Text("ファイルリストのダブルクリック動作"));
     auto* associated = new wxRadioButton(group->GetStaticBox(), kIdAssociated, Text("関連付けビューアを開く"),
                                          wxDefaultPosition, wxDefaultSize, wxRB_GROUP);

@@ -1,5 +1,7 @@
 #include "shell/dialogs/sheet_choices.h"
 
+#include "platform/paths.h"
+
 void TakeImageChoices(const SettingsBlock& from, SettingsBlock& to) {
     to.nZoom = from.nZoom;
     to.nDibViewEx = from.nDibViewEx;
@@ -15,4 +17,8 @@ void TakeViewerChoices(const SettingsBlock& from, SettingsBlock& to) {
 void TakeSheetChoices(const SettingsBlock& from, SettingsBlock& to) {
     TakeImageChoices(from, to);
     TakeViewerChoices(from, to);
+}
+
+std::string ViewerChooserFolder(const std::string& szPathViewer) {
+    return ChooserFolder(szPathViewer.empty() ? std::string() : PathParent(szPathViewer));
 }

@@ -22,6 +22,12 @@ std::vector<std::string> ViewerArguments(const std::string& viewer, const std::s
 }
 
 int OpenWithViewer(const std::string& path, int nFListDbk, const std::string& szPathViewer) {
+    // Said before either way of opening: a viewer would start and find nothing, and the
+    // association would be blamed for a file that is simply gone.
+    if (!PathExists(path)) {
+        ShowWithPath(kMsgFileGone, path);
+        return -1;
+    }
     if (nFListDbk <= 0) return LaunchAssociated(path);
     if (LaunchProgram(ViewerArguments(szPathViewer, path), false) != 0) {
         ShowWithPath(kMsgViewerFailed, szPathViewer);

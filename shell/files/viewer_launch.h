@@ -10,13 +10,15 @@ inline constexpr const char* kMsgNoAssociation = "関連付けがありません
 // Takes the program's or the file's path.
 inline constexpr const char* kMsgViewerFailed = "%s を起動できませんでした。";
 inline constexpr const char* kMsgOpenFailed = "%s を開けませんでした。";
+// A listed file that is no longer there (deleted or moved outside the program).
+inline constexpr const char* kMsgFileGone = "%s は存在しません。";
 
 // The viewer's argument vector for a file: the program, then the file's path.
 std::vector<std::string> ViewerArguments(const std::string& viewer, const std::string& file);
 
 // Opens the file of a file-list row: with nFListDbk above 0 the viewer szPathViewer is
 // started with the path, else the associated program opens it (LaunchAssociated). 0; -1 the
-// association or the start failed (shown).
+// file is gone, or the association or the start failed (shown).
 int OpenWithViewer(const std::string& path, int nFListDbk, const std::string& szPathViewer);
 
 // The file that opening path means: a shortcut (extension ".lnk" in any case) stands for its

@@ -176,12 +176,12 @@ void CMainFrame::OnFilesChanged() {
 }
 
 bool CMainFrame::AskCsvPath(const char* pattern, std::string& path) {
-    // Every list proposes the name of the folder the file list shows; in subfolder mode, where
-    // the file list lists nothing, the chosen folder's.
+    // Every list proposes the name of the folder the file list shows, and opens there.
     const std::string listed = m_fileList != nullptr ? m_fileList->Model().FolderPath() : std::string();
-    const std::string name = CsvDefaultName(pattern, listed.empty() ? m_currentFolder : listed);
-    wxFileDialog dialog(this, wxString(), wxString(), wxString::FromUTF8(name.c_str()),
-                        wxString::FromUTF8(kCsvFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const std::string name = CsvDefaultName(pattern, CsvListedFolder(listed, m_currentFolder));
+    wxFileDialog dialog(this, wxString(), wxString::FromUTF8(CsvChooserFolder(listed, m_currentFolder)),
+                        wxString::FromUTF8(name.c_str()), wxString::FromUTF8(kCsvFilter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "shell/frame/list_save.h"
 
 #include "core/util/app_util.h"
+#include "platform/paths.h"
 
 std::string CsvDefaultName(const char* pattern, const std::string& folder) {
     CAppUtil util;
@@ -18,4 +19,12 @@ std::string WithCsvExtension(const std::string& path) {
     const size_t dot = path.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
     return hasExtension ? path : path + ".csv";
+}
+
+std::string CsvListedFolder(const std::string& fileListFolder, const std::string& currentFolder) {
+    return fileListFolder.empty() ? currentFolder : fileListFolder;
+}
+
+std::string CsvChooserFolder(const std::string& fileListFolder, const std::string& currentFolder) {
+    return ChooserFolder(CsvListedFolder(fileListFolder, currentFolder));
 }

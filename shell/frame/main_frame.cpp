@@ -392,12 +392,14 @@ void CMainFrame::OnAddressEnter() {
         return;
     }
     const std::string path = m_addressNames.PathOf(text);
-    switch (CheckAddress(path)) {
+    const AddressCheck check = CheckAddress(path);
+    switch (check) {
         case AddressCheck::Empty:
             return;
         case AddressCheck::TooLong:
         case AddressCheck::NotFolder:
-            PromptShow(AddressNotFoundMessage(text), "", kPromptOk);
+        case AddressCheck::File:
+            PromptShow(AddressRefusedMessage(check, text), "", kPromptOk);
             return;
         case AddressCheck::Folder:
             NotifyViews(HINT_GOTOFOLDER, HintArg::Pointer(path.c_str()));
@@ -413,7 +415,8 @@ int CMainFrame::GoToAddress(int show) {
     const std::string text = index != wxNOT_FOUND ? ToUtf8(m_address->GetString(static_cast<unsigned>(index)))
                                                   : ToUtf8(m_address->GetValue());
     const std::string path = m_addressNames.PathOf(text);
-    if (CheckAddress(path) == AddressCheck::Folder) {
+    const AddressCheck check = CheckAddress(path);
+    if (check == AddressCheck::Folder) {
         if (index != wxNOT_FOUND) {
             m_address->SetSelection(index);
         }
@@ -423,7 +426,7 @@ int CMainFrame::GoToAddress(int show) {
         return 0;
     }
     if (show != 0) {
-        PromptShow(AddressNotFoundMessage(text), "", kPromptOk);
+        PromptShow(AddressRefusedMessage(check, text), "", kPromptOk);
     }
     if (index != wxNOT_FOUND) {
         m_address->Delete(static_cast<unsigned>(index));

@@ -358,14 +358,16 @@ TEST_F(MainFrameTest, AddressEnterGoesToExistingFoldersAndRefusesOthers) {
     struct Case {
         std::string text;
         bool listed;
+        const char* told;
         const char* why;
     };
     const Case cases[] = {
-        {home.path() + "/missing", false, "missing folder"},
-        {file, false, "a file is not a folder"},
-        {folder + std::string(4100, '/'), false, "longer than a path: refused, never cut"},
-        {"", false, "nothing typed"},
-        {folder, true, "existing folder"},
+        {home.path() + "/missing", false, " は存在しません。", "missing folder"},
+        {file, false, " はフォルダではありません。", "a file is there, but is not a folder"},
+        {folder + std::string(4100, '/'), false, " は存在しません。",
+         "longer than a path: refused, never cut"},
+        {"", false, "", "nothing typed"},
+        {folder, true, "", "existing folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -382,7 +384,7 @@ TEST_F(MainFrameTest, AddressEnterGoesToExistingFoldersAndRefusesOthers) {
             EXPECT_EQ(frame->MainView()->FolderLoads(), loads);
             if (!c.text.empty()) {
                 ASSERT_EQ(prompts.Calls().size(), 1u);
-                EXPECT_EQ(prompts.Calls()[0].text, c.text + " は存在しません。");
+                EXPECT_EQ(prompts.Calls()[0].text, c.text + c.told);
             } else {
                 EXPECT_TRUE(prompts.Calls().empty());
             }

@@ -323,6 +323,70 @@ TEST_F(PaperSizeDlgTest, ASignTypedIntoAToleranceIsRefused) {
     EXPECT_EQ(Key("B5", "fy1"), "20");
 }
 
+// Letters typed into a new form's width (real keys) are refused, so the box keeps the 0.0 it
+// opened with: OK then refuses the zero width, and an emptied box, with a message each, until
+// a width is typed.
+TEST_F(PaperSizeDlgTest, ANewFormWithoutAWidthIsRefusedUntilOneIsTyped) {
+    Open(2);
+    guitest::RunModal(dialog.get(), [&] {
+        guitest::WhenModal<CPaperDetailDlg>([&](CPaperDetailDlg* detail) {
+            detail->NameEdit()->SetValue(wxString::FromUTF8("伝票"));
+            detail->ValueEdit(CPaperDetailDlg::kIdHeight)->SetValue("280");
+            CValueEdit* width = detail->ValueEdit(CPaperDetailDlg::kIdWidth);
+            // Typed after the box's text, or over all of it.
+            const auto type = [&](const std::string& keys, bool over) {
+                width->SetFocus();
+                guitest::PumpUntil([&] { return width->HasFocus(); }, 2000);
+                if (over) {
+                    width->SelectAll();
+                } else {
+                    width->SetInsertionPointEnd();
+                }
+                guitest::Pump();
+                wxUIActionSimulator sim;
+                for (char key : keys) {
+                    sim.Char(key == '\b' ? int(WXK_BACK) : int(key));
+                    guitest::Pump();
+                }
+                guitest::PumpUntil([] { return false; }, 200);
+            };
+            struct Step {
+                std::string keys;
+                bool over;
+                const char* shown;
+                const char* message;
+            };
+            const Step steps[] = {
+                {"abc", false, "0.0", "X(mm)に0より大きい値を入力してください。"},
+                {"\b", true, "", "X(mm)を入力してください。"},
+            };
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.message);
+                prompts.Clear();
+                type(step.keys, step.over);
+                EXPECT_EQ(width->GetValue().utf8_string(), step.shown);
+                EXPECT_TRUE(guitest::Click(detail, wxID_OK));
+                EXPECT_TRUE(detail->IsModal()) << "the dialog stays open for a width";
+                ASSERT_EQ(prompts.Calls().size(), 1U);
+                EXPECT_EQ(prompts.Calls()[0].text, step.message);
+                EXPECT_EQ(prompts.Calls()[0].caption, "新規");
+            }
+            prompts.Clear();
+            type("100", true);
+            EXPECT_TRUE(guitest::Click(detail, wxID_OK));
+        });
+        EXPECT_TRUE(guitest::Click(dialog.get(), CPaperSizeDlg::kIdNew));
+        const long row = RowOf("伝票");
+        ASSERT_EQ(row, kBuiltins);
+        EXPECT_EQ(dialog->List()->GetItemText(row, 1).utf8_string(), "100.0");
+        EXPECT_EQ(dialog->List()->GetItemText(row, 3).utf8_string(), "0.0") << "no tolerance: no side";
+        EXPECT_TRUE(guitest::Click(dialog.get(), wxID_OK));
+    });
+    EXPECT_TRUE(prompts.Calls().empty());
+    EXPECT_EQ(Key("伝票", "fx"), "1000");
+    EXPECT_EQ(Key("伝票", "fy"), "2800");
+}
+
 TEST_F(PaperSizeDlgTest, AFailedSaveOnOkIsReportedAndTheOldFileStaysWhole) {
     // The INI layer reads and writes no file over 1 MB: such a forms file cannot be replaced.
     std::string big = "[A4]\nnCheck=1\n";

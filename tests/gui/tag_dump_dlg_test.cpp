@@ -93,6 +93,22 @@ TEST_F(TagDumpDlgTest, ASetOfOnePageHasNoNavigationAndShowsItsTable) {
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
+// A file named in Shift-JIS (from a Windows archive) shows its path as the lists show it,
+// not as an empty label.
+TEST_F(TagDumpDlgTest, AShiftJisFileNameShowsAsTheListsShowIt) {
+    const std::string name = "\x83\x65\x83\x58\x83\x67.tif";  // テスト.tif in CP932
+    TiffBuilder b;
+    b.AddPage({.width = 16, .height = 8});
+    ASSERT_TRUE(b.WriteTo(dir.File(name)));
+    dialog = std::make_unique<CTagDumpDlg>(nullptr, work, Set({{name.c_str(), 0}}));
+    guitest::RunModal(dialog.get(), [&] {
+        EXPECT_EQ(Label(CTagDumpDlg::kIdPathText), dir.File("テスト.tif"));
+        EXPECT_EQ(dialog->Table()->GetItemCount(), 12) << "the file itself opens by its own bytes";
+        EXPECT_TRUE(guitest::Click(dialog.get(), wxID_CANCEL));
+    });
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
 TEST_F(TagDumpDlgTest, NavigationWalksTheSetAndTheTextViewShowsTheTextForm) {
     dialog = std::make_unique<CTagDumpDlg>(nullptr, work, Set({{"a.tif", 0}, {"a.tif", 1}, {"b.tif", 0}}));
     guitest::RunModal(dialog.get(), [&] {

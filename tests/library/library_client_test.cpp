@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/forms/paper_form.h"
+#include "platform/text.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_builder.h"
@@ -691,6 +692,32 @@ TEST_F(LibraryClientTest, BasicInfoCsvBytes) {
     EXPECT_EQ(ReadFileBytes(csv), expected);
 }
 
+TEST_F(LibraryClientTest, BasicInfoWritesTheColourCodesCallersCompare) {
+    // Programs written against the library compare these codes: true colour is "1667M" and
+    // 32 bits "1667", whatever the program's own lists show people.
+    struct Case {
+        uint16_t samples;
+        const char* colours;
+    };
+    for (const Case& c : {Case{3, "1667M"}, Case{4, "1667"}, Case{1, "256"}}) {
+        SCOPED_TRACE(c.colours);
+        TiffBuilder::Page page = Page(16, 8, 100, 100);
+        page.bitsPerSample = 8;
+        page.samplesPerPixel = c.samples;
+        page.photometric = c.samples == 1 ? 1 : 2;
+        const std::string tif = WriteTiff("colour.tif", {page});
+        const std::string csv = home.File("colour.csv");
+        ASSERT_EQ(api.Init(), 0);
+        ASSERT_EQ(api.GetBasicInfo(tif.c_str(), csv.c_str(), nullptr), 0);
+        const std::string bytes = ReadFileBytes(csv);
+        const size_t line = bytes.find("\r\n1,");
+        ASSERT_NE(line, std::string::npos) << bytes;
+        EXPECT_EQ(bytes.substr(line + 2, bytes.find(",16,8,", line) - line - 2),
+                  std::string("1,圧縮なし,") + c.colours + ",0 KB")  // below 1024 bytes
+            << bytes;
+    }
+}
+
 TEST_F(LibraryClientTest, BasicInfoFailures) {
     const std::string tif = WriteTiff("a.tif", {A4At100()});
     const std::string bad = home.Write("bad.tif", "II*\0garbage");
@@ -785,6 +812,41 @@ TEST_F(LibraryClientTest, FolderSummaryReadsTheFolderItselfHoweverItIsSpelled) {
         ASSERT_EQ(api.GetSum(spelling.c_str(), out.c_str(), forms.c_str(), 0), 0);
         EXPECT_EQ(ReadFileBytes(out), expected);
     }
+}
+
+TEST_F(LibraryClientTest, FolderSummaryWritesEveryNameAsUtf8) {
+    // Names from a Windows archive are Shift-JIS bytes: the CSV shows them as the program's
+    // lists do, read as CP932, and a byte that is neither becomes U+FFFD; a UTF-8 name stays.
+    ScopedEnv tz("TZ", "UTC");
+    const std::string folder = home.MakeFolder("scans");
+    struct Case {
+        std::string name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\x83\x65\x83\x58\x83\x67.tif", "テスト.tif"},
+        {"\xb1\xb2.tif", "ｱｲ.tif"},
+        {"\x81.tif", "\xEF\xBF\xBD.tif"},
+        {"帳票.tif", "帳票.tif"},
+    };
+    for (const Case& c : cases) {
+        SetTime(WriteTiff("scans/" + c.name, {A4At100()}));
+    }
+    const std::string out = home.File("sum.csv");
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.GetSum(folder.c_str(), out.c_str(), nullptr, 0), 0);
+    const std::string csv = ReadFileBytes(out);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_NE(csv.find("\r\n\"" + std::string(c.shown) + "\","), std::string::npos) << csv;
+    }
+    EXPECT_TRUE(Utf8IsValid(csv)) << csv;
+
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(api.GetSum(folder.c_str(), nullptr, nullptr, 0), 0);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("テスト.tif\n"), std::string::npos) << console;
+    EXPECT_TRUE(Utf8IsValid(console)) << console;
 }
 
 TEST_F(LibraryClientTest, FolderSummaryToStandardOutput) {

@@ -205,6 +205,17 @@ TEST(FormatNumbers, FixedAndShortestForms) {
     EXPECT_EQ(FormatFixed(1.5, 4), "1.5000");
     EXPECT_EQ(FormatFixed(0.25, 1), "0.2");  // round half to even, as printf does
     EXPECT_EQ(FormatFixed(2.0, 0), "2");
+    // A value that shows as zero shows no sign; a negative one that does not keeps it.
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } zeros[] = {
+        {-0.0, 1, "0.0"}, {-0.04, 1, "0.0"}, {-0.4, 0, "0"}, {-0.05, 2, "-0.05"}, {-0.06, 1, "-0.1"}};
+    for (const auto& z : zeros) {
+        SCOPED_TRACE(z.value);
+        EXPECT_EQ(FormatFixed(z.value, z.decimals), z.text);
+    }
     for (double d : {0.1, 1.0 / 3.0, 123456.789, -0.0625}) {
         double back = 0;
         ASSERT_TRUE(ParseDouble(FormatDouble(d), back)) << FormatDouble(d);

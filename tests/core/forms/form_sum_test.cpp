@@ -199,8 +199,8 @@ TEST(PageInfoCsvLineTest, FieldTexts) {
         {g4, "1,CCITT G4,2,51 KB,2480,3508,dpi,dpi,300.0,300.0,210.0,297.0,,,縦", "50 KB + 1"},
         {kb1023, "1,CCITT G4,2,0 KB,2480,3508,dpi,dpi,300.0,300.0,210.0,297.0,,,縦", "1023 bytes"},
         {kb1024, "1,CCITT G4,2,2 KB,2480,3508,dpi,dpi,300.0,300.0,210.0,297.0,,,縦", "1024 bytes"},
-        {colour, "1,Defalte,1677M,,2480,3508,dpi,dpi,300.0,300.0,210.0,297.0,,,横", "24-bit, no data"},
-        {cmyk, "1,???,1677,,2480,3508,dpi,dpi,300.0,300.0,210.0,297.0,,,横", "32-bit, unknown"},
+        {colour, "1,Defalte,1667M,,2480,3508,dpi,dpi,300.0,300.0,210.0,297.0,,,横", "24-bit, no data"},
+        {cmyk, "1,???,1667,,2480,3508,dpi,dpi,300.0,300.0,210.0,297.0,,,横", "32-bit, unknown"},
         {noUnit, "1,CCITT G3,-1,51 KB,1728,1143,,,,,183.8,243.2,,,縦", "no unit: mm all the same"},
         {unit0, "1,PackBits,32767,51 KB,2480,3508,,,,,,,,,縦", "unit 0: no mm"},
         {cm, "1,LZW,256,51 KB,2480,3508,dpcm,dpcm,118.1,118.1,210.0,297.0,,,縦", "centimetres"},
@@ -238,7 +238,7 @@ TEST(PageInfoCsvLineTest, EveryCompressionColourAndUnitText) {
     };
     const Case colours[] = {
         {0, "256"},    {1, "2"},     {4, "16"}, {8, "256"}, {16, "32767"},
-        {24, "1677M"}, {32, "1677"}, {2, "-1"}, {48, "-1"}, {-8, "-1"},
+        {24, "1667M"}, {32, "1667"}, {2, "-1"}, {48, "-1"}, {-8, "-1"},
     };
     const Case units[] = {{2, "dpi"}, {3, "dpcm"}, {4, "dpmm"}, {5, "dpM"}, {1, ""}, {0, ""}, {6, ""}};
     for (const Case& c : compressions) {

@@ -173,6 +173,61 @@ TEST_F(PaperFormsEditTest, CellTextsAndColumns) {
     EXPECT_EQ(PaperListColumns(0).front().width, 148);
 }
 
+TEST(PaperFormCellTest, AZeroToleranceShowsWithoutASide) {
+    // A new form starts with every tolerance 0; a tolerance is a length, so a negative zero
+    // (as arithmetic can leave) is zero too.
+    struct Case {
+        float value;
+        const char* below;
+        const char* above;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0.0F, "0.0", "0.0", "zero lies on neither side"},
+        {-0.0F, "0.0", "0.0", "a negative zero"},
+        {0.04F, "0.0", "0.0", "shows as zero at one decimal"},
+        {0.05F, "-0.1", "+0.1", "the smallest tolerance that shows"},
+        {2.0F, "-2.0", "+2.0", "an ordinary tolerance"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PaperForm form{};
+        form.fx1 = form.fx2 = form.fy1 = form.fy2 = c.value;
+        EXPECT_EQ(PaperCellText(form, 3), c.below);
+        EXPECT_EQ(PaperCellText(form, 4), c.above);
+        EXPECT_EQ(PaperCellText(form, 5), c.below);
+        EXPECT_EQ(PaperCellText(form, 6), c.above);
+    }
+}
+
+TEST(PaperFormMeasureTest, EmptyOrZeroSizesAreRefused) {
+    struct Case {
+        const char* text;
+        bool isSize;
+        MeasureVerdict verdict;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"210.0", true, MeasureVerdict::kMeasureOk, "a size"},
+        {"0.5", true, MeasureVerdict::kMeasureOk, "half a millimetre is still a size"},
+        {"", true, MeasureVerdict::kEmpty, "nothing typed"},
+        {"  ", true, MeasureVerdict::kEmpty, "blanks only"},
+        {"0.0", true, MeasureVerdict::kZero, "the box of a new form as it opens"},
+        {"0", true, MeasureVerdict::kZero, "zero"},
+        {".", true, MeasureVerdict::kZero, "a point alone reads as 0"},
+        {"abc", true, MeasureVerdict::kZero, "pasted text without a number reads as 0"},
+        {"0.0", false, MeasureVerdict::kMeasureOk, "a tolerance may be 0"},
+        {"", false, MeasureVerdict::kEmpty, "an empty tolerance is not silently 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(CheckFormMeasure(c.text, c.isSize), c.verdict);
+    }
+    EXPECT_EQ(MeasureMessage(MeasureVerdict::kEmpty, "X(mm)"), "X(mm)を入力してください。");
+    EXPECT_EQ(MeasureMessage(MeasureVerdict::kZero, "Y(mm)"), "Y(mm)に0より大きい値を入力してください。");
+    EXPECT_EQ(MeasureMessage(MeasureVerdict::kMeasureOk, "X(mm)"), "");
+}
+
 TEST(PaperFormsPathTest, SaveNamesWithoutExtensionGetIni) {
     EXPECT_EQ(WithIniExtension("/home/u/forms"), "/home/u/forms.ini");
     EXPECT_EQ(WithIniExtension("/home/u/forms.ini"), "/home/u/forms.ini");

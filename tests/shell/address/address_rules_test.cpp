@@ -26,7 +26,8 @@ TEST(AddressRulesTest, WhatTheAddressBarAccepts) {
         {folder, AddressCheck::Folder, "an existing folder with blanks and Japanese"},
         {folder + "/", AddressCheck::Folder, "a trailing separator"},
         {"/", AddressCheck::Folder, "the root is a folder"},
-        {file, AddressCheck::NotFolder, "a file is not a folder"},
+        {file, AddressCheck::File, "a file is there, but is not a folder"},
+        {file + "/", AddressCheck::NotFolder, "nothing is below a file"},
         {dir.File("missing"), AddressCheck::NotFolder, "missing"},
         {"/" + std::string(4095, 'a'), AddressCheck::TooLong, "4096 bytes cannot be a path"},
         {folder + std::string(5000, '/'), AddressCheck::TooLong, "refused, never cut back to the folder"},
@@ -41,6 +42,22 @@ TEST(AddressRulesTest, NotFoundMessageKeepsTheWholeEntry) {
     EXPECT_EQ(AddressNotFoundMessage("/data/x"), "/data/x は存在しません。");
     const std::string longEntry(5000, 'z');
     EXPECT_EQ(AddressNotFoundMessage(longEntry), longEntry + " は存在しません。");
+}
+
+TEST(AddressRulesTest, ARefusedEntryIsToldWhatItIs) {
+    struct Case {
+        AddressCheck check;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {AddressCheck::File, "/data/a.tif はフォルダではありません。"},
+        {AddressCheck::NotFolder, "/data/a.tif は存在しません。"},
+        {AddressCheck::TooLong, "/data/a.tif は存在しません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(AddressRefusedMessage(c.check, "/data/a.tif"), c.expected);
+    }
 }
 
 // A folder that cannot be read is told with the system's reason, whatever stops it; the

@@ -1,6 +1,7 @@
 #include "shell/dialogs/sheet_choices.h"
 
 #include "platform/ini.h"
+#include "platform/paths.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,37 @@ TEST_F(SheetChoicesTest, EachPageTakesOnlyItsOwnValues) {
     EXPECT_EQ(viewer.szPathViewer, "/usr/bin/viewer");
     EXPECT_EQ(viewer.nG34BlackIs0, 0);
     EXPECT_EQ(viewer.nDibViewEx, 0);
+}
+
+// The viewer chooser opens beside the chosen viewer, or at home: never in the folder the
+// program happened to be started from.
+TEST(ViewerChooserTest, OpensBesideTheViewerElseAtHome) {
+    TempDir dir("folvio-viewer-dir-");
+    const std::string home = dir.MakeFolder("home");
+    const std::string bin = dir.MakeFolder("bin");
+    const std::string viewer = dir.Write("bin/view", "#!/bin/sh\n");
+    struct Case {
+        std::string viewer;
+        std::string expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {viewer, bin, "the chosen viewer's folder"},
+        {"", home, "no viewer chosen yet"},
+        {dir.File("gone/view"), home, "a viewer whose folder is gone"},
+    };
+    {
+        ScopedEnv env("HOME", home.c_str());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.why);
+            EXPECT_EQ(ViewerChooserFolder(c.viewer), c.expected);
+        }
+    }
+    // HOME that is not an absolute path is not a folder to open in: the account's is.
+    ScopedEnv relative("HOME", "relative/home");
+    const std::string account = HomeFolder();
+    EXPECT_TRUE(account.empty() || account[0] == '/') << account;
+    EXPECT_EQ(ViewerChooserFolder(""), account);
 }
 
 }  // namespace

@@ -56,6 +56,22 @@ TEST(ViewerLaunch, AViewerThatCannotStartIsReported) {
     EXPECT_EQ(prompt.Calls().size(), 1u);
 }
 
+TEST(ViewerLaunch, AFileGoneSinceItWasListedIsSaidToBeGoneAndNothingStarts) {
+    TempDir dir{"folvio-viewer-"};
+    CScopedPromptRecorder prompt;
+    const std::string viewer = RecordingViewer(dir);
+    const std::string file = dir.Write("plan.tif", "pages");
+    ASSERT_EQ(unlink(file.c_str()), 0);  // deleted outside the program after it was listed
+    for (int nFListDbk : {0, 1}) {
+        SCOPED_TRACE(nFListDbk);
+        prompt.Clear();
+        EXPECT_EQ(OpenWithViewer(file, nFListDbk, viewer), -1);
+        ASSERT_EQ(prompt.Calls().size(), 1u);
+        EXPECT_EQ(prompt.Calls()[0].text, file + " は存在しません。");
+    }
+    EXPECT_FALSE(access(dir.File("args.txt").c_str(), F_OK) == 0) << "no viewer started";
+}
+
 TEST(ViewerLaunch, AShortcutStandsForItsTargetInAnyCase) {
     TempDir dir{"folvio-viewer-"};
     const std::string target = dir.Write("scans/plan.tif", "pages");
