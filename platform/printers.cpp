@@ -125,22 +125,29 @@ std::string PrinterUri(const cups_dest_t& dest) {
     return buf;
 }
 
-bool ReadAttributes(CupsSession& session, const cups_dest_t& dest, QueueAttributes& out) {
-    static const char* const kWanted[] = {
-        "media-default",  "media-supported",  "orientation-requested-default",
-        "copies-default", "copies-supported", "multiple-document-handling-default"};
-    if (session.Http() == nullptr) return false;
+// The queue's answer to a request for the named attributes; null when the spooler did not
+// answer in time or refused. The caller deletes it.
+ipp_t* QueryAttributes(CupsSession& session, const cups_dest_t& dest, const char* const* names, int count) {
+    if (session.Http() == nullptr) return nullptr;
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     const std::string uri = PrinterUri(dest);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(kWanted)), nullptr, kWanted);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", count, nullptr, names);
     ipp_t* reply = cupsDoRequest(session.Http(), request, "/");  // frees the request
     if (reply == nullptr || session.Http() == nullptr ||
         ippGetStatusCode(reply) > IPP_STATUS_OK_CONFLICTING) {
         ippDelete(reply);
-        return false;
+        return nullptr;
     }
+    return reply;
+}
+
+bool ReadAttributes(CupsSession& session, const cups_dest_t& dest, QueueAttributes& out) {
+    static const char* const kWanted[] = {
+        "media-default",  "media-supported",  "orientation-requested-default",
+        "copies-default", "copies-supported", "multiple-document-handling-default"};
+    ipp_t* reply = QueryAttributes(session, dest, kWanted, static_cast<int>(std::size(kWanted)));
+    if (reply == nullptr) return false;
     if (ipp_attribute_t* a = ippFindAttribute(reply, "media-default", IPP_TAG_ZERO);
         a && ippGetString(a, 0, nullptr))
         out.mediaDefault = ippGetString(a, 0, nullptr);
@@ -162,6 +169,36 @@ bool ReadAttributes(CupsSession& session, const cups_dest_t& dest, QueueAttribut
         a && ippGetString(a, 0, nullptr))
         out.documentHandling = ippGetString(a, 0, nullptr);
     ippDelete(reply);
+    return true;
+}
+
+// A member of a collection as a whole number; false when it is missing or not one (a
+// custom size gives its sides as ranges).
+bool MemberInt(ipp_t* collection, const char* name, int& value) {
+    ipp_attribute_t* a = ippFindAttribute(collection, name, IPP_TAG_INTEGER);
+    if (a == nullptr) return false;
+    value = ippGetInteger(a, 0);
+    return true;
+}
+
+// One entry of media-col-database: its size and margins. False for an entry without a fixed
+// size or with a margin that is not a length.
+bool MediaBorderOf(ipp_t* col, PrnMediaBorder& out) {
+    ipp_attribute_t* size = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
+    ipp_t* sides = size != nullptr ? ippGetCollection(size, 0) : nullptr;
+    if (sides == nullptr || !MemberInt(sides, "x-dimension", out.widthHmm) ||
+        !MemberInt(sides, "y-dimension", out.lengthHmm) || out.widthHmm <= 0 || out.lengthHmm <= 0)
+        return false;
+    // A margin the queue does not name is none.
+    int* const margins[] = {&out.leftHmm, &out.bottomHmm, &out.rightHmm, &out.topHmm};
+    const char* const names[] = {"media-left-margin", "media-bottom-margin", "media-right-margin",
+                                 "media-top-margin"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        *margins[i] = 0;
+        if (ippFindAttribute(col, names[i], IPP_TAG_ZERO) != nullptr &&
+            (!MemberInt(col, names[i], *margins[i]) || *margins[i] < 0))
+            return false;
+    }
     return true;
 }
 
@@ -299,6 +336,47 @@ int PrnListPapers(const std::string& name, std::vector<PrnPaper>& out) {
         if (PrnPaperFromName(media, paper)) out.push_back(paper);
     }
     return 0;
+}
+
+int PrnListMediaBorders(const std::string& name, std::vector<PrnMediaBorder>& out) {
+    out.clear();
+    CupsSession session;
+    CupsDests dests(session);
+    const cups_dest_t* dest = dests.Find(name);
+    static const char* const kWanted[] = {"media-col-database"};
+    ipp_t* reply = dest != nullptr ? QueryAttributes(session, *dest, kWanted, 1) : nullptr;
+    if (reply == nullptr) return -1;
+    if (ipp_attribute_t* a = ippFindAttribute(reply, "media-col-database", IPP_TAG_BEGIN_COLLECTION)) {
+        for (int i = 0, n = ippGetCount(a); i < n; ++i) {
+            PrnMediaBorder media;
+            if (ipp_t* col = ippGetCollection(a, i); col != nullptr && MediaBorderOf(col, media))
+                out.push_back(media);
+        }
+    }
+    ippDelete(reply);
+    return 0;
+}
+
+bool PrnFindMediaBorder(const std::vector<PrnMediaBorder>& media, int widthHmm, int lengthHmm,
+                        PrnMediaBorder& out) {
+    constexpr int kNearHmm = 100;
+    const PrnMediaBorder* best = nullptr;
+    int bestOff = 0;
+    int bestBorder = 0;
+    for (const PrnMediaBorder& m : media) {
+        const int off = std::abs(m.widthHmm - widthHmm) + std::abs(m.lengthHmm - lengthHmm);
+        if (std::abs(m.widthHmm - widthHmm) > kNearHmm || std::abs(m.lengthHmm - lengthHmm) > kNearHmm)
+            continue;
+        const int border = m.leftHmm + m.bottomHmm + m.rightHmm + m.topHmm;
+        if (best == nullptr || border > bestBorder || (border == bestBorder && off < bestOff)) {
+            best = &m;
+            bestOff = off;
+            bestBorder = border;
+        }
+    }
+    if (best == nullptr) return false;
+    out = *best;
+    return true;
 }
 
 int PrnGetDevMode(const std::string& name, PrnDevMode& out) {

@@ -70,6 +70,28 @@ int PrnGetPrinter(const std::string& name, PrinterInfo& info);
 // The papers a queue offers, in its order. 0; -1 no such queue or no spooler (out empty).
 int PrnListPapers(const std::string& name, std::vector<PrnPaper>& out);
 
+// Where a queue cannot print on one size of paper: the paper's size and how far in from each
+// of its edges printing starts, the paper lying as in portrait, in hundredths of a millimetre
+// (the spooler's unit). A driver's printable area (a PPD's ImageableArea) reaches clients so.
+struct PrnMediaBorder {
+    int widthHmm = 0;
+    int lengthHmm = 0;
+    int leftHmm = 0;
+    int bottomHmm = 0;
+    int rightHmm = 0;
+    int topHmm = 0;
+};
+
+// The border of each paper size the queue lists, in its order; empty when it tells none (its
+// papers are then printable to the edge). 0; -1 no such queue or no spooler (out empty).
+int PrnListMediaBorders(const std::string& name, std::vector<PrnMediaBorder>& out);
+// The border of a paper of widthHmm x lengthHmm (portrait) among a queue's sizes within 1 mm of
+// it on each side (a PPD gives sizes in whole points): the widest border, since a borderless
+// variant is a choice a person makes in the print dialog, and of equal ones the nearest size.
+// False when no size is that near (out unchanged).
+bool PrnFindMediaBorder(const std::vector<PrnMediaBorder>& media, int widthHmm, int lengthHmm,
+                        PrnMediaBorder& out);
+
 // The queue's current settings: its defaults with the user's lpoptions over them; every
 // field of kDmMergeFields set. 0; -1 no such queue or no spooler (out reset).
 int PrnGetDevMode(const std::string& name, PrnDevMode& out);

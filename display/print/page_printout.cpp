@@ -78,9 +78,17 @@ int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const 
     return rc;
 }
 
-}  // namespace
+// The printer's unprintable border on the printout's page (m: its paper), in points: the job's
+// while it prints; on a preview the one of the printer it stands for, when it was told.
+bool PrintoutBorder(const wxPrintout& printout, const PrintDeviceMetrics& m, PrnBorder& border) {
+    if (!printout.IsPreview()) return PrnJobBorder(border);
+    const auto* told = dynamic_cast<const CPrnPreviewMedia*>(&printout);
+    return told != nullptr && told->PrinterMedia() != nullptr &&
+           PrnPaperBorder(*told->PrinterMedia(), m, border);
+}
 
-PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout) {
+// The printout's metrics; *bordered tells whether the printer's border narrowed them.
+PrintDeviceMetrics PrintoutMetrics(wxPrintout& printout, bool* bordered) {
     PrintDeviceMetrics m;
     printout.GetPPIPrinter(&m.ppiX, &m.ppiY);
     printout.GetPageSizePixels(&m.widthPx, &m.heightPx);
@@ -89,8 +97,16 @@ PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout) {
     if (m.ppiY > 0) m.heightMm = int(m.heightPx * 25.4 / m.ppiY);
     PrnSetPaperRect(m, printout.GetPaperRectPixels());
     PrnBorder border;
-    if (!printout.IsPreview() && PrnJobBorder(border)) PrnApplyBorder(m, border);
+    *bordered = PrintoutBorder(printout, m, border);
+    if (*bordered) PrnApplyBorder(m, border);
     return m;
+}
+
+}  // namespace
+
+PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout) {
+    bool bordered = false;
+    return PrintoutMetrics(printout, &bordered);
 }
 
 void PrnMapPrinterPixels(wxPrintout& printout) {
@@ -107,11 +123,17 @@ void PrnMapPrinterPixels(wxPrintout& printout) {
     // printable area's, inside the printer's unprintable border. Moving the printer's cairo
     // origin (not wx's) moves the pictures drawn straight into cairo, and a turned sheet's
     // matrix, along with what wx draws.
-    PrnBorder border;
+    bool bordered = false;
+    const PrintDeviceMetrics m = PrintoutMetrics(printout, &bordered);
+    if (!bordered) return;
+    // A preview draws only through wx, on a bitmap of the whole paper.
+    if (printout.IsPreview()) {
+        dc->SetDeviceOrigin(dc->LogicalToDeviceXRel(m.offsetXPx), dc->LogicalToDeviceYRel(m.offsetYPx));
+        return;
+    }
     cairo_t* cr = PrnPrinterCairo(*dc);
-    if (cr == nullptr || printout.IsPreview() || !PrnJobBorder(border)) return;
-    const PrintDeviceMetrics m = PrnPrintoutMetrics(printout);
-    cairo_translate(cr, dc->LogicalToDeviceXRel(m.offsetXPx), dc->LogicalToDeviceYRel(m.offsetYPx));
+    if (cr != nullptr)
+        cairo_translate(cr, dc->LogicalToDeviceXRel(m.offsetXPx), dc->LogicalToDeviceYRel(m.offsetYPx));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/tiff/page_record.h"
 #include "display/print/print_blit.h"
 #include "display/print/print_geometry.h"
+#include "display/print/print_job.h"
 #include "display/print/print_layout.h"
 
 // A page to print: its record with `path` pointing into the copy's own text.
@@ -31,12 +32,13 @@ private:
 std::vector<CPrintPage> PrnCopyPages(PageRecord* const* pages, int count);
 
 // What the printer of a printout tells of itself, in printer pixels (also in a preview,
-// whose DC is a bitmap on the screen). While a job prints, the printable area is the paper
-// less the printer's unprintable border (PrnJobBorder).
+// whose DC is a bitmap on the screen). The printable area is the paper less the printer's
+// unprintable border: the job's (PrnJobBorder) while it prints, on a preview the one of the
+// printer it was told of (CPrnPreviewMedia).
 PrintDeviceMetrics PrnPrintoutMetrics(wxPrintout& printout);
 // Scales the printout's DC so that its logical units are printer pixels: 1:1 when
-// printing, reduced onto a preview's bitmap. On a printer whose unprintable border is known
-// (PrnJobBorder) it also moves the origin from the paper's corner to the printable area's, as
+// printing, reduced onto a preview's bitmap. Where the printer's unprintable border is known
+// it also moves the origin from the paper's corner to the printable area's, as
 // PrnPrintoutMetrics measures from there. Called once at the start of each page.
 void PrnMapPrinterPixels(wxPrintout& printout);
 
@@ -52,7 +54,7 @@ int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& e
 // top and bottom, left and right edge of the area inside the margins.
 void PrnDrawMarginGuides(wxDC& dc, const PrintLayout& layout);
 
-class CPagePrintout : public wxPrintout {
+class CPagePrintout : public wxPrintout, public CPrnPreviewMedia {
 public:
     CPagePrintout(const wxString& title, std::vector<CPrintPage> pages, const PrintLayout& layout);
 

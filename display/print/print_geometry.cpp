@@ -273,6 +273,25 @@ PrnBorder PrnBorderOnPage(const PrnBorder& paper, int angle) {
     }
 }
 
+PrnBorder PrnBorderPoints(const PrnMediaBorder& media) {
+    const auto pt = [](int hmm) { return hmm * 72.0 / 2540; };
+    return PrnBorder{pt(media.leftHmm), pt(media.topHmm), pt(media.rightHmm), pt(media.bottomHmm)};
+}
+
+bool PrnPaperBorder(const std::vector<PrnMediaBorder>& media, const PrintDeviceMetrics& device,
+                    PrnBorder& page) {
+    const PrintDeviceMetrics& d = device;
+    if (d.paperWidthPx <= 0 || d.paperHeightPx <= 0 || d.ppiX <= 0 || d.ppiY <= 0) return false;
+    const auto hmm = [](int32_t px, int32_t ppi) { return int(std::lround(px * 2540.0 / ppi)); };
+    const bool landscape = int64_t(d.paperWidthPx) * d.ppiY > int64_t(d.paperHeightPx) * d.ppiX;
+    const int width = landscape ? hmm(d.paperHeightPx, d.ppiY) : hmm(d.paperWidthPx, d.ppiX);
+    const int length = landscape ? hmm(d.paperWidthPx, d.ppiX) : hmm(d.paperHeightPx, d.ppiY);
+    PrnMediaBorder found;
+    if (!PrnFindMediaBorder(media, width, length, found)) return false;
+    page = PrnBorderOnPage(PrnBorderPoints(found), landscape ? kPrnSheetTopLeft : kPrnSheetAsIs);
+    return true;
+}
+
 void PrnApplyBorder(PrintDeviceMetrics& device, const PrnBorder& points) {
     PrintDeviceMetrics& d = device;
     if (d.paperWidthPx <= 0 || d.paperHeightPx <= 0 || d.ppiX <= 0 || d.ppiY <= 0) return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "display/print/print_layout.h"
 
@@ -64,6 +65,16 @@ struct PrnBorder {
 // landscape job lies on its paper), 180 (upside down) or kPrnSheetTopRight. Another angle
 // gives the border unchanged.
 PrnBorder PrnBorderOnPage(const PrnBorder& paper, int angle);
+
+// A paper's border as a printer gives it for one of its sizes, in points.
+PrnBorder PrnBorderPoints(const PrnMediaBorder& media);
+
+// The unprintable border, in points as the page lies on its paper, of the device's paper among
+// a printer's sizes (PrnFindMediaBorder): a page wider than long lies on its paper as a
+// landscape job does (kPrnSheetTopLeft). False for a device without paper or pixels per inch,
+// or a paper the printer does not list.
+bool PrnPaperBorder(const std::vector<PrnMediaBorder>& media, const PrintDeviceMetrics& device,
+                    PrnBorder& page);
 
 // Narrows the printable area of a device whose paper is known to the paper less the
 // printer's unprintable border in points (as the page lies): the printing offset becomes

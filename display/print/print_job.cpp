@@ -9,6 +9,7 @@
 #include <glib-object.h>
 #include <glib.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/wx/print_data.h"
@@ -131,20 +132,29 @@ const GtkPageSetupFns* PageSetupFns() {
 // its print context holds the border of the chosen printer for the job's paper (from the
 // printer's driver: a PPD's ImageableArea), in the paper's own position. A job to a file has
 // no printer and no border. GTK has the border only for a printer whose details it has read,
-// as its print dialog does; for a job sent without the dialog it has none, and the whole
-// paper stays the printable area. Each page lies on the paper in its own orientation.
+// as its print dialog does; for a job sent without the dialog the spooler's sizes and borders
+// of the printer it names, read before the job starts, give the border of the job's paper.
+// Each page lies on the paper in its own orientation.
 struct JobBorder {
     bool known = false;
     PrnBorder paper;  // points
     int angle = kPrnSheetAsIs;
 };
 JobBorder g_jobBorder;
+// The printer's sizes and borders for a job without the print dialog; empty otherwise.
+std::vector<PrnMediaBorder> g_queueMedia;
 
 struct GtkBorderFns {
     using HardMarginsFn = gboolean (*)(GtkPrintContext*, double*, double*, double*, double*);
     using OrientationFn = int (*)(GtkPageSetup*);
+    // A GtkPaperSize, which wx's headers do not declare.
+    using PaperSizeFn = void* (*)(GtkPageSetup*);
+    using PaperSideFn = double (*)(void*, int);
     HardMarginsFn hardMargins = nullptr;
     OrientationFn orientation = nullptr;
+    PaperSizeFn paperSize = nullptr;
+    PaperSideFn paperWidth = nullptr;
+    PaperSideFn paperHeight = nullptr;
 };
 
 const GtkBorderFns* BorderFns() {
@@ -154,9 +164,32 @@ const GtkBorderFns* BorderFns() {
             dlsym(RTLD_DEFAULT, "gtk_print_context_get_hard_margins"));
         f.orientation = reinterpret_cast<GtkBorderFns::OrientationFn>(
             dlsym(RTLD_DEFAULT, "gtk_page_setup_get_orientation"));
+        f.paperSize =
+            reinterpret_cast<GtkBorderFns::PaperSizeFn>(dlsym(RTLD_DEFAULT, "gtk_page_setup_get_paper_size"));
+        f.paperWidth =
+            reinterpret_cast<GtkBorderFns::PaperSideFn>(dlsym(RTLD_DEFAULT, "gtk_paper_size_get_width"));
+        f.paperHeight =
+            reinterpret_cast<GtkBorderFns::PaperSideFn>(dlsym(RTLD_DEFAULT, "gtk_paper_size_get_height"));
         return f;
     }();
     return fns.hardMargins != nullptr && fns.orientation != nullptr ? &fns : nullptr;
+}
+
+// The border of the job's paper (the page setup's, as a paper lies in portrait) among the
+// printer's sizes the spooler gave. False without them, or for a paper it does not list.
+bool QueueBorder(const GtkBorderFns& fns, GtkPageSetup* setup, PrnBorder& paper) {
+    if (g_queueMedia.empty() || setup == nullptr || fns.paperSize == nullptr || fns.paperWidth == nullptr ||
+        fns.paperHeight == nullptr)
+        return false;
+    void* size = fns.paperSize(setup);
+    if (size == nullptr) return false;
+    const auto hmm = [](double mm) { return int(std::lround(mm * 100)); };
+    PrnMediaBorder found;
+    if (!PrnFindMediaBorder(g_queueMedia, hmm(fns.paperWidth(size, kGtkUnitMm)),
+                            hmm(fns.paperHeight(size, kGtkUnitMm)), found))
+        return false;
+    paper = PrnBorderPoints(found);
+    return true;
 }
 
 // GtkPageOrientation as the turn of the page on its paper.
@@ -200,17 +233,20 @@ gboolean OnBeginPrint(GSignalInvocationHint*, guint count, const GValue* values,
     GObject* operation = G_OBJECT(g_value_get_object(&values[0]));
     auto* context = static_cast<GtkPrintContext*>(g_value_get_object(&values[1]));
     if (operation == nullptr || context == nullptr) return TRUE;
+    int unit = 0;
+    GtkPageSetup* setup = nullptr;
+    g_object_get(operation, "unit", &unit, "default-page-setup", &setup, nullptr);
     double top = 0;
     double bottom = 0;
     double left = 0;
     double right = 0;
-    if (!fns->hardMargins(context, &top, &bottom, &left, &right)) return TRUE;
-    int unit = 0;
-    GtkPageSetup* setup = nullptr;
-    g_object_get(operation, "unit", &unit, "default-page-setup", &setup, nullptr);
-    const double k = PointsPerUnit(unit);
-    g_jobBorder.known = true;
-    g_jobBorder.paper = PrnBorder{left * k, top * k, right * k, bottom * k};
+    if (fns->hardMargins(context, &top, &bottom, &left, &right)) {
+        const double k = PointsPerUnit(unit);
+        g_jobBorder.known = true;
+        g_jobBorder.paper = PrnBorder{left * k, top * k, right * k, bottom * k};
+    } else {
+        g_jobBorder.known = QueueBorder(*fns, setup, g_jobBorder.paper);
+    }
     SetPageAngle(setup);
     if (setup != nullptr) g_object_unref(setup);
     return TRUE;
@@ -263,6 +299,15 @@ wxPrintDialogData DialogDataFor(const std::string& printer, const PrnDevMode& mo
     return wxPrintDialogData(data);
 }
 
+// The sizes and borders of the printer a job names (the default one when it names none);
+// empty when the spooler gives none.
+void ReadPrinterMedia(const std::string& printer, std::vector<PrnMediaBorder>& media) {
+    media.clear();
+    std::string name = printer;
+    if (name.empty() && PrnJobPrinter(name) != 0) return;
+    PrnListMediaBorders(name, media);
+}
+
 // What every job needs from the process once: the quiet log writer and the job hook
 // (registered for the process's life; wx's hook list does not own it).
 void PrepareJobs() {
@@ -300,13 +345,22 @@ int PrnRunPrintout(wxWindow* parent, wxPrintout* printout, const std::string& pr
     PrepareJobs();
     wxPrintDialogData dialogData = DialogDataFor(printer, mode);
     wxPrinter job(&dialogData);
-    if (job.Print(parent, printout, prompt && g_printDialogs)) return 0;
+    const bool dialog = prompt && g_printDialogs;
+    if (!dialog) ReadPrinterMedia(printer, g_queueMedia);
+    const bool printed = job.Print(parent, printout, dialog);
+    g_queueMedia.clear();
+    if (printed) return 0;
     return wxPrinter::GetLastError() == wxPRINTER_CANCELLED ? 8 : -1;
 }
 
 int PrnShowPreview(wxWindow* parent, wxPrintout* preview, wxPrintout* print, const std::string& printer,
                    const PrnDevMode& mode, const wxString& title) {
     PrepareJobs();
+    if (auto* media = dynamic_cast<CPrnPreviewMedia*>(preview); media != nullptr) {
+        std::vector<PrnMediaBorder> sizes;
+        ReadPrinterMedia(printer, sizes);
+        media->SetPrinterMedia(std::move(sizes));
+    }
     wxPrintDialogData dialogData = DialogDataFor(printer, mode);
     auto* shown = new wxPrintPreview(preview, print, &dialogData);
     if (!shown->IsOk()) {

@@ -5,6 +5,8 @@
 #include <wx/string.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/print/print_geometry.h"
 #include "platform/printers.h"
@@ -22,10 +24,29 @@ bool PrnPrintDialogs();
 
 // The unprintable border of the printer of the job being printed, in points, for the page
 // being printed as it lies on its paper (turned with its orientation), as the printer's
-// driver gives it when the job starts. False outside a job, for a job GTK sends to no
-// printer (to a file) and for a job sent without the print dialog (GTK reads the printer's
-// details only there): the printable area is then the whole paper.
+// driver gives it when the job starts: through GTK for the printer chosen in the print
+// dialog, from the spooler for the printer a job without the dialog names (GTK reads a
+// printer's details only in its dialog). False outside a job, for a job GTK sends to no
+// printer (to a file) and for a paper the printer does not list: the printable area is then
+// the whole paper.
 bool PrnJobBorder(PrnBorder& page);
+
+// A printout that can be told the paper sizes and borders of the printer it is previewed for
+// (PrnShowPreview tells it), so that its preview lays out inside that printer's border.
+class CPrnPreviewMedia {
+public:
+    virtual ~CPrnPreviewMedia() = default;
+    void SetPrinterMedia(std::vector<PrnMediaBorder> media) {
+        m_media = std::move(media);
+        m_known = true;
+    }
+    // Null until told.
+    const std::vector<PrnMediaBorder>* PrinterMedia() const { return m_known ? &m_media : nullptr; }
+
+private:
+    std::vector<PrnMediaBorder> m_media;
+    bool m_known = false;
+};
 
 // The printer a job goes to when none is named: the default one. 0; -9 there is none.
 int PrnJobPrinter(std::string& name);
@@ -37,7 +58,8 @@ int PrnRunPrintout(wxWindow* parent, wxPrintout* printout, const std::string& pr
                    bool prompt);
 
 // Opens a preview frame over the parent for the two printouts (the preview's and the one
-// its print button prints), which it owns from here on. 0; -1 the preview could not be
+// its print button prints), which it owns from here on. A preview printout that is a
+// CPrnPreviewMedia is told the printer's paper sizes and borders. 0; -1 the preview could not be
 // made (both printouts deleted).
 int PrnShowPreview(wxWindow* parent, wxPrintout* preview, wxPrintout* print, const std::string& printer,
                    const PrnDevMode& mode, const wxString& title);

@@ -5,20 +5,27 @@
 #include <wx/cmndata.h>
 #include <wx/dc.h>
 #include <wx/print.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/imaging/page_imager.h"
+#include "core/util/item_list.h"
 #include "display/print/page_printout.h"
 #include "display/print/print_job.h"
+#include "display/print/thumb_printout.h"
 #include "platform/printers.h"
 #include "platform/wx/print_data.h"
+#include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/print_dialog/print_dialog_keys.h"
 #include "tests/support/print_queue.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -82,6 +89,8 @@ public:
         if (dc == nullptr) return false;
         PrnMapPrinterPixels(*this);
         device = PrnPrintoutMetrics(*this);
+        origin = wxPoint(dc->LogicalToDeviceX(0), dc->LogicalToDeviceY(0));
+        dc->GetUserScale(&scaleX, &scaleY);
         const int w = device.widthPx;
         const int h = device.heightPx;
         const int band = std::max(1, int(std::lround(device.ppiX * 1.5 / 25.4)));
@@ -99,6 +108,9 @@ public:
         return true;
     }
     PrintDeviceMetrics device;
+    wxPoint origin;  // where the printout's origin lies on its DC, in the DC's pixels
+    double scaleX = 0;
+    double scaleY = 0;
 };
 
 class PrintPdfTest : public ::testing::Test {
@@ -343,6 +355,8 @@ TEST_F(PrintPdfTest, APrinterThatCannotPrintToTheEdgeGetsTheJobInsideItsBorderIn
     const Case cases[] = {
         {kDmOrientPortrait, true, "portrait through the confirmed dialog"},
         {kDmOrientLandscape, true, "landscape through the confirmed dialog"},
+        {kDmOrientPortrait, false, "portrait without the dialog: the border from the spooler"},
+        {kDmOrientLandscape, false, "landscape without the dialog"},
     };
     constexpr int kDpi = 100;
     for (const Case& c : cases) {
@@ -403,5 +417,153 @@ TEST_F(PrintPdfTest, APrinterThatCannotPrintToTheEdgeGetsTheJobInsideItsBorderIn
         EXPECT_NEAR(cx, sheetW / 2, 1.5) << "across the sheet";
         EXPECT_NEAR(cy, sheetH / 2, 1.5) << "down the sheet";
         std::remove(pdf.c_str());
+    }
+}
+
+namespace {
+
+// The border of the queue ScopedBorderQueue makes, in mm and in the points it takes.
+struct PaperBorderMm {
+    double left;
+    double bottom;
+    double right;
+    double top;
+};
+// The queue for that border, given in mm.
+ScopedBorderQueue BorderQueue(const PaperBorderMm& mm) {
+    const auto points = [](double v) { return v / 25.4 * 72; };
+    return ScopedBorderQueue(points(mm.left), points(mm.bottom), points(mm.right), points(mm.top));
+}
+
+// The box around the dark pixels of a rendered sheet, in its pixels (right and bottom
+// exclusive); false when the sheet is blank.
+struct DarkBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+bool DarkBoxOf(const PdfGrey& sheet, DarkBox& box) {
+    bool any = false;
+    for (int y = 0; y < sheet.height; ++y) {
+        for (int x = 0; x < sheet.width; ++x) {
+            if (sheet.At(x, y) >= 128) continue;
+            if (!any) box = DarkBox{x, y, x + 1, y + 1};
+            any = true;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+TEST_F(PrintPdfTest, AThumbnailSheetToAPrinterThatCannotPrintToTheEdgeLiesInsideItsBorder) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // On the whole A4 paper the five columns of 1.5-inch cells (190.5 mm) leave 9.75 mm on each
+    // side, and the first images' top edge lies a quarter inch lower, at 16.1 mm: inside an 18 mm
+    // border, where this printer cannot print.
+    const PaperBorderMm border{4, 10, 14, 18};
+    const ScopedBorderQueue queue = BorderQueue(border);
+    ASSERT_TRUE(queue.Problem().empty()) << queue.Problem();
+    // A black square page of one inch at 300 dpi: its thumbnail fills its one-inch box.
+    TempDir dir;
+    const std::string path = dir.File("square.tif");
+    imaging_test::TiffPage square;
+    square.width = 300;
+    square.height = 300;
+    square.pixels.assign(size_t(38) * 300, 0xFF);
+    ASSERT_TRUE(imaging_test::WriteTiff(path, {square}));
+    CItemList list;
+    CPageImager engine;
+    ASSERT_EQ(engine.ListImagePages(path.c_str(), &list), 0);
+    ASSERT_EQ(list.Seek(0), 0);
+    auto* rec = reinterpret_cast<PageRecord*>(list.pItem);
+    rec->path = path.c_str();
+    // A row of five and one more below: the sheet's left, right and top edge and a second row.
+    const std::vector<CPrintPage> items(6, CPrintPage(*rec));
+    constexpr int kNoCaption = 5;
+    CThumbPrintout printout("thumbs", items, kNoCaption, PrintLayoutDefaults("t"), path);
+    PrnDevMode mode;
+    ASSERT_EQ(PrnGetDevMode(kBorderQueue, mode), 0);
+    const std::set<std::string> before = PdfFilesNow();
+    ASSERT_EQ(PrnRunPrintout(nullptr, &printout, kBorderQueue, mode, false), 0);
+    ASSERT_EQ(printout.SetupCode(), 0);
+    const std::string pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+
+    constexpr int kDpi = 100;
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
+    DarkBox box;
+    ASSERT_TRUE(DarkBoxOf(grey, box)) << "the thumbnails were printed";
+    // Inside the border the printable width is 210 - 4 - 14 = 192 mm: the cells leave 0.75 mm on
+    // the left, and as much at the top. The first image starts a quarter inch (6.35 mm) into its
+    // cell: 4 + 0.75 + 6.35 mm from the left edge, 18 + 0.75 + 6.35 mm from the top. The fifth
+    // ends four cells (152.4 mm) and an inch (25.4 mm) further right; the sixth one cell lower.
+    const auto px = [](double mm) { return mm / 25.4 * kDpi; };
+    EXPECT_NEAR(box.left, px(11.1), 1.5);
+    EXPECT_NEAR(box.top, px(25.1), 1.5);
+    EXPECT_NEAR(box.right, px(11.1 + 152.4 + 25.4), 1.5);
+    EXPECT_NEAR(box.bottom, px(25.1 + 38.1 + 25.4), 1.5);
+    std::remove(pdf.c_str());
+}
+
+namespace {
+
+// The frame and cross page as a preview shows it for the printer it was told of.
+class FrameAndCrossPreview : public FrameAndCrossPage, public CPrnPreviewMedia {};
+
+wxPreviewFrame* ShownPreview() {
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* frame = dynamic_cast<wxPreviewFrame*>(w);
+        if (frame != nullptr && frame->IsShown()) return frame;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(PrintPdfTest, APreviewLaysOutInsideThePrintersBorderInEitherOrientation) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    const PaperBorderMm border{6, 9, 12, 15};
+    const ScopedBorderQueue queue = BorderQueue(border);
+    ASSERT_TRUE(queue.Problem().empty()) << queue.Problem();
+    struct Case {
+        int orientation;
+        PaperBorderMm page;  // the border as the page lies on the paper
+        const char* why;
+    };
+    const Case cases[] = {
+        {kDmOrientPortrait, border, "portrait: the paper's border"},
+        {kDmOrientLandscape, PaperBorderMm{border.bottom, border.right, border.top, border.left},
+         "landscape: the page's left edge is the paper's bottom, its top the paper's left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrnDevMode mode;
+        ASSERT_EQ(PrnGetDevMode(kBorderQueue, mode), 0);
+        mode.orientation = c.orientation;
+        auto* shown = new FrameAndCrossPreview;
+        ASSERT_EQ(PrnShowPreview(nullptr, shown, new FrameAndCrossPage, kBorderQueue, mode, "border"), 0);
+        wxPreviewFrame* frame = nullptr;
+        ASSERT_TRUE(guitest::PumpUntil([&] {
+            frame = ShownPreview();
+            return frame != nullptr && shown->device.ppiX > 0;
+        })) << "the preview drew its page";
+        const PrintDeviceMetrics d = shown->device;
+        const auto px = [](double mm, int ppi) { return mm / 25.4 * ppi; };
+        EXPECT_NEAR(d.offsetXPx, px(c.page.left, d.ppiX), 1.5);
+        EXPECT_NEAR(d.offsetYPx, px(c.page.top, d.ppiY), 1.5);
+        EXPECT_NEAR(d.paperWidthPx - d.offsetXPx - d.widthPx, px(c.page.right, d.ppiX), 1.5);
+        EXPECT_NEAR(d.paperHeightPx - d.offsetYPx - d.heightPx, px(c.page.bottom, d.ppiY), 1.5);
+        // The page is drawn from the printable area's corner on the preview's paper.
+        EXPECT_NEAR(shown->origin.x, d.offsetXPx * shown->scaleX, 1);
+        EXPECT_NEAR(shown->origin.y, d.offsetYPx * shown->scaleY, 1);
+        frame->Close(true);
+        EXPECT_TRUE(guitest::PumpUntil([] { return ShownPreview() == nullptr; })) << "the preview closed";
     }
 }

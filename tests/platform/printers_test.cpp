@@ -100,6 +100,10 @@ void ExpectNoPrinterAnswers() {
     std::vector<PrnPaper> papers(1);
     EXPECT_EQ(PrnListPapers(kTestQueue, papers), -1);
     EXPECT_TRUE(papers.empty());
+
+    std::vector<PrnMediaBorder> borders(1);
+    EXPECT_EQ(PrnListMediaBorders(kTestQueue, borders), -1);
+    EXPECT_TRUE(borders.empty());
 }
 
 TEST(PrinterQueries, WithoutASpoolerEveryQueryGivesItsCode) {
@@ -357,3 +361,75 @@ TEST(PrinterQueries, MergeTakesOnlyTheAskedFieldsThatTheQueueSupports) {
 }
 
 }  // namespace
+
+namespace {
+
+// The A4 entry of a queue's sizes and borders; false when it lists none.
+bool A4Border(const std::string& queue, PrnMediaBorder& a4) {
+    std::vector<PrnMediaBorder> media;
+    EXPECT_EQ(PrnListMediaBorders(queue, media), 0);
+    return PrnFindMediaBorder(media, 21000, 29700, a4);
+}
+
+}  // namespace
+
+TEST(PrinterQueries, AQueueTellsThePrintableAreaOfItsDriverForEachPaper) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // The driver's A4 ImageableArea "17 25.5 561 799.5" on a paper of 595 x 842 points: 17, 25.5,
+    // 34 and 42.5 points in from the left, bottom, right and top edge (6, 9, 12 and 15 mm).
+    const ScopedBorderQueue queue(17, 25.5, 34, 42.5);
+    ASSERT_TRUE(queue.Problem().empty()) << queue.Problem();
+    PrnMediaBorder a4;
+    ASSERT_TRUE(A4Border(kBorderQueue, a4)) << "the queue lists A4";
+    // The paper's size is the driver's in whole points (595 x 842 = 209.9 x 297.0 mm).
+    EXPECT_NEAR(a4.widthHmm, 20990, 2);
+    EXPECT_NEAR(a4.lengthHmm, 29704, 2);
+    EXPECT_NEAR(a4.leftHmm, 600, 2);
+    EXPECT_NEAR(a4.bottomHmm, 900, 2);
+    EXPECT_NEAR(a4.rightHmm, 1200, 2);
+    EXPECT_NEAR(a4.topHmm, 1500, 2);
+
+    // The test queue's driver prints to the edge of its paper.
+    ASSERT_TRUE(A4Border(kTestQueue, a4));
+    EXPECT_EQ(a4.leftHmm + a4.bottomHmm + a4.rightHmm + a4.topHmm, 0);
+    std::vector<PrnMediaBorder> media(1);
+    EXPECT_EQ(PrnListMediaBorders("FolvioNoSuchQueue", media), -1);
+    EXPECT_TRUE(media.empty());
+}
+
+TEST(PrinterQueries, APapersBorderIsTheWidestOfItsSizeAmongTheQueuesSizes) {
+    const PrnMediaBorder a4{20990, 29704, 600, 900, 1200, 1500};
+    const PrnMediaBorder a4Borderless{20990, 29704, 0, 0, 0, 0};
+    const PrnMediaBorder a4Narrow{21000, 29700, 300, 300, 300, 300};
+    const PrnMediaBorder b5{18200, 25700, 400, 400, 400, 400};
+    const PrnMediaBorder a4Landscape{29704, 20990, 100, 100, 100, 100};
+    struct Case {
+        std::vector<PrnMediaBorder> media;
+        int width;
+        int length;
+        bool found;
+        int wantLeft;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{b5, a4}, 21000, 29700, true, 600, "A4 within a millimetre of the driver's whole points"},
+        {{a4Borderless, a4}, 21000, 29700, true, 600, "a borderless variant is never taken for the paper"},
+        {{a4, a4Borderless}, 21000, 29700, true, 600, "whichever comes first"},
+        {{a4Narrow, a4}, 21000, 29700, true, 600, "of two entries of the size the wider border, never cut"},
+        {{b5, a4}, 20990 + 100, 29704, true, 600, "1 mm off still is the size"},
+        {{b5, a4}, 20990 + 101, 29704, false, 0, "more than 1 mm off is another paper"},
+        {{a4Landscape}, 21000, 29700, false, 0, "sides are not exchanged: a paper is given in portrait"},
+        {{b5, a4}, 18200, 25700, true, 400, "each size its own border"},
+        {{}, 21000, 29700, false, 0, "a queue that tells no sizes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrnMediaBorder got{1, 2, 3, 4, 5, 6};
+        ASSERT_EQ(PrnFindMediaBorder(c.media, c.width, c.length, got), c.found);
+        if (c.found) {
+            EXPECT_EQ(got.leftHmm, c.wantLeft);
+        } else {
+            EXPECT_EQ(got.widthHmm, 1) << "out untouched";
+        }
+    }
+}

@@ -544,3 +544,54 @@ TEST(PrnBorderOnPage, ATurnedPageHasThePapersBorderWhereThePaperHasIt) {
     EXPECT_EQ(same.right, paper.right);
     EXPECT_EQ(same.bottom, paper.bottom);
 }
+
+TEST(PrnPaperBorder, APreviewsPrintableAreaIsItsPaperLessThePrintersBorderForThatPaper) {
+    // The printer's A4 border: 6, 9, 12 and 15 mm in from the left, bottom, right and top edge
+    // of the paper in portrait, beside a Letter size with another border.
+    const std::vector<PrnMediaBorder> media = {
+        {21590, 27940, 1000, 1000, 1000, 1000},
+        {21000, 29700, 600, 900, 1200, 1500},
+    };
+    struct Case {
+        bool landscape;
+        int left;  // the page's printable area at 300 dpi: 6 mm is 70.9 dots, 9 mm 106.3
+        int top;
+        int width;
+        int height;
+        const char* why;
+    };
+    const Case cases[] = {
+        // 2480 - 71 - 142 (12 mm) wide, 3508 - 177 (15 mm) - 106 high.
+        {false, 71, 177, 2267, 3225, "portrait: the border as the paper has it"},
+        // The page's left edge is the paper's bottom, its top the paper's left.
+        {true, 106, 71, 3508 - 106 - 177, 2480 - 71 - 142, "landscape: turned as a landscape job lies"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintDeviceMetrics d = WholeA4At300(c.landscape);
+        PrnBorder border;
+        ASSERT_TRUE(PrnPaperBorder(media, d, border));
+        PrnApplyBorder(d, border);
+        EXPECT_EQ(d.offsetXPx, c.left);
+        EXPECT_EQ(d.offsetYPx, c.top);
+        EXPECT_EQ(d.widthPx, c.width);
+        EXPECT_EQ(d.heightPx, c.height);
+    }
+
+    PrnBorder untouched{1, 2, 3, 4};
+    PrintDeviceMetrics screen = WholeA4At300(false);
+    screen.paperWidthPx = screen.paperHeightPx = 0;
+    EXPECT_FALSE(PrnPaperBorder(media, screen, untouched)) << "no paper: a screen";
+    PrintDeviceMetrics a3 = WholeA4At300(false);
+    a3.paperWidthPx = 3508;
+    a3.paperHeightPx = 4961;
+    EXPECT_FALSE(PrnPaperBorder(media, a3, untouched)) << "a paper the printer does not list";
+    EXPECT_FALSE(PrnPaperBorder({}, WholeA4At300(false), untouched)) << "a printer that tells no sizes";
+    EXPECT_EQ(untouched.left, 1);
+    // A hundredth of a millimetre is 72 / 2540 of a point.
+    const PrnBorder points = PrnBorderPoints(PrnMediaBorder{21000, 29700, 2540, 1270, 0, 635});
+    EXPECT_DOUBLE_EQ(points.left, 72);
+    EXPECT_DOUBLE_EQ(points.bottom, 36);
+    EXPECT_DOUBLE_EQ(points.right, 0);
+    EXPECT_DOUBLE_EQ(points.top, 18);
+}
