@@ -119,16 +119,7 @@ protected:
 
     // Closes the window as the program ends, then opens it again as the next start does.
     void Restart() {
-        bool gone = false;
-        wxWindow* const closing = frame;
-        closing->Bind(wxEVT_DESTROY, [&gone, closing](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == closing) gone = true;
-            event.Skip();
-        });
-        frame->Close();
-        guitest::PumpUntil([&] { return gone; }, 5000);
-        ASSERT_TRUE(gone);
-        frame = nullptr;
+        ASSERT_TRUE(CloseAndWait());
         IniForget(program.File("gui_tests.ini"));
         Open();
     }
@@ -320,7 +311,7 @@ TEST_F(ImageModesTest, ViewStatesChosenOnTheSheetAreKeptFromOneStartToTheNext) {
     ASSERT_TRUE(Choose(ID_ROTATE_180));
     EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "the top right block turned half round";
 
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(frame->MainView()->Settings().nDibViewEx, 1);
     EXPECT_EQ(frame->MainView()->Settings().nDibViewMRU, 40);
     guitest::WhenModal<CPsSets>([](CPsSets* sheet) {

@@ -3,6 +3,7 @@
 // automation switch, and the window's placement across a restart.
 #include "platform/ini.h"
 #include "shell/frame/window_settings.h"
+#include "tests/support/junk_bytes.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_folder.h"
@@ -626,14 +627,7 @@ TEST_F(ProgramTest, SettingsFileThatMayNotBeWrittenSurvivesAStartAndAClose) {
 // defaults, and its close replaces the junk with a clean file, telling nothing.
 TEST_F(ProgramTest, SettingsFileOfJunkIsReplacedAtTheClose) {
     using namespace std::string_literals;
-    std::string random(1 << 20, '\0');
-    std::uint32_t x = 2463534242u;
-    for (char& b : random) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<char>(x);
-    }
+    const std::string random = JunkBytes(1 << 20);
     struct Case {
         std::string bytes;
         const char* why;

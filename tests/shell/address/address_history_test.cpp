@@ -12,7 +12,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding) {
+// Only absolute paths are entries: a history file of junk, or one a person wrote notes into,
+// must not come back as entries at every start. A line with a stray byte costs only itself.
+TEST(AddressHistory, ReadsAbsolutePathsOfEitherEndingAndEncoding) {
+    using namespace std::string_literals;
     TempDir dir("folvio-hist-");
     struct Case {
         std::string bytes;
@@ -31,31 +34,6 @@ TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding) {
          "a line starting with a zero byte ends the file"},
         {"/a \r\n", {"/a "}, "blanks belong to the path"},
         {"", {}, "an empty file is an empty history"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        const std::string path = dir.Write("ComboAddr.txt", c.bytes);
-        Lines got;
-        EXPECT_EQ(ReadHistoryLines(path, got), 0);
-        EXPECT_EQ(got, c.expected);
-    }
-}
-
-// A history file of junk, or one a person wrote notes into, must not come back as entries at
-// every start: only absolute paths are entries. A line with a stray byte costs only itself.
-TEST(AddressHistory, LinesThatAreNoAbsolutePathsAreDroppedAndWrittenBackNoMore) {
-    using namespace std::string_literals;
-    TempDir dir("folvio-hist-");
-    std::string junk = JunkBytes(1 << 16);
-    for (char& b : junk) {
-        if (b == '\0') b = '\x01';  // a zero byte would end the reading
-    }
-    struct Case {
-        std::string bytes;
-        Lines expected;
-        const char* why;
-    };
-    const Case cases[] = {
         {"/a\r\nscans of 2024\r\nC:\\data\r\n~/b\r\n./c\r\n /d\r\n/e\r\n",
          {"/a", "/e"},
          "notes, Windows and relative paths, a path after a blank"},
@@ -72,8 +50,16 @@ TEST(AddressHistory, LinesThatAreNoAbsolutePathsAreDroppedAndWrittenBackNoMore) 
         EXPECT_EQ(ReadHistoryLines(path, got), 0);
         EXPECT_EQ(got, c.expected);
     }
+}
 
-    // Random bytes: what is read back starts as a path does, and a save writes nothing else.
+// A history file of random bytes: what is read back starts as a path does, and a save writes
+// nothing else.
+TEST(AddressHistory, AFileOfJunkIsWrittenBackAsPathsOnly) {
+    TempDir dir("folvio-hist-");
+    std::string junk = JunkBytes(1 << 16);
+    for (char& b : junk) {
+        if (b == '\0') b = '\x01';  // a zero byte would end the reading
+    }
     const std::string path = dir.Write("ComboAddr.txt", junk);
     CAddressHistory h;
     ASSERT_EQ(h.Load(path), 0);
