@@ -232,6 +232,8 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
          "a file that is neither UTF-8 nor CP932: no settings of ours, replaced by them"},
         {JunkBytes(1 << 20), 0644, 0, 0, "a megabyte of random bytes: replaced as well"},
+        {JunkBytes(3 << 20), 0644, 0, 0,
+         "three megabytes of random bytes: too large to be settings, replaced"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
