@@ -1,11 +1,11 @@
-// Speed of a start whose settings file holds a megabyte of junk (random bytes, zeros) next to
-// one that holds a megabyte of real text: the store's load asks for hundreds of keys, each of
-// which looks at the file, so a read, a verdict or a parse done per key would make the start
-// take as long as hundreds of them. Every kind should cost about the same, a few milliseconds.
+// Speed of a start whose settings file holds a megabyte of junk (random bytes, zeros, junk
+// after a section, three megabytes of it) next to one that holds a megabyte of real text: the
+// store's load asks for hundreds of keys, each of which looks at the file, so a read, a verdict
+// or a parse done per key would make the start take as long as hundreds of them. Every kind
+// should cost about the same, a few milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdint>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -14,6 +14,7 @@
 #include "core/util/settings_store.h"
 #include "platform/ini.h"
 #include "platform/text.h"
+#include "tests/support/junk_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,13 +22,11 @@ namespace {
 std::string Megabyte(int kind) {
     std::string bytes(1 << 20, '\0');
     if (kind == 0) {
-        std::uint32_t x = 2463534242u;
-        for (char& b : bytes) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            b = static_cast<char>(x);
-        }
+        bytes = JunkBytes(bytes.size());
+    } else if (kind == 3) {
+        bytes = "[sets]\nnZoom=1\n" + JunkBytes(bytes.size() - 64);
+    } else if (kind == 4) {
+        bytes = JunkBytes(3 << 20);
     } else if (kind == 2) {
         std::string text = "[sets]\n";
         for (int n = 0; text.size() < bytes.size() - 40; ++n)
@@ -38,7 +37,9 @@ std::string Megabyte(int kind) {
     return bytes;  // kind 1: zeros
 }
 
-// Kind 0 random bytes, 1 zeros, 2 text (a file of that size that is read as settings).
+// Kind 0 random bytes, 1 zeros, 2 text (a file of that size that is read as settings), 3 a
+// section followed by random bytes (read as settings, its lines kept as they are), 4 three
+// megabytes of random bytes.
 void BM_SettingsLoadOfAMegabyte(benchmark::State& state) {
     TempProgramFolder home;
     const std::string ini = CAppUtil().m_settingsFile;
@@ -54,6 +55,6 @@ void BM_SettingsLoadOfAMegabyte(benchmark::State& state) {
         benchmark::DoNotOptimize(block.nMode);
     }
 }
-BENCHMARK(BM_SettingsLoadOfAMegabyte)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsLoadOfAMegabyte)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

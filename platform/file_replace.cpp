@@ -1,11 +1,14 @@
 #include "platform/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/paths.h"
@@ -31,21 +34,62 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// The name of a replace's temporary file: ".<name>.<pid>.<n>.tmp".
+std::string TemporaryName(std::string_view name, long long pid, unsigned n) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of '+'.
+    std::string leaf(1, '.');
+    leaf.append(name);
+    leaf.push_back('.');
+    leaf.append(FormatInt(pid));
+    leaf.push_back('.');
+    leaf.append(FormatInt(n));
+    leaf.append(kTemporarySuffix);
+    return leaf;
+}
+
+// The value of a decimal number as TemporaryName writes one (digits only, no sign, no
+// blank), or -1 when the text is not such a number or passes max.
+long long TemporaryNumber(std::string_view digits, long long max) {
+    if (digits.empty() || digits.size() > 10) return -1;
+    long long value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value <= max ? value : -1;
+}
+
+// The process id in a name that TemporaryName could have given for the file name; -1 for
+// any other name.
+long long TemporaryOwner(std::string_view leaf, std::string_view name) {
+    if (leaf.size() < name.size() + 2 || leaf[0] != '.' || leaf.substr(1, name.size()) != name ||
+        leaf[name.size() + 1] != '.' || !leaf.ends_with(kTemporarySuffix)) {
+        return -1;
+    }
+    leaf.remove_prefix(name.size() + 2);
+    leaf.remove_suffix(kTemporarySuffix.size());
+    const std::size_t dot = leaf.find('.');
+    if (dot == std::string_view::npos || TemporaryNumber(leaf.substr(dot + 1), UINT_MAX) < 0) return -1;
+    const long long pid = TemporaryNumber(leaf.substr(0, dot), INT_MAX);
+    return pid > 0 ? pid : -1;
+}
+
+// Whether the temporary file of that process may still be written: a process that runs (as
+// another user too) may be in the middle of its replace.
+bool WriterMayRun(long long pid) {
+    if (pid == getpid()) return false;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
 // A temporary file of its own beside the target: the process id and a counter keep two
 // programs (or two writers in one) from ever sharing one. Made with mode 0666 so that a
 // new file gets the user's umask, as any file the user saves.
 int CreateTemporary(const std::string& folder, std::string_view name, std::string& tmp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of '+'.
-        std::string leaf(1, '.');
-        leaf.append(name);
-        leaf.push_back('.');
-        leaf.append(FormatInt(getpid()));
-        leaf.push_back('.');
-        leaf.append(FormatInt(++counter));
-        leaf.append(".tmp");
-        tmp = PathJoin(folder, leaf);
+        tmp = PathJoin(folder, TemporaryName(name, getpid(), ++counter));
         if (tmp.size() >= kPathMax) return -1;
         const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -102,6 +146,28 @@ bool ReplaceFileWhole(const std::string& path, std::string_view data) {
         close(dir);
     }
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const std::string target = ReplaceTargetOf(path);
+    std::string folder = PathParent(target);
+    if (folder.empty()) folder.assign(1, '.');
+    const std::string_view name = PathFileName(target);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const long long pid = TemporaryOwner(entry->d_name, name);
+        if (pid < 0) continue;
+        struct stat st {};
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != geteuid() || WriterMayRun(pid)) {
+            continue;
+        }
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs) {

@@ -24,6 +24,13 @@ int ReplaceFailureCode(const std::string& path);
 // The file a replace writes: the target of a link, else the path itself.
 std::string ReplaceTargetOf(const std::string& path);
 
+// Removes the temporary files that replaces of the path left when their process was killed
+// mid-write: only names of exactly the form a replace gives them (".<name>.<pid>.<n>.tmp"
+// beside the file the replace writes), only regular files of this user, and only those whose
+// process has ended or is this one. Call it while no replace of the path runs in this
+// process. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
+
 // Whether a path may take a file that the system writes. It never opens the path, so a
 // FIFO there cannot block the caller.
 enum class OutputPathCheck {

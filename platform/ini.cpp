@@ -24,6 +24,7 @@ struct IniKey {
     std::string name;
     std::string value;  // trimmed, quotes kept
     std::size_t line;
+    bool equals;  // the line holds '=' (a line without one is a key with an empty value)
 };
 
 struct IniSection {
@@ -34,8 +35,12 @@ struct IniSection {
 };
 
 struct IniDoc {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;  // what a write puts in the file, each line ended by LF
     std::vector<IniSection> sections;
+    // The lines are the file's own bytes (CR of a CR LF included), which are neither UTF-8 nor
+    // CP932 as a whole: each line that is not UTF-8 is read as the lists read a name, and
+    // written back as it was.
+    bool rawLines = false;
 };
 
 struct CacheEntry {
@@ -45,6 +50,7 @@ struct CacheEntry {
     bool dirty = false;       // raw holds changes not yet written
     bool unreadable = false;  // the file exists but could not be read: never rewritten
     bool held = false;        // the file refused changes: they live here for the rest of the run
+    bool prefixOnly = false;  // raw holds only the first kMaxIniBytes of a larger file
     // What stat said of the file before raw was read from it, and whether that was long enough
     // after its last change that a later change must show in it (timestamps move in ticks of
     // the clock: a change within the same tick as the one read could leave them as they were).
@@ -54,6 +60,7 @@ struct CacheEntry {
 
 std::mutex g_mutex;
 std::map<std::string, CacheEntry> g_cache;
+std::unordered_set<std::string> g_swept;  // paths whose stale temporary files are gone
 constexpr std::size_t kCacheFiles = 16;
 // The largest file read: settings with every list's columns stay under 100 KB, so a file
 // this large is not one of ours. The parse keeps a record per line, some 100 bytes for a
@@ -77,10 +84,19 @@ std::string_view StripOneQuotePair(std::string_view v) {
     return v;
 }
 
+// The text that reads see of a line.
+std::string_view LineText(const IniDoc& doc, std::size_t i, std::string& scratch) {
+    const std::string& line = doc.lines[i];
+    if (!doc.rawLines || Utf8IsValid(line)) return line;
+    scratch = DisplayName(line);
+    return scratch;
+}
+
 void Index(IniDoc& doc) {
     doc.sections.clear();
+    std::string scratch;
     for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-        const std::string_view t = Trim(doc.lines[i]);
+        const std::string_view t = Trim(LineText(doc, i, scratch));
         if (t.empty() || t.front() == ';') continue;
         if (t.front() == '[') {
             if (!doc.sections.empty()) doc.sections.back().end = i;
@@ -96,19 +112,21 @@ void Index(IniDoc& doc) {
         if (name.empty()) continue;
         const std::string_view value =
             eq == std::string_view::npos ? std::string_view() : Trim(t.substr(eq + 1));
-        doc.sections.back().keys.push_back({std::string(name), std::string(value), i});
+        doc.sections.back().keys.push_back(
+            {std::string(name), std::string(value), i, eq != std::string_view::npos});
     }
 }
 
-std::shared_ptr<const IniDoc> Parse(std::string_view raw) {
+// The document of a text split into lines (LF or CR LF); rawLines as IniDoc has it.
+std::shared_ptr<const IniDoc> Parse(std::string_view text, bool rawLines) {
     auto doc = std::make_shared<IniDoc>();
-    const std::string text = TextFromFileBytes(raw);
+    doc->rawLines = rawLines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t nl = text.find('\n', start);
         if (nl == std::string::npos) nl = text.size();
-        std::string line = text.substr(start, nl - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string line(text.substr(start, nl - start));
+        if (!rawLines && !line.empty() && line.back() == '\r') line.pop_back();
         doc->lines.push_back(std::move(line));
         start = nl + 1;
     }
@@ -116,23 +134,24 @@ std::shared_ptr<const IniDoc> Parse(std::string_view raw) {
     return doc;
 }
 
-enum class ReadResult { kRead, kMissing, kUnreadable };
+enum class ReadResult { kRead, kMissing, kUnreadable, kTooLarge };
 
 // A missing file (or folder) reads as an empty one that a write may create. A file that
-// is there but cannot be read whole - no permission, a folder, larger than any INI file of
-// ours - must never be taken for an empty one: a write would replace it with just the new
-// key. Whether the bytes are text is the caller's question (IsIniText).
+// is there but cannot be read - no permission, a folder - must never be taken for an empty
+// one: a write would replace it with just the new key. Of a file larger than any INI file of
+// ours only the first kMaxIniBytes are read (kTooLarge), enough to tell settings from junk.
+// Whether the bytes are text is the caller's question.
 ReadResult ReadBytes(const std::string& path, std::string& out) {
     out.clear();
     // O_NONBLOCK: a FIFO put in the file's place must not hang the program on open.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kUnreadable;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxIniBytes) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return ReadResult::kUnreadable;
     }
-    out.resize(static_cast<std::size_t>(st.st_size));
+    out.resize(static_cast<std::size_t>(std::min<off_t>(st.st_size, kMaxIniBytes + 1)));
     std::size_t got = 0;
     for (;;) {
         // One byte beyond the stat size shows a file that grew while it was read.
@@ -153,22 +172,48 @@ ReadResult ReadBytes(const std::string& path, std::string& out) {
     close(fd);
     out.resize(got);
     if (got > static_cast<std::size_t>(kMaxIniBytes)) {
-        out.clear();
-        return ReadResult::kUnreadable;
+        out.resize(static_cast<std::size_t>(kMaxIniBytes));
+        return ReadResult::kTooLarge;
     }
     return ReadResult::kRead;
 }
 
-// The document of a file's bytes. Settings are text in UTF-8 or CP932; anything else (an
-// image, UTF-16, random bytes) holds no setting of ours and reads as an empty file, and so
-// does a file of NUL bytes without a section (zeros left by a crash), so that the next write
-// replaces it whole and one bad file does not cost every setting for good. The text check is
-// one pass that stops at the first byte no encoding takes.
+// Whether the bytes hold a section header: a line "[name]" whose bytes are text on their own.
+// Junk (an image, random bytes) almost never holds one; a settings file holds one in its first
+// lines. Only lines that look like a header are checked for text.
+bool HoldsSection(std::string_view raw) {
+    std::size_t start = 0;
+    while (start < raw.size()) {
+        std::size_t nl = raw.find('\n', start);
+        if (nl == std::string_view::npos) nl = raw.size();
+        const std::string_view line = raw.substr(start, nl - start);
+        start = nl + 1;
+        const std::string_view t = Trim(line);
+        if (t.size() >= 3 && t.front() == '[' && t.back() == ']' &&
+            !Trim(t.substr(1, t.size() - 2)).empty() && IsTextFileBytes(line)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The document of a file's bytes. Settings are text in UTF-8 or CP932. A file with sections
+// keeps them all, whatever else it holds: a stray byte (a Latin-1 path, a hand edit) costs
+// nothing, and its lines are written back as they are. A file without a section that holds no
+// text (an image, UTF-16, random bytes) or NUL bytes (zeros left by a crash) holds no setting
+// of ours: it reads as an empty file, so that the next write replaces it whole and one bad
+// file does not cost every later setting. The text check is one pass that stops at the first
+// byte no encoding takes.
 std::shared_ptr<const IniDoc> ParseSettings(std::string_view raw) {
-    if (!IsTextFileBytes(raw)) return std::make_shared<IniDoc>();
-    auto doc = Parse(raw);
-    if (doc->sections.empty() && raw.find('\0') != std::string_view::npos) return std::make_shared<IniDoc>();
-    return doc;
+    if (IsTextFileBytes(raw)) {
+        auto doc = Parse(TextFromFileBytes(raw), false);
+        if (doc->sections.empty() && raw.find('\0') != std::string_view::npos)
+            return std::make_shared<IniDoc>();
+        return doc;
+    }
+    if (!HoldsSection(raw)) return std::make_shared<IniDoc>();
+    if (raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
+    return Parse(raw, true);
 }
 
 bool SameStamp(const struct stat& a, const struct stat& b) {
@@ -186,12 +231,26 @@ bool Settled(const struct stat& st) {
     return now.tv_sec - latest >= 2;
 }
 
-// The file as it is now; a missing file, and one that holds no text, is an empty one.
-// readable is false when the file exists but could not be read (writers must then leave it
-// alone). Caller holds g_mutex.
+// The document of bytes that ReadBytes gave. A file too large to be settings of ours reads as
+// empty; keepOut is set when it holds sections all the same, which a write must not cost.
+std::shared_ptr<const IniDoc> ParseRead(std::string_view raw, bool prefixOnly, bool& keepOut) {
+    keepOut = prefixOnly && HoldsSection(raw);
+    return prefixOnly ? std::make_shared<IniDoc>() : ParseSettings(raw);
+}
+
+// The first look at a path in this run removes what a write killed mid-way left beside the
+// file. Caller holds g_mutex, under which every replace of an INI file runs.
+void SweepOnce(const std::string& path) {
+    if (g_swept.size() < 1024 && g_swept.insert(path).second) RemoveStaleTemporaries(path);
+}
+
+// The file as it is now; a missing file, and one that holds no settings, is an empty one.
+// readable is false when the file exists but could not be read, or is too large and holds
+// sections (writers must then leave it alone). Caller holds g_mutex.
 // The parse is reused while the bytes stay the same.
 std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     readable = true;
+    SweepOnce(path);
     if (auto it = g_cache.find(path); it != g_cache.end() && (it->second.batches > 0 || it->second.held)) {
         readable = !it->second.unreadable;
         return it->second.doc;  // inside a batch, or after a refused write, the file is behind
@@ -202,15 +261,17 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     const bool statted = stat(path.c_str(), &now) == 0;
     if (auto it = g_cache.find(path);
         it != g_cache.end() && statted && it->second.settled && SameStamp(it->second.stamp, now)) {
+        readable = !it->second.unreadable;
         return it->second.doc;
     }
     std::string raw;
     const ReadResult r = ReadBytes(path, raw);
-    if (r != ReadResult::kRead) {
+    if (r == ReadResult::kMissing || r == ReadResult::kUnreadable) {
         g_cache.erase(path);
         readable = r == ReadResult::kMissing;
         return std::make_shared<IniDoc>();
     }
+    const bool prefixOnly = r == ReadResult::kTooLarge;
     const auto remember = [&](CacheEntry& entry) {
         entry.stamp = now;
         entry.settled = statted && Settled(now);
@@ -218,11 +279,13 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     // Unchanged bytes reuse their parse, a file that holds no text its verdict: the bytes are
     // judged and parsed once.
     auto it = g_cache.find(path);
-    if (it != g_cache.end() && it->second.raw == raw) {
+    if (it != g_cache.end() && it->second.prefixOnly == prefixOnly && it->second.raw == raw) {
         remember(it->second);
+        readable = !it->second.unreadable;
         return it->second.doc;
     }
-    auto doc = ParseSettings(raw);
+    bool keepOut = false;
+    auto doc = ParseRead(raw, prefixOnly, keepOut);
     if (it == g_cache.end() && g_cache.size() >= kCacheFiles) {
         for (auto old = g_cache.begin(); old != g_cache.end(); ++old) {
             if (old->second.batches == 0 && !old->second.held) {
@@ -233,8 +296,11 @@ std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     }
     CacheEntry& entry = g_cache[path];
     entry.raw = std::move(raw);
+    entry.prefixOnly = prefixOnly;
+    entry.unreadable = keepOut;
     entry.doc = doc;
     remember(entry);
+    readable = !keepOut;
     return doc;
 }
 
@@ -288,6 +354,7 @@ bool Store(const std::string& path, IniDoc doc, bool readable) {
     }
     Index(doc);
     entry.raw = std::move(raw);
+    entry.prefixOnly = false;
     entry.doc = std::make_shared<IniDoc>(std::move(doc));
     entry.settled = false;  // the next read looks at the file again
     return ok;
@@ -371,7 +438,10 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
         doc.lines.push_back("[" + std::string(Trim(section)) + "]");
         doc.lines.push_back(line);
     } else if (const IniKey* k = FindKey(*s, key); k != nullptr) {
-        doc.lines[k->line] = line;
+        // A line kept byte for byte that already reads as the value keeps its bytes.
+        if (!doc.rawLines || StripOneQuotePair(k->value) != value) {
+            doc.lines[k->line] = line;
+        }
     } else {
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(AppendPoint(doc, *s)), line);
     }
@@ -407,13 +477,10 @@ namespace {
 
 // Normalised like the reads: a caller that edits these lines by key name finds
 // "fx = 1000" (written by hand) under "fx" and writes no second, hidden "fx".
-std::vector<std::string> SectionLines(const IniDoc& doc, const IniSection& s) {
+std::vector<std::string> SectionLines(const IniSection& s) {
     std::vector<std::string> out;
     out.reserve(s.keys.size());
-    for (const auto& k : s.keys) {
-        const bool hasEquals = Trim(doc.lines[k.line]).find('=') != std::string_view::npos;
-        out.push_back(hasEquals ? k.name + "=" + k.value : k.name);
-    }
+    for (const auto& k : s.keys) out.push_back(k.equals ? k.name + "=" + k.value : k.name);
     return out;
 }
 
@@ -422,7 +489,7 @@ std::vector<std::string> SectionLines(const IniDoc& doc, const IniSection& s) {
 std::vector<std::string> IniGetSectionLines(std::string_view section, const std::string& path) {
     const IniView view(path);
     const IniSection* s = view.Section(section);
-    return s == nullptr ? std::vector<std::string>() : SectionLines(view.Doc(), *s);
+    return s == nullptr ? std::vector<std::string>() : SectionLines(*s);
 }
 
 std::vector<IniSectionText> IniGetAllSections(const std::string& path) {
@@ -432,7 +499,7 @@ std::vector<IniSectionText> IniGetAllSections(const std::string& path) {
     for (const auto& s : view.Doc().sections) {
         if (!seen.insert(AsciiLowered(s.name)).second)
             continue;  // a later section of that name is never read
-        out.push_back({s.name, SectionLines(view.Doc(), s)});
+        out.push_back({s.name, SectionLines(s)});
     }
     return out;
 }
@@ -567,9 +634,10 @@ bool CIniBatch::Commit() {
 int IniWriteFailureCode(const std::string& path) {
     struct stat st {};
     std::string raw;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0 &&
-        ReadBytes(path, raw) == ReadResult::kUnreadable) {
-        return st.st_size > kMaxIniBytes ? EFBIG : EIO;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0) {
+        const ReadResult r = ReadBytes(path, raw);
+        if (r == ReadResult::kUnreadable) return EIO;
+        if (r == ReadResult::kTooLarge && HoldsSection(raw)) return EFBIG;
     }
     return ReplaceFailureCode(path);
 }

@@ -5,15 +5,22 @@
 // - the first of duplicate sections or keys wins; lines whose first non-blank character
 //   is ';' are comments and never keys; a line without '=' is a key with an empty value;
 // - a missing file, section or key gives the default; so does a file that exists but
-//   cannot be read (no permission, not a regular file, over 1 MB), and every write to such
-//   a file fails instead of replacing it;
-// - a file that is no text (bytes that are neither UTF-8 nor CP932, or NUL bytes and no
-//   section) reads as an empty one, and the next write replaces it whole: junk in its place
-//   must not cost every later setting;
+//   cannot be read (no permission, not a regular file) or is over 1 MB and holds a section
+//   in its first megabyte, and every write to such a file fails instead of replacing it;
+// - a file that holds no section and no text (an image, random bytes, zeros: bytes that are
+//   neither UTF-8 nor CP932, or NUL bytes), or that is over 1 MB and holds no section in its
+//   first megabyte, reads as an empty one, and the next write replaces it whole: junk in its
+//   place must not cost every later setting;
+// - a file with sections keeps every section, key and byte, whatever else it holds: a line
+//   that is neither UTF-8 nor CP932 (a stray byte) is read as the lists read a file name
+//   (platform/text.h DisplayName) and written back as it was, also when a write gives its
+//   key the value it already reads as;
 // - readers accept LF and CR LF, and files written in CP932 (Shift-JIS) are read too;
 // - every write leaves either the old or the new file whole (temporary file + rename),
 //   in UTF-8 with LF line ends; a write creates the file but never its folder; a file
 //   whose mode gives its owner no write permission is never replaced (platform/file_replace.h);
+// - the first read or write of a file in a run removes the temporary files that a write
+//   killed mid-way left beside it (RemoveStaleTemporaries);
 // - a write that fails keeps its change in memory: reads in this process see it for the
 //   rest of the run (or until IniForget), and the next write that succeeds writes it too.
 // Several stores share one file: a read sees every earlier write, whichever store made
@@ -41,8 +48,8 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
                     const std::string& path);
 bool IniWriteInt(std::string_view section, std::string_view key, int value, const std::string& path);
 // Why writes to the file fail, as an errno value, asked after one answered false: EFBIG for a
-// file too large to be settings (which writes leave alone), EIO for one whose bytes could not be
-// read, else what ReplaceFailureCode finds.
+// file too large to be read that holds sections (which writes leave alone), EIO for one whose
+// bytes could not be read, else what ReplaceFailureCode finds.
 int IniWriteFailureCode(const std::string& path);
 
 // The key names of a section in file order, each once (first spelling); empty when the

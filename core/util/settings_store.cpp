@@ -20,6 +20,8 @@ constexpr int kThumbMaxDots = 1200;
 // The right pane shows the file list (DISPLAY_FILELIST) at every start.
 constexpr int kStartRightWho = 7;
 constexpr int kStartDibViewMRU = 5;
+constexpr int kMinDibViewMRU = 4;
+constexpr int kMaxDibViewMRU = 1000;
 
 // Column widths: an unset width gets the default; from column 2 on no column is wider than 256.
 constexpr int kWideColumnDefault = 128;
@@ -61,6 +63,10 @@ auto ListOf(Block& block, int list) -> decltype(&block.fileList) {
 
 }  // namespace
 
+int DibViewMruCount(int count) {
+    return (count < kMinDibViewMRU || count > kMaxDibViewMRU) ? kStartDibViewMRU : count;
+}
+
 const char* CSettingsStore::ListSection(int list) {
     switch (list) {
         case kListFile:
@@ -92,6 +98,10 @@ int CSettingsStore::Load(SettingsBlock& out) {
     // What a double click opens is the person's choice, kept from run to run like the viewer
     // it names: 0 the associated viewer, 1 the program in szPathViewer.
     m_block.nFListDbk = IniGetInt(kSets, "nFListDbk", 0, ini) > 0 ? 1 : 0;
+    // So is keeping each file's view state (zoom, scroll, turn), and for how many files: the
+    // image windows restore the states kept in earlier runs only while it is on.
+    m_block.nDibViewEx = IniGetInt(kSets, "nDibViewEx", 0, ini) > 0 ? 1 : 0;
+    m_block.nDibViewMRU = DibViewMruCount(IniGetInt(kSets, "nDibViewMRU", kStartDibViewMRU, ini));
     LoadListSettings(kListFile, m_block.fileList);
     LoadListSettings(kListPage, m_block.pageList);
     LoadListSettings(kListDir1, m_block.subfolderList);
@@ -100,12 +110,10 @@ int CSettingsStore::Load(SettingsBlock& out) {
     // Each start begins from these values, whatever the file holds; a choice made on the
     // settings sheet lasts in the blocks that received it until their owner loads again.
     m_block.nRightWho = kStartRightWho;
-    m_block.nDibViewMRU = kStartDibViewMRU;
     m_block.nZoom = 0;
     m_block.nAutoFil = 0;
     m_block.nAutoPageFilEx = 0;
     m_block.nNameSort = 0;
-    m_block.nDibViewEx = 0;
     m_block.nColFormat = 0;
     m_block.nColPlanar = 0;
     m_block.nWhatsMono = 0;

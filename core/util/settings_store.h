@@ -93,14 +93,19 @@ struct SettingsBlock {
     SubDirOptions subDirDirs;           // [SubDirDirs], written only
 };
 
+// The number of files whose view states are kept, as a load or the settings sheet takes it:
+// a count below 4 or above 1000 becomes 5.
+int DibViewMruCount(int count);
+
 class CSettingsStore {
 public:
     CSettingsStore() = default;
     virtual ~CSettingsStore() = default;
 
     // Reads everything into the store's block and copies it to out. Whatever the file holds, the
-    // right pane starts in the file list (7), nDibViewMRU at 5 and the other [sets] options at 0,
-    // but for the viewer's: szPathViewer, nG34BlackIs0 and nFListDbk (0 or 1) are read.
+    // right pane starts in the file list (7) and the [sets] options at 0, but for the sheet's
+    // choices: szPathViewer, nG34BlackIs0, nFListDbk and nDibViewEx (0 or 1) and nDibViewMRU
+    // (DibViewMruCount; 5 when the file has none) are read.
     int Load(SettingsBlock& out);
     int SaveLayoutName(SettingsBlock& block, const std::string& name);
     int SaveRightWho(SettingsBlock& block, int value);

@@ -15,8 +15,9 @@ namespace {
 constexpr size_t kMaxEntries = static_cast<size_t>(kAddressHistoryMaxEntries);
 
 // Collects the file's lines as undecoded bytes (CR and what follows a zero byte cut) until
-// kMaxEntries lines that may be entries are held. Of a longer line only its first bytes are
-// held, enough to tell it is no path: decoding never makes a line shorter.
+// kMaxEntries lines that may be entries are held: absolute paths that fit. Of a longer line
+// only its first bytes are held, enough to tell it is no path: decoding never makes a line
+// shorter.
 class CRawHistoryLines {
 public:
     // False when no more lines are wanted.
@@ -55,11 +56,16 @@ private:
             overflowed = false;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && !overflowed) m_lines.push_back(std::move(line));
+        if (m_first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        m_first = false;
+        // Folders are kept by their absolute paths: any other line (a file of junk, a note
+        // typed into it) names no folder, and would come back as an entry at every start.
+        if (line.starts_with('/') && !overflowed) m_lines.push_back(std::move(line));
         return m_lines.size() < kMaxEntries;
     }
 
     std::string m_line;
+    bool m_first = true;
     bool m_overflowed = false;
     std::vector<std::string> m_lines;
 };
@@ -82,22 +88,26 @@ int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries)
         if (in.bad()) return -1;
         raw.Finish();
     }
-    // The lines kept are decoded together: the file is UTF-8 or Shift-JIS as a whole.
+    // The lines kept are decoded together when they are UTF-8 or Shift-JIS as a whole; else
+    // each on its own, as the lists read a name, so that one stray byte does not turn every
+    // UTF-8 path into Shift-JIS.
     std::string kept;
     for (const std::string& line : raw.Lines()) {
         kept.append(line);
         kept.push_back('\n');
     }
-    const std::string text = TextFromFileBytes(kept);
+    const bool whole = IsTextFileBytes(kept);
+    const std::string text = whole ? TextFromFileBytes(kept) : kept;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
-        const std::string_view line(text.data() + pos, end - pos);
+        const std::string_view bytes(text.data() + pos, end - pos);
         pos = end + 1;
+        const std::string line = whole ? std::string(bytes) : DisplayName(bytes);
         // No folder path is this long; cutting it would name a different folder.
         if (line.empty() || !PathFits(line)) continue;
-        entries.emplace_back(line);
+        entries.push_back(line);
     }
     return 0;
 }

@@ -17,10 +17,11 @@ inline constexpr const char* kAddressHistoryFile = "ComboAddr.txt";
 inline constexpr int kAddressHistoryMaxEntries = 300;
 
 // Appends the file's first entries in file order, at most kAddressHistoryMaxEntries: reading
-// stops there, so an overgrown file costs no more than one of that size. Empty lines are
-// skipped; a trailing CR is cut; a line too long to be a path (PATH_MAX bytes or more) is
-// dropped whole, never cut. 0; -1 when the file cannot be opened (a missing file is an
-// empty history).
+// stops there, so an overgrown file costs no more than one of that size. A trailing CR is
+// cut; a line that is not an absolute path (empty, or not starting with '/') is skipped; a
+// line too long to be a path (PATH_MAX bytes or more) is dropped whole, never cut. Lines that
+// are neither UTF-8 nor Shift-JIS as a whole are decoded one by one (DisplayName). 0; -1 when
+// the file cannot be opened (a missing file is an empty history).
 int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries);
 
 // Writes editText first when it is not empty, then every entry that is not byte-for-byte equal

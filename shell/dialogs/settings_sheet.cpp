@@ -38,7 +38,7 @@ std::string AskProgram(wxWindow* parent, const std::string& folder) {
 }  // namespace
 
 int SheetMruCount(int typed) {
-    return (typed < 4 || typed > kMruMax) ? kMruMin : typed;
+    return DibViewMruCount(typed);
 }
 
 CPgZoom::CPgZoom(wxWindow* parent, const SettingsBlock& block) : wxPanel(parent, wxID_ANY), m_block(block) {

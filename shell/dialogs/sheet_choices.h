@@ -1,6 +1,6 @@
-// The values that the general settings sheet edits. A settings load starts most of them
-// from fixed values whatever the file holds, so a choice made on the sheet lives in the
-// blocks it is handed to: the frame keeps it for the session and gives it to the views.
+// The values that the general settings sheet edits. A settings load starts the hidden start-up
+// zoom (nZoom) from a fixed value whatever the file holds, so a choice made on the sheet lives
+// in the blocks it is handed to: the frame keeps it for the session and gives it to the views.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include "platform/ini.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/controls/pane_caption_wnd.h"
+#include "shell/dialogs/settings_sheet.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
 #include "shell/views/main_view.h"
@@ -23,7 +24,10 @@
 
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <climits>
 #include <cstdlib>
@@ -111,6 +115,13 @@ protected:
         }
         ASSERT_TRUE(Choose(ID_VIEW_WHOLEPAGE));
         ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEPAGE);
+    }
+
+    // Closes the window as the program ends, then opens it again as the next start does.
+    void Restart() {
+        ASSERT_TRUE(CloseAndWait());
+        IniForget(program.File("gui_tests.ini"));
+        Open();
     }
 
     CPageShowWnd* PageWnd() const { return frame->MainView()->WholePageWindow(); }
@@ -265,6 +276,58 @@ TEST_F(ImageModesTest, WithViewStatesKeptAFileOpensAgainAsItWasLeft) {
     EXPECT_EQ(PageWnd()->Model().CurrentPage(), 1);
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
     EXPECT_EQ(PageWnd()->Model().ViewState().zoom.zoomCode, kZoomWholePage);
+    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "and its turn";
+    EXPECT_TRUE(Checked(ID_ROTATE_180));
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// Keeping each file's view state is chosen once on the settings sheet, its count typed with
+// the keyboard: the next start keeps them too, the sheet shows the choice and the count, and a
+// file opens on the page it was left at, turned as it was left.
+TEST_F(ImageModesTest, ViewStatesChosenOnTheSheetAreKeptFromOneStartToTheNext) {
+    Open();
+    guitest::WhenModal<CPsSets>([](CPsSets* sheet) {
+        CPgZoom* zoom = sheet->ZoomPage();
+        guitest::Pick(zoom, CPgZoom::kIdSave);
+        auto* mru = wxStaticCast(zoom->FindWindow(CPgZoom::kIdMru), wxTextCtrl);
+        mru->SetFocus();
+        guitest::PumpUntil([&] { return mru->HasFocus(); }, 2000);
+        mru->SelectAll();
+        guitest::Pump();
+        wxUIActionSimulator keys;
+        for (char key : std::string("40")) {
+            keys.Char(key);
+            guitest::Pump();
+        }
+        guitest::PumpUntil([&] { return mru->GetValue() == "40"; }, 2000);
+        EXPECT_EQ(mru->GetValue().utf8_string(), "40");
+        EXPECT_TRUE(guitest::Click(sheet, wxID_OK));
+    });
+    ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
+    GoTo(folder);
+    ShowPagesOf(0);
+    ASSERT_TRUE(Choose(ID_PAGE_NEXT));
+    ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
+    ASSERT_TRUE(Choose(ID_ROTATE_180));
+    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "the top right block turned half round";
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(frame->MainView()->Settings().nDibViewEx, 1);
+    EXPECT_EQ(frame->MainView()->Settings().nDibViewMRU, 40);
+    guitest::WhenModal<CPsSets>([](CPsSets* sheet) {
+        CPgZoom* zoom = sheet->ZoomPage();
+        EXPECT_TRUE(wxStaticCast(zoom->FindWindow(CPgZoom::kIdSave), wxRadioButton)->GetValue())
+            << "保存する";
+        EXPECT_TRUE(zoom->FindWindow(CPgZoom::kIdMru)->IsShown());
+        EXPECT_EQ(wxStaticCast(zoom->FindWindow(CPgZoom::kIdMru), wxTextCtrl)->GetValue().utf8_string(),
+                  "40");
+        EXPECT_TRUE(guitest::Click(sheet, wxID_CANCEL));
+    });
+    ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
+    GoTo(folder);
+    ShowPagesOf(0, -1);
+    EXPECT_EQ(PageWnd()->Model().CurrentPage(), 1) << "the page shown last";
+    EXPECT_EQ(PageWnd()->Model().ViewState().zoom.zoomCode, kZoomWholePage) << "its zoom";
     EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "and its turn";
     EXPECT_TRUE(Checked(ID_ROTATE_180));
     EXPECT_TRUE(prompts.Calls().empty());

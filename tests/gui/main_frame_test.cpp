@@ -2,6 +2,7 @@
 
 #include "display/window_messages.h"
 #include "platform/ini.h"
+#include "platform/paths.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/status/list_progress_dlg.h"
 #include "shell/status/progress_status_bar.h"
@@ -9,6 +10,7 @@
 #include "shell/views/left_view.h"
 #include "shell/views/main_view.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/junk_bytes.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,11 +24,14 @@
 #include <wx/toolbar.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -188,17 +193,27 @@ TEST_F(MainFrameTest, PlacementIsReadAtStartAndSavedOnClose) {
     EXPECT_EQ(IniGetInt("IMAGEOPT", "nPageSize", -1, ini), 0);
 }
 
-// Bytes of no text encoding, the same for every run.
-std::string JunkBytes(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t x = 2463534242u;
-    for (char& b : bytes) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<char>(x);
-    }
-    return bytes;
+// A save killed mid-way (kill -9, a crash) leaves a temporary file beside the settings or the
+// forms; the next start removes it, and nothing the person keeps there.
+TEST_F(MainFrameTest, AStartRemovesWhatAKilledSaveLeftAndNothingElse) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child);
+    program.Write("gui_tests.ini", "[WINDOW]\nnLeft=150\n");
+    program.Write("velForm.ini", "[USERFORM]\n;\n");
+    IniForget(program.File("gui_tests.ini"));
+    const std::vector<std::string> left = {".gui_tests.ini." + ended + ".1.tmp",
+                                           ".velForm.ini." + ended + ".2.tmp"};
+    const std::vector<std::string> persons = {".gui_tests.ini.old.tmp", "gui_tests.ini." + ended + ".1.tmp",
+                                              ".gui_tests.ini." + ended + ".1.tmp.txt"};
+    for (const std::string& name : left) program.Write(name, "[WINDOW]\nnLeft=");
+    for (const std::string& name : persons) program.Write(name, "mine");
+    Open();
+    for (const std::string& name : left) EXPECT_FALSE(PathExists(program.File(name))) << name;
+    for (const std::string& name : persons) EXPECT_EQ(ReadFileBytes(program.File(name)), "mine") << name;
+    EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, program.File("gui_tests.ini")), 150);
 }
 
 TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
@@ -217,6 +232,8 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
          "a file that is neither UTF-8 nor CP932: no settings of ours, replaced by them"},
         {JunkBytes(1 << 20), 0644, 0, 0, "a megabyte of random bytes: replaced as well"},
+        {JunkBytes(3 << 20), 0644, 0, 0,
+         "three megabytes of random bytes: too large to be settings, replaced"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

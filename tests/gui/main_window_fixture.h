@@ -56,6 +56,20 @@ protected:
         guitest::PumpUntil([] { return false; }, 300);
     }
 
+    // Closes the window as the program's end does and waits until it is gone; true then.
+    bool CloseAndWait() {
+        bool gone = false;
+        wxWindow* const closing = frame;
+        closing->Bind(wxEVT_DESTROY, [&gone, closing](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == closing) gone = true;
+            event.Skip();
+        });
+        frame->Close();
+        guitest::PumpUntil([&] { return gone; }, 5000);
+        if (gone) frame = nullptr;
+        return gone;
+    }
+
     // Types the folder into the address bar and presses Enter.
     void GoTo(const std::string& path) {
         frame->AddressCombo()->SetValue(wxString::FromUTF8(path.c_str()));

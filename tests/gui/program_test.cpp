@@ -3,6 +3,7 @@
 // automation switch, and the window's placement across a restart.
 #include "platform/ini.h"
 #include "shell/frame/window_settings.h"
+#include "tests/support/junk_bytes.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_folder.h"
@@ -626,14 +627,7 @@ TEST_F(ProgramTest, SettingsFileThatMayNotBeWrittenSurvivesAStartAndAClose) {
 // defaults, and its close replaces the junk with a clean file, telling nothing.
 TEST_F(ProgramTest, SettingsFileOfJunkIsReplacedAtTheClose) {
     using namespace std::string_literals;
-    std::string random(1 << 20, '\0');
-    std::uint32_t x = 2463534242u;
-    for (char& b : random) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<char>(x);
-    }
+    const std::string random = JunkBytes(1 << 20);
     struct Case {
         std::string bytes;
         const char* why;
@@ -642,6 +636,7 @@ TEST_F(ProgramTest, SettingsFileOfJunkIsReplacedAtTheClose) {
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s,
          "a file that is neither UTF-8 nor CP932"},
         {random, "a megabyte of random bytes"},
+        {JunkBytes(3 << 20), "three megabytes of random bytes, too large to be settings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -656,6 +651,35 @@ TEST_F(ProgramTest, SettingsFileOfJunkIsReplacedAtTheClose) {
         IniForget(ini);
         EXPECT_NE(IniGetInt("WINDOW", "nRight", -1, ini), -1) << "the window's place was saved";
     }
+}
+
+// A settings file with a stray byte (a Latin-1 path) is the person's settings all the same: the
+// program starts with them and its close keeps every one, the stray byte too. What a save that
+// was killed left beside it is gone after the start.
+TEST_F(ProgramTest, SettingsFileWithAStrayByteKeepsEverySettingAcrossAStartAndAClose) {
+    const std::string stray = "szPathViewer=/opt/caf\xE9/view\n";
+    program.Write("Folvio.ini",
+                  "[COMMON]\nszLayout=scan\n[sets]\n" + stray +
+                      "nFListDbk=1\nnDibViewEx=1\nnDibViewMRU=40\n[WINDOW]\nnLeft=150\nnTop=100\n"
+                      "nRight=850\nnBottom=640\n");
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string left =
+        program.Write(".Folvio.ini." + std::to_string(child) + ".1.tmp", "[WINDOW]\nnLe");
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    EXPECT_FALSE(std::filesystem::exists(left)) << "removed at the start";
+    ASSERT_EQ(Stop(pid), 0);
+    const std::string saved = ReadFileBytes(ini);
+    EXPECT_NE(saved.find(stray), std::string::npos) << "the stray byte's line as it was";
+    IniForget(ini);
+    EXPECT_EQ(IniGetString("COMMON", "szLayout", "", ini), "scan");
+    EXPECT_EQ(IniGetInt("sets", "nFListDbk", -1, ini), 1);
+    EXPECT_EQ(IniGetInt("sets", "nDibViewEx", -1, ini), 1);
+    EXPECT_EQ(IniGetInt("sets", "nDibViewMRU", -1, ini), 40);
+    EXPECT_NE(IniGetInt("WINDOW", "nRight", -1, ini), -1);
 }
 
 // A logout while the close a person asked for is telling that the settings could not be

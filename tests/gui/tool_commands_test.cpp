@@ -165,16 +165,7 @@ TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
     EXPECT_EQ(IniGetInt("sets", "nFListDbk", -1, Ini()), 1);
 
     // The next start keeps what a double click opens, and the sheet shows it.
-    bool gone = false;
-    wxWindow* const closing = frame;
-    closing->Bind(wxEVT_DESTROY, [&gone, closing](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == closing) gone = true;
-        event.Skip();
-    });
-    frame->Close();
-    guitest::PumpUntil([&] { return gone; }, 5000);
-    ASSERT_TRUE(gone);
-    frame = nullptr;
+    ASSERT_TRUE(CloseAndWait());
     IniForget(Ini());
     Open();
     EXPECT_EQ(frame->MainView()->Settings().nFListDbk, 1);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/listing.h"
+#include "platform/paths.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,6 +113,60 @@ TEST_F(FileReplaceTest, WriteThatFailsPartWayLeavesTheOldFileWhole) {
     // Without the limit the same write succeeds.
     EXPECT_TRUE(ReplaceFileWhole(path, big));
     EXPECT_EQ(ReadFileBytes(path), big);
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a replace killed mid-way leaves beside the file is removed; a name of any other form,
+// a file a running process may still be writing, and what is no regular file stay.
+TEST_F(FileReplaceTest, StaleTemporariesGoAndEverythingElseStays) {
+    const std::string path = dir.Write("out.csv", "kept");
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string own = std::to_string(getpid());
+    const std::string running = std::to_string(getppid());
+    struct Case {
+        std::string name;
+        bool removed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {".out.csv." + ended + ".1.tmp", true, "its writer has ended"},
+        {".out.csv." + ended + ".4294967295.tmp", true, "the writer's largest count"},
+        {".out.csv." + own + ".7.tmp", true, "this process writes none now"},
+        {".out.csv." + running + ".1.tmp", false, "its writer may still be writing"},
+        {".out.csv.bak.tmp", false, "a person's name"},
+        {".out.csv." + ended + ".tmp", false, "one number only"},
+        {"out.csv." + ended + ".1.tmp", false, "no leading dot"},
+        {".out.csv." + ended + ".1.tmp.old", false, "more after .tmp"},
+        {".out.csv." + ended + ".1.2.tmp", false, "three numbers"},
+        {".out.csv.+" + ended + ".1.tmp", false, "a sign"},
+        {".out.csv." + ended + ".1a.tmp", false, "not only digits"},
+        {".out.csv.0.1.tmp", false, "no process has id 0"},
+        {".out.csv.99999999999.1.tmp", false, "no process id is that large"},
+        {".other.csv." + ended + ".1.tmp", false, "another file's"},
+        {".OUT.csv." + ended + ".1.tmp", false, "names differ in case"},
+    };
+    for (const Case& c : cases) dir.Write(c.name, "x");
+    const std::string folder = dir.MakeFolder(".out.csv." + ended + ".2.tmp");
+    const std::string link = dir.File(".out.csv." + ended + ".3.tmp");
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+
+    EXPECT_EQ(RemoveStaleTemporaries(path), 3);
+    const std::vector<std::string> names = NamesIn(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(std::find(names.begin(), names.end(), c.name) == names.end(), c.removed) << c.name;
+    }
+    EXPECT_TRUE(PathIsFolder(folder)) << "a folder of that name";
+    EXPECT_EQ(ReadLinkText(link), path) << "a link of that name";
+    EXPECT_EQ(ReadFileBytes(path), "kept");
+    EXPECT_EQ(RemoveStaleTemporaries(dir.File("missing/out.csv")), 0);
 }
 
 }  // namespace

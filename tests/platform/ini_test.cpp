@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -12,6 +14,8 @@
 
 #include "platform/listing.h"
 #include "platform/paths.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/junk_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -407,23 +411,10 @@ TEST_F(IniTest, ReadOnlyFileIsReadButNeverReplaced) {
     EXPECT_EQ(ReadFileBytes(path), "[S]\na=2\nb=3\nc=4\n[T]\nx=1\n");
 }
 
-// Bytes of no text encoding, the same for every run (xorshift).
-std::string JunkBytes(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t x = 2463534242u;
-    for (char& b : bytes) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<char>(x);
-    }
-    return bytes;
-}
-
-// A file in the settings' place that holds no text is no settings of ours: it reads as empty
-// (at once, however large: a megabyte of junk once took most of a minute to start with) and
-// the next write replaces it whole, instead of failing every write of the run and the next.
-TEST_F(IniTest, FileThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
+// A file in the settings' place that holds no section is no settings of ours: it reads as
+// empty (at once, however large: a megabyte of junk once took most of a minute to start with)
+// and the next write replaces it whole, instead of failing every write of the run and the next.
+TEST_F(IniTest, FileWithoutSectionsThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
     using namespace std::string_literals;
     struct Case {
         std::string bytes;
@@ -434,22 +425,26 @@ TEST_F(IniTest, FileThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
     const Case cases[] = {
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, "an image"},
         {"\xFF\xFE[\0W\0I\0N\0]\0\n\0"s, "UTF-16, which is not ours"},
-        {"[WINDOW]\nnLeft=\x80\x80\xFF\n"s, "text with bytes that no encoding of ours has"},
+        {"nLeft=\x80\x80\xFF\n"s, "a key with bytes that no encoding of ours has, and no section"},
         {std::string(1 << 20, '\0'), "a megabyte of zeros"},
         {JunkBytes(1 << 20), "a megabyte of random bytes"},
         {std::string(1 << 20, '\xFF'), "a megabyte that is no UTF-8 and no CP932"},
         {sjisJunk, "a megabyte of broken Shift-JIS"},
+        // Too large to be settings of ours: once never replaced, so that every write of every
+        // later run failed with "File too large".
+        {JunkBytes(3 << 20), "three megabytes of random bytes"},
+        {std::string(3 << 20, 'x'), "one line of three megabytes"},
+        {std::string(3 << 20, '\0'), "three megabytes of zeros"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ASSERT_LE(c.bytes.size(), 1u << 20);
         const std::string path = dir.Write("binary.ini", c.bytes);
         IniForget(path);
         EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), -7) << "defaults are used";
         EXPECT_TRUE(IniGetSections(path).empty());
         EXPECT_TRUE(IniGetKeys("WINDOW", path).empty());
         EXPECT_EQ(CIniSnapshot(path).GetInt("WINDOW", "nLeft", -7), -7);
-        EXPECT_EQ(ReadFileBytes(path), c.bytes) << "reading changes nothing";
+        EXPECT_TRUE(ReadFileBytes(path) == c.bytes) << "reading changes nothing";
 
         EXPECT_TRUE(IniWriteInt("WINDOW", "nLeft", 5, path));
         EXPECT_EQ(ReadFileBytes(path), "[WINDOW]\nnLeft=5\n") << "a clean file, nothing of the junk";
@@ -466,6 +461,119 @@ TEST_F(IniTest, FileThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
         IniForget(path);
         EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), 7);
     }
+}
+
+// A file with sections is settings, whatever else it holds: a stray byte that is neither UTF-8
+// nor CP932 (a Latin-1 path, a hand edit), or junk between its sections, costs no section, key
+// or byte. A value with such a byte reads as the lists read a file name.
+TEST_F(IniTest, FileWithSectionsKeepsEverySettingAndByteWhateverElseItHolds) {
+    using namespace std::string_literals;
+    struct Read {
+        const char* section;
+        const char* key;
+        std::string expected;
+    };
+    struct Case {
+        std::string rest;  // after "[WINDOW]\nnLeft=5\n"
+        std::vector<Read> reads;
+        const char* why;
+    };
+    const std::string stray = "szPathViewer=/opt/caf\xE9/view";
+    const Case cases[] = {
+        {"[sets]\n" + stray + "\nnZoom=2\n",
+         {{"sets", "szPathViewer", "/opt/caf\xEF\xBF\xBD/view"}, {"sets", "nZoom", "2"}},
+         "a Latin-1 byte in a value"},
+        {"[sets]\nnJunk=\x80\x80\xFF\r\nnZoom=2\r\n",
+         {{"sets", "nJunk", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, {"sets", "nZoom", "2"}},
+         "a value of bytes that no encoding of ours has"},
+        {"[\xE5\x85\xB1\xE9\x80\x9A]\nszFace=\x82\x6C\x82\x72\n[sets]\n" + stray + "\n",
+         {{"\xE5\x85\xB1\xE9\x80\x9A", "szFace", "\xEF\xBC\xAD\xEF\xBC\xB3"},
+          {"sets", "szPathViewer", "/opt/caf\xEF\xBF\xBD/view"}},
+         "a UTF-8 section, a Shift-JIS value (\xEF\xBC\xAD\xEF\xBC\xB3) and a stray byte: each line read by "
+         "itself"},
+        {"[sets]\nnZoom=2\n" + JunkBytes(1 << 16) + "\n[TNL]\nnMode=1\n",
+         {{"sets", "nZoom", "2"}, {"TNL", "nMode", "1"}},
+         "64 KB of random bytes between two sections"},
+        {"[sets]\nnZoom=2\n"s + std::string(1000, '\0') + JunkBytes(1000) + "\n",
+         {{"sets", "nZoom", "2"}},
+         "zeros and random bytes after the last section"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string head = "[WINDOW]\nnLeft=5\n";
+        const std::string bytes = head + c.rest;
+        const std::string path = dir.Write("stray.ini", bytes);
+        IniForget(path);
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -7, path), 5);
+        EXPECT_EQ(CIniSnapshot(path).GetInt("WINDOW", "nLeft", -7), 5);
+        for (const Read& r : c.reads) {
+            EXPECT_EQ(IniGetString(r.section, r.key, "<def>", path), r.expected) << r.key;
+            EXPECT_EQ(CIniSnapshot(path).GetString(r.section, r.key, "<def>"), r.expected) << r.key;
+        }
+
+        // A value written back as it reads keeps its bytes; a new key goes in, nothing goes out.
+        for (const Read& r : c.reads) ASSERT_TRUE(IniWriteString(r.section, r.key, r.expected, path));
+        EXPECT_TRUE(ReadFileBytes(path) == bytes) << "the file as it was";
+        ASSERT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+        EXPECT_TRUE(ReadFileBytes(path) == head + "nTop=6\n" + c.rest) << "every byte kept";
+        {
+            CIniBatch batch(path);
+            EXPECT_TRUE(IniWriteInt("WINDOW", "nTop", 7, path));
+            EXPECT_TRUE(batch.Commit());
+        }
+        EXPECT_TRUE(ReadFileBytes(path) == head + "nTop=7\n" + c.rest);
+        IniForget(path);
+        EXPECT_EQ(IniGetInt("WINDOW", "nTop", -7, path), 7);
+        for (const Read& r : c.reads)
+            EXPECT_EQ(IniGetString(r.section, r.key, "<def>", path), r.expected) << r.key;
+    }
+}
+
+// A file over a megabyte is more than settings of ours ever hold, and is not read. One that
+// holds sections may still be the person's: it is left as it is, and writes tell why they fail.
+TEST_F(IniTest, LargeFileWithSectionsIsNeverReplaced) {
+    std::string big = "[S]\na=1\n";
+    while (big.size() <= (1u << 20)) big += "; a comment line that makes the file larger than settings\n";
+    const std::string path = dir.Write("big.ini", big);
+    EXPECT_EQ(IniGetInt("S", "a", -1, path), -1);
+    EXPECT_FALSE(IniWriteInt("S", "a", 2, path));
+    EXPECT_EQ(IniWriteFailureCode(path), EFBIG);
+    EXPECT_TRUE(ReadFileBytes(path) == big);
+
+    const std::string junk = dir.Write("junk.ini", std::string(2 << 20, 'x'));
+    IniForget(junk);
+    EXPECT_TRUE(IniWriteInt("S", "a", 2, junk));
+    EXPECT_EQ(ReadFileBytes(junk), "[S]\na=2\n");
+}
+
+// A write killed mid-way (kill -9, a crash) leaves its temporary file beside the settings; the
+// first read of the next run removes it, and nothing else of the folder.
+TEST_F(IniTest, TemporaryFileOfAWriteKilledMidWayIsRemovedByTheNextRun) {
+    const std::string path = dir.Write("Folvio.ini", "[S]\na=1\n");
+    ASSERT_TRUE(
+        KillAtFileSizeLimit(4096, [&] { IniWriteString("S", "b", std::string(1 << 16, 'x'), path); }));
+    const auto names = [&] {
+        std::vector<std::string> out;
+        CFileFind find;
+        FindData fd{};
+        for (bool more = find.First(dir.path() + "/*", fd); more; more = find.Next(fd)) {
+            if (!fd.IsDots()) out.emplace_back(fd.cFileName);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> left = names();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[0].starts_with(".Folvio.ini.") && left[0].ends_with(".tmp")) << left[0];
+    const std::vector<std::string> persons = {".Folvio.ini.bak.tmp", ".Folvio.ini.tmp", "Folvio.ini.1.2.tmp"};
+    for (const std::string& name : persons) dir.Write(name, "mine");
+
+    EXPECT_EQ(IniGetInt("S", "a", 0, path), 1);
+    std::vector<std::string> expected = persons;
+    expected.push_back("Folvio.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(ReadFileBytes(path), "[S]\na=1\n") << "the file as the killed write found it";
 }
 
 TEST_F(IniTest, ChangeThatCouldNotBeWrittenIsWrittenByTheNextWrite) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/util/app_util.h"
 #include "platform/ini.h"
@@ -78,12 +79,66 @@ TEST_F(SettingsStoreTest, LoadStartsFromFixedValuesWhateverTheFileHolds) {
     EXPECT_EQ(b.szPathViewer, "/usr/bin/viewer");
     EXPECT_EQ(b.nG34BlackIs0, 1);
     EXPECT_EQ(b.nFListDbk, 1) << "what a double click opens is kept from run to run";
+    EXPECT_EQ(b.nDibViewEx, 1) << "so is keeping each file's view state";
+    EXPECT_EQ(b.nDibViewMRU, 9);
     // These hold only until the next load: every start begins from the same values.
     EXPECT_EQ(b.nRightWho, 7);
-    EXPECT_EQ(b.nDibViewMRU, 5);
-    for (int v : {b.nZoom, b.nAutoFil, b.nAutoPageFilEx, b.nNameSort, b.nDibViewEx, b.nColFormat,
-                  b.nColPlanar, b.nWhatsMono})
+    for (int v :
+         {b.nZoom, b.nAutoFil, b.nAutoPageFilEx, b.nNameSort, b.nColFormat, b.nColPlanar, b.nWhatsMono})
         EXPECT_EQ(v, 0);
+}
+
+TEST_F(SettingsStoreTest, KeepingViewStatesAndTheirCountAreReadAsTheSheetStoresThem) {
+    struct Case {
+        const char* lines;
+        int viewEx;
+        int mru;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", 0, 5, "no keys: not kept, five files"},
+        {"nDibViewEx=1\nnDibViewMRU=40\n", 1, 40, "kept for 40 files"},
+        {"nDibViewEx=0\nnDibViewMRU=40\n", 0, 40, "the count holds while not kept"},
+        {"nDibViewEx=2\n", 1, 5, "any positive value keeps them"},
+        {"nDibViewEx=-1\n", 0, 5, "a negative value keeps none"},
+        {"nDibViewMRU=4\n", 0, 4, "4 stays, as the sheet takes it"},
+        {"nDibViewMRU=3\n", 0, 5, "below 4 becomes 5"},
+        {"nDibViewMRU=1000\n", 0, 1000, "the largest"},
+        {"nDibViewMRU=1001\n", 0, 5, "above 1000 becomes 5"},
+        {"nDibViewMRU=\n", 0, 5, "an empty value is no count"},
+        {"nDibViewMRU=x\n", 0, 5, "no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteIni(std::string("[sets]\n") + c.lines);
+        CSettingsStore store;
+        SettingsBlock b;
+        store.Load(b);
+        EXPECT_EQ(b.nDibViewEx, c.viewEx);
+        EXPECT_EQ(b.nDibViewMRU, c.mru);
+        EXPECT_EQ(store.Block().nDibViewMRU, c.mru);
+    }
+}
+
+// What the sheet's OK saves, the next start loads.
+TEST_F(SettingsStoreTest, SheetChoicesSavedComeBackAtTheNextLoad) {
+    for (const auto& [viewEx, mru] : {std::pair{1, 40}, {0, 4}, {1, 1000}, {0, 5}}) {
+        SCOPED_TRACE(mru);
+        SettingsBlock saved;
+        saved.nDibViewEx = viewEx;
+        saved.nDibViewMRU = mru;
+        saved.nFListDbk = 1;
+        saved.nG34BlackIs0 = 1;
+        saved.szPathViewer = "/usr/bin/viewer";
+        CSettingsStore().SaveSettings(saved);
+        SettingsBlock loaded;
+        CSettingsStore().Load(loaded);
+        EXPECT_EQ(loaded.nDibViewEx, viewEx);
+        EXPECT_EQ(loaded.nDibViewMRU, mru);
+        EXPECT_EQ(loaded.nFListDbk, 1);
+        EXPECT_EQ(loaded.nG34BlackIs0, 1);
+        EXPECT_EQ(loaded.szPathViewer, "/usr/bin/viewer");
+    }
 }
 
 TEST_F(SettingsStoreTest, DoubleClickActionIsReadAsOneOfItsTwoChoices) {

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/junk_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding) {
+// Only absolute paths are entries: a history file of junk, or one a person wrote notes into,
+// must not come back as entries at every start. A line with a stray byte costs only itself.
+TEST(AddressHistory, ReadsAbsolutePathsOfEitherEndingAndEncoding) {
+    using namespace std::string_literals;
     TempDir dir("folvio-hist-");
     struct Case {
         std::string bytes;
@@ -30,6 +34,14 @@ TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding) {
          "a line starting with a zero byte ends the file"},
         {"/a \r\n", {"/a "}, "blanks belong to the path"},
         {"", {}, "an empty file is an empty history"},
+        {"/a\r\nscans of 2024\r\nC:\\data\r\n~/b\r\n./c\r\n /d\r\n/e\r\n",
+         {"/a", "/e"},
+         "notes, Windows and relative paths, a path after a blank"},
+        {"\x89PNG\r\n\x1A\n/a\n"s, {"/a"}, "an image's lines"},
+        {"/data/\xe8\xb3\x87\xe6\x96\x99\r\n/caf\xe9\r\n/x\r\n",
+         {"/data/\xe8\xb3\x87\xe6\x96\x99", "/caf\xef\xbf\xbd", "/x"},
+         "a stray byte (Latin-1) turns no UTF-8 path into Shift-JIS"},
+        {"\xef\xbb\xbfnotes\r\n/a\r\n", {"/a"}, "a byte-order mark before a line that is no path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -38,6 +50,25 @@ TEST(AddressHistory, ReadsLinesOfEitherEndingAndEncoding) {
         EXPECT_EQ(ReadHistoryLines(path, got), 0);
         EXPECT_EQ(got, c.expected);
     }
+}
+
+// A history file of random bytes: what is read back starts as a path does, and a save writes
+// nothing else.
+TEST(AddressHistory, AFileOfJunkIsWrittenBackAsPathsOnly) {
+    TempDir dir("folvio-hist-");
+    std::string junk = JunkBytes(1 << 16);
+    for (char& b : junk) {
+        if (b == '\0') b = '\x01';  // a zero byte would end the reading
+    }
+    const std::string path = dir.Write("ComboAddr.txt", junk);
+    CAddressHistory h;
+    ASSERT_EQ(h.Load(path), 0);
+    EXPECT_LT(h.Entries().size(), 10u);
+    ASSERT_EQ(h.Save(path), 0);
+    CAddressHistory back;
+    ASSERT_EQ(back.Load(path), 0);
+    EXPECT_EQ(back.Entries(), h.Entries());
+    for (const std::string& e : back.Entries()) EXPECT_TRUE(e.starts_with('/')) << e;
 }
 
 TEST(AddressHistory, EntryTooLongForAPathIsDroppedWhole) {

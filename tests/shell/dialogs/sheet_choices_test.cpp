@@ -30,11 +30,11 @@ TEST_F(SheetChoicesTest, ALoadStartsTheChoicesAgainAndTakingThemBackKeepsTheRest
 
     SettingsBlock loaded;
     ASSERT_EQ(store.Load(loaded), 0);
-    // The store's start values: the file's nDibViewEx, nDibViewMRU and nZoom are not read, so
-    // a view that only loads loses what the user chose. What a double click opens is read.
+    // The store's start value: the file's nZoom is not read, so a view that only loads loses
+    // what the user chose. What a double click opens and the keeping of view states are read.
     EXPECT_EQ(loaded.nFListDbk, 1);
-    EXPECT_EQ(loaded.nDibViewEx, 0);
-    EXPECT_EQ(loaded.nDibViewMRU, 5);
+    EXPECT_EQ(loaded.nDibViewEx, 1);
+    EXPECT_EQ(loaded.nDibViewMRU, 40);
     EXPECT_EQ(loaded.nZoom, 0);
 
     TakeSheetChoices(chosen, loaded);
