@@ -17,11 +17,15 @@ public:
     // Moves the bar to `position` (kept within its range) in one go.
     void SetProgress(int position);
     void HideProgress();
-    void SetPaneText(int pane, const wxString& text) { SetStatusText(text, pane); }
+    // Sets the pane's text; a text wider than its pane widens the pane (pane 0 gives way).
+    void SetPaneText(int pane, const wxString& text);
     // The same, painted with the window's next paint instead of at once: for texts set as
     // control goes back to the event loop, which paints the whole window anyway. (A pane
     // text set otherwise is painted at once, so that it shows before a long operation.)
     void SetPaneTextLater(int pane, const wxString& text);
+
+    // Three panes: 0 stretches, 1 and 2 as wide as their longest texts and those shown now.
+    void FitPanes();
 
     wxGauge* Gauge() const { return m_gauge; }
 
