@@ -13,6 +13,7 @@ constexpr int kPaneCount = 3;
 // The bar draws a pane's text 2 pixels in from its edge and cuts it 2 pixels before the other
 // edge; GTK moves the text one pixel more to the right.
 constexpr int kPaneTextMarginPx = 3;
+constexpr size_t kKeptTextWidths = 64;
 }  // namespace
 
 CProgressStatusBar::CProgressStatusBar(wxWindow* parent)
@@ -78,13 +79,20 @@ void CProgressStatusBar::SetPaneTextLater(int pane, const wxString& text) {
     if (pane > 0) FitPanes();
 }
 
-void CProgressStatusBar::FitPanes() {
-    if (GetFieldsCount() != kPaneCount) SetFieldsCount(kPaneCount);
+int CProgressStatusBar::TextWidth(const std::string& text) {
+    const auto known = m_textWidths.find(text);
+    if (known != m_textWidths.end()) return known->second;
+    if (m_textWidths.size() >= kKeptTextWidths) m_textWidths.clear();
     wxClientDC dc(this);
     dc.SetFont(GetFont());
-    const auto measure = [&dc](const std::string& text) {
-        return dc.GetTextExtent(wxString::FromUTF8(text)).x;
-    };
+    const int width = dc.GetTextExtent(wxString::FromUTF8(text)).x;
+    m_textWidths.emplace(text, width);
+    return width;
+}
+
+void CProgressStatusBar::FitPanes() {
+    if (GetFieldsCount() != kPaneCount) SetFieldsCount(kPaneCount);
+    const auto measure = [this](const std::string& text) { return TextWidth(text); };
     std::array<std::string, kPaneCount> shown;
     for (int i = 0; i < kPaneCount; ++i) shown[size_t(i)] = GetStatusText(i).utf8_string();
     // The grip is reserved also while the window is maximised (and shows none), so that the

@@ -4,6 +4,9 @@
 
 #include <wx/statusbr.h>
 
+#include <string>
+#include <unordered_map>
+
 class wxGauge;
 
 class CProgressStatusBar : public wxStatusBar {
@@ -35,7 +38,11 @@ protected:
 private:
     void OnSize(wxSizeEvent& event);
     void PlaceGauge();
+    int TextWidth(const std::string& text);
 
     wxGauge* m_gauge = nullptr;
     bool m_paintLater = false;
+    // Widths of texts measured lately: the longest texts are measured again at every pane
+    // text, and a listing sets one for each file.
+    std::unordered_map<std::string, int> m_textWidths;
 };
