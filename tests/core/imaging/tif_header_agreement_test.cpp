@@ -3,6 +3,7 @@
 // take as good pages must be drawn; a file libtiff cannot open must not be listed as good.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ TEST(TifHeaderAgreement, ListsAndDrawingGiveOneAnswer) {
         std::string bytes;
         int32_t listRc;     // what the lists say
         bool libtiffDraws;  // whether libtiff opens and draws it
+        std::optional<int32_t> fullRc =
+            std::nullopt;  // what the full reader says, when it differs from the lists
     };
     const Case cases[] = {
         {"classic, Intel order", intel, 0, true},
@@ -98,6 +101,8 @@ TEST(TifHeaderAgreement, ListsAndDrawingGiveOneAnswer) {
         {"a stray byte in the version word (0x012A)", Patched(intel, 3, {1}), kTifErrVersion, false},
         {"the version in Motorola order under an Intel mark", Patched(intel, 2, {0, 42}), kTifErrVersion,
          false},
+        {"BigTIFF marked 42: its 8-byte offset read as an IFD that runs past the end",
+         Patched(big, 2, {42, 0}), kTifErrRead, false, kTifErrNoIfd},
         {"a stray byte before the header", std::string(1, '\0') + intel, kTifErrByteOrder, false},
     };
     for (const Case& c : cases) {
@@ -105,7 +110,7 @@ TEST(TifHeaderAgreement, ListsAndDrawingGiveOneAnswer) {
         const std::string path = dir.Write("case.tif", c.bytes);
         const Listed listed = List(path);
         EXPECT_EQ(listed.scanRc, c.listRc);
-        EXPECT_EQ(listed.fullRc, c.listRc) << "both list readers agree";
+        EXPECT_EQ(listed.fullRc, c.fullRc.value_or(c.listRc)) << "both list readers refuse it";
         EXPECT_EQ(Draw(path, 0) == 0, c.libtiffDraws);
         if (c.listRc != 0) {
             EXPECT_TRUE(listed.pages.empty()) << "nothing listed as a page";
