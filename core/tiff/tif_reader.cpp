@@ -251,6 +251,9 @@ int32_t TifOpen(TifReader* r, const char* path) {
     if (r->order != kTifOrderIntel && r->order != kTifOrderMotorola) {
         return FailOpen(r, kTifErrByteOrder);
     }
+    if (r->version != kTifVersionClassic) {
+        return FailOpen(r, kTifErrVersion);
+    }
     if (BufcCreate(&r->ifdPool, kBufcPlain, 0) != 0) {
         return FailOpen(r, kTifErrIfdPool);
     }

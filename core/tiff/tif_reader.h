@@ -36,6 +36,11 @@ inline constexpr int32_t kTifErrValuePool = -305;   // value pool cannot be set 
 inline constexpr int32_t kTifErrNoIfd = -306;       // no IFD could be read (also: no IFD at a page index)
 inline constexpr int32_t kTifErrEmptyIfd = -307;    // an IFD whose entry count is below 1
 inline constexpr int32_t kTifErrValueBlock = -309;  // decoder: no block from the value pool
+// The header's version is not 42. BigTIFF (43) has 64-bit offsets that this reader does not
+// read, and libtiff, which draws the pages, opens no other version: a file the lists took as
+// classic would be listed as good pages that can never be shown.
+inline constexpr int32_t kTifErrVersion = -308;
+inline constexpr int32_t kTifVersionClassic = 42;
 
 // The most strips or tiles a page may have (a limit of the tag table, tif_tags.h).
 inline constexpr int32_t kTifMaxStrips = 16384;
@@ -196,7 +201,7 @@ struct TifReader {
     std::FILE* dumpStream = nullptr;
     char byteOrder[4] = {};  // "II" or "MM", NUL-terminated
     int32_t order = kTifOrderIntel;
-    int32_t version = 0;  // the header's second word (42 in a valid file; any value accepted)
+    int32_t version = 0;  // the header's second word, host order (kTifVersionClassic once open)
     uint32_t firstIfdOffset = 0;
     int32_t ifdCount = 0;  // IFDs read by TifReadIfdChain
     BufcHeader ifdPool;    // one TifIfd block per IFD, in the order read
@@ -215,7 +220,8 @@ struct TifReader {
 };
 
 // Open, read and check the header, set up the pools. Only regular files are opened; a FIFO
-// or device never blocks the call (kTifErrOpen). Closes the file on its own failures.
+// or device never blocks the call (kTifErrOpen). A version other than 42 gives kTifErrVersion.
+// Closes the file on its own failures.
 int32_t TifOpen(TifReader* r, const char* path);
 // Called with each IFD of a chain as soon as it is read, while the values written beside it
 // are still in the read window: 0 goes on, kTifVisitStop ends the walk there, a negative

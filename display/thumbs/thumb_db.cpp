@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/imaging/dib.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int CThumbnailDb::CompareItem(const PageRecord& item, int32_t position, const st
 int CThumbnailDb::NewRecord(const PageRecord& item, int32_t position, const std::string& name) {
     if (!m_db) return kThumbDbNoIndex;
     if (name.empty()) return -2;
-    if (name.size() > size_t(kThumbNameMax)) return -3;
+    if (!PathFits(name)) return -3;
     auto rec = std::make_unique<ThumbRecord>();
     rec->pageNumber = item.pageNumber;
     rec->key = position;

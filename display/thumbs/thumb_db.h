@@ -22,7 +22,6 @@ inline constexpr int32_t kThumbToMake = 2;
 // Codes of making a thumbnail besides those of loading, scaling and conversion.
 inline constexpr int32_t kThumbNoSlot = -2;         // no memory for the thumbnail's record
 inline constexpr int32_t kThumbKindRefused = -923;  // a file kind the thumbnails do not decode
-inline constexpr int32_t kThumbNameMax = 259;       // longest name, characters
 inline constexpr int32_t kThumbDbNoIndex = -1;      // no index open (also: no records)
 inline constexpr int32_t kThumbDbBadItem = -2;      // an item outside the display index
 inline constexpr int32_t kThumbDbNoMemory = -3;     // no memory for the display index
@@ -81,7 +80,8 @@ public:
     // A new record for the item (state to make, key = position). The item's description is
     // copied; the caller's record is never read again. 0, or NewRecord's code.
     int CompareItem(const PageRecord& item, int32_t position, const std::string& name);
-    // -1 without index, -2 for an empty name, -3 for a name of 260 characters or more.
+    // -1 without index, -2 for an empty name, -3 for a path the system cannot open (PATH_MAX
+    // bytes or more).
     int NewRecord(const PageRecord& item, int32_t position, const std::string& name);
     // The display index in record order for n items. -2 without index, -1 without records.
     int BuildIndex(int32_t n);

@@ -28,7 +28,6 @@
 #include "shell/views/main_view.h"
 
 #include <wx/combobox.h>
-#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -271,15 +270,7 @@ void CMainFrame::CreateBars() {
     // The bar's panes are set by the frame alone: the items' prompts never reach it.
     SetStatusBarPane(-1);
     ApplyCommandPrompts(*GetMenuBar(), *m_toolBar);
-    ApplyPaneWidths();
-}
-
-void CMainFrame::ApplyPaneWidths() {
-    wxClientDC dc(m_statusBar);
-    dc.SetFont(m_statusBar->GetFont());
-    const int sample = dc.GetTextExtent(wxString::FromUTF8(kStatusPane2Sample)).x;
-    const int widths[3] = {-1, kStatusPane1Width, sample + 8};
-    m_statusBar->SetFieldsCount(3, widths);
+    m_statusBar->FitPanes();
 }
 
 void CMainFrame::CreateClient() {

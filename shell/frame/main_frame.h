@@ -293,7 +293,6 @@ private:
     void CreateClient();
     void CreateMenu();
     void OnIdleShowMenuBar(wxIdleEvent& event);
-    void ApplyPaneWidths();
     void SaveOnClose();
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);

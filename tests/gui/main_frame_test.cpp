@@ -1,5 +1,6 @@
 #include "shell/frame/main_frame.h"
 
+#include "core/forms/paper_form.h"
 #include "display/window_messages.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -129,7 +130,7 @@ TEST_F(MainFrameTest, WindowComesUpWithItsPanes) {
     CProgressStatusBar* status = frame->ProgressBar();
     ASSERT_EQ(status->GetFieldsCount(), 3);
     EXPECT_EQ(status->GetStatusWidth(0), -1);
-    EXPECT_EQ(status->GetStatusWidth(1), 96);
+    EXPECT_GE(status->GetStatusWidth(1), 96);
     EXPECT_GT(status->GetStatusWidth(2), 150) << "wide enough for the size, resolution and colour text";
 
     wxMenuBar* menus = frame->GetMenuBar();
@@ -540,6 +541,59 @@ TEST_F(MainFrameTest, ScanOfMoreThan1000FilesShowsTheProgressDialog) {
     EXPECT_FALSE(frame->ProgressBar()->Gauge()->IsShown());
     frame->EndFileListProgress();
     EXPECT_EQ(frame->PaneText(0), "");
+}
+
+// The panes are painted with the bar's real font, beside the size grip of a window that is
+// not maximised: the page number and the zoom show whole.
+TEST_F(MainFrameTest, StatusPanesShowTheirLongestTextsWhole) {
+    Open();
+    PaperForm tabloid;
+    tabloid.name = "タブロイド";
+    std::string name = "/scans/";
+    for (int i = 0; i < 100; ++i) name += "控";
+    name += ".tif";
+    PageRecord page;
+    page.path = name.c_str();
+    page.pageNumber = 149;
+    page.pagesInFile = 150;
+    page.width = 11200;  // 280 x 432 mm at 1016 dpi
+    page.height = 17280;
+    page.resUnit = 2;
+    page.xRes = 1016.0;
+    page.yRes = 1016.0;
+    page.bitsPerPixel = 24;
+    page.paperForm = &tabloid;
+    struct Case {
+        int mode;
+        double zoom;
+        const char* pane1;
+        const char* why;
+    };
+    const Case cases[] = {
+        {DISPLAY_WHOLEPAGE, 0.263, "ﾍﾟｰｼﾞ: 150 / 150", "a page at 26.3 %"},
+        {DISPLAY_WHOLEPAGE, 64.0, "ﾍﾟｰｼﾞ: 150 / 150", "the largest zoom"},
+        {DISPLAY_WHOLEFILE, 0.5, "ﾍﾟｰｼﾞ数: 150", "a whole file"},
+    };
+    CProgressStatusBar* status = frame->ProgressBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        frame->SetStatusRecordSource([&](int, double& zoom) {
+            zoom = c.zoom;
+            return &page;
+        });
+        frame->SetRightMode(c.mode);
+        ASSERT_EQ(frame->UpdateStatus(c.mode, 0), 0);
+        status->Update();
+        guitest::Pump();
+        EXPECT_EQ(frame->PaneText(1), c.pane1);
+        EXPECT_NE(frame->PaneText(2).find("タブロイド"), std::string::npos) << frame->PaneText(2);
+        EXPECT_TRUE(status->GetField(0).IsEllipsized()) << "the bar was painted: pane 0 gives way";
+        for (int pane = 1; pane < 3; ++pane) {
+            SCOPED_TRACE(pane);
+            EXPECT_FALSE(status->GetField(pane).IsEllipsized()) << frame->PaneText(pane);
+        }
+    }
+    frame->SetStatusRecordSource(nullptr);
 }
 
 TEST_F(MainFrameTest, StatusBarProgressKeepsLargeCounts) {

@@ -388,6 +388,45 @@ TEST_F(ThumbnailPanesTest, RightPageThumbnailsShowTheSelectedFilesPages) {
     guitest::SaveShot("thumbnail_panes_right_pages");
 }
 
+// Folders deep in Japanese names pass 260 bytes: their files and pages show pictures all
+// the same, in the right pane and beside the lists.
+TEST_F(ThumbnailPanesTest, AFolderWhosePathIsLongShowsEveryThumbnail) {
+    std::string below = "scans";
+    for (int level = 0; level < 8; ++level) below += "/第一営業部の見積書と請求書";
+    const std::string deep = CanonicalPath(home.MakeFolder(below));
+    ASSERT_GE(deep.size(), 300u);
+    ASSERT_TRUE(WriteTiffPages(deep + "/請求書.tif", Pages{PaperPage(210, 297, false, 8)}));
+    ASSERT_TRUE(WriteTiffPages(deep + "/見積書.tif",
+                               Pages{PaperPage(210, 297, true, 8), PaperPage(297, 210, true, 8)}));
+    Open();
+    GoTo(deep);
+    ASSERT_EQ(List()->GetItemCount(), 3) << "two files and the totals row";
+    ASSERT_EQ(CCtrlHelper().SelectRow(List(), 0), 0);
+    guitest::Pump();
+    const std::string second = List()->Model().RowAt(0)->path;
+    const int pagesOfFirst = second.ends_with("見積書.tif") ? 2 : 1;
+
+    Command(ID_LEFT_FILETHUMBS);
+    Command(ID_VIEW_PAGETHUMBS);
+    struct Case {
+        CThumbnailWnd* wnd;
+        int items;
+        const char* why;
+    };
+    const Case cases[] = {
+        {LeftFiles(), 2, "file thumbnails beside the page thumbnails"},
+        {frame->MainView()->PageThumbs(), pagesOfFirst, "the selected file's pages"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(c.wnd->IsShown());
+        ASSERT_EQ(c.wnd->Model().ItemCount(), c.items) << "the window was not emptied";
+        for (int i = 0; i < c.items; ++i) EXPECT_EQ(c.wnd->Model().Index().GetItemState(i), kThumbMade) << i;
+    }
+    guitest::SaveShot("thumbnail_panes_long_path");
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
 TEST_F(ThumbnailPanesTest, AFolderChosenWhileTheLeftPaneShowsFilesRefillsItInTheListsOrder) {
     Open();
     GoTo(folder);

@@ -58,9 +58,10 @@ inline uint32_t PackedRowBytes(const TiffPage& p) {
     return (p.width * p.bitsPerSample * p.samples + 7) / 8;
 }
 
-// Writes every page as one directory; "wb" for big-endian. False on any libtiff failure.
-inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages, bool bigEndian = false) {
-    TIFF* t = OpenQuiet(path, bigEndian ? "wb" : "wl");
+// Writes every page as one directory with libtiff's open mode ("wl", "wb", "w8" for BigTIFF).
+// False on any libtiff failure.
+inline bool WriteTiffMode(const std::string& path, const std::vector<TiffPage>& pages, const char* mode) {
+    TIFF* t = OpenQuiet(path, mode);
     if (t == nullptr) return false;
     bool ok = true;
     for (const TiffPage& p : pages) {
@@ -119,6 +120,11 @@ inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& page
     }
     TIFFClose(t);
     return ok;
+}
+
+// Writes every page as one directory; big-endian when asked. False on any libtiff failure.
+inline bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages, bool bigEndian = false) {
+    return WriteTiffMode(path, pages, bigEndian ? "wb" : "wl");
 }
 
 struct JpegImage {

@@ -8,6 +8,7 @@
 #include "core/imaging/dib.h"
 #include "core/imaging/page_imager.h"
 #include "platform/gdi.h"
+#include "platform/paths.h"
 #include "tests/display/thumbs/thumb_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,15 +53,37 @@ protected:
     int m_liveBefore = 0;
 };
 
-TEST(ThumbDbNames, LengthLimitsAndEmptyNames) {
+TEST(ThumbDbNames, EveryPathTheSystemOpensIsAcceptedAndNoLonger) {
+    std::string japanese;
+    for (int i = 0; i < 100; ++i) japanese += "資";  // 3 bytes each in UTF-8
+    struct Case {
+        std::string name;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a", 0, "one byte"},
+        {std::string(259, 'a'), 0, "259 bytes"},
+        {std::string(260, 'a'), 0, "260 bytes: deep folders pass this easily"},
+        {"/" + japanese, 0, "100 Japanese characters, 301 bytes"},
+        {std::string(kPathMax - 1, 'a'), 0, "the longest path the system opens"},
+        {std::string(kPathMax, 'a'), -3, "PATH_MAX bytes: no file can have it"},
+        {"", -2, "empty"},
+    };
     CThumbnailDb db;
     PageRecord item;
     EXPECT_EQ(db.NewRecord(item, 0, "a"), kThumbDbNoIndex) << "no index open";
     db.OpenFolderDb("/f", nullptr);
-    EXPECT_EQ(db.NewRecord(item, 0, std::string(259, 'a')), 0) << "259 characters fit";
-    EXPECT_EQ(db.NewRecord(item, 1, std::string(260, 'a')), -3) << "260 characters do not";
-    EXPECT_EQ(db.NewRecord(item, 2, ""), -2);
-    EXPECT_EQ(db.Db()->records.size(), 1u);
+    size_t accepted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(db.NewRecord(item, int32_t(accepted), c.name), c.expected);
+        if (c.expected != 0) continue;
+        ++accepted;
+        ASSERT_EQ(db.Db()->records.size(), accepted);
+        EXPECT_EQ(db.Db()->records.back()->name, c.name) << "kept whole";
+        EXPECT_STREQ(db.Db()->records.back()->item.path, c.name.c_str());
+    }
     EXPECT_EQ(db.CloseDb(), 0);
     EXPECT_EQ(db.CloseDb(), kThumbDbNoIndex) << "closing twice";
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/gdi.h"
+#include "platform/paths.h"
 #include "tests/display/thumbs/thumb_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -191,6 +192,58 @@ TEST_F(ThumbModelTest, TiffAndShiftJisNamesAreMadeAndCaptionedReadably) {
     bool rawPathSent = false;
     for (const auto& sent : frame.sent) rawPathSent = rawPathSent || sent.path == paths[1];
     EXPECT_TRUE(rawPathSent) << "the frame is told the path that opens the file";
+}
+
+// Deep folders of Japanese names pass 260 bytes quickly: every file of such a folder, and every
+// page of a file in it, gets its own picture, up to the longest path the system opens.
+TEST_F(ThumbModelTest, AFolderWhosePathIsLongShowsEveryPicture) {
+    std::string japanese;
+    for (int level = 0; level < 8; ++level) japanese += "第一営業部の見積書と請求書/";  // 40 bytes each
+    std::string deepest;
+    while (dir.path().size() + deepest.size() < kPathMax - 300) deepest += std::string(200, 'd') + "/";
+    const ThumbSettings s = Settings(100);
+    const TiffPage red = ColourPage(40, 30, 255, 0, 0);
+    const TiffPage blue = ColourPage(40, 30, 0, 0, 255);
+    for (const std::string& below : {japanese, deepest}) {
+        const std::string folder = dir.MakeFolder(below.substr(0, below.size() - 1));
+        SCOPED_TRACE(std::to_string(folder.size()) + "-byte folder");
+        ASSERT_GE(folder.size(), 300u);
+        const std::string first = folder + "/請求書.tif";
+        const std::string second = folder + "/見積書.tif";
+        ASSERT_TRUE(WriteTiff(first, {red}));
+        ASSERT_TRUE(WriteTiff(second, {blue, red}));
+        struct Case {
+            const char* why;
+            std::string shown;  // the folder, or the file whose pages are shown
+            int pageMode;
+            std::vector<PageRecord> items;
+            std::vector<imaging_test::Bgr> colours;
+        };
+        std::vector<Case> cases;
+        cases.push_back({"the files of the folder",
+                         folder,
+                         0,
+                         {DescribePage(first, red), DescribePage(second, blue)},
+                         {{0, 0, 255}, {255, 0, 0}}});
+        cases.push_back({"the pages of one file",
+                         second,
+                         1,
+                         {DescribePage(second, blue, 0), DescribePage(second, red, 1)},
+                         {{255, 0, 0}, {0, 0, 255}}});
+        for (Case& c : cases) {
+            SCOPED_TRACE(c.why);
+            std::vector<PageRecord*> pointers;
+            for (PageRecord& r : c.items) pointers.push_back(&r);
+            ASSERT_EQ(model.ShowItems(c.shown, 2, pointers.data(), &s, c.pageMode, 0), 0);
+            ASSERT_EQ(model.ItemCount(), 2) << "the window was not emptied";
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_EQ(model.Index().GetItemState(i), kThumbMade);
+                const PageRecord& b = *model.Index().Record(i)->bitmap;
+                EXPECT_EQ(imaging_test::ColourAt(b, b.width / 2, b.height / 2), c.colours[size_t(i)]);
+            }
+        }
+    }
 }
 
 TEST_F(ThumbModelTest, ReSortedListIsShownInItsNewOrderWithTheSameThumbnails) {
