@@ -3,14 +3,17 @@
 // click on a header, by a sort command or by listing the folder again. The same items stay
 // chosen and focused, the status bar still tells of them, and Ctrl+C, Ctrl+V and Delete take
 // the file the person chose, not the one that came to its row.
+#include "display/thumbs/thumbnail_wnd.h"
 #include "shell/files/wx_file_clipboard.h"
 #include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
+#include "shell/views/left_view.h"
 #include "tests/gui/main_window_fixture.h"
 
 #include <wx/clipbrd.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -241,6 +244,73 @@ TEST_F(SortChoiceTest, TheSubfolderListKeepsTheChosenFolder) {
     }
     EXPECT_EQ(Folders()->GetItemCount(), 5) << "the new subfolder is listed";
     EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// The thumbnails beside a list follow the chosen item to its new row, and so does the frame's
+// current row, which the thumbnail clicks and the page window go by.
+TEST_F(SortChoiceTest, TheThumbnailsBesideAListFollowTheChosenItem) {
+    struct Case {
+        const char* why;
+        int leftCommand;
+        std::function<CReportListCtrl*()> list;
+        int column;  // the column that names the item
+        int sortBy;  // the header clicked
+        const char* item;
+        std::function<CThumbnailWnd*()> thumbs;
+        std::function<int()> currentRow;
+    };
+    const Case cases[] = {
+        {"page thumbnails beside the page list", ID_LEFT_PAGETHUMBS, [&] { return PageRows(); }, 0, 4, "2",
+         [&] { return frame->LeftView()->PageThumbs(); }, [&] { return frame->PageRow(); }},
+        {"file thumbnails beside the file list", ID_LEFT_FILETHUMBS, [&] { return Files(); }, 0, 1,
+         "doc2.tif", [&] { return frame->LeftView()->FileThumbs(); }, [&] { return frame->FileRow(); }},
+    };
+    OpenActive();
+    GoTo(folder);
+    ChooseRow(Files(), 0, "doc1.tif");  // the file whose pages the page list shows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Command(c.leftCommand);
+        CThumbnailWnd* thumbs = c.thumbs();
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] { return thumbs->IsShownOnScreen() && c.list()->IsShownOnScreen(); }, 5000));
+        ChooseRow(c.list(), c.column, c.item);
+        const int before = RowWith(c.list(), c.column, c.item);
+        const int row = SortKeepingChoice(c.list(), c.column, c.item,
+                                          [&] { ASSERT_TRUE(ClickListHeader(c.list(), c.sortBy)); });
+        ASSERT_NE(row, before) << "the click moved the chosen item";
+        std::vector<int> selected;
+        for (int i = 0; i < thumbs->Model().ItemCount(); ++i) {
+            if (thumbs->Model().Selected(i)) {
+                selected.push_back(i);
+            }
+        }
+        EXPECT_EQ(selected, std::vector<int>{row}) << "the thumbnail of the chosen item, in the new order";
+        EXPECT_EQ(c.currentRow(), row);
+        Command(ID_LEFT_FOLDERS);
+    }
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// A chosen file that a sort moves far down a long list is brought into view with the keyboard
+// on it.
+TEST_F(SortChoiceTest, TheChosenFileMovedOutOfSightComesIntoView) {
+    const std::string many = CanonicalPath(home.MakeFolder("many"));
+    // Larger pages for later names: by size descending the names run backwards.
+    for (int i = 0; i < 60; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/f%02d.tif", i);
+        ASSERT_TRUE(WriteTiffPages(many + name, Pages{PaperPage(20 + 4 * i, 20 + 4 * i)}));
+    }
+    OpenActive();
+    GoTo(many);
+    ASSERT_EQ(Files()->GetItemCount(), 61);
+    ChooseRow(Files(), 0, "f01.tif");
+    ASSERT_FALSE(InView(Files(), 58)) << "the list shows fewer rows than it holds";
+    const int row =
+        SortKeepingChoice(Files(), 0, "f01.tif", [&] { ASSERT_TRUE(ClickListHeader(Files(), 1)); });
+    EXPECT_EQ(row, 58);
+    EXPECT_EQ(frame->PaneText(0), "f01.tif");
 }
 
 }  // namespace
