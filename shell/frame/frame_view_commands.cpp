@@ -10,6 +10,7 @@
 #include "display/window_messages.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/frame/view_commands.h"
+#include "shell/lists/dir_list_ctrl.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
 
@@ -177,7 +178,15 @@ void CMainFrame::RunViewCommand(int id) {
 }
 
 int CMainFrame::OnViewRefresh() {
-    NotifyViews(HINT_TREE_REFRESH);
+    const auto refresh = [this] { NotifyViews(HINT_TREE_REFRESH); };
+    // The folder listed again keeps what the person chose in it. A listing still running is
+    // stopped and the refresh comes after it: its rows hold no choice yet.
+    if ((m_fileList != nullptr && m_fileList->Model().IsLoading()) ||
+        (m_dirList != nullptr && m_dirList->Model().IsFilling())) {
+        refresh();
+    } else {
+        KeepChoicesAcross({m_fileList, m_dirList}, refresh);
+    }
     return 0;
 }
 

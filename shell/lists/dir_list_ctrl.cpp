@@ -38,9 +38,15 @@ void CDirListCtrl::ContextMenu(const ScreenPoint& at) {
     }
 }
 
+void CDirListCtrl::ChoiceRestored(int row) {
+    if (m_frame != nullptr) {
+        m_frame->OnSubfolderListSelect(row >= 0 ? row : kSubdirRowNotSelected);
+    }
+}
+
 void CDirListCtrl::OnSelectionChanged(wxListEvent& event) {
     event.Skip();
-    if (m_frame != nullptr) {
+    if (m_frame != nullptr && !ChoiceHeld()) {
         const bool selected = event.GetEventType() == wxEVT_LIST_ITEM_SELECTED;
         m_frame->OnSubfolderListSelect(selected ? static_cast<int>(event.GetIndex()) : kSubdirRowNotSelected);
     }

@@ -22,6 +22,7 @@ public:
 
 private:
     void ContextMenu(const ScreenPoint& at) override;
+    void ChoiceRestored(int row) override;
     void OnSelectionChanged(wxListEvent& event);
 
     IDirListFrame* m_frame = nullptr;

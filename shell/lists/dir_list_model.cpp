@@ -189,6 +189,14 @@ const ScanFolderRecord* CDirListModel::RowAt(int row) const {
     return (row >= 0 && row < FolderRowCount()) ? m_rows[static_cast<size_t>(row)] : nullptr;
 }
 
+RowIdentity CDirListModel::RowIdentityOf(int row) const {
+    if (row == FolderRowCount() && row > 0) {
+        return TotalsRowIdentity();
+    }
+    const ScanFolderRecord* rec = RowAt(row);
+    return RowIdentity{rec != nullptr && rec->pszPath != nullptr ? rec->pszPath : "", -1};
+}
+
 int CDirListModel::RowIcon(int row) const {
     const ScanFolderRecord* rec = RowAt(row);
     if (rec == nullptr) {
@@ -203,6 +211,7 @@ void CDirListModel::OnColumnClick(int column) {
     if (m_rows.empty()) {
         return;
     }
+    const CChoiceKeeper keep(m_display);
     if (column == m_sortColumn) {
         g_sortDescending = !g_sortDescending;
     } else {

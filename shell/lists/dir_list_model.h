@@ -13,6 +13,7 @@
 #include "core/util/name_compare.h"
 #include "core/util/settings_store.h"
 #include "display/window_messages.h"
+#include "shell/lists/list_choice.h"
 #include "shell/lists/list_columns.h"
 #include "shell/tree/folder_record.h"
 
@@ -107,6 +108,8 @@ public:
     // Rows of subfolders (without the chosen folder's own row), for the caption's count.
     int SubfolderCount() const;
     const ScanFolderRecord* RowAt(int row) const;
+    // The folder a row shows, or the totals row (an empty path outside the rows).
+    RowIdentity RowIdentityOf(int row) const;
     int RowIcon(int row) const;
     void CellText(int row, int column, std::string& out) const;
     int64_t OtherTotal() const { return m_otherTotal; }

@@ -67,8 +67,14 @@ int CFileListCtrl::MoveSelectionToEnd(int direction) {
     return target >= 0 ? CCtrlHelper().SelectRow(this, target) : -1;
 }
 
-void CFileListCtrl::OnSelectionChanged(wxListEvent& event) {
+void CFileListCtrl::ChoiceRestored(int row) {
     if (m_events != nullptr) {
+        m_events->OnChildEvent(CHILDEVENT_FILE_CHANGED, row);
+    }
+}
+
+void CFileListCtrl::OnSelectionChanged(wxListEvent& event) {
+    if (m_events != nullptr && !ChoiceHeld()) {
         m_events->OnChildEvent(CHILDEVENT_FILE_CHANGED, event.GetIndex());
     }
 }

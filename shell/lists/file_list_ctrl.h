@@ -35,6 +35,7 @@ public:
     int HasFileSelection() const { return m_model.IsFileSelection(FirstSelected()); }
 
 private:
+    void ChoiceRestored(int row) override;
     void OnSelectionChanged(wxListEvent& event);
     void OnActivated(wxListEvent& event);
     void OnBeginDrag(wxListEvent& event);

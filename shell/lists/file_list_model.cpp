@@ -86,6 +86,14 @@ const FileRow* CFileListModel::RowAt(int row) const {
     return static_cast<const PageRecord*>(m_shownRows->items[row])->ownerRow;
 }
 
+RowIdentity CFileListModel::RowIdentityOf(int row) const {
+    if (row == m_shownCount && m_shownCount > 0) {
+        return TotalsRowIdentity();
+    }
+    const FileRow* r = RowAt(row);
+    return RowIdentity{r != nullptr ? r->path : std::string(), -1};
+}
+
 int CFileListModel::GetItemPath(int row, std::string& out) const {
     const FileRow* r = RowAt(row);
     if (r == nullptr) {

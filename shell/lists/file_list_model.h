@@ -14,6 +14,7 @@
 #include "core/util/settings_store.h"
 #include "platform/listing.h"
 #include "shell/lists/file_columns.h"
+#include "shell/lists/list_choice.h"
 #include "shell/tree/folder_record.h"
 
 #include <cstdint>
@@ -131,6 +132,8 @@ public:
     int GetItemPath(int row, std::string& out) const;
     int GetItemRecord(int row, PageRecord** out) const;
     const FileRow* RowAt(int row) const;
+    // The item a row shows: its file's path, or the totals row (an empty path outside the rows).
+    RowIdentity RowIdentityOf(int row) const;
     const PtrArray* ShownRows() const { return m_shownRows; }
     // The totals block (empty before the first scan) and a row's block.
     const std::vector<int32_t>& Totals() const { return m_totals; }

@@ -27,6 +27,7 @@ int CFileListModel::SetSortDirection(int direction) {
         return 0;
     }
     if (direction != m_arrowState) {
+        const CChoiceKeeper keep(m_display);
         m_sortDir = direction;
         Resort(kResortKept);
     }
@@ -34,6 +35,7 @@ int CFileListModel::SetSortDirection(int direction) {
 }
 
 void CFileListModel::SetNameSortAndResort(int flag) {
+    const CChoiceKeeper keep(m_display);
     m_nameSort = flag;
     if (m_sortColumn <= 0) {
         Resort(kResortKept);
@@ -47,6 +49,7 @@ void CFileListModel::OnColumnClick(int column) {
     if (!m_listed) {
         return;
     }
+    const CChoiceKeeper keep(m_display);
     m_clickedColumn = column;
     Resort(kResortFlip);
 }

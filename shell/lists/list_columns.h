@@ -72,6 +72,11 @@ public:
     virtual void SetSortArrow(int column, int direction) = 0;
     // The measure of the font the rows and the header are written in.
     virtual ListFontMeasure FontMeasure() const { return {}; }
+    // Around a change of the rows that a person's choice must survive (CChoiceKeeper,
+    // shell/lists/list_choice.h): the display holds the chosen items before the rows change,
+    // and chooses the same items again once they have, wherever they are.
+    virtual void HoldChoice() {}
+    virtual void RestoreChoice() {}
 };
 
 // The display's font measure; the reference font without a display.

@@ -24,10 +24,16 @@ void CPageListCtrl::ContextMenu(const ScreenPoint& at) {
     }
 }
 
+void CPageListCtrl::ChoiceRestored(int row) {
+    if (m_childSink != nullptr) {
+        m_childSink->OnChildEvent(CHILDEVENT_PAGE_SELECTED, row);
+    }
+}
+
 void CPageListCtrl::OnSelectionChanged(wxListEvent& event) {
     event.Skip();
     // While the rows are rebuilt the selection only follows the rebuild.
-    if (m_model.IsBusy() || m_childSink == nullptr) {
+    if (m_model.IsBusy() || ChoiceHeld() || m_childSink == nullptr) {
         return;
     }
     // A deselection names the row that lost it; what the parent wants is the row that is

@@ -36,6 +36,7 @@ public:
 
 private:
     void ContextMenu(const ScreenPoint& at) override;
+    void ChoiceRestored(int row) override;
     void OnSelectionChanged(wxListEvent& event);
 
     IPageListFrame* m_frame = nullptr;

@@ -144,6 +144,7 @@ int CPageListModel::SetPagesFromList(const char* root, CItemList* records) {
 }
 
 int CPageListModel::Reload() {
+    const CChoiceKeeper keep(m_display);
     BeforeChange();
     return ReloadRows();
 }
@@ -201,6 +202,14 @@ int CPageListModel::GetItemRecord(int row, PageRecord** out) const {
     }
     *out = page;
     return 0;
+}
+
+RowIdentity CPageListModel::RowIdentityOf(int row) const {
+    const PageRecord* page = PageSetAt(m_shownSet, row);
+    if (page == nullptr) {
+        return RowIdentity();
+    }
+    return RowIdentity{page->path != nullptr ? page->path : "", page->pageIndex};
 }
 
 int CPageListModel::GetSelectedPages(const std::vector<int>& selected, PageSet** out) {

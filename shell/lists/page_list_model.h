@@ -19,6 +19,7 @@
 #include "core/util/page_set.h"
 #include "core/util/settings_store.h"
 #include "display/window_messages.h"
+#include "shell/lists/list_choice.h"
 #include "shell/lists/list_columns.h"
 
 // What the list tells the main window. Every call is synchronous.
@@ -138,6 +139,9 @@ public:
     int GetRowCount() const { return m_shownSet != nullptr ? m_shownSet->count : 0; }
     // 0 and the row's record; -1 without rows; -2 row out of range.
     int GetItemRecord(int row, PageRecord** out) const;
+    // The page a row shows: its file's path and its position in the file (the same page after
+    // a sort and after the file was read again); an empty path outside the rows.
+    RowIdentity RowIdentityOf(int row) const;
     // A new page set of the selected rows' records in the order given; the previous one of
     // this kind is freed. 0, -1 nothing selected, or the allocator's code.
     int GetSelectedPages(const std::vector<int>& selected, PageSet** out);

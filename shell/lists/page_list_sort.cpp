@@ -36,6 +36,7 @@ const char* FormName(const PageRecord& page) {
 }  // namespace
 
 void CPageListModel::SetNameSortMode(int on) {
+    const CChoiceKeeper keep(m_display);
     m_nameSort = on;
     if (m_sortColumn > 0) {
         m_activeColumn = 0;
@@ -49,6 +50,7 @@ void CPageListModel::OnColumnClick(int column) {
     if (m_docSet == nullptr) {
         return;
     }
+    const CChoiceKeeper keep(m_display);
     if (column != m_activeColumn) {
         m_activeColumn = column;
         m_sortColumn = column;

@@ -78,6 +78,67 @@ int CReportListCtrl::FirstSelected() const {
     return first >= 0 ? static_cast<int>(first) : -9;
 }
 
+int CReportListCtrl::FocusedRow() const {
+    const long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    return focused >= 0 ? static_cast<int>(focused) : -1;
+}
+
+RowIdentityOf CReportListCtrl::IdentityFunction() const {
+    return [this](int row) { return IdentityOfRow(row); };
+}
+
+ListChoice CReportListCtrl::CurrentChoice() const {
+    return TakeChoice(SelectedRows(), FocusedRow(), GetItemCount(), IdentityFunction());
+}
+
+void CReportListCtrl::ApplyChoice(const ListChoice& choice) {
+    ChooseRows(PlaceChoice(choice, GetItemCount(), IdentityFunction()));
+}
+
+void CReportListCtrl::HoldChoice() {
+    m_carrier.Hold(SelectedRows(), FocusedRow(), GetItemCount(), IdentityFunction());
+}
+
+void CReportListCtrl::RestoreChoice() {
+    PlacedChoice placed;
+    if (m_carrier.Release(GetItemCount(), IdentityFunction(), placed)) {
+        ChooseRows(placed);
+    }
+}
+
+void CReportListCtrl::ChooseRows(const PlacedChoice& placed) {
+    if (!placed.held) {
+        return;
+    }
+    m_placing = true;
+    // A virtual list keeps its selection by row number: what it held is cleared whole first.
+    SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    for (const int row : placed.rows) {
+        SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    const int focus = placed.focus >= 0 ? placed.focus : (placed.rows.empty() ? -1 : placed.rows.front());
+    if (focus >= 0) {
+        SetItemState(focus, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        EnsureVisible(focus);
+    }
+    m_placing = false;
+    Refresh();
+    ChoiceRestored(placed.Current());
+}
+
+void KeepChoicesAcross(std::initializer_list<CReportListCtrl*> lists, const std::function<void()>& relist) {
+    std::vector<std::pair<CReportListCtrl*, ListChoice>> held;
+    for (CReportListCtrl* list : lists) {
+        if (list != nullptr) {
+            held.emplace_back(list, list->CurrentChoice());
+        }
+    }
+    relist();
+    for (const auto& [list, choice] : held) {
+        list->ApplyChoice(choice);
+    }
+}
+
 wxString CReportListCtrl::OnGetItemText(long item, long column) const {
     GetCellText(static_cast<int>(item), static_cast<int>(column), m_cell);
     return wxString::FromUTF8(m_cell.data(), m_cell.size());

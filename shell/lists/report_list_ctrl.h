@@ -7,9 +7,12 @@
 
 #include <wx/listctrl.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "shell/lists/list_choice.h"
 #include "shell/lists/list_columns.h"
 
 struct ScreenPoint;
@@ -23,10 +26,20 @@ public:
     void SetColumns(const std::vector<ListColumn>& columns) override;
     void SetSortArrow(int column, int direction) override;
     ListFontMeasure FontMeasure() const override;
+    void HoldChoice() override;
+    void RestoreChoice() override;
 
     // The selected rows in row order; the first of them, or -9 when none is.
     std::vector<int> SelectedRows() const;
     int FirstSelected() const;
+    // The row the keyboard is on, or -1.
+    int FocusedRow() const;
+    // The chosen items and the focused one, by what their rows show.
+    ListChoice CurrentChoice() const;
+    // Chooses the rows that show the items of a choice and no others, puts the keyboard on the
+    // focused one and brings it into view, then reports the row that stands for the choice
+    // (ChoiceRestored). Nothing happens for an empty choice.
+    void ApplyChoice(const ListChoice& choice);
     // The arrow the header shows (column -1: none).
     int ArrowColumn() const { return m_arrowColumn; }
     int ArrowDirection() const { return m_arrowDir; }
@@ -35,7 +48,15 @@ protected:
     // A new row count that also drops the selection: the rows behind the old indexes changed.
     void ResetRows(int rows);
 
+    // True while a choice is held across a change of the rows or put back: the selection
+    // events meanwhile are the list's own, not the person's.
+    bool ChoiceHeld() const { return m_carrier.Holding() || m_placing; }
+
     virtual void GetCellText(int row, int column, std::string& out) const = 0;
+    virtual RowIdentity IdentityOfRow(int row) const = 0;
+    // The held choice is back on the changed rows: row stands for it (the focused row when it
+    // is chosen, else the first chosen row), -1 when none of its items is left.
+    virtual void ChoiceRestored(int /*row*/) {}
     // Index into the list's small image list, or -1.
     virtual int GetRowIcon(int /*row*/) const { return -1; }
     virtual void ColumnClicked(int /*column*/) {}
@@ -50,12 +71,20 @@ private:
     void OnColumnEndDrag(wxListEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnIdle(wxIdleEvent& event);
+    RowIdentityOf IdentityFunction() const;
+    void ChooseRows(const PlacedChoice& placed);
 
+    CChoiceCarrier m_carrier;
+    bool m_placing = false;
     int m_arrowColumn = -1;
     int m_scrolledX = 0;  // the rows' horizontal position when the header was last painted
     int m_arrowDir = 0;
     mutable std::string m_cell;  // one cell's text, reused from cell to cell
 };
+
+// Runs relist, which lists the same items again, with the choice of each list (null ones are
+// skipped) held by identity and put back on the new rows afterwards.
+void KeepChoicesAcross(std::initializer_list<CReportListCtrl*> lists, const std::function<void()>& relist);
 
 // A report list over one list model: cells, icons (when the model has them), header clicks
 // and dragged widths go to the model.
@@ -71,6 +100,7 @@ protected:
     void GetCellText(int row, int column, std::string& out) const override {
         m_model.CellText(row, column, out);
     }
+    RowIdentity IdentityOfRow(int row) const override { return m_model.RowIdentityOf(row); }
     int GetRowIcon(int row) const override {
         if constexpr (requires(const ListModel& m, int r) { m.RowIcon(r); }) {
             return m_model.RowIcon(row);

@@ -573,10 +573,19 @@ void CLumetraView::ReloadFolder(const FolderRecord& record) {
         return;
     }
     m_store.ReadSubfolderMode(m_settings.nMode);
-    m_record = record;
-    EmptyLists();
-    UpdateCaptions();
-    ListInRightMode(false);
+    const auto relist = [this, &record] {
+        m_record = record;
+        EmptyLists();
+        UpdateCaptions();
+        ListInRightMode(false);
+    };
+    // The same folder listed again: the files and folders the person chose stay chosen, found
+    // by their paths among the new rows.
+    if (record.path == m_record.path) {
+        KeepChoicesAcross({m_fileList, m_dirList}, relist);
+    } else {
+        relist();
+    }
 }
 
 void CLumetraView::OnUpdate(CViewBase* /*sender*/, int hint, const HintArg& arg) {

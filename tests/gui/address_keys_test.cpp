@@ -143,19 +143,6 @@ protected:
 
     CFileListCtrl* List() const { return frame->MainView()->FileList(); }
 
-    // A left click at a point of a window, through the X server.
-    void ClickAt(wxWindow* window, const wxPoint& at) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->ClientToScreen(at));
-        guitest::Pump();
-        sim.MouseClick();
-        // The press and the release reach the window before anything else is sent.
-        for (int i = 0; i < 10; ++i) {
-            guitest::Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
     void ClickRow(long row) {
         wxRect rect;
         ASSERT_TRUE(List()->GetItemRect(row, rect));

@@ -15,10 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -90,6 +94,59 @@ protected:
         tools->ProcessWindowEvent(click);
         guitest::Pump();
         return true;
+    }
+
+    // A left click at a point of a window, through the X server.
+    static void ClickAt(wxWindow* window, const wxPoint& at) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(window->ClientToScreen(at));
+        guitest::Pump();
+        sim.MouseClick();
+        // The press and the release reach the window before anything else is sent.
+        for (int i = 0; i < 10; ++i) {
+            guitest::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // A left click on a row of a report list, near its left edge. False when the row is not
+    // on screen.
+    static bool ClickListRow(wxListCtrl* list, long row) {
+        wxRect rect;
+        if (!list->GetItemRect(row, rect)) {
+            return false;
+        }
+        ClickAt(list, rect.GetPosition() + wxPoint(20, rect.height / 2));
+        return true;
+    }
+
+    // A left click in the middle of a column's header, for rows not scrolled sideways. False
+    // when the list shows no header.
+    static bool ClickListHeader(wxListCtrl* list, int column) {
+        // The header is the list's child at its top, the rows' window the one below it.
+        wxWindow* header = nullptr;
+        for (wxWindow* child : list->GetChildren()) {
+            if (child->GetPosition().y == 0 && child->GetSize().y < list->GetSize().y / 2) {
+                header = child;
+            }
+        }
+        if (header == nullptr) {
+            return false;
+        }
+        int x = 0;
+        for (int c = 0; c < column; ++c) {
+            x += list->GetColumnWidth(c);
+        }
+        ClickAt(header, wxPoint(x + list->GetColumnWidth(column) / 2, header->GetClientSize().y / 2));
+        return true;
+    }
+
+    // Sends a menu command as its menu item does.
+    void Command(int command) {
+        wxCommandEvent event(wxEVT_MENU, WxCommandId(command));
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+        guitest::Pump();
     }
 
     std::string Caption() const { return frame->MainView()->Caption()->GetText().utf8_string(); }

@@ -10,6 +10,7 @@
 
 #include "display/window_messages.h"
 #include "platform/text.h"
+#include "tests/shell/lists/choosing_display.h"
 #include "tests/shell/lists/list_display_recorder.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -374,6 +375,45 @@ TEST_F(DirListTest, CsvBytes) {
     ASSERT_EQ(model.SaveCsv(out.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(out), "名前,ｻｲｽﾞ,更新日付,ﾚﾍﾞﾙ,.jpg,.pdf,.tif,その他\r\n合計,,,,,,,\r\n");
     EXPECT_EQ(model.SaveCsv(home.File("missing/x.csv").c_str()), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The chosen folders and the totals row stay chosen through header clicks, with the focus on
+// its folder, and the frame is told which row the choice stands for.
+TEST_F(DirListTest, HeaderClicksKeepTheChosenFoldersChosen) {
+    tree.Write("a/x.tif", "1");
+    tree.Write("b/x.tif", "12345");
+    tree.Write("c/x.tif", "123");
+    Apply(1, kScanAllLevels, 0, 0);
+    ASSERT_EQ(Fill(root), 0);
+    ASSERT_EQ(Names(), (Texts{"a", "b", "c"}));
+    ChoosingDisplay<CDirListModel> choosing{model};
+    choosing.log = &frame.events;
+    model.SetDisplay(&choosing);
+    choosing.rows = model.RowCount();
+    choosing.Choose({1, 3}, 1);  // b and the totals row
+    struct Step {
+        int column;
+        Texts names;
+        std::vector<int> chosen;
+        int focus;
+    };
+    const Step steps[] = {
+        {kDirColSize, {"a", "c", "b"}, {2, 3}, 2},
+        {kDirColSize, {"b", "c", "a"}, {0, 3}, 0},
+        {kDirColName, {"c", "b", "a"}, {1, 3}, 1},
+    };
+    for (const Step& s : steps) {
+        frame.events.clear();
+        model.OnColumnClick(s.column);
+        EXPECT_EQ(Names(), s.names);
+        EXPECT_EQ(choosing.chosen, s.chosen);
+        EXPECT_EQ(choosing.focus, s.focus);
+        EXPECT_EQ(frame.events, (Texts{"choice " + std::to_string(s.focus)}));
+    }
 }
 
 }  // namespace

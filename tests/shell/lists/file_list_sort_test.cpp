@@ -1,5 +1,10 @@
 #include "tests/shell/lists/file_list_test_support.h"
 
+#include "tests/shell/lists/choosing_display.h"
+
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -131,6 +136,59 @@ TEST_F(FileListSortTest, ModeZeroRepeatsThePreviousSort) {
     model.SetSortState(3, -1);
     model.Resort(kResortAsBefore);
     EXPECT_EQ(Names(), (Texts{"bad.tif", "p2.tif", "Q1.tif", "p10.tif"})) << "still by size, ascending";
+}
+
+}  // namespace
+
+namespace {
+
+// A sort moves the rows under the person's choice: the chosen files and the totals row stay
+// chosen wherever they went, the focus stays on its file, and only once the frame has taken
+// the new order is it told which file the choice stands for.
+TEST_F(FileListSortTest, EverySortKeepsTheChosenFilesChosen) {
+    ChoosingDisplay<CFileListModel> choosing{model};
+    choosing.log = &frame.events;
+    model.SetDisplay(&choosing);
+    struct Case {
+        const char* why;
+        std::function<void()> sort;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"a click on the サイズ header", [&] { model.OnColumnClick(1); }, "sorted 1 -1"},
+        // The report names the column clicked last.
+        {"the descending command", [&] { model.SetSortDirection(-1); }, "sorted 1 -1"},
+        {"natural name order switched on", [&] { model.SetNameSortAndResort(1); }, "sorted 1 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        model.SetNameSort(0);
+        model.SetSortState(0, 1);
+        model.Resort(kResortKept);
+        ASSERT_EQ(Names(), (Texts{"Q1.tif", "bad.tif", "p10.tif", "p2.tif"}));
+        choosing.Choose({1, 3, 4}, 3);  // bad.tif, p2.tif (focused) and the totals row
+        frame.events.clear();
+        c.sort();
+        const Texts names = Names();
+        ASSERT_NE(names[3], "p2.tif") << "the sort moved the focused file";
+        Texts chosen;
+        for (const int row : choosing.chosen) {
+            chosen.push_back(RowTexts(row)[0]);
+        }
+        std::sort(chosen.begin(), chosen.end());
+        EXPECT_EQ(chosen, (Texts{"bad.tif", "p2.tif", "合計"}));
+        ASSERT_GE(choosing.focus, 0);
+        EXPECT_EQ(names[static_cast<size_t>(choosing.focus)], "p2.tif");
+        EXPECT_EQ(frame.events, (Texts{c.report, "choice " + std::to_string(choosing.focus)}));
+    }
+
+    // Nothing chosen stays nothing chosen, and nobody is told of a choice.
+    choosing.Choose({}, -1);
+    frame.events.clear();
+    model.OnColumnClick(2);
+    EXPECT_TRUE(choosing.chosen.empty());
+    EXPECT_EQ(frame.events, (Texts{"sorted 2 -1"}));
+    EXPECT_EQ(choosing.holds, 4);
 }
 
 }  // namespace

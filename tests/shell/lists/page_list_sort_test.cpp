@@ -1,5 +1,10 @@
 #include "tests/shell/lists/page_list_test_support.h"
 
+#include "tests/shell/lists/choosing_display.h"
+
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -143,6 +148,61 @@ TEST_F(PageListSortTest, NaturalNameOrderFollowsTheSetting) {
     model.SetNameSortMode(1);
     EXPECT_EQ(ColumnTexts(kPageItemName), (Texts{"p10.tif", "p2.tif"}));
     EXPECT_EQ(frame.events.back(), "sorted 0 -1");
+}
+
+}  // namespace
+
+namespace {
+
+// The chosen pages of two files whose pages share their positions stay chosen through header
+// clicks, natural order switched on and the pages read again, and the focus stays on its page.
+TEST_F(PageListSortTest, EverySortKeepsTheChosenPagesChosen) {
+    ChoosingDisplay<CPageListModel> choosing{model};
+    choosing.log = &frame.events;
+    model.SetDisplay(&choosing);
+    model.SetSortState(kPageItemFolder, 1);
+    ASSERT_EQ(
+        ListRecords("/r", {Page("/r/a.tif", 0, 1000), Page("/r/a.tif", 1, 3000), Page("/r/a.tif", 2, 2000),
+                           Page("/r/b.tif", 0, 2500), Page("/r/b.tif", 1, 1500)}),
+        0);
+    const RowIdentity a2{"/r/a.tif", 2};
+    const RowIdentity b1{"/r/b.tif", 1};
+    const auto rowOf = [&](const RowIdentity& id) {
+        for (int row = 0; row < model.GetRowCount(); ++row) {
+            if (model.RowIdentityOf(row) == id) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    choosing.Choose({rowOf(b1), rowOf(a2)}, rowOf(a2));
+    std::sort(choosing.chosen.begin(), choosing.chosen.end());
+    struct Step {
+        const char* why;
+        std::function<void()> sort;
+        const char* report;
+    };
+    const Step steps[] = {
+        {"a click on the X header", [&] { model.OnColumnClick(kPageItemDotX); }, "sorted 6 1"},
+        {"the same header again", [&] { model.OnColumnClick(kPageItemDotX); }, "sorted 6 -1"},
+        {"natural order switched on", [&] { model.SetNameSortMode(1); }, "sorted 0 1"},
+        {"the pages matched to the forms again", [&] { ASSERT_EQ(model.Reload(), 0); }, "sorted 0 1"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE(s.why);
+        const std::vector<int> before = choosing.chosen;
+        frame.events.clear();
+        s.sort();
+        std::vector<int> expected = {rowOf(b1), rowOf(a2)};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(choosing.chosen, expected);
+        EXPECT_EQ(choosing.focus, rowOf(a2));
+        EXPECT_EQ(frame.events, (Texts{s.report, "choice " + std::to_string(rowOf(a2))}));
+        if (i == 0) {
+            EXPECT_NE(choosing.chosen, before) << "the click moved the chosen pages";
+        }
+    }
 }
 
 }  // namespace
