@@ -9,7 +9,10 @@
 // whole or half written, wherever the original is still in place.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+class ITransferJournal;
 
 enum class CutReturn {
     kInPlace,  // back under its own path
@@ -33,6 +36,10 @@ std::string CutFolderOf(const std::string& workFolder, const std::string& path);
 // for anything else in the work folder its name; any other path as it is.
 std::string CutShownPath(const std::string& workFolder, const std::string& path);
 
+// Those of paths that are copies of a cut recorded as pasted (read once a cut).
+std::unordered_set<std::string> CutCopiesPasted(const std::string& workFolder,
+                                                const std::vector<std::string>& paths);
+
 // Records these copies (other paths are ignored) as pasted.
 void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>& paths);
 
@@ -41,6 +48,6 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 // pasted or returned go too (also those of cuts kept without a record, once pasted).
 // notes gets one note per copy returned or tried and, when only is null, one kLeft note per
 // entry of the work folder that stays there without a way back. Result: the number back in
-// their folders.
+// their folders. A copy going back across file systems tells journal of its hidden part.
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
-                   std::vector<CutReturnNote>& notes);
+                   std::vector<CutReturnNote>& notes, ITransferJournal* journal = nullptr);

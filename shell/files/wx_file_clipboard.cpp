@@ -18,6 +18,20 @@ wxCustomDataObject* MakeData(const char* format, const std::string& bytes) {
     return data;
 }
 
+// A cut's data on the clipboard: the clipboard deletes it when it lets the data go.
+class CCutData : public wxDataObjectComposite {
+public:
+    CCutData(std::vector<std::string> paths, std::weak_ptr<CWxFileClipboard::CutGone> gone)
+        : m_paths(std::move(paths)), m_gone(std::move(gone)) {}
+    ~CCutData() override {
+        if (const auto gone = m_gone.lock(); gone && *gone) (*gone)(m_paths);
+    }
+
+private:
+    std::vector<std::string> m_paths;
+    std::weak_ptr<CWxFileClipboard::CutGone> m_gone;
+};
+
 // The clipboard's bytes in format; false when it does not offer them.
 bool ReadFormat(const char* format, std::string& bytes) {
     wxCustomDataObject data{wxDataFormat(format)};
@@ -33,7 +47,7 @@ int CWxFileClipboard::PutFiles(const std::vector<std::string>& paths, bool cut) 
     if (uris.empty()) return -1;
     wxClipboardLocker locker;
     if (!locker) return -1;
-    auto* data = new wxDataObjectComposite;
+    auto* data = cut ? new CCutData(paths, m_cutGone) : new wxDataObjectComposite;
     data->Add(MakeData(kUriListFormat, uris), true);
     data->Add(MakeData(kGnomeFormat, GnomeCopiedFilesOf(paths, cut)));
     if (cut) data->Add(MakeData(kKdeCutFormat, "1"));
@@ -55,4 +69,13 @@ bool CWxFileClipboard::HasFiles() {
     if (!locker) return false;
     return wxTheClipboard->IsSupported(wxDataFormat(kUriListFormat)) ||
            wxTheClipboard->IsSupported(wxDataFormat(kGnomeFormat));
+}
+
+void CWxFileClipboard::Clear() {
+    wxClipboardLocker locker;
+    if (!!locker) wxTheClipboard->Clear();
+}
+
+void CWxFileClipboard::SetCutGone(CutGone handler) {
+    *m_cutGone = std::move(handler);
 }

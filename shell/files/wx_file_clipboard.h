@@ -5,11 +5,29 @@
 // read back, the URI list first. The bytes are read and written by platform/file_uri.h, so
 // a path comes back exactly as it went out.
 
+//
+// A cut put here tells when the clipboard lets it go: when this program puts something else
+// there or empties it, or another program takes the clipboard.
+
 #include "shell/files/file_clipboard.h"
+
+#include <functional>
+#include <memory>
 
 class CWxFileClipboard : public IFileClipboard {
 public:
+    using CutGone = std::function<void(const std::vector<std::string>& paths)>;
+
     int PutFiles(const std::vector<std::string>& paths, bool cut) override;
     int GetFiles(std::vector<std::string>& paths) override;
     bool HasFiles() override;
+    void Clear() override;
+
+    // Called with a cut's paths once the clipboard no longer offers them; from inside the
+    // clipboard's own handling, so it should only note or post what to do. Never after this
+    // object is gone.
+    void SetCutGone(CutGone handler);
+
+private:
+    std::shared_ptr<CutGone> m_cutGone = std::make_shared<CutGone>();
 };
