@@ -6,8 +6,8 @@
 // a path comes back exactly as it went out.
 
 //
-// A cut put here tells when the clipboard lets it go: when this program puts something else
-// there or empties it, or another program takes the clipboard.
+// A cut put here tells when another program takes the clipboard from it (what this object
+// puts there or empties itself is the caller's to settle).
 
 #include "shell/files/file_clipboard.h"
 
@@ -23,11 +23,16 @@ public:
     bool HasFiles() override;
     void Clear() override;
 
-    // Called with a cut's paths once the clipboard no longer offers them; from inside the
-    // clipboard's own handling, so it should only note or post what to do. Never after this
-    // object is gone.
+    // Called with a cut's paths once another program took the clipboard from them; from
+    // inside the clipboard's own handling, so it should only note or post what to do. Never
+    // after this object is gone.
     void SetCutGone(CutGone handler);
 
+    struct Watch {
+        CutGone gone;
+        bool ownChange = false;  // this object is changing the clipboard
+    };
+
 private:
-    std::shared_ptr<CutGone> m_cutGone = std::make_shared<CutGone>();
+    std::shared_ptr<Watch> m_watch = std::make_shared<Watch>();
 };

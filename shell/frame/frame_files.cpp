@@ -74,8 +74,8 @@ int ChooseFromPopup(wxWindow& owner, wxMenu& menu, const wxPoint& at) {
 void CMainFrame::BindFileCommands() {
     m_fileOps = std::make_unique<CFileOperations>(m_util.m_programFolder);
     auto clipboard = std::make_unique<CWxFileClipboard>();
-    // A cut the clipboard no longer offers cannot be pasted: its files go home at once, once
-    // the clipboard's own handling has returned.
+    // A cut another program took the clipboard from cannot be pasted: its files go home at
+    // once, once the clipboard's own handling has returned.
     clipboard->SetCutGone([this](const std::vector<std::string>& copies) {
         CallAfter([this, copies] {
             if (m_fileOps->ReturnCutLeftClipboard(copies) > 0) {
