@@ -5,6 +5,7 @@
 #include "shell/files/cut_folders.h"
 #include "shell/files/file_operations.h"
 
+#include "platform/part_journal.h"
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
 #include "tests/support/file_size_limit.h"
@@ -81,6 +82,35 @@ TEST(PasteOnce, APasteOfACutKilledAfterItsFirstFileLeavesEachFileOnceAfterTheNex
     ASSERT_EQ(nextStart.CutFiles({w.Scan("c.tif")}, w.clipboard), 0);
     EXPECT_EQ(FilesIn(w.scans), (Files{{"big.tif", std::string(kKilledAt * 4, 'p')}}));
     EXPECT_EQ(FilesIn(w.archive).count("a.tif"), 1u);
+}
+
+// A cut file going home across file systems is written under a hidden name and renamed; a
+// crash right after the rename, before the journal heard of it, must not bring it home twice.
+TEST(PasteOnce, ACutFileKilledJustAfterItArrivedHomeIsNotReturnedASecondTime) {
+    World w;
+    w.dir.Write("scans/a.tif", "pages a");
+    CScopedPromptRecorder prompt;
+    ASSERT_EQ(w.Cut({"a.tif"}), 0);
+    ASSERT_EQ(w.clipboard.files.size(), 1u);
+    const std::string copy = w.clipboard.files[0];
+    w.dir.Write("scans/a.tif", "a newer a");  // its place was taken: it goes beside
+    // The return in a process of its own, which ends (as a crash) with the copy renamed.
+    ASSERT_EQ(RunWithFileSizeLimit(1L << 30,
+                                   [&] {
+                                       auto* journal = new CPartJournal(w.ops.WorkFolder());  // never closed
+                                       const std::string part = w.Scan(".a (2).tif.Ab12Cd.part");
+                                       journal->PartBegin(part, copy, true);
+                                       if (link(copy.c_str(), part.c_str()) != 0) return 1;
+                                       struct stat st {};
+                                       if (lstat(part.c_str(), &st) != 0) return 1;
+                                       journal->PartMade(part, st.st_dev, st.st_ino);
+                                       return rename(part.c_str(), w.Scan("a (2).tif").c_str()) == 0 ? 0 : 1;
+                                   }),
+              0);
+    CFileOperations nextStart(w.program);
+    EXPECT_EQ(nextStart.RecoverCutFiles(), 0);
+    EXPECT_EQ(FilesIn(w.scans), (Files{{"a (2).tif", "pages a"}, {"a.tif", "a newer a"}}));
+    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
 }
 
 // The clipboard no longer offers the cut: whatever of it was never pasted is back at once.
