@@ -2,8 +2,9 @@
 // The cuts kept in the work folder "velcut": each cut copies its files into a folder of its
 // own ("cut-XXXXXX") with a record of where each came from (shell/files/cut_record.h). A
 // copy that was never pasted goes back to the folder it was cut from when a paste of it
-// fails, when another cut replaces it and when the program ends or starts again; a copy
-// pasted at least once may go with the next cut. A copy that is no longer in its cut's
+// fails, when the clipboard stops offering its cut (another cut, a copy, another program)
+// and when the program ends or starts again; a copy pasted once is never pasted again and
+// may go with the next cut. A copy that is no longer in its cut's
 // folder was taken (another program pasted the cut, moving it out): nothing goes back for it.
 // A cut that ended while it was still copying (a crash) touched no original: its copies go,
 // whole or half written, wherever the original is still in place.

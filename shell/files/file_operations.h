@@ -7,11 +7,13 @@
 // A cut copies the files into a folder of its own under the work folder "velcut" beside the
 // program, records where each came from, puts those copies on the clipboard, and only then
 // deletes the originals. The clipboard offers them as a cut, so that a file manager's paste
-// moves them out of the work folder. A copy never pasted goes back where it was cut from when
-// its paste fails, when the next cut replaces it, and when the program ends
-// (shell/files/cut_folders.h); a copy another program took is gone from the work folder and
-// owes nothing. Messages name the file as the person knows it, never its copy in the work
-// folder, except for a file whose way back is lost: the start tells where it lies.
+// moves them out of the work folder. A cut moves its files once: a copy pasted is not pasted
+// again. A copy never pasted goes back where it was cut from when its paste fails, when the
+// clipboard stops offering its cut, and when the program ends (shell/files/cut_folders.h); a
+// copy another program took is gone from the work folder and owes nothing. Pastes, drops and
+// returns note each hidden part they write in a journal (platform/part_journal.h), so that
+// the next start can clear what a crash left. Messages name the file as the person knows it, never its copy
+// in the work folder, except for a file whose way back is lost: the start tells where it lies.
 
 #include "shell/files/cut_folders.h"
 #include "shell/files/file_clipboard.h"
