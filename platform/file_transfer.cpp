@@ -240,67 +240,97 @@ std::string PartName(std::string_view name) {
     return part;
 }
 
+// Where a copy's hidden part is written: the folder (open as dir) and who is told of it.
+struct PartSite {
+    int dir;
+    const std::string& folder;
+    const std::string& src;
+    bool move;
+    ITransferJournal* journal;
+
+    std::string PathOf(const std::string& part) const { return PathJoin(folder, part); }
+    int Begin(const std::string& part) const {
+        return journal != nullptr ? journal->PartBegin(PathOf(part), src, move) : 0;
+    }
+    void Ended(const std::string& part, const std::string& made) const {
+        if (journal != nullptr) journal->PartEnded(PathOf(part), made);
+    }
+};
+
+// Removes a hidden part from its folder; by its name there, since the path of a part in a
+// folder deep down may be too long to be named whole.
+void RemovePart(const PartSite& site, const std::string& part, bool isFolder) {
+    const std::string path = site.PathOf(part);
+    if (!isFolder) {
+        unlinkat(site.dir, part.c_str(), 0);
+    } else if (!PathFits(path) || RemoveTree(path) != 0) {
+        unlinkat(site.dir, part.c_str(), AT_REMOVEDIR);
+    }
+    site.Ended(part, "");
+}
+
 // Makes the hidden file (fd open for writing, with mode less the umask) or folder (fd
-// untouched) that a copy of name is written into, in the folder open as dir.
-int CreatePart(int dir, std::string_view name, bool isFolder, mode_t mode, std::string& part, int* fd) {
+// untouched) that a copy of name is written into. The journal hears of each name before it
+// is tried, and of the entry made before anything is written into it.
+int CreatePart(const PartSite& site, std::string_view name, bool isFolder, mode_t mode, std::string& part,
+               int* fd) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         part = PartName(name);
-        if (isFolder) {
-            // Owner-writable while it fills, so that a read-only source folder can be copied.
-            if (mkdirat(dir, part.c_str(), 0700) == 0) return 0;
-        } else {
-            *fd = openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-            if (*fd >= 0) return 0;
+        if (const int err = site.Begin(part); err != 0) return err;
+        const bool made =
+            isFolder ? mkdirat(site.dir, part.c_str(), 0700) == 0
+                     : (*fd = openat(site.dir, part.c_str(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)) >= 0;
+        if (!made) {
+            const int err = errno;
+            site.Ended(part, "");  // someone else's entry, or none
+            if (err != EEXIST) return err;
+            continue;
         }
-        if (errno != EEXIST) return errno;
+        if (site.journal == nullptr) return 0;
+        struct stat st {};
+        int err = fstatat(site.dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+        if (err == 0) err = site.journal->PartMade(site.PathOf(part), st.st_dev, st.st_ino);
+        if (err == 0) return 0;
+        if (!isFolder) close(*fd);
+        RemovePart(site, part, isFolder);
+        return err;
     }
     return EEXIST;
 }
 
-// Removes a hidden part from the folder open as dir; by its name there, since the path of
-// a part in a folder deep down may be too long to be named whole.
-void RemovePart(int dir, const std::string& folder, const std::string& part, bool isFolder) {
-    if (!isFolder) {
-        unlinkat(dir, part.c_str(), 0);
-        return;
-    }
-    const std::string path = PathJoin(folder, part);
-    if (!PathFits(path) || RemoveTree(path) != 0) unlinkat(dir, part.c_str(), AT_REMOVEDIR);
-}
-
-// Copies the regular file src into the folder open as dir under a hidden name (*part),
-// synced to disk. Nothing is left when it fails.
-int CopyFileToPart(const std::string& src, int dir, std::string_view name, std::string& part) {
+// Copies the regular file src into the site's folder under a hidden name (*part), synced
+// to disk. Nothing is left when it fails.
+int CopyFileToPart(const PartSite& site, std::string_view name, std::string& part) {
     struct stat st {};
-    const int in = OpenSource(src, st);
+    const int in = OpenSource(site.src, st);
     if (in < 0) return errno;
     int out = -1;
-    int err = CreatePart(dir, name, false, st.st_mode & 0777, part, &out);
+    int err = CreatePart(site, name, false, st.st_mode & 0777, part, &out);
     if (err == 0) {
         err = CopyOpenFile(in, st, out, true);
         if (close(out) != 0 && err == 0) err = errno;
-        if (err != 0) RemovePart(dir, "", part, false);
+        if (err != 0) RemovePart(site, part, false);
     }
     close(in);
     return err;
 }
 
-// Copies the folder src into folder (open as dir) under a hidden name (*part), everything
-// in it on disk. Nothing is left when it fails; EEXIST never means the copy's name is taken.
-int CopyFolderToPart(const std::string& src, const std::string& folder, int dir, std::string_view name,
-                     std::string& part) {
-    int err = CreatePart(dir, name, true, 0, part, nullptr);
+// Copies the folder src into the site's folder under a hidden name (*part), everything in
+// it on disk. Nothing is left when it fails; EEXIST never means the copy's name is taken.
+int CopyFolderToPart(const PartSite& site, std::string_view name, std::string& part) {
+    int err = CreatePart(site, name, true, 0, part, nullptr);
     if (err != 0) return err;
-    const std::string path = PathJoin(folder, part);
-    err = PathFits(path) ? CopyFolderContents(src, path, 0) : ENAMETOOLONG;
+    const std::string path = site.PathOf(part);
+    err = PathFits(path) ? CopyFolderContents(site.src, path, 0) : ENAMETOOLONG;
     if (err == 0) {
         // A folder's files are many: its whole file system is flushed at once.
-        const int fd = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = openat(site.dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0 || syncfs(fd) != 0) err = errno;
         if (fd >= 0) close(fd);
     }
     if (err != 0) {
-        RemovePart(dir, folder, part, true);
+        RemovePart(site, part, true);
         return err == EEXIST ? EIO : err;
     }
     return 0;
@@ -354,8 +384,8 @@ namespace {
 // Copies a checked source into folder under name, or the first free name after it: a file
 // or folder is written under its hidden name and renamed only when whole (never over an
 // existing entry); a link is made at once, which is whole by itself.
-int CopyAs(const std::string& src, const std::string& folder, std::string_view name, bool isFolder,
-           std::string* made, std::string* error) {
+int CopyAs(const std::string& src, const std::string& folder, std::string_view name, bool isFolder, bool move,
+           ITransferJournal* journal, std::string* made, std::string* error) {
     struct stat st {};
     if (lstat(src.c_str(), &st) != 0) {
         SetError(error, errno);
@@ -372,9 +402,9 @@ int CopyAs(const std::string& src, const std::string& folder, std::string_view n
             SetError(error, errno);
             return kTransferFailed;
         }
+        const PartSite site{dir, folder, src, move, journal};
         std::string part;
-        err =
-            isFolder ? CopyFolderToPart(src, folder, dir, name, part) : CopyFileToPart(src, dir, name, part);
+        err = isFolder ? CopyFolderToPart(site, name, part) : CopyFileToPart(site, name, part);
         if (err == 0) {
             err = CreateUnique(
                 folder, name, isFolder,
@@ -382,7 +412,11 @@ int CopyAs(const std::string& src, const std::string& folder, std::string_view n
                     return RenameNoReplaceAt(dir, part, std::string(PathFileName(path)));
                 },
                 &dst);
-            if (err != 0) RemovePart(dir, folder, part, isFolder);
+            if (err != 0) {
+                RemovePart(site, part, isFolder);
+            } else {
+                site.Ended(part, dst);
+            }
         }
         // The folder's own mode last: a read-only one could neither be filled nor removed.
         if (err == 0 && isFolder && chmod(dst.c_str(), st.st_mode & 07777) != 0) err = errno;
@@ -400,7 +434,7 @@ int CopyAs(const std::string& src, const std::string& folder, std::string_view n
 
 // Moves a checked source into folder under name, or the first free name after it.
 int MoveAs(const std::string& src, const std::string& folder, std::string_view name, bool isFolder,
-           std::string* made, std::string* error) {
+           ITransferJournal* journal, std::string* made, std::string* error) {
     bool otherFileSystem = false;
     std::string dst;
     int err = CreateUnique(
@@ -419,7 +453,7 @@ int MoveAs(const std::string& src, const std::string& folder, std::string_view n
         SetError(error, err);
         return kTransferFailed;
     }
-    const int rc = CopyAs(src, folder, name, isFolder, &dst, error);
+    const int rc = CopyAs(src, folder, name, isFolder, true, journal, &dst, error);
     if (rc != 0) return rc;
     if (made != nullptr) *made = dst;
     // The source goes only once its copy is on disk, not merely in the cache.
@@ -435,44 +469,45 @@ int MoveAs(const std::string& src, const std::string& folder, std::string_view n
     return 0;
 }
 
-}  // namespace
-
-int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
+// The checks and the choice shared by the four entry points: name null keeps the source's
+// own name (and a move into the folder the source lies in leaves it there).
+int CheckedTransfer(const std::string& src, const std::string& folder, const std::string_view* name,
+                    bool move, ITransferJournal* journal, std::string* made, std::string* error) {
     bool isFolder = false;
     if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
-    return CopyAs(src, folder, PathFileName(src), isFolder, made, error);
-}
-
-int CopyIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
-               std::string* error) {
-    bool isFolder = false;
-    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
-    if (!ValidName(name)) {
+    if (name != nullptr && !ValidName(*name)) {
         SetError(error, EINVAL);
         return kTransferFailed;
     }
-    return CopyAs(src, folder, name, isFolder, made, error);
-}
-
-int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error) {
-    bool isFolder = false;
-    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
-    if (SameFolder(PathParent(src), folder)) {
+    if (name == nullptr && move && SameFolder(PathParent(src), folder)) {
         if (made != nullptr) *made = src;
         return 0;
     }
-    return MoveAs(src, folder, PathFileName(src), isFolder, made, error);
+    const std::string_view as = name != nullptr ? *name : PathFileName(src);
+    return move ? MoveAs(src, folder, as, isFolder, journal, made, error)
+                : CopyAs(src, folder, as, isFolder, false, journal, made, error);
+}
+
+}  // namespace
+
+int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error,
+             ITransferJournal* journal) {
+    return CheckedTransfer(src, folder, nullptr, false, journal, made, error);
+}
+
+int CopyIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
+               std::string* error, ITransferJournal* journal) {
+    return CheckedTransfer(src, folder, &name, false, journal, made, error);
+}
+
+int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error,
+             ITransferJournal* journal) {
+    return CheckedTransfer(src, folder, nullptr, true, journal, made, error);
 }
 
 int MoveIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
-               std::string* error) {
-    bool isFolder = false;
-    if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
-    if (!ValidName(name)) {
-        SetError(error, EINVAL);
-        return kTransferFailed;
-    }
-    return MoveAs(src, folder, name, isFolder, made, error);
+               std::string* error, ITransferJournal* journal) {
+    return CheckedTransfer(src, folder, &name, true, journal, made, error);
 }
 
 int LinkInto(const std::string& target, const std::string& folder, std::string_view linkName,

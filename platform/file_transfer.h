@@ -4,6 +4,7 @@
 // Paths are used as they are: never expanded as wildcards, never handed to a shell.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,21 @@ inline constexpr int kTransferMissing = -1;     // the source does not exist, or
 inline constexpr int kTransferFailed = -2;      // the copy or move failed; nothing of it is left
 inline constexpr int kTransferSourceKept = -3;  // moved by copying, but the source could not be removed
 inline constexpr int kTransferIntoItself = -4;  // the folder lies inside the folder being copied or moved
+
+// Told of each hidden part a copy writes, so that what a crash leaves of it can be found by the
+// next start (platform/part_journal.h). Each call returns 0, or an errno that stops the copy
+// before anything more is written.
+class ITransferJournal {
+public:
+    virtual ~ITransferJournal() = default;
+    // Before the part at path is made; src is what goes into it, move whether the copy is the
+    // first half of a move.
+    virtual int PartBegin(const std::string& path, const std::string& src, bool move) = 0;
+    // The part now exists as the entry (dev, ino), still empty.
+    virtual int PartMade(const std::string& path, std::uint64_t dev, std::uint64_t ino) = 0;
+    // The part took its own name made, or was removed (made empty).
+    virtual int PartEnded(const std::string& path, const std::string& made) = 0;
+};
 
 // The n-th name tried for an entry called name (n = 1 is the name itself): a file's number
 // goes before its extension ("plan (2).tif"), a folder's after the whole name ("a.b (2)").
@@ -27,23 +43,25 @@ bool PathIsInside(const std::string& path, const std::string& folder);
 // nothing behind. The copy is written under a hidden name beside its target
 // (".<name>.XXXXXX.part", never listed as a TIFF file) and renamed to its own name only once
 // it is whole and on disk, so a crash part-way never leaves a half file under the real name.
-int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error);
+// Every part is told to journal when one is given.
+int CopyInto(const std::string& src, const std::string& folder, std::string* made, std::string* error,
+             ITransferJournal* journal = nullptr);
 
 // Copies src into folder as name, or the first free name after it, as CopyInto does. A name
 // holding '/' is refused.
 int CopyIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
-               std::string* error);
+               std::string* error, ITransferJournal* journal = nullptr);
 
 // Moves src into folder under the first free name: a rename within one file system, else a
 // copy (as CopyInto makes it) followed by removing src, which removes nothing when the copy
-// failed. A source that
-// already lies directly in folder stays where it is (0, *made = src).
-int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error);
+// failed. A source that already lies directly in folder stays where it is (0, *made = src).
+int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error,
+             ITransferJournal* journal = nullptr);
 
 // Moves src into folder as name, or the first free name after it, as MoveInto does; a
 // source already in folder is moved to that name too. A name holding '/' is refused.
 int MoveIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
-               std::string* error);
+               std::string* error, ITransferJournal* journal = nullptr);
 
 // Makes a symbolic link to target in folder named linkName, or the first free name after it.
 // 0 with *made; kTransferFailed with *error.

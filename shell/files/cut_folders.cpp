@@ -66,7 +66,7 @@ bool SameBytes(const std::string& a, const std::string& b) {
 }
 
 // Puts one copy back at origin (see CutReturn).
-CutReturnNote ReturnOne(const std::string& copy, const std::string& origin) {
+CutReturnNote ReturnOne(const std::string& copy, const std::string& origin, ITransferJournal* journal) {
     CutReturnNote note;
     note.origin = origin;
     // Already there with the same bytes (a crash between the cut's copy and its delete): the
@@ -78,7 +78,7 @@ CutReturnNote ReturnOne(const std::string& copy, const std::string& origin) {
     const std::string folder = PathParent(origin);
     // A folder removed since the cut comes back with the file rather than hide the file.
     PathMakeFolders(folder);
-    const int rc = MoveIntoAs(copy, folder, PathFileName(origin), &note.made, &note.error);
+    const int rc = MoveIntoAs(copy, folder, PathFileName(origin), &note.made, &note.error, journal);
     if (rc != 0 && rc != kTransferSourceKept) {
         note.kind = CutReturn::kFailed;
         return note;
@@ -173,7 +173,7 @@ bool SettleInterruptedCopies(const std::string& cut, std::vector<CutEntry>& entr
 
 // Returns what one cut owes and keeps its record true. Result: files back in their folders.
 int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
-              std::vector<CutReturnNote>& notes) {
+              std::vector<CutReturnNote>& notes, ITransferJournal* journal) {
     std::vector<CutEntry> entries;
     if (CutRecordRead(cut, entries) != 0) {
         // Damaged: left as it is, nothing guessed, but the person learns where it lies.
@@ -208,7 +208,7 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
             kept.push_back(std::move(e));
             continue;
         }
-        notes.push_back(ReturnOne(copy, e.origin));
+        notes.push_back(ReturnOne(copy, e.origin, journal));
         if (notes.back().kind == CutReturn::kFailed) {
             kept.push_back(std::move(e));
             continue;
@@ -283,6 +283,31 @@ std::string CutShownPath(const std::string& workFolder, const std::string& path)
     return path;
 }
 
+std::unordered_set<std::string> CutCopiesPasted(const std::string& workFolder,
+                                                const std::vector<std::string>& paths) {
+    std::unordered_set<std::string> pasted;
+    std::unordered_set<std::string> cutsRead;
+    for (const auto& path : paths) {
+        const std::string cut = CutFolderOf(workFolder, path);
+        if (cut.empty() || !cutsRead.insert(cut).second) continue;
+        std::vector<CutEntry> entries;
+        if (CutRecordRead(cut, entries) != 0) {
+            // A cut kept without a record is pasted once its mark is there.
+            struct stat st {};
+            if (lstat((cut + kPastedMark).c_str(), &st) == 0) {
+                for (const auto& p : paths) {
+                    if (CutFolderOf(workFolder, p) == cut) pasted.insert(p);
+                }
+            }
+            continue;
+        }
+        for (const CutEntry& e : entries) {
+            if (e.pasted) pasted.insert(PathJoin(cut, e.copyName));
+        }
+    }
+    return pasted;
+}
+
 void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>& paths) {
     const PathSet pasted(paths.begin(), paths.end());
     std::vector<std::string> cuts;
@@ -312,7 +337,7 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 }
 
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
-                   std::vector<CutReturnNote>& notes) {
+                   std::vector<CutReturnNote>& notes, ITransferJournal* journal) {
     std::optional<PathSet> wanted;
     if (only != nullptr) wanted.emplace(only->begin(), only->end());
     int returned = 0;
@@ -320,7 +345,7 @@ int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>
         const std::string cut = PathJoin(workFolder, name);
         struct stat st {};
         if (lstat(CutRecordPath(cut).c_str(), &st) == 0) {
-            returned += ReturnCut(cut, wanted ? &*wanted : nullptr, removePasted, notes);
+            returned += ReturnCut(cut, wanted ? &*wanted : nullptr, removePasted, notes, journal);
         } else if (only == nullptr) {
             if (removePasted) ClearLegacyCut(cut);
             // A crash before a cut's first record leaves its folder empty; a cut kept

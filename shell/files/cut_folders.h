@@ -2,14 +2,18 @@
 // The cuts kept in the work folder "velcut": each cut copies its files into a folder of its
 // own ("cut-XXXXXX") with a record of where each came from (shell/files/cut_record.h). A
 // copy that was never pasted goes back to the folder it was cut from when a paste of it
-// fails, when another cut replaces it and when the program ends or starts again; a copy
-// pasted at least once may go with the next cut. A copy that is no longer in its cut's
+// fails, when the clipboard stops offering its cut (another cut, a copy, another program)
+// and when the program ends or starts again; a copy pasted once is never pasted again and
+// may go with the next cut. A copy that is no longer in its cut's
 // folder was taken (another program pasted the cut, moving it out): nothing goes back for it.
 // A cut that ended while it was still copying (a crash) touched no original: its copies go,
 // whole or half written, wherever the original is still in place.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+class ITransferJournal;
 
 enum class CutReturn {
     kInPlace,  // back under its own path
@@ -33,6 +37,10 @@ std::string CutFolderOf(const std::string& workFolder, const std::string& path);
 // for anything else in the work folder its name; any other path as it is.
 std::string CutShownPath(const std::string& workFolder, const std::string& path);
 
+// Those of paths that are copies of a cut recorded as pasted (read once a cut).
+std::unordered_set<std::string> CutCopiesPasted(const std::string& workFolder,
+                                                const std::vector<std::string>& paths);
+
 // Records these copies (other paths are ignored) as pasted.
 void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>& paths);
 
@@ -41,6 +49,6 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 // pasted or returned go too (also those of cuts kept without a record, once pasted).
 // notes gets one note per copy returned or tried and, when only is null, one kLeft note per
 // entry of the work folder that stays there without a way back. Result: the number back in
-// their folders.
+// their folders. A copy going back across file systems tells journal of its hidden part.
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
-                   std::vector<CutReturnNote>& notes);
+                   std::vector<CutReturnNote>& notes, ITransferJournal* journal = nullptr);

@@ -15,4 +15,6 @@ public:
     virtual int GetFiles(std::vector<std::string>& paths) = 0;
     // True when the clipboard offers files (what enables the paste command).
     virtual bool HasFiles() = 0;
+    // Empties the clipboard when it holds what this program put there.
+    virtual void Clear() = 0;
 };

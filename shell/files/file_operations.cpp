@@ -1,6 +1,7 @@
 #include "shell/files/file_operations.h"
 
 #include "platform/file_transfer.h"
+#include "platform/part_journal.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +93,42 @@ std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace,
     return text;
 }
 
+// The failures of one operation, one after another; at most kMaxNotesShown, then a count.
+std::string FailuresText(const std::vector<std::string>& failures) {
+    std::string text;
+    for (std::size_t i = 0; i < failures.size() && i < kMaxNotesShown; ++i) {
+        if (!text.empty()) text += '\n';
+        text += failures[i];
+    }
+    if (failures.size() > kMaxNotesShown) {
+        text +=
+            '\n' + Fill(kMsgMoreNotes, {FormatInt(static_cast<long long>(failures.size()) - kMaxNotesShown)});
+    }
+    return text;
+}
+
+// Copies or moves one file that exists into target: 0, or the code with the message that
+// names it as the person knows it.
+int TransferOne(const std::string& workFolder, const std::string& path, int operation,
+                const std::string& target, ITransferJournal* journal, std::string& message) {
+    std::string error;
+    // A cut's copy is named as the person knows it; its paste is the move they asked for.
+    // (Looked up only on a failure: a paste of thousands of files must not read its cut's
+    // record once a file.)
+    const auto shown = [&] { return CutShownPath(workFolder, path); };
+    if (operation == kFileOpCopy) {
+        if (CopyInto(path, target, nullptr, &error, journal) == 0) return 0;
+        const bool cutCopy = !CutFolderOf(workFolder, path).empty();
+        message = Fill(cutCopy ? kMsgMoveFailed : kMsgCopyFailed, {shown(), error});
+        return kFileOpCopyFailed;
+    }
+    const int rc = MoveInto(path, target, nullptr, &error, journal);
+    if (rc == 0) return 0;
+    const bool kept = rc == kTransferSourceKept;
+    message = Fill(kept ? kMsgRemoveFailed : kMsgMoveFailed, {shown(), error});
+    return kept ? kFileOpRemoveFailed : kFileOpMoveFailed;
+}
+
 }  // namespace
 
 CFileOperations::CFileOperations(const std::string& programFolder)
@@ -120,8 +158,13 @@ int CFileOperations::CheckTarget(const std::vector<std::string>& paths, const st
     return 0;
 }
 
-int CFileOperations::CopyFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard) {
+int CFileOperations::CopyFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard,
+                               int* returned) {
     if (clipboard.PutFiles(selected, false) != 0) return Fail(kFileOpClipboardFailed, kMsgClipboardFailed);
+    // The cut this copy replaced on the clipboard can no longer be pasted: what it still owes
+    // goes home now, as it does when another cut replaces it.
+    const int back = ReturnCuts(nullptr, false, false);
+    if (returned != nullptr) *returned = back;
     return 0;
 }
 
@@ -200,9 +243,7 @@ int CFileOperations::CutFiles(const std::vector<std::string>& selected, IFileCli
         if (InWorkFolder(path)) return Fail(kFileOpSourceInWork, kMsgSourceInWork);
     }
     // This cut replaces the clipboard's: what the last one still owes goes home first.
-    std::vector<CutReturnNote> notes;
-    CutReturnFiles(m_workFolder, nullptr, true, notes);
-    if (const std::string text = NotesText(notes, false); !text.empty()) Show(text);
+    ReturnCuts(nullptr, true, false);
     std::string cutFolder;
     std::vector<std::string> copies;
     if (const int rc = CopyToCutFolder(selected, cutFolder, copies); rc != 0) return rc;
@@ -220,31 +261,65 @@ int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& li
     std::vector<std::string> paths;
     if (clipboard.GetFiles(paths) != 0 || paths.empty()) return 0;
     std::vector<std::string> done;
-    std::string message;
-    const int rc = Transfer(paths, kFileOpCopy, listedFolder, done, message);
-    CutMarkPasted(m_workFolder, done);
-    if (rc == 0) return 0;
-    // A cut file that this paste could not place goes back where it came from at once, rather
-    // than wait hidden in the work folder for a paste that may never come.
+    std::vector<std::string> failures;
     std::vector<CutReturnNote> notes;
-    CutReturnFiles(m_workFolder, &paths, false, notes);
+    int rc = 0;
+    {
+        CPartJournal journal(m_workFolder);
+        rc = Transfer(paths, kFileOpCopy, listedFolder, true, &journal, done, failures);
+        // Marked before the journal that would tell it after a crash goes.
+        CutMarkPasted(m_workFolder, done);
+        // A cut file that this paste could not place goes back where it came from at once,
+        // rather than wait hidden in the work folder for a paste that may never come.
+        if (rc != 0) CutReturnFiles(m_workFolder, &paths, false, notes, &journal);
+    }
+    const bool wholeCut = std::all_of(paths.begin(), paths.end(), [this](const std::string& path) {
+        return !CutFolderOf(m_workFolder, path).empty();
+    });
+    // A cut is pasted once: as a file manager does, the clipboard lets it go.
+    if (wholeCut) clipboard.Clear();
+    if (rc == 0) return 0;
+    std::string message = FailuresText(failures);
     if (const std::string text = NotesText(notes, true); !text.empty()) message += "\n\n" + text;
     Show(message);
     return rc;
 }
 
-int CFileOperations::ReturnCutFiles() {
+int CFileOperations::ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft) {
     std::vector<CutReturnNote> notes;
-    const int returned = CutReturnFiles(m_workFolder, nullptr, false, notes);
-    if (const std::string text = NotesText(notes, false); !text.empty()) Show(text);
+    CPartJournal journal(m_workFolder);
+    const int returned = CutReturnFiles(m_workFolder, only, removePasted, notes, &journal);
+    if (const std::string text = NotesText(notes, false, tellLeft); !text.empty()) Show(text);
     return returned;
 }
 
+int CFileOperations::ReturnCutLeftClipboard(const std::vector<std::string>& copies) {
+    return ReturnCuts(&copies, false, false);
+}
+
+int CFileOperations::ReturnCutFiles() {
+    return ReturnCuts(nullptr, false, false);
+}
+
+void CFileOperations::SettleCrashedTransfers() const {
+    std::vector<PartArrival> arrivals;
+    PartJournalRecover(m_workFolder, arrivals);
+    std::vector<std::string> pasted;
+    for (const PartArrival& a : arrivals) {
+        if (CutFolderOf(m_workFolder, a.src).empty()) continue;
+        if (!a.move) {
+            pasted.push_back(a.src);
+        } else {
+            // A cut file on its way back had arrived whole: the move ends as it would have.
+            RemoveOriginal(a.src);
+        }
+    }
+    CutMarkPasted(m_workFolder, pasted);
+}
+
 int CFileOperations::RecoverCutFiles() {
-    std::vector<CutReturnNote> notes;
-    const int returned = CutReturnFiles(m_workFolder, nullptr, false, notes);
-    if (const std::string text = NotesText(notes, false, true); !text.empty()) Show(text);
-    return returned;
+    SettleCrashedTransfers();
+    return ReturnCuts(nullptr, false, true);
 }
 
 int CFileOperations::DeleteFiles(const std::vector<std::string>& selected) {
@@ -257,44 +332,47 @@ int CFileOperations::DeleteFiles(const std::vector<std::string>& selected) {
 }
 
 int CFileOperations::Transfer(const std::vector<std::string>& paths, int operation, const std::string& target,
-                              std::vector<std::string>& done, std::string& message) const {
-    if (const int rc = CheckTarget(paths, target, message); rc != 0) return rc;
+                              bool paste, ITransferJournal* journal, std::vector<std::string>& done,
+                              std::vector<std::string>& failures) const {
+    std::string message;
+    if (const int rc = CheckTarget(paths, target, message); rc != 0) {
+        failures.push_back(message);
+        return rc;
+    }
+    // A cut moves its files once: what was pasted is not pasted again.
+    const auto pasted = paste ? CutCopiesPasted(m_workFolder, paths) : std::unordered_set<std::string>{};
+    int first = 0;
     for (const auto& path : paths) {
-        if (!Usable(path)) continue;
-        std::string error;
-        // A cut's copy is named as the person knows it; its paste is the move they asked for.
-        // (Looked up only on a failure: a paste of thousands of files must not read its
-        // cut's record once a file.)
-        const auto shown = [&] { return CutShownPath(m_workFolder, path); };
-        const bool cutCopy = !CutFolderOf(m_workFolder, path).empty();
-        if (operation == kFileOpCopy) {
-            if (CopyInto(path, target, nullptr, &error) != 0) {
-                message = Fill(cutCopy ? kMsgMoveFailed : kMsgCopyFailed, {shown(), error});
-                return kFileOpCopyFailed;
+        if (!Usable(path)) {
+            // A drop leaves out what is gone, as the shell did. A paste tells of it, except of
+            // a cut's copy gone from the work folder: another program's paste moved it.
+            if (paste && CutFolderOf(m_workFolder, path).empty()) {
+                failures.push_back(Fill(kMsgSourceGone, {path}));
+                if (first == 0) first = kFileOpSourceGone;
             }
+            continue;
+        }
+        if (pasted.count(path) != 0) continue;
+        const int rc = TransferOne(m_workFolder, path, operation, target, journal, message);
+        if (rc == 0) {
             done.push_back(path);
             continue;
         }
-        const int rc = MoveInto(path, target, nullptr, &error);
-        if (rc == kTransferSourceKept) {
-            message = Fill(kMsgRemoveFailed, {shown(), error});
-            return kFileOpRemoveFailed;
-        }
-        if (rc != 0) {
-            message = Fill(kMsgMoveFailed, {shown(), error});
-            return kFileOpMoveFailed;
-        }
-        done.push_back(path);
+        failures.push_back(message);
+        if (first == 0) first = rc;
+        // A paste goes on with the other files; a drop stops at its first failure.
+        if (!paste) break;
     }
-    return 0;
+    return first;
 }
 
 int CFileOperations::CopyMoveFiles(const std::vector<std::string>& paths, int operation,
                                    const std::string& target) {
     std::vector<std::string> done;
-    std::string message;
-    const int rc = Transfer(paths, operation, target, done, message);
-    if (rc != 0) Show(message);
+    std::vector<std::string> failures;
+    CPartJournal journal(m_workFolder);
+    const int rc = Transfer(paths, operation, target, false, &journal, done, failures);
+    if (rc != 0) Show(FailuresText(failures));
     return rc;
 }
 

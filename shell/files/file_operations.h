@@ -7,16 +7,21 @@
 // A cut copies the files into a folder of its own under the work folder "velcut" beside the
 // program, records where each came from, puts those copies on the clipboard, and only then
 // deletes the originals. The clipboard offers them as a cut, so that a file manager's paste
-// moves them out of the work folder. A copy never pasted goes back where it was cut from when
-// its paste fails, when the next cut replaces it, and when the program ends
-// (shell/files/cut_folders.h); a copy another program took is gone from the work folder and
-// owes nothing. Messages name the file as the person knows it, never its copy in the work
-// folder, except for a file whose way back is lost: the start tells where it lies.
+// moves them out of the work folder. A cut moves its files once: a copy pasted is not pasted
+// again. A copy never pasted goes back where it was cut from when its paste fails, when the
+// clipboard stops offering its cut, and when the program ends (shell/files/cut_folders.h); a
+// copy another program took is gone from the work folder and owes nothing. Pastes, drops and
+// returns note each hidden part they write in a journal (platform/part_journal.h), so that
+// the next start can clear what a crash left. Messages name the file as the person knows it, never its copy
+// in the work folder, except for a file whose way back is lost: the start tells where it lies.
 
+#include "shell/files/cut_folders.h"
 #include "shell/files/file_clipboard.h"
 
 #include <string>
 #include <vector>
+
+class ITransferJournal;
 
 // Result codes (0 is success).
 inline constexpr int kFileOpClipboardFailed = -1;  // the clipboard refused the files
@@ -30,6 +35,7 @@ inline constexpr int kFileOpMoveFailed = -17;
 inline constexpr int kFileOpDeleteFailed = -18;
 inline constexpr int kFileOpLinkFailed = -19;
 inline constexpr int kFileOpRemoveFailed = -20;  // a cut or a move could not remove an original
+inline constexpr int kFileOpSourceGone = -21;    // a file to paste is no longer there
 
 // Operations of CopyMoveFiles.
 inline constexpr int kFileOpMove = 1;
@@ -49,6 +55,8 @@ inline constexpr const char* kMsgDeleteFailed = "%s をごみ箱へ移動でき�
 inline constexpr const char* kMsgRemoveFailed = "%s を削除できませんでした。\n%s";
 inline constexpr const char* kMsgLinkFailed = "%s のショートカットを作成できませんでした。\n%s";
 inline constexpr const char* kMsgCutFailed = "%s を切り取れませんでした。\n%s";
+// A file the clipboard names that is gone: its path.
+inline constexpr const char* kMsgSourceGone = "%s が見つからないため、貼り付けできませんでした。";
 // A cut file going back: the file's path, then where it went (or the system's text).
 inline constexpr const char* kMsgCutReturned = "切り取った %s を元のフォルダへ戻しました。";
 inline constexpr const char* kMsgCutReturnedBeside =
@@ -70,20 +78,30 @@ public:
 
     const std::string& WorkFolder() const { return m_workFolder; }
 
-    // Puts the selected files on the clipboard. 0 or kFileOpClipboardFailed.
-    int CopyFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
+    // Puts the selected files on the clipboard. 0 or kFileOpClipboardFailed. A cut it replaces
+    // there brings its never-pasted files home; *returned (when given) counts them.
+    int CopyFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard,
+                  int* returned = nullptr);
     // Cut (see above). 0, or a code; on every failure before the originals are deleted,
     // nothing is deleted and the cut's own copies are removed again.
     int CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
-    // Copies the clipboard's files into the listed folder. 0 also when the clipboard holds none.
+    // Copies the clipboard's files into the listed folder, each it can; names every file it
+    // could not paste and why, and returns the first failure's code. A cut moves its files
+    // once: a copy of a cut that was pasted (or moved out of the work folder by another
+    // program) is passed over, and once a paste of a cut is done the clipboard lets it go.
+    // 0 also when the clipboard holds none.
     int PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder);
+    // The clipboard no longer offers these copies of a cut (a copy or another program took
+    // it): those never pasted go back where they were cut from at once. The number back.
+    int ReturnCutLeftClipboard(const std::vector<std::string>& copies);
     // Returns every never-pasted cut file to where it was cut from, as the program ends; tells
     // the person of a file that went beside its old place or could not go back. The number
     // of files back in their folders.
     int ReturnCutFiles();
-    // The same as the program starts, after a crash perhaps: also removes the copies of a cut
-    // that ended while copying (their originals are whole), and tells where a file lies in
-    // the work folder that cannot go back by itself.
+    // The same as the program starts, after a crash perhaps: first removes the hidden parts a
+    // crashed copy or paste left (a paste's file that had arrived counts as pasted), then
+    // also removes the copies of a cut that ended while copying (their originals are whole),
+    // and tells where a file lies in the work folder that cannot go back by itself.
     int RecoverCutFiles();
     // Moves the selected files to the desktop's trash, stopping at the first that fails.
     int DeleteFiles(const std::vector<std::string>& selected);
@@ -105,8 +123,11 @@ private:
     int CheckTarget(const std::vector<std::string>& paths, const std::string& target,
                     std::string& message) const;
     bool InWorkFolder(const std::string& path) const;
-    int Transfer(const std::vector<std::string>& paths, int operation, const std::string& target,
-                 std::vector<std::string>& done, std::string& message) const;
+    int Transfer(const std::vector<std::string>& paths, int operation, const std::string& target, bool paste,
+                 ITransferJournal* journal, std::vector<std::string>& done,
+                 std::vector<std::string>& failures) const;
+    int ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft);
+    void SettleCrashedTransfers() const;
     int CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
                         std::vector<std::string>& copies) const;
     int RemoveOriginals(const std::vector<std::string>& selected,

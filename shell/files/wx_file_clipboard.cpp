@@ -18,6 +18,33 @@ wxCustomDataObject* MakeData(const char* format, const std::string& bytes) {
     return data;
 }
 
+// A cut's data on the clipboard: the clipboard deletes it when it lets the data go.
+class CCutData : public wxDataObjectComposite {
+public:
+    CCutData(std::vector<std::string> paths, std::weak_ptr<CWxFileClipboard::Watch> watch)
+        : m_paths(std::move(paths)), m_watch(std::move(watch)) {}
+    ~CCutData() override {
+        const auto watch = m_watch.lock();
+        if (watch && !watch->ownChange && watch->gone) watch->gone(m_paths);
+    }
+
+private:
+    std::vector<std::string> m_paths;
+    std::weak_ptr<CWxFileClipboard::Watch> m_watch;
+};
+
+// Marks a change this program makes itself, whose command settles the cut it replaces.
+class COwnChange {
+public:
+    explicit COwnChange(CWxFileClipboard::Watch& watch) : m_watch(watch) { m_watch.ownChange = true; }
+    ~COwnChange() { m_watch.ownChange = false; }
+    COwnChange(const COwnChange&) = delete;
+    COwnChange& operator=(const COwnChange&) = delete;
+
+private:
+    CWxFileClipboard::Watch& m_watch;
+};
+
 // The clipboard's bytes in format; false when it does not offer them.
 bool ReadFormat(const char* format, std::string& bytes) {
     wxCustomDataObject data{wxDataFormat(format)};
@@ -33,7 +60,8 @@ int CWxFileClipboard::PutFiles(const std::vector<std::string>& paths, bool cut) 
     if (uris.empty()) return -1;
     wxClipboardLocker locker;
     if (!locker) return -1;
-    auto* data = new wxDataObjectComposite;
+    const COwnChange own(*m_watch);
+    auto* data = cut ? new CCutData(paths, m_watch) : new wxDataObjectComposite;
     data->Add(MakeData(kUriListFormat, uris), true);
     data->Add(MakeData(kGnomeFormat, GnomeCopiedFilesOf(paths, cut)));
     if (cut) data->Add(MakeData(kKdeCutFormat, "1"));
@@ -55,4 +83,14 @@ bool CWxFileClipboard::HasFiles() {
     if (!locker) return false;
     return wxTheClipboard->IsSupported(wxDataFormat(kUriListFormat)) ||
            wxTheClipboard->IsSupported(wxDataFormat(kGnomeFormat));
+}
+
+void CWxFileClipboard::Clear() {
+    wxClipboardLocker locker;
+    const COwnChange own(*m_watch);
+    if (!!locker) wxTheClipboard->Clear();
+}
+
+void CWxFileClipboard::SetCutGone(CutGone handler) {
+    m_watch->gone = std::move(handler);
 }

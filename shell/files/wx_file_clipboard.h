@@ -5,11 +5,34 @@
 // read back, the URI list first. The bytes are read and written by platform/file_uri.h, so
 // a path comes back exactly as it went out.
 
+//
+// A cut put here tells when another program takes the clipboard from it (what this object
+// puts there or empties itself is the caller's to settle).
+
 #include "shell/files/file_clipboard.h"
+
+#include <functional>
+#include <memory>
 
 class CWxFileClipboard : public IFileClipboard {
 public:
+    using CutGone = std::function<void(const std::vector<std::string>& paths)>;
+
     int PutFiles(const std::vector<std::string>& paths, bool cut) override;
     int GetFiles(std::vector<std::string>& paths) override;
     bool HasFiles() override;
+    void Clear() override;
+
+    // Called with a cut's paths once another program took the clipboard from them; from
+    // inside the clipboard's own handling, so it should only note or post what to do. Never
+    // after this object is gone.
+    void SetCutGone(CutGone handler);
+
+    struct Watch {
+        CutGone gone;
+        bool ownChange = false;  // this object is changing the clipboard
+    };
+
+private:
+    std::shared_ptr<Watch> m_watch = std::make_shared<Watch>();
 };

@@ -73,7 +73,17 @@ int ChooseFromPopup(wxWindow& owner, wxMenu& menu, const wxPoint& at) {
 
 void CMainFrame::BindFileCommands() {
     m_fileOps = std::make_unique<CFileOperations>(m_util.m_programFolder);
-    m_clipboard = std::make_unique<CWxFileClipboard>();
+    auto clipboard = std::make_unique<CWxFileClipboard>();
+    // A cut another program took the clipboard from cannot be pasted: its files go home at
+    // once, once the clipboard's own handling has returned.
+    clipboard->SetCutGone([this](const std::vector<std::string>& copies) {
+        CallAfter([this, copies] {
+            if (m_fileOps->ReturnCutLeftClipboard(copies) > 0) {
+                m_refreshPending = true;
+            }
+        });
+    });
+    m_clipboard = std::move(clipboard);
     for (const EditCommand& c : kEditCommands) {
         Bind(wxEVT_MENU, &CMainFrame::OnEditCommand, this, WxCommandId(c.id));
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditCommand, this, WxCommandId(c.id));
@@ -158,8 +168,16 @@ std::string CMainFrame::ListedFolder() const {
 
 int CMainFrame::CopyFiles() {
     std::vector<std::string> paths;
-    const int rc = GetSelectedFiles(paths);
-    return rc != 0 ? rc : m_fileOps->CopyFiles(paths, *m_clipboard);
+    if (const int rc = GetSelectedFiles(paths); rc != 0) {
+        return rc;
+    }
+    int returned = 0;
+    const int rc = m_fileOps->CopyFiles(paths, *m_clipboard, &returned);
+    // A cut the copy replaced brought files home, perhaps into the listed folder.
+    if (returned > 0) {
+        m_refreshPending = true;
+    }
+    return rc;
 }
 
 int CMainFrame::CutFiles() {

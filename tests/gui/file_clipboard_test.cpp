@@ -10,61 +10,22 @@
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using Paths = std::vector<std::string>;
 
-// Another program on the same display: xclip, started without a shell.
-class OtherProgram {
-public:
-    explicit OtherProgram(const std::vector<std::string>& argv) {
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        if (posix_spawnp(&m_pid, args[0], nullptr, nullptr, args.data(), environ) != 0) m_pid = -1;
-    }
-    ~OtherProgram() { Stop(); }
-    bool Started() const { return m_pid > 0; }
-    // True once it ended by itself (never blocks: the clipboard owner is this test program).
-    bool Ended() {
-        int status = 0;
-        if (m_pid <= 0) return true;
-        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
-        m_pid = -1;
-        return true;
-    }
-    void Stop() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-bool HaveXclip() {
-    return system("command -v xclip >/dev/null 2>&1") == 0;
-}
+using guitest::OtherProgram;
 
 class FileClipboardTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
     void SetUp() override {
         guitest::InstallFailingAssertHandler();
-        if (!HaveXclip()) GTEST_SKIP() << "xclip is not installed (scripts/deps.sh installs it)";
+        if (!guitest::HaveProgram("xclip"))
+            GTEST_SKIP() << "xclip is not installed (scripts/deps.sh installs it)";
         // What an earlier test left must not be taken for what another program offers.
         wxTheClipboard->Clear();
         guitest::Pump();

@@ -84,6 +84,22 @@ protected:
         return shown;
     }
 
+    // Opens the window on the folder and cuts its first file, a.tif, by Ctrl+X.
+    void CutFirstFile() {
+        Open();
+        GoTo(folder);
+        Select(0);
+        PressInList('x');
+        ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"b.tif", "合計"}; }, 5000));
+    }
+
+    // Ctrl+<key> pressed in the file list, as a person does.
+    void PressInList(char key) {
+        List()->SetFocus();
+        guitest::Pump();
+        wxUIActionSimulator().Char(key, wxMOD_CONTROL);
+    }
+
     std::string folder;
     std::string other;
 };
@@ -261,13 +277,6 @@ TEST_F(FileHandlingGuiTest, FilesDroppedOnTheListedFolderInTheTreeAreListedOnceT
     EXPECT_TRUE(PathExists(folder + "/a.tif"));
 }
 
-// Ctrl+X and Ctrl+V pressed in the file list, as a person does.
-void PressInList(CFileListCtrl* list, char key) {
-    list->SetFocus();
-    guitest::Pump();
-    wxUIActionSimulator().Char(key, wxMOD_CONTROL);
-}
-
 TEST_F(FileHandlingGuiTest, ACutFileWhosePasteFailsIsBackInItsFolderAndNamedAsItself) {
     TmpfsMount full(64);
     if (!full.ok()) GTEST_SKIP() << "this test may not mount a file system";
@@ -277,11 +286,11 @@ TEST_F(FileHandlingGuiTest, ACutFileWhosePasteFailsIsBackInItsFolderAndNamedAsIt
     Open();
     GoTo(folder);
     Select(1);
-    PressInList(List(), 'x');
+    PressInList('x');
     ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"a.tif", "合計"}; }, 5000));
 
     GoTo(readOnly);
-    PressInList(List(), 'v');
+    PressInList('v');
     ASSERT_TRUE(guitest::PumpUntil([this] { return !prompts.Calls().empty(); }, 5000));
     ASSERT_EQ(prompts.Calls().size(), 1u);
     const std::string told = prompts.Calls()[0].text;
@@ -296,13 +305,65 @@ TEST_F(FileHandlingGuiTest, ACutFileWhosePasteFailsIsBackInItsFolderAndNamedAsIt
     EXPECT_EQ(ReadFileBytes(folder + "/b.tif"), bytes);
 }
 
+TEST_F(FileHandlingGuiTest, ACutPastedTwiceByTheKeysMakesOneFile) {
+    const std::string bytes = ReadFileBytes(folder + "/a.tif");
+    CutFirstFile();
+    GoTo(other);
+    PressInList('v');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"a.tif", "合計"}; }, 5000));
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE)) << "the clipboard let the pasted cut go";
+
+    PressInList('v');
+    guitest::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(Names(), (Paths{"a.tif", "合計"}));
+    EXPECT_FALSE(PathExists(other + "/a (2).tif"));
+    EXPECT_EQ(ReadFileBytes(other + "/a.tif"), bytes);
+    EXPECT_FALSE(PathExists(folder + "/a.tif"));
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// The clipboard stops offering a cut never pasted: its file is back in its folder at once,
+// not at the end of the program.
+TEST_F(FileHandlingGuiTest, ACutTheClipboardNoLongerOffersIsBackInItsFolderAtOnce) {
+    std::unique_ptr<guitest::OtherProgram> owner;
+    const struct {
+        const char* why;
+        bool byXclip;
+        std::function<void()> replace;
+    } cases[] = {
+        {"Ctrl+C on another file", false,
+         [this] {
+             Select(0);
+             PressInList('c');
+         }},
+        {"another program takes the clipboard", true,
+         [&] {
+             owner = std::make_unique<guitest::OtherProgram>(std::vector<std::string>{
+                 "xclip", "-quiet", "-selection", "clipboard", "-i", home.Write("text", "other")});
+             ASSERT_TRUE(owner->Started());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.byXclip && !guitest::HaveProgram("xclip")) {
+            continue;  // xclip is not installed (scripts/deps.sh installs it)
+        }
+        const std::string bytes = ReadFileBytes(folder + "/a.tif");
+        CutFirstFile();
+        c.replace();
+        EXPECT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"a.tif", "b.tif", "合計"}; }, 5000));
+        EXPECT_EQ(ReadFileBytes(folder + "/a.tif"), bytes);
+        EXPECT_TRUE(prompts.Calls().empty());
+        owner.reset();
+        frame->Destroy();
+        frame = nullptr;
+        guitest::Pump();
+    }
+}
+
 TEST_F(FileHandlingGuiTest, ACutFileNeverPastedIsBackInItsFolderWhenTheProgramEnds) {
     const std::string bytes = ReadFileBytes(folder + "/a.tif");
-    Open();
-    GoTo(folder);
-    Select(0);
-    PressInList(List(), 'x');
-    ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"b.tif", "合計"}; }, 5000));
+    CutFirstFile();
     frame->Close(true);
     frame = nullptr;
     guitest::Pump();

@@ -299,6 +299,49 @@ bool WindowManagerRunning(int timeoutMs) {
 
 }  // namespace
 
+OtherProgram::OtherProgram(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (!args.empty() && args[0] != nullptr &&
+        posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) == 0) {
+        m_pid = pid;
+    }
+}
+
+OtherProgram::~OtherProgram() {
+    Stop();
+}
+
+bool OtherProgram::Ended() {
+    int status = 0;
+    if (m_pid <= 0) return true;
+    if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+    m_pid = -1;
+    return true;
+}
+
+void OtherProgram::Stop() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+}
+
+bool HaveProgram(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string dir = rest.substr(0, colon);
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
 WindowManager::WindowManager() {
     char arg0[] = "openbox";
     char arg1[] = "--sm-disable";

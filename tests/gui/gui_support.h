@@ -73,6 +73,27 @@ private:
     bool m_running = false;
 };
 
+// Another program on the test's screen (xclip, say), started from an argument vector without
+// a shell; ended with SIGTERM by Stop or the destructor unless it ended by itself.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::vector<std::string>& argv);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    // True once it ended by itself; never blocks.
+    bool Ended();
+    void Stop();
+
+private:
+    int m_pid = -1;
+};
+
+// Whether a program of this name is on PATH.
+bool HaveProgram(const char* name);
+
 // Asks the window manager to close its active window, as a click on the close button of the
 // window's title bar does: the window gets WM_DELETE_WINDOW. False without a window manager
 // or an active window.

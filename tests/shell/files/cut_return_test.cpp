@@ -7,7 +7,7 @@
 #include "shell/files/file_operations.h"
 
 #include "platform/paths.h"
-#include "tests/shell/files/fake_clipboard.h"
+#include "tests/shell/files/cut_world.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
@@ -86,21 +86,7 @@ std::string NarrowFolder(const TempDir& dir) {
     return path;
 }
 
-struct World {
-    TempDir dir{"folvio-cutback-"};
-    std::string program = dir.MakeFolder("program");
-    std::string scans = dir.MakeFolder("scans");
-    std::string archive = dir.MakeFolder("archive");
-    CFileOperations ops{program};
-    FakeClipboard clipboard;
-
-    std::string Scan(const std::string& name) const { return scans + "/" + name; }
-    int Cut(const Paths& names) {
-        Paths paths;
-        for (const auto& n : names) paths.push_back(Scan(n));
-        return ops.CutFiles(paths, clipboard);
-    }
-};
+using World = files_test::CutWorld;
 
 std::string Returned(const std::string& path) {
     return "切り取った " + path + " を元のフォルダへ戻しました。";
@@ -225,15 +211,21 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
          {{"note.txt", "note"}},
          {},
          [](const World&) { return std::vector<std::string>{}; }},
-        {"a pasted file is not brought back at the end, and stays pasteable until the next cut",
+        {"a pasted file is not brought back at the end, and a second paste of its cut does nothing",
          [](World& w) {
              ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             const Paths copies = w.clipboard.files;
              ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+             EXPECT_TRUE(w.clipboard.files.empty()) << "the clipboard let the pasted cut go";
              EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
+             // Offered again (another program kept the list) while the work folder keeps the copy.
+             w.clipboard.files = copies;
+             w.clipboard.cut = true;
              ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+             ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.scans), 0);
          },
          {{"b.tif", "pages b"}, {"c.tif", "pages c"}},
-         {{"a (2).tif", "pages a"}, {"a.tif", "pages a"}, {"note.txt", "note"}},
+         {{"a.tif", "pages a"}, {"note.txt", "note"}},
          {"pages a"},
          [](const World&) { return std::vector<std::string>{}; }},
     };

@@ -21,6 +21,10 @@ public:
         return files.empty() ? 1 : 0;
     }
     bool HasFiles() override { return !files.empty(); }
+    void Clear() override {
+        files.clear();
+        cut = false;
+    }
 
     std::vector<std::string> files;
     bool cut = false;  // offered as a cut

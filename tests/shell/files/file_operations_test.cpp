@@ -104,11 +104,16 @@ TEST_F(FileOperationsTest, ASecondCutBeforePastingLosesNothing) {
     EXPECT_TRUE(prompt.Calls().empty());
 }
 
-TEST_F(FileOperationsTest, APastedCutCanBePastedAgainUntilTheNextCut) {
+TEST_F(FileOperationsTest, APastedCutIsNotPastedAgain) {
     ASSERT_EQ(ops.CutFiles({Scan("a.tif", "a")}, clipboard), 0);
+    const Paths copies = clipboard.files;
     ASSERT_EQ(ops.PasteFiles(clipboard, archive), 0);
+    EXPECT_TRUE(clipboard.files.empty());
     ASSERT_EQ(ops.PasteFiles(clipboard, archive), 0);
-    EXPECT_EQ(Names(archive), (std::vector<std::string>{"a (2).tif", "a.tif"}));
+    clipboard.files = copies;  // still offered elsewhere: the cut has moved its file all the same
+    ASSERT_EQ(ops.PasteFiles(clipboard, archive), 0);
+    EXPECT_EQ(Names(archive), (std::vector<std::string>{"a.tif"}));
+    EXPECT_TRUE(prompt.Calls().empty());
 }
 
 TEST_F(FileOperationsTest, CutDeletesNothingWhenTheClipboardRefuses) {
@@ -201,9 +206,14 @@ TEST_F(FileOperationsTest, PasteTakesClipboardPathsLiterally) {
     Scan("one.tif", "1");
     Scan("two.tif", "2");
     clipboard.files = {scans + "/*.tif", scans + "/$(touch hacked).tif", "relative.tif"};
-    EXPECT_EQ(ops.PasteFiles(clipboard, archive), 0);
+    EXPECT_EQ(ops.PasteFiles(clipboard, archive), kFileOpSourceGone);
     EXPECT_TRUE(Names(archive).empty());
     EXPECT_FALSE(PathExists("hacked"));
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           scans + "/*.tif が見つからないため、貼り付けできませんでした。\n" + scans +
+                           "/$(touch hacked).tif が見つからないため、貼り付けできませんでした。\n"
+                           "relative.tif が見つからないため、貼り付けできませんでした。"});
+    prompt.Clear();
 
     const std::string star = Scan("*.tif", "star");
     clipboard.files = {star};

@@ -10,7 +10,7 @@
 #include "core/util/folder_scanner.h"
 #include "core/util/item_list.h"
 #include "platform/paths.h"
-#include "tests/shell/files/fake_clipboard.h"
+#include "tests/shell/files/cut_world.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -30,7 +30,6 @@
 namespace {
 
 using Paths = std::vector<std::string>;
-using files_test::FakeClipboard;
 
 // Every entry below folder (folders end in '/'), with a regular file's size.
 void Walk(const std::string& folder, const std::string& prefix, std::map<std::string, long>& out) {
@@ -90,14 +89,7 @@ std::string BigScan(const TempDir& dir, const std::string& name) {
     return path;
 }
 
-struct World {
-    TempDir dir{"folvio-killed-"};
-    std::string program = dir.MakeFolder("program");
-    std::string scans = dir.MakeFolder("scans");
-    std::string archive = dir.MakeFolder("archive");
-    CFileOperations ops{program};
-    FakeClipboard clipboard;
-};
+using World = files_test::CutWorld;
 
 TEST(InterruptedCopy, APasteKilledPartWayLeavesNoFileUnderItsName) {
     World w;

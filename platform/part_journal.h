@@ -1,0 +1,50 @@
+// A journal of the hidden parts that copies write (platform/file_transfer.h): each part is
+// named in it, synced, before it is made, then with its file-system entry (device and inode)
+// before a byte goes into it, then with how it ended. A crash part-way leaves the journal;
+// the next start reads it, removes each part that is still the very entry the journal names
+// (never another file that took such a name), and tells which copies had already taken their
+// own name. While a program writes its journal it holds a lock on it, so a second program
+// never takes a journal in use for one a crash left.
+#pragma once
+
+#include "platform/file_transfer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPartJournal : public ITransferJournal {
+public:
+    // folder: where the journal file goes ("parts-XXXXXX"); made when the first part begins.
+    explicit CPartJournal(std::string folder);
+    // Removes the journal: every part it named has ended.
+    ~CPartJournal() override;
+    CPartJournal(const CPartJournal&) = delete;
+    CPartJournal& operator=(const CPartJournal&) = delete;
+
+    int PartBegin(const std::string& path, const std::string& src, bool move) override;
+    int PartMade(const std::string& path, std::uint64_t dev, std::uint64_t ino) override;
+    int PartEnded(const std::string& path, const std::string& made) override;
+
+private:
+    int Open();
+    int Append(const std::string& record, bool sync);
+
+    std::string m_folder;
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// A copy that took its own name before its journal was closed.
+struct PartArrival {
+    std::string src;    // what was copied
+    std::string made;   // the path it arrived as
+    bool move = false;  // the copy was the first half of a move
+};
+
+// Reads every journal in folder that no running program holds: removes what its parts left
+// (a part is removed only while it is the entry its journal names, or an empty one named
+// before it could be told), then the journal. arrivals gets each copy that had arrived,
+// even when the crash came between its rename and the journal hearing of it. Result: the
+// number of parts removed.
+int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals);

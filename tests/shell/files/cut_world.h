@@ -1,0 +1,31 @@
+// The folders of the cut tests: a program folder (whose work folder holds the cuts), the
+// person's scans and an archive to paste into, the file operations and a clipboard.
+#pragma once
+
+#include "shell/files/file_operations.h"
+#include "tests/shell/files/fake_clipboard.h"
+#include "tests/support/temp_dir.h"
+
+#include <string>
+#include <vector>
+
+namespace files_test {
+
+struct CutWorld {
+    TempDir dir{"folvio-cut-"};
+    std::string program = dir.MakeFolder("program");
+    std::string scans = dir.MakeFolder("scans");
+    std::string archive = dir.MakeFolder("archive");
+    CFileOperations ops{program};
+    FakeClipboard clipboard;
+
+    std::string Scan(const std::string& name) const { return scans + "/" + name; }
+    // Cuts these files of the scans.
+    int Cut(const std::vector<std::string>& names) {
+        std::vector<std::string> paths;
+        for (const auto& n : names) paths.push_back(Scan(n));
+        return ops.CutFiles(paths, clipboard);
+    }
+};
+
+}  // namespace files_test
