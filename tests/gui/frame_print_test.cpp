@@ -362,8 +362,10 @@ TEST_F(FramePrintTest, TheBlackIs0ChoiceOfTheSheetReachesThePrinterAtOnce) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     // b.tif: a G4 page marked BlackIsZero whose bits are all 0: white as a fax is read,
     // black all over once the choice says to follow the marking.
+    // a.tif white all over.
     imaging_test::TiffPage marked = PlainPage(false);
     marked.photometric = PHOTOMETRIC_MINISBLACK;
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/a.tif", {PlainPage(false)}));
     ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b.tif", {marked}));
     OpenFolder();
     ASSERT_EQ(frame->Settings().nG34BlackIs0, 0) << "fresh settings";
@@ -406,6 +408,46 @@ TEST_F(FramePrintTest, TheBlackIs0ChoiceOfTheSheetReachesThePrinterAtOnce) {
     ASSERT_FALSE(pdf.empty()) << "no PDF of b.tif in " << TestPdfFolder();
     EXPECT_LT(MiddleGrey(pdf), 64) << "the page black, as on the screen";
     std::remove(pdf.c_str());
+
+    // Its preview shows it black: the page lies in the middle third of the sheet shown, away
+    // from the sheet's edges and shadow.
+    Command(ID_PREVIEW_SELECTED_FILES);
+    wxPreviewFrame* preview = nullptr;
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && w->IsShown()) return true;
+        return false;
+    })) << "no preview window";
+    preview->Update();
+    guitest::Pump();
+    wxWindow* canvas = nullptr;
+    for (wxWindow* child : preview->GetChildren())
+        if (dynamic_cast<wxPreviewCanvas*>(child) != nullptr) canvas = child;
+    ASSERT_NE(canvas, nullptr);
+    const wxRect area = canvas->GetScreenRect();
+    const wxImage band =
+        guitest::ScreenImage(wxRect(area.x + area.width / 3, area.y, area.width / 3, area.height));
+    guitest::SaveShot("print-blackis0-preview");
+    long shownDark = 0;
+    for (int y = 0; y < band.GetHeight(); ++y)
+        for (int x = 0; x < band.GetWidth(); ++x) shownDark += band.GetRed(x, y) < 64;
+    EXPECT_GT(shownDark, 2000) << "the preview shows the page black";
+    preview->Close(true);
+    guitest::Pump();
+
+    // The file thumbnails likewise: b.tif's page, 35 x 50 mm, in its one-inch box is some
+    // 0.7 x 1 inch of black (at 50 dpi 35 x 50 dots); the captions are a few dozen dots.
+    const std::set<std::string> beforeThumbs = PdfFilesNow();
+    guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) { guitest::Click(dlg, wxID_OK); });
+    EXPECT_EQ(frame->Printing().OnPrintThumbnails(0), 0);
+    const std::string thumbs = WaitForNewPdfOfPages(beforeThumbs, 1);
+    ASSERT_FALSE(thumbs.empty()) << "no PDF of the file thumbnails in " << TestPdfFolder();
+    PdfGrey sheet;
+    ASSERT_TRUE(RenderPdfPage(thumbs, 1, 50, sheet));
+    const long dark =
+        long(std::count_if(sheet.pixels.begin(), sheet.pixels.end(), [](uint8_t g) { return g < 64; }));
+    EXPECT_GT(dark, 1200) << "b.tif's thumbnail black";
+    std::remove(thumbs.c_str());
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
