@@ -93,6 +93,22 @@ protected:
         EXPECT_EQ(keys.Printer(), kTestQueue) << "the printer the dialog had chosen";
     }
 
+    // A preview command as a person gives it: the preview window it opens, drawn; null when
+    // none opens.
+    wxPreviewFrame* PreviewCommand(int id) {
+        Command(id);
+        wxPreviewFrame* preview = nullptr;
+        const bool shown = guitest::PumpUntil([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && w->IsShown()) return true;
+            return false;
+        });
+        if (!shown) return nullptr;
+        preview->Update();
+        guitest::Pump();
+        return preview;
+    }
+
     bool Enabled(int id) {
         frame->UpdateWindowUI();
         wxMenuItem* item = frame->GetMenuBar()->FindItem(WxCommandId(id));
@@ -159,16 +175,9 @@ TEST_F(FramePrintTest, ThePreviewShowsTheSelectedFilesSheets) {
     CCtrlHelper().SelectRow(List(), 1);
     guitest::Pump();
     ASSERT_TRUE(Enabled(ID_PREVIEW_SELECTED_FILES));
-    Command(ID_PREVIEW_SELECTED_FILES);
-    wxPreviewFrame* preview = nullptr;
-    ASSERT_TRUE(guitest::PumpUntil([&] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && w->IsShown()) return true;
-        return false;
-    })) << "no preview window";
+    wxPreviewFrame* preview = PreviewCommand(ID_PREVIEW_SELECTED_FILES);
+    ASSERT_NE(preview, nullptr) << "no preview window";
     // The canvas under the tool bar shows the page with its upper half black.
-    preview->Update();
-    guitest::Pump();
     const wxRect client = preview->GetClientRect();
     const wxRect area(preview->ClientToScreen(wxPoint(0, client.height / 8)),
                       wxSize(client.width, client.height / 2));
@@ -411,15 +420,8 @@ TEST_F(FramePrintTest, TheBlackIs0ChoiceOfTheSheetReachesThePrinterAtOnce) {
 
     // Its preview shows it black: the page lies in the middle third of the sheet shown, away
     // from the sheet's edges and shadow.
-    Command(ID_PREVIEW_SELECTED_FILES);
-    wxPreviewFrame* preview = nullptr;
-    ASSERT_TRUE(guitest::PumpUntil([&] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && w->IsShown()) return true;
-        return false;
-    })) << "no preview window";
-    preview->Update();
-    guitest::Pump();
+    wxPreviewFrame* preview = PreviewCommand(ID_PREVIEW_SELECTED_FILES);
+    ASSERT_NE(preview, nullptr) << "no preview window";
     wxWindow* canvas = nullptr;
     for (wxWindow* child : preview->GetChildren())
         if (dynamic_cast<wxPreviewCanvas*>(child) != nullptr) canvas = child;
