@@ -140,7 +140,7 @@ int CViewPrint::Run(int rightMode, bool preview) {
     PrnMergeDevMode(printer, wanted, mode);
     m_layout.devMode = mode;
     const wxString title = wxString::FromUTF8(pages.front().Record().path);
-    // The option as the settings hold it now: the sheet may have changed it since the start.
+    // Asked for each job: the general settings sheet changes it while the program runs.
     const int blackIs0 = m_sources.g34BlackIs0 ? m_sources.g34BlackIs0() : 0;
     auto* printout = new CPagePrintout(title, pages, m_layout);
     printout->SetG34BlackIs0(blackIs0);
