@@ -114,6 +114,14 @@ int32_t CFormTable::PageSizeMm(const PageRecord& page, double* mm, int32_t axis)
     return rc;
 }
 
+PageShape CFormTable::PageShapeOf(const PageRecord& page) {
+    double xMm = 0.0;
+    double yMm = 0.0;
+    if (PageSizeMm(page, &xMm, 0) == 0 && PageSizeMm(page, &yMm, 1) == 0 && xMm > 0.0 && yMm > 0.0)
+        return PageShape{xMm, yMm};
+    return PageShape{double(page.width), double(page.height)};
+}
+
 bool CFormTable::FormMatchesPage(const PaperForm& form, float x, float y, bool portrait) const {
     if (form.nCheck <= 0) {
         return false;

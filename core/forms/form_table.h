@@ -28,6 +28,13 @@ inline constexpr int32_t kFormMatched = 0;
 inline constexpr int32_t kFormNoMatch = 1;
 inline constexpr int32_t kFormNoSize = -1;  // the size in mm cannot be worked out
 
+// A page's width and height for telling which way it lies on paper (PageShapeOf). Only
+// their ratio means anything: the unit is mm for a page with a size in mm, else pixels.
+struct PageShape {
+    double width = 0;
+    double height = 0;
+};
+
 // Summary columns of the CSV written by WriteSum.
 inline constexpr const char* kSumColName = "ファイル名";
 inline constexpr const char* kSumColSize = "サイズ";
@@ -103,6 +110,10 @@ public:
     // kFormSizeBadUnit for a unit outside 0..5 (*mm is then 0). A resolution below 1 gives
     // 0 mm and 0. Needs no table state.
     static int32_t PageSizeMm(const PageRecord& page, double* mm, int32_t axis);
+    // Which way the page lies: its size in mm as the lists show it (PageSizeMm) where both
+    // sides have one above 0, else its pixels (a page without a resolution). A fax page of
+    // 1728 x 1100 pixels at 204 x 98 dpi is a portrait page, whatever its pixels say.
+    static PageShape PageShapeOf(const PageRecord& page);
     // Matches one page: sets its landscape flag (by mm) and paper form, and copies the
     // form's name to *name (empty when none; name may be null). kFormMatched, kFormNoMatch,
     // or kFormNoSize (paper form and name untouched, landscape by pixels).

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/forms/form_table.h"
 #include "core/imaging/dib.h"
 #include "display/print/page_paint.h"
 #include "display/print/page_sheet.h"
@@ -67,9 +68,10 @@ int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const 
         return PrnCairoPaintPage(cr, engine, page, dc.LogicalToDeviceX(area.x), dc.LogicalToDeviceY(area.y),
                                  dc.LogicalToDeviceXRel(area.width), dc.LogicalToDeviceYRel(area.height),
                                  cache);
-    const double scale = preview ? PrnDeviceScale(dc) : 1;
-    const int width = std::max(1, int(std::lround(area.width * scale)));
-    const int height = std::max(1, int(std::lround(area.height * scale)));
+    // A page whose pixels are not square is placed at its size in mm: its two sides take
+    // the device's scale each on its own axis.
+    const int width = std::max(1, preview ? dc.LogicalToDeviceXRel(area.width) : area.width);
+    const int height = std::max(1, preview ? dc.LogicalToDeviceYRel(area.height) : area.height);
     PageRecord image;
     int rc =
         PrnMakeSheetImage(engine, GdiScreenDevice(), page, page.rotation, width, height, preview, &image);
@@ -215,7 +217,8 @@ int PreviewTurnedSheet(wxDC& dc, const PrintDeviceMetrics& device, int turn, CPa
 int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
                       const PrintLayout& layout, int sheet, CPrnMaskCache* cache) {
     const bool preview = !PrnIsPrinterDc(dc);
-    const int turn = PrnSheetTurn(layout.nDifDir, page.width, page.height, page.rotation, device);
+    const PageShape shape = CFormTable::PageShapeOf(page);
+    const int turn = PrnSheetTurn(layout.nDifDir, shape.width, shape.height, page.rotation, device);
     cairo_t* cr = preview ? nullptr : PrnPrinterCairo(dc);
     // A printer without a cairo context cannot be turned: it gets the page fitted as it is.
     if (turn == kPrnSheetAsIs || (!preview && cr == nullptr))

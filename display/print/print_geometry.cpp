@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/forms/form_table.h"
+#include "core/tiff/page_record.h"
+
 namespace {
 
 constexpr double kMmPerInch = 25.4;
@@ -78,6 +81,19 @@ void PlaceScaled(PrintLayout& l, double r) {
 
 double FillRatio(const PrintLayout& l) {
     return std::min(l.availWidthMm / l.imageWidthMm, l.availHeightMm / l.imageHeightMm);
+}
+
+// Whether the layout's image lies wider than tall on paper: by its size in mm where its
+// resolution gives one, as the page's own record would say.
+bool LandscapeImage(const PrintLayout& l) {
+    PageRecord image;
+    image.width = l.imageWidth;
+    image.height = l.imageHeight;
+    image.resUnit = l.resUnit;
+    image.xRes = l.xRes;
+    image.yRes = l.yRes;
+    const PageShape shape = CFormTable::PageShapeOf(image);
+    return shape.width > shape.height;
 }
 
 }  // namespace
@@ -181,7 +197,7 @@ int PrnPlaceImage(PrintLayout* layout) {
     if (layout == nullptr) return -1;
     PrintLayout& l = *layout;
     const PrintLayout saved = l;
-    if (l.imageWidth > l.imageHeight && l.devMode.orientation == kDmOrientLandscape) {
+    if (LandscapeImage(l) && l.devMode.orientation == kDmOrientLandscape) {
         l.nMarginL = saved.nMarginT;
         l.nMarginR = saved.nMarginB;
         l.nMarginT = saved.nMarginR;
@@ -212,21 +228,21 @@ int PrnPlaceImage(PrintLayout* layout) {
 
 namespace {
 
-bool Wider(int32_t width, int32_t height) {
+bool Wider(double width, double height) {
     return width > height;
 }
-bool Taller(int32_t width, int32_t height) {
+bool Taller(double width, double height) {
     return height > width;
 }
 
 }  // namespace
 
-int PrnSheetTurn(int32_t nDifDir, int32_t pageWidth, int32_t pageHeight, int32_t rotation,
+int PrnSheetTurn(int32_t nDifDir, double pageWidth, double pageHeight, int32_t rotation,
                  const PrintDeviceMetrics& device) {
     if (nDifDir != 0) return kPrnSheetAsIs;
     const bool quarter = rotation == 90 || rotation == 270;
-    const int32_t w = quarter ? pageHeight : pageWidth;
-    const int32_t h = quarter ? pageWidth : pageHeight;
+    const double w = quarter ? pageHeight : pageWidth;
+    const double h = quarter ? pageWidth : pageHeight;
     const bool hasPaper = device.paperWidthPx > 0 && device.paperHeightPx > 0;
     const int32_t paperW = hasPaper ? device.paperWidthPx : device.widthPx;
     const int32_t paperH = hasPaper ? device.paperHeightPx : device.heightPx;

@@ -37,13 +37,14 @@ inline constexpr int kPrnSheetAsIs = 0;
 inline constexpr int kPrnSheetTopLeft = 90;
 inline constexpr int kPrnSheetTopRight = 270;
 
-// The turn of a sheet for a page of pageWidth x pageHeight pixels shown turned by rotation
-// degrees (90 and 270 exchange its sides) on the device's paper (its printable area where
-// the paper is not known). With nDifDir 0 a page wider than tall on paper taller than wide
-// gets kPrnSheetTopLeft, a page taller than wide on paper wider than tall kPrnSheetTopRight;
-// a square page or paper, and any page with another nDifDir ("拡縮する": the placement fits
-// it to the paper as it is), kPrnSheetAsIs.
-int PrnSheetTurn(int32_t nDifDir, int32_t pageWidth, int32_t pageHeight, int32_t rotation,
+// The turn of a sheet for a page of pageWidth x pageHeight (its shape, CFormTable::PageShapeOf:
+// mm, or pixels for a page without a resolution) shown turned by rotation degrees (90 and
+// 270 exchange its sides) on the device's paper (its printable area where the paper is not
+// known). With nDifDir 0 a page wider than tall on paper taller than wide gets
+// kPrnSheetTopLeft, a page taller than wide on paper wider than tall kPrnSheetTopRight; a
+// square page or paper, and any page with another nDifDir ("拡縮する": the placement fits it
+// to the paper as it is), kPrnSheetAsIs.
+int PrnSheetTurn(int32_t nDifDir, double pageWidth, double pageHeight, int32_t rotation,
                  const PrintDeviceMetrics& device);
 
 // The device as the turned paper shows it: sides, resolutions and millimetres exchanged,
@@ -117,8 +118,8 @@ int PrnImageSizeMm(PrintLayout* layout);
 
 // Places the image inside the margins: at actual size when it fits (enlarged to the
 // available area with nExpand 1), else shrunk to it; aligned by nAlignHor and nAlignVer.
-// A landscape image on landscape paper turns the margins and alignments for the
-// placement. 0; -1 no layout; -3 no image size; -4 the margins leave no room.
+// A landscape image (by its shape, CFormTable::PageShapeOf) on landscape paper turns the
+// margins and alignments for the placement. 0; -1 no layout; -3 no image size; -4 the margins leave no room.
 int PrnPlaceImage(PrintLayout* layout);
 // The two placements of an image whose size in mm and available area are known.
 int PrnFitImage(PrintLayout* layout);

@@ -26,8 +26,8 @@ void CLumetraView::ConnectPrinting() {
         GetActiveImageView(mode, &window);
         return window;
     };
+    sources.g34BlackIs0 = [this] { return m_settings.nG34BlackIs0; };
     m_print.SetSources(std::move(sources));
-    m_print.SetG34BlackIs0(m_settings.nG34BlackIs0);
     if (m_frame == nullptr) return;
     FramePrintSources frame;
     frame.selectedPages = [this] { return int(m_pageList->SelectedRows().size()); };

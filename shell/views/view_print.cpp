@@ -10,11 +10,11 @@
 #include "display/window_messages.h"
 #include "platform/printers.h"
 #include "platform/prompt.h"
+#include "shell/views/working_file_print.h"
 
 namespace {
 
 constexpr const char* kMsgPrepareFailed = "印刷準備に失敗しました。";
-constexpr const char* kMsgNoPrintPage = "印刷作業域が取得できません。";
 
 }  // namespace
 
@@ -47,8 +47,10 @@ bool PrnModeHasImageWindow(int mode) {
 }
 
 int PrnJobOrientation(const PrintLayout& layout, const PageRecord* first) {
-    if (layout.nDifDir == 0 && first != nullptr)
-        return first->width > first->height ? kDmOrientLandscape : kDmOrientPortrait;
+    if (layout.nDifDir == 0 && first != nullptr) {
+        const PageShape shape = CFormTable::PageShapeOf(*first);
+        return shape.width > shape.height ? kDmOrientLandscape : kDmOrientPortrait;
+    }
     return layout.nDmOrientation != 0 ? kDmOrientLandscape : kDmOrientPortrait;
 }
 
@@ -109,7 +111,7 @@ int CViewPrint::PreparePrinting(int rightMode, std::vector<CPrintPage>& pages) {
     CPageShowWnd* window = m_sources.imageWindow ? m_sources.imageWindow(rightMode) : nullptr;
     PageRecord* shown = nullptr;
     if (window == nullptr || window->GetCurrentPageRecord(&shown) != 0 || shown == nullptr) {
-        PromptShow(kMsgNoPrintPage, "", kPromptOk | kPromptIconExclamation);
+        PromptShow(kPrnMsgNoPrintPage, "", kPromptOk | kPromptIconExclamation);
         return -1;
     }
     pages.assign(1, CPrintPage(*shown));
@@ -138,11 +140,13 @@ int CViewPrint::Run(int rightMode, bool preview) {
     PrnMergeDevMode(printer, wanted, mode);
     m_layout.devMode = mode;
     const wxString title = wxString::FromUTF8(pages.front().Record().path);
+    // Asked for each job: the general settings sheet changes it while the program runs.
+    const int blackIs0 = m_sources.g34BlackIs0 ? m_sources.g34BlackIs0() : 0;
     auto* printout = new CPagePrintout(title, pages, m_layout);
-    printout->SetG34BlackIs0(m_g34BlackIs0);
+    printout->SetG34BlackIs0(blackIs0);
     if (preview) {
         auto* print = new CPagePrintout(title, std::move(pages), m_layout);
-        print->SetG34BlackIs0(m_g34BlackIs0);
+        print->SetG34BlackIs0(blackIs0);
         return PrnShowPreview(m_parent, printout, print, printer, mode, title);
     }
     const int job = PrnRunPrintout(m_parent, printout, printer, mode, true);

@@ -30,6 +30,8 @@ struct PrintSources {
     // The row of the list that points at the working file in a display mode (the first
     // selected file or page, see working_file_print.h), or null.
     std::function<const PageRecord*(int mode)> listedPage;
+    // The G3/G4 polarity option (nG34BlackIs0) as the settings hold it at the time of asking.
+    std::function<int()> g34BlackIs0;
 };
 
 inline constexpr int kPrintKindShown = 0;
@@ -41,7 +43,8 @@ inline constexpr int kPrintKindSelected = 2;
 // none has it.
 bool PrnFindLayout(CItemList& list, const std::string& name, PrintLayout* out);
 // The paper orientation of a job whose first page is `first` with the layout: with
-// nDifDir 0 the page's own (landscape when wider than tall), else the layout's.
+// nDifDir 0 the page's own (landscape when wider than tall by its shape,
+// CFormTable::PageShapeOf), else the layout's.
 int PrnJobOrientation(const PrintLayout& layout, const PageRecord* first);
 // Whether a display mode has a page window to print from (all but the subfolder list).
 bool PrnModeHasImageWindow(int mode);
@@ -51,8 +54,6 @@ public:
     explicit CViewPrint(wxWindow* parent) : m_parent(parent) {}
 
     void SetSources(PrintSources sources) { m_sources = std::move(sources); }
-    // The G3/G4 polarity option of the settings, for the pages the printouts load.
-    void SetG34BlackIs0(int option) { m_g34BlackIs0 = option; }
 
     // HINT_PRINT (the working file, never the set of an earlier print), HINT_PRINT_SELECTED
     // and the three after it (kHintPrintSelectedPages...). 0 printed or shown; 1 nothing to
@@ -70,7 +71,8 @@ private:
     // Settings and layout reloaded, the job's pages chosen. 0; 1 no image window for the
     // mode; -1 no page shown (told the user).
     int PreparePrinting(int rightMode, std::vector<CPrintPage>& pages);
-    // The working file's page (view_print_working.cpp). 0; 1 no file (told the user).
+    // The working file's page (view_print_working.cpp). 0; 1 no file or no page shown (told
+    // the user).
     int PrepareWorkingFile(int rightMode, std::vector<CPrintPage>& pages);
     int Run(int rightMode, bool preview);
 
@@ -79,6 +81,5 @@ private:
     PrintLayout m_layout;
     int m_kind = kPrintKindShown;
     std::vector<CPrintPage> m_selected;
-    int m_g34BlackIs0 = 0;
     CFormTable m_forms;  // the selected files' pages are matched against it (records point into it)
 };

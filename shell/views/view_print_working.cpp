@@ -26,6 +26,9 @@ int CViewPrint::PrepareWorkingFile(int rightMode, std::vector<CPrintPage>& pages
         case WorkingFileJob::ListedPage:
             pages.assign(1, CPrintPage(*state.listed));
             return 0;
+        case WorkingFileJob::NoShownPage:
+            PromptShow(kPrnMsgNoPrintPage, "", kPromptOk | kPromptIconExclamation);
+            return 1;
         case WorkingFileJob::Nothing:
             break;
     }

@@ -31,7 +31,7 @@ WorkingFileJob PrnWorkingFileJob(const WorkingFileState& state) {
     // In an image mode the window is what the person looks at; its list row follows it.
     if (state.mode == DISPLAY_WHOLEFILE || state.mode == DISPLAY_WHOLEPAGE) {
         if (state.shown != nullptr) return WorkingFileJob::ShownPage;
-        return state.listed != nullptr ? WorkingFileJob::ListedPage : WorkingFileJob::Nothing;
+        return state.listed != nullptr ? WorkingFileJob::ListedPage : WorkingFileJob::NoShownPage;
     }
     // A list mode hides the page window, which keeps whatever it showed last: another file,
     // or another page of this one. Only the row the list points at is looked at.

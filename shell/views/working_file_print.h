@@ -8,8 +8,10 @@
 
 struct PageRecord;
 
-// Said when the mode shows no file to print.
+// Said when a list mode has no file or page selected (or the mode lists no files).
 inline constexpr const char* kPrnMsgNoWorkingFile = "印刷するファイルがありません。";
+// Said when an image mode's window holds no page to print (nor does its list point at one).
+inline constexpr const char* kPrnMsgNoPrintPage = "印刷作業域が取得できません。";
 
 // Which list of the main view points at the working file in a display mode.
 enum class WorkingFileList {
@@ -27,9 +29,10 @@ struct WorkingFileState {
 };
 
 enum class WorkingFileJob {
-    Nothing,    // no file: say kPrnMsgNoWorkingFile
-    ShownPage,  // the page window's page, turned as it shows it
-    ListedPage  // the listed row's page
+    Nothing,      // no file: say kPrnMsgNoWorkingFile
+    NoShownPage,  // an image mode whose window holds no page: say kPrnMsgNoPrintPage
+    ShownPage,    // the page window's page, turned as it shows it
+    ListedPage    // the listed row's page
 };
 WorkingFileJob PrnWorkingFileJob(const WorkingFileState& state);
 

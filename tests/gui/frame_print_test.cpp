@@ -5,24 +5,28 @@
 #include "shell/frame/main_frame.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
+#include "display/page/page_show_wnd.h"
 #include "display/print/header_footer_dlg.h"
 #include "display/print/print_job.h"
 #include "display/print/print_layout_dlg.h"
 #include "platform/printers.h"
 #include "shell/command_ids.h"
 #include "shell/controls/ctrl_helper.h"
+#include "shell/dialogs/settings_sheet.h"
 #include "shell/frame/frame_print.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/lists/page_list_ctrl.h"
@@ -87,6 +91,22 @@ protected:
         Command(id);
         EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
         EXPECT_EQ(keys.Printer(), kTestQueue) << "the printer the dialog had chosen";
+    }
+
+    // A preview command as a person gives it: the preview window it opens, drawn; null when
+    // none opens.
+    wxPreviewFrame* PreviewCommand(int id) {
+        Command(id);
+        wxPreviewFrame* preview = nullptr;
+        const bool shown = guitest::PumpUntil([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && w->IsShown()) return true;
+            return false;
+        });
+        if (!shown) return nullptr;
+        preview->Update();
+        guitest::Pump();
+        return preview;
     }
 
     bool Enabled(int id) {
@@ -155,16 +175,9 @@ TEST_F(FramePrintTest, ThePreviewShowsTheSelectedFilesSheets) {
     CCtrlHelper().SelectRow(List(), 1);
     guitest::Pump();
     ASSERT_TRUE(Enabled(ID_PREVIEW_SELECTED_FILES));
-    Command(ID_PREVIEW_SELECTED_FILES);
-    wxPreviewFrame* preview = nullptr;
-    ASSERT_TRUE(guitest::PumpUntil([&] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && w->IsShown()) return true;
-        return false;
-    })) << "no preview window";
+    wxPreviewFrame* preview = PreviewCommand(ID_PREVIEW_SELECTED_FILES);
+    ASSERT_NE(preview, nullptr) << "no preview window";
     // The canvas under the tool bar shows the page with its upper half black.
-    preview->Update();
-    guitest::Pump();
     const wxRect client = preview->GetClientRect();
     const wxRect area(preview->ClientToScreen(wxPoint(0, client.height / 8)),
                       wxSize(client.width, client.height / 2));
@@ -297,6 +310,147 @@ TEST_F(FramePrintTest, TheWorkingFileIsTheSelectedOneNotOneViewedOrPrintedBefore
     guitest::Pump();
     Command(ID_FILE_PRINT);
     EXPECT_TRUE(Said(kPrnMsgNoWorkingFile));
+}
+
+TEST_F(FramePrintTest, FaxPagesOfEitherResolutionPrintUprightAndWhole) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // a.tif a standard fax page (204 x 98 dpi), b.tif a fine one (204 x 196): both are
+    // 215.2 x 285.1 mm, portrait pages as the lists show them. Each prints on portrait A4,
+    // shrunk by 210 / 215.2 to 210 x 278.3 mm, centred from 9.4 mm down: its pixels take
+    // another scale down than across.
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/a.tif", {imaging_test::BlackFaxPage(1100, 98)}));
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b.tif", {imaging_test::BlackFaxPage(2200, 196)}));
+    OpenFolder();
+    struct Case {
+        int row;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, "standard fax: wider than tall in pixels"},
+        {1, "fine fax"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CCtrlHelper().SelectRow(List(), c.row);
+        guitest::Pump();
+        const std::set<std::string> before = PdfFilesNow();
+        PrintCommand(ID_PRINT_SELECTED_FILES);
+        const std::string pdf = WaitForNewPdfOfPages(before, 1);
+        ASSERT_FALSE(pdf.empty()) << "no PDF of the fax page in " << TestPdfFolder();
+        PdfFacts facts;
+        ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+        EXPECT_NEAR(facts.widthPt, 595, 1) << "portrait A4";
+        EXPECT_NEAR(facts.heightPt, 842, 1) << "portrait A4";
+        PdfGrey grey;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, 20, grey));
+        const DarkBox got = DarkBoxOf(grey);
+        // Two pixels of 20 dpi either way.
+        const double nearX = 2.5 / grey.width;
+        const double nearY = 2.5 / grey.height;
+        EXPECT_NEAR(got.left, 0, nearX);
+        EXPECT_NEAR(got.right, 1, nearX);
+        EXPECT_NEAR(got.top, 9.37 / 297, nearY);
+        EXPECT_NEAR(got.bottom, 287.63 / 297, nearY);
+        std::remove(pdf.c_str());
+    }
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// Clicks the middle of the left end of a control (a check box's box, a button) through the
+// X server, as a person's mouse does.
+void ClickAt(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    const wxRect r = control->GetScreenRect();
+    const wxPoint at(r.x + std::min(8, r.width / 2), r.y + r.height / 2);
+    std::string out;
+    ASSERT_TRUE(RunCapture(
+        {"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click", "1"}, out));
+}
+
+TEST_F(FramePrintTest, TheBlackIs0ChoiceOfTheSheetReachesThePrinterAtOnce) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    // b.tif: a G4 page marked BlackIsZero whose bits are all 0: white as a fax is read,
+    // black all over once the choice says to follow the marking.
+    // a.tif white all over.
+    imaging_test::TiffPage marked = PlainPage(false);
+    marked.photometric = PHOTOMETRIC_MINISBLACK;
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/a.tif", {PlainPage(false)}));
+    ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b.tif", {marked}));
+    OpenFolder();
+    ASSERT_EQ(frame->Settings().nG34BlackIs0, 0) << "fresh settings";
+    // The choice ticked and the sheet closed with OK, by mouse.
+    guitest::WhenModal<CPsSets>([](CPsSets* sheet) {
+        auto* box = dynamic_cast<wxCheckBox*>(sheet->ZoomPage()->FindWindow(CPgZoom::kIdBlackIs0));
+        ASSERT_NE(box, nullptr);
+        // Mapped and drawn where wx says it is before the mouse goes there.
+        ASSERT_TRUE(guitest::PumpUntil([box] { return box->IsShownOnScreen(); }, 10000));
+        guitest::PumpUntil([] { return false; }, 300);
+        ClickAt(box);
+        EXPECT_TRUE(guitest::PumpUntil([box] { return box->GetValue(); }, 10000)) << "the click ticks it";
+        ClickAt(sheet->FindWindow(wxID_OK));
+        guitest::PumpUntil([sheet] { return !sheet->IsModal(); }, 10000);
+    });
+    Command(ID_GENERAL_SETTINGS);
+    ASSERT_EQ(frame->Settings().nG34BlackIs0, 1) << "the sheet's choice";
+
+    // The page window shows the page black at once.
+    CCtrlHelper().SelectRow(List(), 1);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEFILE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
+    CPageShowWnd* window = frame->MainView()->WholeFileWindow();
+    window->Update();
+    guitest::Pump();
+    const wxRect shown = window->GetScreenRect();
+    const wxImage middle = guitest::ScreenImage(
+        wxRect(shown.GetPosition() + wxPoint(shown.width / 2, shown.height / 2), wxSize(1, 1)));
+    ASSERT_TRUE(middle.IsOk());
+    EXPECT_LT(middle.GetRed(0, 0), 64) << "the screen shows the page black";
+
+    // The selected file prints as the screen shows it, without a restart.
+    Command(ID_VIEW_FILELIST);
+    CCtrlHelper().SelectRow(List(), 1);
+    guitest::Pump();
+    const std::set<std::string> before = PdfFilesNow();
+    PrintCommand(ID_PRINT_SELECTED_FILES);
+    const std::string pdf = WaitForNewPdfOfPages(before, 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of b.tif in " << TestPdfFolder();
+    EXPECT_LT(MiddleGrey(pdf), 64) << "the page black, as on the screen";
+    std::remove(pdf.c_str());
+
+    // Its preview shows it black: the page lies in the middle third of the sheet shown, away
+    // from the sheet's edges and shadow.
+    wxPreviewFrame* preview = PreviewCommand(ID_PREVIEW_SELECTED_FILES);
+    ASSERT_NE(preview, nullptr) << "no preview window";
+    wxWindow* canvas = nullptr;
+    for (wxWindow* child : preview->GetChildren())
+        if (dynamic_cast<wxPreviewCanvas*>(child) != nullptr) canvas = child;
+    ASSERT_NE(canvas, nullptr);
+    const wxRect area = canvas->GetScreenRect();
+    const wxImage band =
+        guitest::ScreenImage(wxRect(area.x + area.width / 3, area.y, area.width / 3, area.height));
+    guitest::SaveShot("print-blackis0-preview");
+    long shownDark = 0;
+    for (int y = 0; y < band.GetHeight(); ++y)
+        for (int x = 0; x < band.GetWidth(); ++x) shownDark += band.GetRed(x, y) < 64;
+    EXPECT_GT(shownDark, 2000) << "the preview shows the page black";
+    preview->Close(true);
+    guitest::Pump();
+
+    // The file thumbnails likewise: b.tif's page, 35 x 50 mm, in its one-inch box is some
+    // 0.7 x 1 inch of black (at 50 dpi 35 x 50 dots); the captions are a few dozen dots.
+    const std::set<std::string> beforeThumbs = PdfFilesNow();
+    guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) { guitest::Click(dlg, wxID_OK); });
+    EXPECT_EQ(frame->Printing().OnPrintThumbnails(0), 0);
+    const std::string thumbs = WaitForNewPdfOfPages(beforeThumbs, 1);
+    ASSERT_FALSE(thumbs.empty()) << "no PDF of the file thumbnails in " << TestPdfFolder();
+    PdfGrey sheet;
+    ASSERT_TRUE(RenderPdfPage(thumbs, 1, 50, sheet));
+    const long dark =
+        long(std::count_if(sheet.pixels.begin(), sheet.pixels.end(), [](uint8_t g) { return g < 64; }));
+    EXPECT_GT(dark, 1200) << "b.tif's thumbnail black";
+    std::remove(thumbs.c_str());
+    EXPECT_TRUE(prompts.Calls().empty());
 }
 
 TEST_F(FramePrintTest, WithoutADefaultPrinterPrintingStartsOnTheFirstQueue) {

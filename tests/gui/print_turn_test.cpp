@@ -73,26 +73,6 @@ TiffPage HalfBlack(bool landscape, bool jpeg) {
     return p;
 }
 
-// The box around a sheet's dark pixels, as fractions of its width and height.
-struct DarkBox {
-    double left = 1, top = 1, right = 0, bottom = 0;
-};
-
-// A border of that many pixels is passed over.
-DarkBox DarkBoxOf(const PdfGrey& sheet, int border = 0) {
-    DarkBox b;
-    for (int y = border; y < sheet.height - border; ++y) {
-        for (int x = border; x < sheet.width - border; ++x) {
-            if (sheet.At(x, y) >= 128) continue;
-            b.left = std::min(b.left, double(x) / sheet.width);
-            b.right = std::max(b.right, double(x + 1) / sheet.width);
-            b.top = std::min(b.top, double(y) / sheet.height);
-            b.bottom = std::max(b.bottom, double(y + 1) / sheet.height);
-        }
-    }
-    return b;
-}
-
 // What pdfimages lists of each sheet's pictures: their encodings and the largest
 // horizontal pixels per inch (whole numbers) among them.
 struct SheetImages {
@@ -132,7 +112,12 @@ protected:
     std::vector<CPrintPage> PagesOf(const std::string& path, const std::vector<bool>& landscape, bool jpeg) {
         std::vector<TiffPage> all;
         for (const bool l : landscape) all.push_back(HalfBlack(l, jpeg));
-        EXPECT_TRUE(imaging_test::WriteTiff(path, all));
+        return PagesOf(path, all);
+    }
+
+    // The pages of a file written as they are, as the page list reads them.
+    std::vector<CPrintPage> PagesOf(const std::string& path, const std::vector<TiffPage>& pages) {
+        EXPECT_TRUE(imaging_test::WriteTiff(path, pages));
         CItemList list;
         CPageImager engine;
         EXPECT_EQ(engine.ListImagePages(path.c_str(), &list), 0);
@@ -265,18 +250,83 @@ TEST_F(PrintTurnTest, APageOfTheOtherShapeIsTurnedOntoItsSheetOrFittedAsTheLayou
     }
 }
 
+// One sheet as a preview draws it on a bitmap, printer pixels shown at scale, in grey.
+PdfGrey PreviewSheet(const PrintDeviceMetrics& device, double scale, const PageRecord& page,
+                     const PrintLayout& layout, int sheet) {
+    CPageImager engine;
+    wxBitmap bitmap(int(device.paperWidthPx * scale + 0.5), int(device.paperHeightPx * scale + 0.5), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetUserScale(scale, scale);
+        EXPECT_EQ(PrnPrintPageSheet(dc, device, engine, page, layout, sheet), 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    PdfGrey grey;
+    grey.width = image.GetWidth();
+    grey.height = image.GetHeight();
+    for (int y = 0; y < grey.height; ++y)
+        for (int x = 0; x < grey.width; ++x) grey.pixels.push_back(image.GetRed(x, y));
+    return grey;
+}
+
+// A4 at 100 dpi (827 x 1169 printer pixels), portrait or landscape, all of it printable.
+PrintDeviceMetrics A4At100(bool landscape) {
+    PrintDeviceMetrics device;
+    device.ppiX = device.ppiY = 100;
+    device.widthPx = device.paperWidthPx = landscape ? 1169 : 827;
+    device.heightPx = device.paperHeightPx = landscape ? 827 : 1169;
+    device.widthMm = landscape ? 297 : 210;
+    device.heightMm = landscape ? 210 : 297;
+    return device;
+}
+
+// A4 sheets with a fax page black all over, as the preview shows them: the page lies as its
+// size in mm says, not its pixels, and is drawn at that size, its pixels taller than wide.
+TEST_F(PrintTurnTest, AFaxPageShowsUprightAtItsSizeInMm) {
+    // Standard and fine fax pages are 215.2 x 285.1 mm: shrunk by 210 / 215.2 to the width
+    // of A4, 278.3 mm tall, centred from 9.4 mm down. On landscape paper the sheet is turned
+    // back to portrait.
+    const DarkBox portrait{0, 9.37 / 297, 1, 287.63 / 297};
+    const DarkBox landscape{9.37 / 297, 0, 287.63 / 297, 1};
+    const std::vector<CPrintPage> pages = PagesOf(
+        m_dir.File("fax.tif"), {imaging_test::BlackFaxPage(1100, 98), imaging_test::BlackFaxPage(2200, 196)});
+    ASSERT_EQ(pages.size(), 2u);
+    struct Case {
+        size_t page;
+        bool landscapePaper;
+        DarkBox want;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, false, portrait, "standard fax (204 x 98 dpi), wider in pixels, on portrait paper"},
+        {0, true, landscape, "standard fax on landscape paper: turned back upright"},
+        {1, false, portrait, "fine fax (204 x 196 dpi)"},
+        {1, true, landscape, "fine fax on landscape paper"},
+    };
+    PrintLayout layout = PrintLayoutDefaults("t");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const PdfGrey grey = PreviewSheet(A4At100(c.landscapePaper), 0.5, pages[c.page].Record(), layout, 1);
+        // The dotted guides lie along the paper's edges (no margins) and are left out.
+        const DarkBox got = DarkBoxOf(grey, 2);
+        const double nearX = 3.0 / grey.width;
+        const double nearY = 3.0 / grey.height;
+        EXPECT_NEAR(got.left, c.want.left, nearX);
+        EXPECT_NEAR(got.top, c.want.top, nearY);
+        EXPECT_NEAR(got.right, c.want.right, nearX);
+        EXPECT_NEAR(got.bottom, c.want.bottom, nearY);
+    }
+}
+
 // A preview draws on a memory DC of its own, printer pixels scaled onto it: the sheet it
 // shows must be the one the printer gets.
 TEST_F(PrintTurnTest, ThePreviewShowsTheSheetTurnedAsItPrints) {
     const std::vector<CPrintPage> pages = PagesOf(m_dir.File("preview.tif"), {false, true}, false);
     ASSERT_EQ(pages.size(), 2u);
-    // A4 portrait at 100 dpi (827 x 1169 printer pixels) shown at a third.
-    PrintDeviceMetrics device;
-    device.ppiX = device.ppiY = 100;
-    device.widthPx = device.paperWidthPx = 827;
-    device.heightPx = device.paperHeightPx = 1169;
-    device.widthMm = 210;
-    device.heightMm = 297;
+    // A4 portrait at 100 dpi shown at a third.
+    const PrintDeviceMetrics device = A4At100(false);
     const double scale = 1.0 / 3;
     struct Case {
         int nDifDir;
@@ -292,25 +342,10 @@ TEST_F(PrintTurnTest, ThePreviewShowsTheSheetTurnedAsItPrints) {
         PrintLayout layout = PrintLayoutDefaults("t");
         layout.nExpand = 1;
         layout.nDifDir = c.nDifDir;
-        CPageImager engine;
         for (int sheet = 1; sheet <= 2; ++sheet) {
             SCOPED_TRACE("sheet " + std::to_string(sheet));
-            wxBitmap bitmap(int(827 * scale + 0.5), int(1169 * scale + 0.5), 24);
-            {
-                wxMemoryDC dc(bitmap);
-                dc.SetBackground(*wxWHITE_BRUSH);
-                dc.Clear();
-                dc.SetUserScale(scale, scale);
-                EXPECT_EQ(
-                    PrnPrintPageSheet(dc, device, engine, pages[size_t(sheet) - 1].Record(), layout, sheet),
-                    0);
-            }
-            const wxImage image = bitmap.ConvertToImage();
-            PdfGrey grey;
-            grey.width = image.GetWidth();
-            grey.height = image.GetHeight();
-            for (int y = 0; y < grey.height; ++y)
-                for (int x = 0; x < grey.width; ++x) grey.pixels.push_back(image.GetRed(x, y));
+            const PdfGrey grey =
+                PreviewSheet(device, scale, pages[size_t(sheet) - 1].Record(), layout, sheet);
             // The dotted guides lie along the paper's edges (no margins) and are left out.
             const DarkBox got = DarkBoxOf(grey, 2);
             const DarkBox want = sheet == 1 ? DarkBox{0, 0, 1, 0.5} : c.sheet2;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -345,6 +346,20 @@ bool RenderPnm(const std::string& path, int page, int dpi, bool grey, int* width
 bool RenderPdfPage(const std::string& path, int page, int dpi, PdfGrey& out) {
     out = PdfGrey{};
     return RenderPnm(path, page, dpi, true, &out.width, &out.height, &out.pixels);
+}
+
+DarkBox DarkBoxOf(const PdfGrey& sheet, int border) {
+    DarkBox b;
+    for (int y = border; y < sheet.height - border; ++y) {
+        for (int x = border; x < sheet.width - border; ++x) {
+            if (sheet.At(x, y) >= 128) continue;
+            b.left = std::min(b.left, double(x) / sheet.width);
+            b.right = std::max(b.right, double(x + 1) / sheet.width);
+            b.top = std::min(b.top, double(y) / sheet.height);
+            b.bottom = std::max(b.bottom, double(y + 1) / sheet.height);
+        }
+    }
+    return b;
 }
 
 bool RenderPdfPageRgb(const std::string& path, int page, int dpi, PdfRgb& out) {

@@ -125,6 +125,13 @@ struct PdfGrey {
 };
 bool RenderPdfPage(const std::string& path, int page, int dpi, PdfGrey& out);
 
+// The box around a sheet's dark pixels (grey below 128), as fractions of its width and
+// height; a border of that many pixels is passed over. No dark pixel: left 1, right 0.
+struct DarkBox {
+    double left = 1, top = 1, right = 0, bottom = 0;
+};
+DarkBox DarkBoxOf(const PdfGrey& sheet, int border = 0);
+
 // The same in colour: three bytes a pixel (R G B).
 struct PdfRgb {
     int width = 0;

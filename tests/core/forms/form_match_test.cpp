@@ -6,19 +6,12 @@
 #include "core/forms/form_table.h"
 #include "core/tiff/page_record.h"
 #include "core/util/item_list.h"
+#include "tests/support/page_records.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-PageRecord Page(int width, int height, int unit, double xRes, double yRes) {
-    PageRecord p;
-    p.width = width;
-    p.height = height;
-    p.resUnit = unit;
-    p.xRes = xRes;
-    p.yRes = yRes;
-    return p;
-}
+constexpr auto* Page = &SizedPage;
 
 class FormMatchTest : public ProgramFolderTest {
 protected:

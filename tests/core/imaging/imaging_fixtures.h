@@ -36,7 +36,8 @@ struct TiffPage {
     uint32_t rowsPerStrip = 0;               // 0: libtiff's default
     uint16_t ycbcrH = 0, ycbcrV = 0;         // YCbCr subsampling; 0: libtiff's default (2 x 2)
     int jpegTablesMode = -1;                 // JPEGTABLESMODE; -1: libtiff's default (tables shared)
-    bool resolution = true;                  // 300 x 300 dpi when true
+    bool resolution = true;                  // xDpi x yDpi when true
+    float xDpi = 300, yDpi = 300;            // across and down
     std::vector<uint16_t> red, green, blue;  // ColorMap when not empty
     std::vector<uint8_t> pixels;
 };
@@ -86,8 +87,8 @@ inline bool WriteTiffMode(const std::string& path, const std::vector<TiffPage>& 
         }
         if (p.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
         if (p.resolution) {
-            TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
-            TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+            TIFFSetField(t, TIFFTAG_XRESOLUTION, p.xDpi);
+            TIFFSetField(t, TIFFTAG_YRESOLUTION, p.yDpi);
             TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         }
         if (!p.red.empty()) TIFFSetField(t, TIFFTAG_COLORMAP, p.red.data(), p.green.data(), p.blue.data());
@@ -310,6 +311,19 @@ inline TiffPage HalfDarkPage(uint32_t width, uint32_t height, uint16_t compressi
         p.pixels.assign(size_t(width / 8) * height, 0);
         std::fill_n(p.pixels.begin(), size_t(width / 8) * (height / 2), uint8_t{0xFF});
     }
+    return p;
+}
+
+// A fax page black all over (G4, min-is-white): 1728 pixels at 204 dpi across, `height` rows
+// at yDpi down, as a standard (98 dpi) or fine (196 dpi) fax of a letter page.
+inline TiffPage BlackFaxPage(uint32_t height, float yDpi) {
+    TiffPage p;
+    p.width = 1728;
+    p.height = height;
+    p.compression = COMPRESSION_CCITTFAX4;
+    p.xDpi = 204;
+    p.yDpi = yDpi;
+    p.pixels.assign(size_t(1728 / 8) * height, 0xFF);
     return p;
 }
 

@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "core/forms/form_table.h"
+#include "tests/support/page_records.h"
+
 namespace {
 
 // A4 on a 300-dpi printer that cannot print the outer 50 dots of each edge.
@@ -253,20 +256,27 @@ TEST(PrnPlaceImage, AlignmentMeansWhatTheDialogStores) {
     }
 }
 
-TEST(PrnPlaceImage, ALandscapeImageOnLandscapePaperTurnsTheMargins) {
-    // Landscape A4: 287 x 200 mm printable; a 100 x 50 mm image; margins left 10,
-    // right 20, top 30, bottom 40, aligned left and top.
-    PrintLayout l = SheetWith10mmMargins(1000, 500, 254);
+// Landscape A4 (287 x 200 mm printable) with margins left 10, right 20, top 30, bottom 40,
+// aligned left and top, for an image of those pixels at xRes x yRes dpi.
+PrintLayout LandscapeSheetWithUnevenMargins(int widthPx, int heightPx, double xRes, double yRes) {
+    PrintLayout l = SheetWith10mmMargins(widthPx, heightPx, xRes);
+    l.yRes = yRes;
     l.deviceCaps[kCapHorzSize] = 287;
     l.deviceCaps[kCapVertSize] = 200;
     l.nMarginL = 10;
     l.nMarginR = 20;
     l.nMarginT = 30;
     l.nMarginB = 40;
-    l.nMarginH = 5;
     l.nAlignHor = kLayoutAlignLeft;
     l.nAlignVer = kLayoutAlignTop;
     l.devMode.orientation = kDmOrientLandscape;
+    return l;
+}
+
+TEST(PrnPlaceImage, ALandscapeImageOnLandscapePaperTurnsTheMargins) {
+    // A 100 x 50 mm image.
+    PrintLayout l = LandscapeSheetWithUnevenMargins(1000, 500, 254, 254);
+    l.nMarginH = 5;
     ASSERT_EQ(PrnPlaceImage(&l), 0);
     // Placed as with margins 30/40/20/10; left becomes bottom, top becomes left.
     EXPECT_DOUBLE_EQ(l.availWidthMm, 287 - 70);
@@ -287,6 +297,20 @@ TEST(PrnPlaceImage, ALandscapeImageOnLandscapePaperTurnsTheMargins) {
     ASSERT_EQ(PrnPlaceImage(&l), 0);
     EXPECT_DOUBLE_EQ(l.placedXMm, 10);
     EXPECT_DOUBLE_EQ(l.placedYMm, 30);
+}
+
+TEST(PrnPlaceImage, AFaxPageWiderInPixelsIsPortraitOnLandscapePaper) {
+    // A standard fax page, 1728 x 1100 pixels at 204 x 98 dpi: 215.2 x 285.1 mm, a portrait
+    // page. On landscape paper it keeps the margins as they are: shrunk to the 130 mm between
+    // top and bottom, aligned left and top.
+    PrintLayout l = LandscapeSheetWithUnevenMargins(1728, 1100, 204, 98);
+    ASSERT_EQ(PrnPlaceImage(&l), 0);
+    EXPECT_DOUBLE_EQ(l.availWidthMm, 287 - 30);
+    EXPECT_DOUBLE_EQ(l.availHeightMm, 200 - 70);
+    EXPECT_DOUBLE_EQ(l.placedXMm, 10);
+    EXPECT_DOUBLE_EQ(l.placedYMm, 30);
+    EXPECT_NEAR(l.placedHeightMm, 130, 1e-9);
+    EXPECT_NEAR(l.placedWidthMm, 130 * (1728 / 204.0) / (1100 / 98.0), 1e-9) << "its own proportions in mm";
 }
 
 TEST(PrnPlaceImage, NoImageOrNoRoomIsACode) {
@@ -338,6 +362,33 @@ TEST(PrnSheetTurn, APageOfTheOtherShapeThanThePaperTurnsTheSheet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(PrnSheetTurn(c.nDifDir, c.width, c.height, c.rotation, A4At300(c.landscapePaper)), c.turn);
+    }
+}
+
+TEST(PrnSheetTurn, AFaxPageTurnsByItsSizeInMmNotItsPixels) {
+    struct Case {
+        PageRecord page;
+        int32_t rotation;
+        bool landscapePaper;
+        int turn;
+        const char* why;
+    };
+    // Standard and fine fax pages, 215.2 x 285.1 mm both.
+    const PageRecord standard = SizedPage(1728, 1100, 2, 204, 98);
+    const PageRecord fine = SizedPage(1728, 2200, 2, 204, 196);
+    const PageRecord noResolution = SizedPage(1728, 1100, 0, 204, 98);
+    const Case cases[] = {
+        {standard, 0, false, kPrnSheetAsIs, "standard fax on portrait paper: upright as it is"},
+        {standard, 0, true, kPrnSheetTopRight, "standard fax on landscape paper: turned back to portrait"},
+        {standard, 90, false, kPrnSheetTopLeft, "shown a quarter turned it lies landscape"},
+        {fine, 0, false, kPrnSheetAsIs, "fine fax on portrait paper"},
+        {fine, 0, true, kPrnSheetTopRight, "fine fax on landscape paper"},
+        {noResolution, 0, false, kPrnSheetTopLeft, "without a resolution its pixels say landscape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const PageShape shape = CFormTable::PageShapeOf(c.page);
+        EXPECT_EQ(PrnSheetTurn(0, shape.width, shape.height, c.rotation, A4At300(c.landscapePaper)), c.turn);
     }
 }
 

@@ -69,7 +69,9 @@ TEST(WorkingFilePrint, ThePageOfTheFileThePersonLooksAt) {
         {DISPLAY_WHOLEFILE, &a1, &b1, J::ShownPage, "whole file: the page on the screen"},
         {DISPLAY_WHOLEPAGE, &a2, &a1, J::ShownPage, "whole page: the page on the screen"},
         {DISPLAY_WHOLEPAGE, nullptr, &a1, J::ListedPage, "whole page showing nothing: the selected page"},
-        {DISPLAY_WHOLEFILE, nullptr, nullptr, J::Nothing, "whole file with no file"},
+        {DISPLAY_WHOLEFILE, nullptr, nullptr, J::NoShownPage,
+         "whole file with no file: the window has no page to print, not 'nothing selected'"},
+        {DISPLAY_WHOLEPAGE, nullptr, nullptr, J::NoShownPage, "whole page with no page likewise"},
         {DISPLAY_SUBFOLDERLIST, &a1, &b1, J::Nothing, "the subfolder list shows no file"},
         {0, &a1, &b1, J::Nothing, "no display mode"},
     };
