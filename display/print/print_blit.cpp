@@ -360,11 +360,6 @@ bool PrnIsPrinterDc(const wxDC& dc) {
     return dc.IsKindOf(wxCLASSINFO(wxPrinterDC));
 }
 
-double PrnDeviceScale(const wxDC& dc) {
-    const wxCoord n = 10000;
-    return double(dc.LogicalToDeviceXRel(n)) / n;
-}
-
 int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache) {
     if (!Readable(image)) return -1;
     cairo_t* cr = PrinterContext(dc);

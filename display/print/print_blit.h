@@ -82,8 +82,5 @@ cairo_t* PrnPrinterCairo(wxDC& dc);
 // 0 or the code above.
 int PrnDrawImage(wxDC& dc, const PageRecord& image, const wxRect& area, CPrnMaskCache* cache = nullptr);
 
-// How many device pixels the DC gives a logical length (a preview draws printer pixels
-// onto a screen-sized bitmap).
-double PrnDeviceScale(const wxDC& dc);
 // True for a DC that prints (not a preview or memory DC).
 bool PrnIsPrinterDc(const wxDC& dc);

@@ -435,30 +435,6 @@ ScopedBorderQueue BorderQueue(const PaperBorderMm& mm) {
     return ScopedBorderQueue(points(mm.left), points(mm.bottom), points(mm.right), points(mm.top));
 }
 
-// The box around the dark pixels of a rendered sheet, in its pixels (right and bottom
-// exclusive); false when the sheet is blank.
-struct DarkBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-bool DarkBoxOf(const PdfGrey& sheet, DarkBox& box) {
-    bool any = false;
-    for (int y = 0; y < sheet.height; ++y) {
-        for (int x = 0; x < sheet.width; ++x) {
-            if (sheet.At(x, y) >= 128) continue;
-            if (!any) box = DarkBox{x, y, x + 1, y + 1};
-            any = true;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x + 1);
-            box.bottom = std::max(box.bottom, y + 1);
-        }
-    }
-    return any;
-}
-
 }  // namespace
 
 TEST_F(PrintPdfTest, AThumbnailSheetToAPrinterThatCannotPrintToTheEdgeLiesInsideItsBorder) {
@@ -498,17 +474,17 @@ TEST_F(PrintPdfTest, AThumbnailSheetToAPrinterThatCannotPrintToTheEdgeLiesInside
     constexpr int kDpi = 100;
     PdfGrey grey;
     ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
-    DarkBox box;
-    ASSERT_TRUE(DarkBoxOf(grey, box)) << "the thumbnails were printed";
+    const DarkBox box = DarkBoxOf(grey);
+    ASSERT_LT(box.left, box.right) << "the thumbnails were printed";
     // Inside the border the printable width is 210 - 4 - 14 = 192 mm: the cells leave 0.75 mm on
     // the left, and as much at the top. The first image starts a quarter inch (6.35 mm) into its
     // cell: 4 + 0.75 + 6.35 mm from the left edge, 18 + 0.75 + 6.35 mm from the top. The fifth
     // ends four cells (152.4 mm) and an inch (25.4 mm) further right; the sixth one cell lower.
     const auto px = [](double mm) { return mm / 25.4 * kDpi; };
-    EXPECT_NEAR(box.left, px(11.1), 1.5);
-    EXPECT_NEAR(box.top, px(25.1), 1.5);
-    EXPECT_NEAR(box.right, px(11.1 + 152.4 + 25.4), 1.5);
-    EXPECT_NEAR(box.bottom, px(25.1 + 38.1 + 25.4), 1.5);
+    EXPECT_NEAR(box.left * grey.width, px(11.1), 1.5);
+    EXPECT_NEAR(box.top * grey.height, px(25.1), 1.5);
+    EXPECT_NEAR(box.right * grey.width, px(11.1 + 152.4 + 25.4), 1.5);
+    EXPECT_NEAR(box.bottom * grey.height, px(25.1 + 38.1 + 25.4), 1.5);
     std::remove(pdf.c_str());
 }
 
