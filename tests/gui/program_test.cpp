@@ -796,9 +796,8 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
         GTEST_SKIP() << "no window manager to give the window the keys";
     }
     const std::string folder = program.MakeFolder("scans");
-    // The file chooser starts in the working folder and proposes the list's file name there.
-    startDir = folvioHome;
-    const std::string csv = program.File("fllist_scans.csv");
+    // The file chooser starts in the listed folder and proposes the list's file name there.
+    const std::string csv = program.File("scans/fllist_scans.csv");
     // Steps once the first dialog is up: keys to it, and "click X Y" clicks that dialog there.
     struct Case {
         bool needsPrinter;
@@ -831,7 +830,7 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
         std::filesystem::create_directory(folder);
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", {PaperPage(210, 297)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", {PaperPage(210, 297)}));
-        program.Write("fllist_scans.csv", "old\n");
+        program.Write("scans/fllist_scans.csv", "old\n");
         program.Write("Folvio.ini", "[WINDOW]\nnLeft=100\nnTop=80\nnRight=1000\nnBottom=780\n");
         const std::string errors = program.File("stderr.txt");
         const pid_t pid = Start({}, errors);
