@@ -421,7 +421,7 @@ std::string JunkBytes(std::size_t size) {
 }
 
 // A file in the settings' place that holds no text is no settings of ours: it reads as empty
-// (at once, however large: a megabyte of junk once took most of a minute to start with) and
+// (at once, however large: a megabyte of junk must not hold up the program's start) and
 // the next write replaces it whole, instead of failing every write of the run and the next.
 TEST_F(IniTest, FileThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
     using namespace std::string_literals;
