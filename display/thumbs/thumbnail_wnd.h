@@ -28,9 +28,10 @@ public:
     void SetMessageSink(IMessageSink* frame);
     void SetParentSink(IMessageSink* parent) { m_parentSink = parent; }
 
-    // The owners' operations (thumb_model.h) that lay the grid out again; each shows its
-    // result. What only changes how cells look (selection, select mode, colours, captions,
-    // the cell size for the next layout) is set on Model() by the caller, who then refreshes.
+    // The owners' operations (thumb_model.h) that lay out, scroll or read the grid again;
+    // each shows its result. What only changes how cells look (selection, select mode,
+    // colours, captions, the cell size for the next layout) is set on Model() by the caller,
+    // who then refreshes the window.
     int ShowItems(const std::string& path, int count, PageRecord* const* items, const ThumbSettings* settings,
                   int pageMode, int layoutFlag);
     void Reset();
