@@ -159,7 +159,7 @@ bool IsTextFileBytes(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (Utf8IsValid(bytes)) return true;
     // Only the verdict: the first byte that is no CP932 ends the pass. Binary data has one
-    // in every few bytes, and converting it all, bad byte by bad byte, took most of a second
+    // in every few bytes, and converting it all, bad byte by bad byte, takes most of a second
     // for a megabyte.
     iconv_t cd = iconv_open("UTF-8", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;

@@ -12,6 +12,14 @@ FOLVIO_PACKAGES=(
   xvfb xauth openbox fonts-ipafont-gothic xdotool xclip wmctrl
   xdg-utils locales
   cups-daemon cups-client printer-driver-cups-pdf poppler-utils
+  # What GTK needs at run time but only recommends, so that an install without
+  # recommendations leaves it out: the SVG image loader (the theme's radio bullets, check
+  # marks and arrows are SVG files; without it GTK warns and draws the controls bare), the
+  # tool that builds the icon themes' caches, and the accessibility bus.
+  librsvg2-common libgtk-3-bin at-spi2-core
+  # Needed at run time whatever GTK pulls in: the MIME database (file types, which program
+  # opens a file) and the icon themes the dialogs draw their icons from.
+  shared-mime-info adwaita-icon-theme hicolor-icon-theme
 )
 
 missing=()

@@ -122,10 +122,6 @@ int CPageShowWnd::SelectPage(int n) {
     return WithGeometry([&] { return m_model.SelectPage(n); });
 }
 
-int CPageShowWnd::ReloadPage(int n) {
-    return WithGeometry([&] { return m_model.ReloadPage(n); });
-}
-
 int CPageShowWnd::Rotate(int degrees) {
     wxBusyCursor wait;
     return WithGeometry([&] { return m_model.Rotate(degrees); });

@@ -35,7 +35,6 @@ public:
     int StepPage(int delta);
     int GoToEndPage(int dir);
     int SelectPage(int n);
-    int ReloadPage(int n);
     int Rotate(int degrees);
     int SetZoom(int code, float factor);
     int NextZoomStop(int direction, float* factor);

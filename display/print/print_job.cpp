@@ -94,10 +94,11 @@ void OnJobSettings(GObject* operation, GParamSpec*, gpointer) {
 // page's orientation (for a landscape page its left margin is the paper's bottom one); wx then
 // moves the origin back by the left and top margins as a portrait page has them, and reports the
 // whole paper as the printable area with its corner at the origin. The margins are GTK's own
-// defaults, not the printer's, and on A4 the bottom one is larger: a landscape job came out
-// that difference (some 8 mm) off the middle and cut off at one edge. With no margins on the
-// pages both moves are nothing, and the origin is the paper's corner in every orientation, as
-// the metrics say. GTK asks for each page's setup just before it moves the origin.
+// defaults, not the printer's, and on A4 the bottom one is larger: left in place, they put a
+// landscape job that difference (some 8 mm) off the middle and cut it off at one edge. With
+// no margins on the pages both moves are nothing, and the origin is the paper's corner in
+// every orientation, as the metrics say. GTK asks for each page's setup just before it moves
+// the origin.
 struct GtkPageSetupFns {
     using SetMarginFn = void (*)(GtkPageSetup*, double, int);
     SetMarginFn top = nullptr;

@@ -164,52 +164,11 @@ void CThumbnailWnd::Redraw() {
     SyncView();
 }
 
-void CThumbnailWnd::SetCellSize(int width, int height) {
-    m_model.SetCellSize(width, height);
-}
-
 void CThumbnailWnd::ApplySettings(const ThumbSettings& settings) {
     wxBusyCursor wait;
     UpdateGeometry();
     m_model.ApplySettings(settings);
     SyncView();
-}
-
-void CThumbnailWnd::SetColors(uint32_t selection, uint32_t print, uint32_t move) {
-    m_model.SetColors(selection, print, move);
-    Refresh(false);
-}
-
-void CThumbnailWnd::SetSelectMode(int mode) {
-    m_model.SetSelectMode(mode);
-    Refresh(false);
-}
-
-void CThumbnailWnd::SetItemSelected(int i, bool on) {
-    m_model.SetItemSelected(i, on);
-    Refresh(false);
-}
-
-void CThumbnailWnd::ClearSelection() {
-    m_model.ClearSelection();
-    Refresh(false);
-}
-
-int CThumbnailWnd::SelectOnly(int i) {
-    const int r = m_model.SelectOnly(i);
-    Refresh(false);
-    return r;
-}
-
-void CThumbnailWnd::SyncSelectionFromList(const std::vector<bool>& rowSelected) {
-    m_model.SyncSelectionFromList(rowSelected);
-    Refresh(false);
-}
-
-int CThumbnailWnd::SyncSelectionFromFileList(const std::vector<bool>& rowSelected) {
-    const int r = m_model.SyncSelectionFromFileList(rowSelected);
-    Refresh(false);
-    return r;
 }
 
 void CThumbnailWnd::ScrollToItem(int i) {
@@ -222,11 +181,6 @@ int CThumbnailWnd::ScrollByWheel(int delta) {
     const int r = m_model.ScrollByWheel(delta);
     if (r != 0) SyncView();
     return r;
-}
-
-void CThumbnailWnd::SetCaptionMode(int mode) {
-    m_model.SetCaptionMode(mode);
-    Refresh(false);
 }
 
 void CThumbnailWnd::ApplyG34BlackIs0(int on) {

@@ -10,7 +10,6 @@
 #include <wx/window.h>
 
 #include <unordered_map>
-#include <vector>
 
 #include "display/thumbs/thumb_model.h"
 
@@ -29,7 +28,10 @@ public:
     void SetMessageSink(IMessageSink* frame);
     void SetParentSink(IMessageSink* parent) { m_parentSink = parent; }
 
-    // The owners' operations (thumb_model.h); each shows its result.
+    // The owners' operations (thumb_model.h) that lay out, scroll or read the grid again;
+    // each shows its result. What only changes how cells look (selection, select mode,
+    // colours, captions, the cell size for the next layout) is set on Model() by the caller,
+    // who then refreshes the window.
     int ShowItems(const std::string& path, int count, PageRecord* const* items, const ThumbSettings* settings,
                   int pageMode, int layoutFlag);
     void Reset();
@@ -38,21 +40,12 @@ public:
     void ApplyListChange(int count, PageRecord* const* items);
     void SetDirty() { m_model.SetDirty(); }
     void Redraw();
-    void SetCellSize(int width, int height);
     void ApplySettings(const ThumbSettings& settings);
-    void SetColors(uint32_t selection, uint32_t print, uint32_t move);
-    void SetSelectMode(int mode);
-    void SetItemSelected(int i, bool on);
-    void ClearSelection();
-    int SelectOnly(int i);
-    void SyncSelectionFromList(const std::vector<bool>& rowSelected);
-    int SyncSelectionFromFileList(const std::vector<bool>& rowSelected);
     void ScrollToItem(int i);
     int ScrollByWheel(int delta);
     void SetPaneId(int id) { m_model.SetPaneId(id); }
     void SetNotifySelection(bool on) { m_model.SetNotifySelection(on); }
     void SetListItemCount(int count) { m_model.SetListItemCount(count); }
-    void SetCaptionMode(int mode);
     void SetG34BlackIs0(int on) { m_model.SetG34BlackIs0(on); }
     void ApplyG34BlackIs0(int on);
 

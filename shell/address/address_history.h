@@ -12,7 +12,7 @@ inline constexpr const char* kAddressHistoryFile = "ComboAddr.txt";
 
 // The most entries the history keeps, the most recent ones. Every folder typed is added, so
 // without a bound the file grows for years and the combo box takes longer to fill at each
-// start (tens of thousands of lines took minutes); 300 is far more than anyone picks from a
+// start (tens of thousands of lines take minutes); 300 is far more than anyone picks from a
 // drop-down list, and fills it at once.
 inline constexpr int kAddressHistoryMaxEntries = 300;
 

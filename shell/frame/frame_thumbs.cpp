@@ -133,7 +133,8 @@ void CMainFrame::SetRightThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fi
     m_rightFileThumbs = fileThumbs;
     for (CThumbnailWnd* w : {pageThumbs, fileThumbs}) {
         if (w != nullptr) {
-            w->SetSelectMode(kThumbSelectDrag);
+            w->Model().SetSelectMode(kThumbSelectDrag);
+            w->Refresh(false);
         }
     }
 }
@@ -143,7 +144,8 @@ void CMainFrame::SetLeftThumbViews(CThumbnailWnd* pageThumbs, CThumbnailWnd* fil
     m_leftFileThumbs = fileThumbs;
     for (CThumbnailWnd* w : {pageThumbs, fileThumbs}) {
         if (w != nullptr) {
-            w->SetSelectMode(kThumbSelectSingle);
+            w->Model().SetSelectMode(kThumbSelectSingle);
+            w->Refresh(false);
         }
     }
 }
@@ -232,16 +234,17 @@ void CMainFrame::SyncThumbnails(int row) {
         return;
     }
     if (row < 0) {
-        w->ClearSelection();
+        w->Model().ClearSelection();
+        w->Refresh(false);
         return;
     }
     if (rule.scrollToRow) {
         w->ScrollToItem(row);
     }
     if (rule.selectOnlyRow) {
-        w->SelectOnly(row);
+        w->Model().SelectOnly(row);
     } else {
-        w->SyncSelectionFromList(ListSelection(rule.pageRow));
+        w->Model().SyncSelectionFromList(ListSelection(rule.pageRow));
     }
     w->Refresh(false);
 }

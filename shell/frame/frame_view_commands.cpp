@@ -238,7 +238,7 @@ void CMainFrame::SyncThumbnailsToPage() {
     const int page = wnd->Model().CurrentPage() < 0 ? 0 : wnd->Model().CurrentPage();
     if (CThumbnailWnd* thumbs = ThumbWindowOfPane(PageMoveThumbPane(m_leftMode, m_rightMode))) {
         thumbs->ScrollToItem(page);
-        thumbs->SelectOnly(page);
+        thumbs->Model().SelectOnly(page);
         thumbs->Refresh(false);
     }
     wxListCtrl* list = ListOf(m_rightMode == DISPLAY_WHOLEPAGE);

@@ -94,8 +94,8 @@ int CLeftView::ShowList(CThumbnailWnd* pane, const std::string& path, int count,
     wxBusyCursor wait;
     ThumbSettings ts;
     CSettingsStore().LoadThumbSettings(ts);
-    pane->SetCellSize(ts.nXdots, ts.nYdots);
-    pane->SetCaptionMode(pageMode != 0 ? kThumbCaptionPageNumber : kThumbCaptionFileName);
+    pane->Model().SetCellSize(ts.nXdots, ts.nYdots);
+    pane->Model().SetCaptionMode(pageMode != 0 ? kThumbCaptionPageNumber : kThumbCaptionFileName);
     return pane->ShowItems(path, count, items, &ts, pageMode, 0);
 }
 

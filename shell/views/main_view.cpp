@@ -323,16 +323,16 @@ int CLumetraView::FillThumbs(CThumbnailWnd* thumbs, const std::string& path, int
     ThumbSettings ts;
     m_store.LoadThumbSettings(ts);
     if (!thumbs->HasItems()) {
-        thumbs->SetCellSize(ts.nXdots, ts.nYdots);
+        thumbs->Model().SetCellSize(ts.nXdots, ts.nYdots);
         if (pageMode) {
             thumbs->SetListItemCount(count);
         }
-        thumbs->SetCaptionMode(pageMode ? kThumbCaptionPageNumber : kThumbCaptionFileName);
+        thumbs->Model().SetCaptionMode(pageMode ? kThumbCaptionPageNumber : kThumbCaptionFileName);
         thumbs->ShowItems(path, count, items, &ts, pageMode ? 1 : 0, 0);
     } else {
         thumbs->ApplyListChange(count, items);
     }
-    thumbs->SyncSelectionFromList(RowFlags(list.SelectedRows(), list.GetItemCount()));
+    thumbs->Model().SyncSelectionFromList(RowFlags(list.SelectedRows(), list.GetItemCount()));
     thumbs->Refresh(false);
     if (m_frame != nullptr) {
         m_frame->UpdateStatus(m_rightMode, 0);

@@ -296,7 +296,13 @@ TEST_F(AddressKeysTest, EscapePressedDuringALongListingStopsIt) {
 class SlowListingTest : public AddressKeysTest {
 protected:
     static constexpr int kFiles = 6;
-    static constexpr int kPagesPerFile = 20000;
+    static constexpr int kPagesPerFile = 3000;
+    // The listing lets an event through between pages; the test's hook waits this long there,
+    // so that a file takes seconds to list however fast the build reads pages: the dialog's
+    // delay passes within the first file on any machine, and a stop that waited for the end
+    // of a file would take longer than half of one.
+    static constexpr std::chrono::microseconds kPageReadTime{1000};
+    static constexpr auto kHalfAFile = kPagesPerFile * kPageReadTime / 2;
 
     void SetUp() override {
         AddressKeysTest::SetUp();
@@ -316,12 +322,16 @@ protected:
     // Installs the program's hook with `watch` run before each event it lets through: the test
     // acts there, as a person acts while the listing holds the window.
     void HookWith(std::function<void()> watch) {
-        SetDispatchPendingHook(PacedDispatchHook(
+        std::function<int()> paced = PacedDispatchHook(
             [watch = std::move(watch)] {
                 watch();
                 return DispatchOnePendingEvent();
             },
-            kPendingEventInterval));
+            kPendingEventInterval);
+        SetDispatchPendingHook([paced = std::move(paced)] {
+            std::this_thread::sleep_for(kPageReadTime);
+            return paced();
+        });
     }
 
     // The dialog once it is on the screen with a count of files read, painted.
@@ -374,7 +384,7 @@ TEST_F(SlowListingTest, DialogComesUpWithItsCountAndEscapeStopsTheListing) {
     EXPECT_GE(files, countAtKey);
     EXPECT_LE(files, countAtKey + 1) << "the listing stopped in the file after the key, at the latest";
     EXPECT_LT(files, kFiles);
-    EXPECT_LT(stopAfter, std::chrono::seconds(3)) << "the key stopped it within a file's pages";
+    EXPECT_LT(stopAfter, kHalfAFile) << "the key stopped it within a file's pages";
     EXPECT_EQ(Caption(), std::to_string(files) + " 個のファイル " + kListStoppedNote)
         << "the list says it is partial";
     EXPECT_EQ(frame->ProgressDialog(), nullptr);
@@ -425,7 +435,7 @@ TEST_F(SlowListingTest, ClosingTheWindowDuringTheListingStopsItAndCloses) {
     ASSERT_TRUE(closed) << "the dialog came up with a count";
     ASSERT_TRUE(gone) << "the close was not lost";
     frame = nullptr;
-    EXPECT_LT(closeAfter, std::chrono::seconds(3)) << "the listing stopped at once for the close";
+    EXPECT_LT(closeAfter, kHalfAFile) << "the listing stopped at once for the close, within a file";
     EXPECT_LT(countAtClose, kFiles);
     IniForget(ini);
     EXPECT_GT(IniGetInt("WINDOW", "nRight", -1, ini), 0) << "the settings were saved as on any close";

@@ -63,9 +63,11 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         folder = Canonical(home.MakeFolder("scans"));
-        // Three pages: the block top left, top right, bottom left.
+        // Three pages: the block top left, bottom right, bottom left. No step through them
+        // (the first turned right, the next, the last, the first again) shows the picture that
+        // was on the screen before it, so each read of the quarters proves the page changed.
         ASSERT_TRUE(imaging_test::WriteTiff(folder + "/a_pages.tif",
-                                            {QuarterPage(0, 0), QuarterPage(1, 0), QuarterPage(0, 1)}));
+                                            {QuarterPage(0, 0), QuarterPage(1, 1), QuarterPage(0, 1)}));
         ASSERT_TRUE(imaging_test::WriteTiff(folder + "/b_one.tif", {QuarterPage(1, 1)}));
     }
 
@@ -233,7 +235,7 @@ TEST_F(ImageModesTest, AFileIsShownWholeThenZoomedTurnedAndPagedThrough) {
 
     ASSERT_TRUE(Choose(ID_PAGE_NEXT));
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
-    EXPECT_EQ(Quarters(PageWnd(), ".#.."), ".#..");
+    EXPECT_EQ(Quarters(PageWnd(), "...#"), "...#") << "the next page is not turned";
     EXPECT_EQ(frame->PageRow(), 1);
     EXPECT_EQ(frame->PageList()->FirstSelected(), 1) << "the page list follows the page shown";
     EXPECT_EQ(frame->PageList()->SelectedRows().size(), 1u);
@@ -242,6 +244,8 @@ TEST_F(ImageModesTest, AFileIsShownWholeThenZoomedTurnedAndPagedThrough) {
     EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.");
     EXPECT_FALSE(Enabled(ID_PAGE_NEXT));
     ASSERT_TRUE(Choose(ID_PAGE_PREV));
+    EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
+    EXPECT_EQ(Quarters(PageWnd(), "...#"), "...#");
     ASSERT_TRUE(Choose(ID_PAGE_FIRST));
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 1 / 3");
     EXPECT_EQ(Quarters(PageWnd(), ".#.."), ".#..") << "the first page keeps its turn";
@@ -265,7 +269,7 @@ TEST_F(ImageModesTest, WithViewStatesKeptAFileOpensAgainAsItWasLeft) {
     ASSERT_TRUE(Choose(ID_PAGE_NEXT));
     ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
     ASSERT_TRUE(Choose(ID_ROTATE_180));
-    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "the top right block turned half round";
+    EXPECT_EQ(Quarters(PageWnd(), "#..."), "#...") << "the bottom right block turned half round";
 
     // Another file replaces it, then it is shown again.
     ShowPagesOf(1);
@@ -276,7 +280,7 @@ TEST_F(ImageModesTest, WithViewStatesKeptAFileOpensAgainAsItWasLeft) {
     EXPECT_EQ(PageWnd()->Model().CurrentPage(), 1);
     EXPECT_EQ(frame->PaneText(1), "ﾍﾟｰｼﾞ: 2 / 3");
     EXPECT_EQ(PageWnd()->Model().ViewState().zoom.zoomCode, kZoomWholePage);
-    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "and its turn";
+    EXPECT_EQ(Quarters(PageWnd(), "#..."), "#...") << "and its turn";
     EXPECT_TRUE(Checked(ID_ROTATE_180));
     EXPECT_TRUE(prompts.Calls().empty());
 }
@@ -415,7 +419,7 @@ TEST_F(ImageModesTest, ARightClickOnTheShownPageOffersItsCommandsAndRunsTheOneCh
         << "the zoom in force, as the menu bar checks it";
     EXPECT_EQ(frame->PageRow(), 1) << "the shown page is the frame's page";
     EXPECT_TRUE(Checked(ID_ROTATE_RIGHT)) << "the command chosen in the menu ran";
-    EXPECT_EQ(Quarters(PageWnd(), "...#"), "...#") << "the top right block, turned right";
+    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "the bottom right block, turned right";
 
     // The whole-file window: its file becomes the frame's file.
     ASSERT_TRUE(Choose(ID_VIEW_FILELIST));

@@ -316,6 +316,19 @@ protected:
         return ids.size() == 1 ? ids.front() : std::string("0");
     }
 
+    // Waits until the file has left its folder: a cut takes it away as soon as the program
+    // has the key, which on a loaded machine may be seconds after it was sent.
+    static bool WaitUntilGone(const std::string& path) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+        while (std::filesystem::exists(path)) {
+            if (std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
     // Waits until a window of the program besides the main window is on the screen: a pop-up
     // menu bears the program's name.
     bool WaitForPopup(pid_t pid) {
@@ -840,8 +853,7 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
         ASSERT_TRUE(TypeFolder(pid, folder));
         ASSERT_TRUE(ClickFirstRow(pid));
         ASSERT_TRUE(KeysToWindow(pid, {"ctrl+x"}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        ASSERT_FALSE(std::filesystem::exists(folder + "/a.tif")) << "cut";
+        ASSERT_TRUE(WaitUntilGone(folder + "/a.tif")) << "cut";
         ASSERT_TRUE(ClickFirstRow(pid));
         ASSERT_TRUE(KeysToWindow(pid, c.keys));
         if (c.dialogs == 0) {

@@ -151,8 +151,8 @@ TEST_F(ThumbnailWndTest, ShowsAFoldersFilesAndSelectsByClicks) {
     std::vector<PageRecord*> list;
     for (PageRecord& r : rows) list.push_back(&r);
 
-    wnd->SetSelectMode(kThumbSelectSingle);
-    wnd->SetCaptionMode(0);
+    wnd->Model().SetSelectMode(kThumbSelectSingle);
+    wnd->Model().SetCaptionMode(0);
     ASSERT_EQ(wnd->ShowItems(dir.path(), 5, list.data(), &settings, 0, 0), 0);
     EXPECT_TRUE(wnd->HasItems());
     // 700 pixels hold 5 columns of 132.
@@ -200,8 +200,8 @@ TEST_F(ThumbnailWndTest, ShowsTheOnePagesOfAFileAndScrolls) {
 
     frame->SetClientSize(700, 400);
     ASSERT_TRUE(guitest::PumpUntil([&] { return wnd->GetClientSize().y <= 400; }));
-    wnd->SetSelectMode(kThumbSelectDrag);
-    wnd->SetCaptionMode(5);
+    wnd->Model().SetSelectMode(kThumbSelectDrag);
+    wnd->Model().SetCaptionMode(5);
     ASSERT_EQ(wnd->ShowItems(path, 12, list.data(), &settings, 1, 0), 0);
     EXPECT_EQ(wnd->Model().Caption(0), "1 / 12");
     EXPECT_EQ(wnd->Model().Caption(11), "12 / 12");

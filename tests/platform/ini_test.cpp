@@ -412,7 +412,7 @@ TEST_F(IniTest, ReadOnlyFileIsReadButNeverReplaced) {
 }
 
 // A file in the settings' place that holds no section is no settings of ours: it reads as
-// empty (at once, however large: a megabyte of junk once took most of a minute to start with)
+// empty (at once, however large: a megabyte of junk must not hold up the program's start)
 // and the next write replaces it whole, instead of failing every write of the run and the next.
 TEST_F(IniTest, FileWithoutSectionsThatIsNotTextReadsAsEmptyAndIsReplacedWhole) {
     using namespace std::string_literals;

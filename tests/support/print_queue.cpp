@@ -18,6 +18,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -365,4 +367,19 @@ DarkBox DarkBoxOf(const PdfGrey& sheet, int border) {
 bool RenderPdfPageRgb(const std::string& path, int page, int dpi, PdfRgb& out) {
     out = PdfRgb{};
     return RenderPnm(path, page, dpi, false, &out.width, &out.height, &out.pixels);
+}
+
+bool PdfRendererInstalled() {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path != nullptr ? path : "";
+    while (!dirs.empty()) {
+        const std::size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        // An empty entry is the working folder, as the shell searches it.
+        const std::string file = std::string(dir.empty() ? "." : dir) + "/pdftoppm";
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec) && access(file.c_str(), X_OK) == 0) return true;
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+    }
+    return false;
 }

@@ -143,3 +143,14 @@ struct PdfRgb {
     }
 };
 bool RenderPdfPageRgb(const std::string& path, int page, int dpi, PdfRgb& out);
+
+// Whether pdftoppm is on PATH as an executable file.
+bool PdfRendererInstalled();
+
+// After a render: skips the test where pdftoppm is missing, and fails it where pdftoppm is
+// there but could not render the PDF (a broken PDF must not pass as a missing tool).
+#define FOLVIO_REQUIRE_RENDERED(rendered)                                              \
+    do {                                                                               \
+        if (!PdfRendererInstalled()) GTEST_SKIP() << "pdftoppm is not installed";      \
+        ASSERT_TRUE(rendered) << "pdftoppm is installed but could not render the PDF"; \
+    } while (0)

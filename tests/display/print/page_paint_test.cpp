@@ -103,7 +103,7 @@ TEST(PrnCairoPaintPage, EachFormGoesInItsOwnFormAndShowsItsPage) {
         const std::string file = dir.File("sheet.pdf");
         std::ofstream(file, std::ios::binary) << pdf;
         PdfGrey grey;
-        if (!RenderPdfPage(file, 1, 72, grey)) GTEST_SKIP() << "pdftoppm is not installed";
+        FOLVIO_REQUIRE_RENDERED(RenderPdfPage(file, 1, 72, grey));
         const int x = 20 + c.width / 2;
         if (c.top >= 0) {
             EXPECT_NEAR(grey.At(x, 10 + c.height / 4), c.top, 30) << "the upper half";
@@ -227,7 +227,7 @@ TEST(PrnCairoPaintPage, EveryJpegLayoutGoesAsJpegInItsColours) {
         const std::string file = dir.File("sheet.pdf");
         std::ofstream(file, std::ios::binary) << pdf;
         PdfRgb rgb;
-        if (!RenderPdfPageRgb(file, 1, 72, rgb)) GTEST_SKIP() << "pdftoppm is not installed";
+        FOLVIO_REQUIRE_RENDERED(RenderPdfPageRgb(file, 1, 72, rgb));
         const bool grey = c.photometric == PHOTOMETRIC_MINISBLACK;
         const bool redAbove = c.rotation == 0;  // half a turn puts the blue half above
         // Every row of each half, away from the edges and the middle, strip edges included.

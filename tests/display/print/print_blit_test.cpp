@@ -191,7 +191,7 @@ TEST(PrnCairoDrawJpeg, ThePdfHoldsTheStreamAsItIsAndShowsThePageWhereItWasPlaced
     const std::string path = dir.File("jpeg.pdf");
     std::ofstream(path, std::ios::binary) << pdf;
     PdfGrey grey;
-    if (!RenderPdfPage(path, 1, 72, grey)) GTEST_SKIP() << "pdftoppm is not installed";
+    FOLVIO_REQUIRE_RENDERED(RenderPdfPage(path, 1, 72, grey));
     ASSERT_EQ(grey.width, 200);
     ASSERT_EQ(grey.height, 100);
     struct Spot {
@@ -230,7 +230,7 @@ TEST(PrnCairoDrawJpeg, RefusesAnEmptyStreamOrPlace) {
 }
 
 // The PDF of one sheet of 200 x 100 points drawn by draw, rendered at 72 dpi (a point a
-// pixel); false where pdftoppm is missing. pdf receives the file's bytes.
+// pixel); false where it did not render. pdf receives the file's bytes.
 template <typename Draw>
 bool RenderSheet(const TempDir& dir, Draw draw, std::string* pdf, PdfGrey* grey) {
     cairo_surface_t* out = cairo_pdf_surface_create_for_stream(Append, pdf, 200, 100);
@@ -318,7 +318,7 @@ TEST(PrnCairoDrawCcitt, AFaxPageGoesAsItsCcittDataAndShowsAsTheWindowShowsIt) {
         EXPECT_TRUE(takes);
         EXPECT_EQ(Count(pdf, "/CCITTFaxDecode"), c.images) << "the page's own data, no pixels";
         EXPECT_EQ(pdf.find("/FlateDecode\n   /DecodeParms"), std::string::npos);
-        if (!rendered) GTEST_SKIP() << "pdftoppm is not installed";
+        FOLVIO_REQUIRE_RENDERED(rendered);
         // Down the left half through every strip boundary, and across the right half.
         for (int y = 11; y < 90; ++y) {
             SCOPED_TRACE(testing::Message() << "y " << y);
@@ -396,7 +396,7 @@ TEST(PrnCairoDrawImage, ABilevelPagePrintsInItsPalettesColours) {
                 EXPECT_EQ(PrnCairoDrawImage(cr, rec, 120, 10, 8, 8), 0);
             },
             &pdf, &grey);
-        if (!rendered) GTEST_SKIP() << "pdftoppm is not installed";
+        FOLVIO_REQUIRE_RENDERED(rendered);
         EXPECT_NEAR(grey.At(40, 50), c.left, 24);
         EXPECT_NEAR(grey.At(80, 50), c.right, 24);
         EXPECT_NEAR(grey.At(121, 14), c.left, 24) << "reduced";
@@ -463,7 +463,7 @@ TEST(PrnCairoDrawJpeg, APageInStripsGoesAsOneStreamOfItsOwnData) {
         &pdf, &grey);
     EXPECT_EQ(Count(pdf, "/DCTDecode"), 1u);
     EXPECT_NE(pdf.find(std::string(stream.begin(), stream.end())), std::string::npos);
-    if (!rendered) GTEST_SKIP() << "pdftoppm is not installed";
+    FOLVIO_REQUIRE_RENDERED(rendered);
     for (int y = 11; y < 90; ++y) {
         SCOPED_TRACE(testing::Message() << "y " << y);
         EXPECT_LT(grey.At(60, y), 64) << "the black half through every strip";
