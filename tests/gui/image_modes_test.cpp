@@ -310,10 +310,13 @@ TEST_F(ImageModesTest, ViewStatesChosenOnTheSheetAreKeptFromOneStartToTheNext) {
     ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
     GoTo(folder);
     ShowPagesOf(0);
+    // The third page, whose turned picture differs from the first page's, which a start that
+    // forgot the state would show.
+    ASSERT_TRUE(Choose(ID_PAGE_NEXT));
     ASSERT_TRUE(Choose(ID_PAGE_NEXT));
     ASSERT_TRUE(Choose(ID_ZOOM_FIT_ALL));
     ASSERT_TRUE(Choose(ID_ROTATE_180));
-    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "the top right block turned half round";
+    EXPECT_EQ(Quarters(PageWnd(), ".#.."), ".#..") << "the bottom left block turned half round";
 
     ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(frame->MainView()->Settings().nDibViewEx, 1);
@@ -330,9 +333,9 @@ TEST_F(ImageModesTest, ViewStatesChosenOnTheSheetAreKeptFromOneStartToTheNext) {
     ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
     GoTo(folder);
     ShowPagesOf(0, -1);
-    EXPECT_EQ(PageWnd()->Model().CurrentPage(), 1) << "the page shown last";
+    EXPECT_EQ(PageWnd()->Model().CurrentPage(), 2) << "the page shown last";
     EXPECT_EQ(PageWnd()->Model().ViewState().zoom.zoomCode, kZoomWholePage) << "its zoom";
-    EXPECT_EQ(Quarters(PageWnd(), "..#."), "..#.") << "and its turn";
+    EXPECT_EQ(Quarters(PageWnd(), ".#.."), ".#..") << "and its turn";
     EXPECT_TRUE(Checked(ID_ROTATE_180));
     EXPECT_TRUE(prompts.Calls().empty());
 }
