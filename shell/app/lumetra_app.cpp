@@ -30,6 +30,10 @@ gboolean OnTerminate(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+gboolean SwallowSignal(gpointer /*data*/) {
+    return G_SOURCE_CONTINUE;
+}
+
 // A modal dialog (a message box too) runs a loop of its own inside a handler of the window.
 bool InsideModalLoop() {
     const wxEventLoopBase* active = wxEventLoopBase::GetActive();
@@ -72,6 +76,18 @@ bool HasAutomationSwitch(const std::vector<std::string>& args) {
         }
     }
     return false;
+}
+
+void RetireSignalWatch(unsigned watch) {
+    if (watch == 0) {
+        return;
+    }
+    // Removing the source would hand the signal back to its default action, as glib does when
+    // a signal's last watch goes; the source stays, and only what it calls changes.
+    GSource* source = g_main_context_find_source_by_id(nullptr, watch);
+    if (source != nullptr) {
+        g_source_set_callback(source, SwallowSignal, nullptr, nullptr);
+    }
 }
 
 bool CLumetraApp::OnInit() {
@@ -117,13 +133,16 @@ bool CLumetraApp::OnInit() {
     if (maximised) {
         m_frame->Maximize(true);
     }
+    // Watched before the window can come up: from then on SIGTERM closes it the normal way,
+    // from the event loop. Before, the signal's default action ends a copy that has nothing
+    // to save yet.
+    WatchRequests();
     m_frame->Show();
     m_frame->ApplyPlacementAfterShow();
 
     // Dragging files out of the thumbnail panes starts switched off; the panes come with
     // their own window. The window manager's own settings (full-window dragging and the
     // like) are the desktop's, never changed from here.
-    WatchRequests();
     return true;
 }
 
@@ -198,7 +217,11 @@ int CLumetraApp::OnExit() {
         g_source_remove(m_requestWatch);
         m_requestWatch = 0;
     }
-    for (unsigned* watch : {&m_termWatch, &m_endWatch, &m_insistWatch}) {
+    // The end is under way: a SIGTERM from here to the last destructor is caught and left
+    // unanswered, never the default action that would kill the program halfway through it.
+    RetireSignalWatch(m_termWatch);
+    m_termWatch = 0;
+    for (unsigned* watch : {&m_endWatch, &m_insistWatch}) {
         if (*watch != 0) {
             g_source_remove(*watch);
             *watch = 0;

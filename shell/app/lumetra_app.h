@@ -18,6 +18,11 @@ class CMainFrame;
 bool IsAutomationSwitch(const std::string& arg);
 bool HasAutomationSwitch(const std::vector<std::string>& args);
 
+// Keeps the signal of a glib signal watch (0: none) caught to the end of the process but
+// hands it to nobody: what the watch called may be gone, and the signal's default action
+// would kill a program that is already ending by itself.
+void RetireSignalWatch(unsigned watch);
+
 class CLumetraApp : public wxApp {
 public:
     bool OnInit() override;

@@ -109,14 +109,22 @@ protected:
         return pid;
     }
 
+    // The exit status (128 + the signal for one killed), or -1 while the process runs.
+    static int Ended(pid_t pid) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != pid) {
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
     // The exit status, or -1 when the process did not end in time.
     static int WaitExit(pid_t pid, int timeoutMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            const pid_t r = waitpid(pid, &status, WNOHANG);
-            if (r == pid) {
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            const int status = Ended(pid);
+            if (status >= 0) {
+                return status;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -697,23 +705,44 @@ TEST_F(ProgramTest, SettingsFileWithAStrayByteKeepsEverySettingAcrossAStartAndAC
 
 // A logout while the close a person asked for is telling that the settings could not be
 // saved: SIGTERM starts no second close; it takes the box away and the first close ends the
-// program. A second SIGTERM on the heels of the first, while that end is under way, changes
-// nothing.
+// program. A second SIGTERM on the heels of the first, or SIGTERMs that keep coming until the
+// program is gone, change nothing: none of them meets the program without its handler, not
+// even in the last moments of its end.
 TEST_F(ProgramTest, SecondTermWhileTheCloseTellsItsFailureEndsTheProgramCleanly) {
-    for (const int signals : {1, 2}) {
-        SCOPED_TRACE(signals);
+    struct Case {
+        int signals;  // 0: one every few milliseconds until the program has ended
+        int gapMs;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 30, "one"},
+        {2, 30, "a second on the heels of the first"},
+        {0, 1, "one after another until it has ended"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
         program.Write("Folvio.ini", "[WINDOW]\nnLeft=150\n");
         ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
         const std::string errors = program.File("stderr.txt");
         const pid_t pid = Start({}, errors);
         ASSERT_TRUE(WaitForWindow(pid));
         ASSERT_TRUE(CloseAsAPersonUntilTold(pid)) << "the close tells its failure";
-        for (int i = 0; i < signals; ++i) {
-            kill(pid, SIGTERM);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        int status = -1;
+        if (c.signals > 0) {
+            for (int i = 0; i < c.signals; ++i) {
+                kill(pid, SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+            }
+            status = WaitExit(pid, kSlowStartMs);
+        } else {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+            while (status < 0 && std::chrono::steady_clock::now() < end) {
+                kill(pid, SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+                status = Ended(pid);
+            }
         }
-        EXPECT_EQ(WaitExit(pid, kSlowStartMs), 0) << "ended by itself, not by a signal or a crash\n"
-                                                  << ReadFileBytes(errors);
+        EXPECT_EQ(status, 0) << "ended by itself, not by a signal or a crash\n" << ReadFileBytes(errors);
         ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
         EXPECT_EQ(ReadFileBytes(ini), "[WINDOW]\nnLeft=150\n");
     }
