@@ -227,10 +227,6 @@ int CLumetraApp::OnExit() {
             *watch = 0;
         }
     }
-    // The end is under way. With its watch gone GLib puts SIGTERM back to the default, and a
-    // session manager that sends its TERMs in a row would kill the program in the middle of
-    // its teardown: a further one changes nothing now.
-    std::signal(SIGTERM, SIG_IGN);
     SetDispatchPendingHook({});
     PromptInstall(nullptr);
     return wxApp::OnExit();
