@@ -101,12 +101,15 @@ void CMainFrame::OnPaperFormSettings() {
     // The forms define the file list's count columns and the status bar's form names: the
     // rows go with the old table, and the folder is listed again with the new one.
     m_forms.LoadForms(nullptr);
-    if (m_fileList != nullptr) {
-        m_fileList->Model().ResetColumnsAndRows();
-        m_fileList->Model().ResetListed();
-    }
-    SetListSelected(0);
-    ReloadLists();
+    // The files the person chose stay chosen in the new rows.
+    KeepChoicesAcross({m_fileList}, [this] {
+        if (m_fileList != nullptr) {
+            m_fileList->Model().ResetColumnsAndRows();
+            m_fileList->Model().ResetListed();
+        }
+        SetListSelected(0);
+        ReloadLists();
+    });
 }
 
 void CMainFrame::OnTagDump() {

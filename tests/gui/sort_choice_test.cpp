@@ -175,6 +175,28 @@ TEST_F(SortChoiceTest, TheFileListKeepsTheChosenFileForCopyPasteAndDelete) {
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
+// New paper forms list the folder again with other columns: the file chosen before stays
+// chosen in its new row, with the keyboard on it, and the status bar names it.
+TEST_F(SortChoiceTest, NewPaperFormsKeepTheChosenFile) {
+    OpenActive();
+    GoTo(folder);
+    LibraryDialogs dialogs;
+    dialogs.paperForms = [&](void*, const char*, int) {
+        program.Write("velForm.ini", FormsSummingOnly({"A4"}));
+        return 0;
+    };
+    frame->SetLibraryDialogs(dialogs);
+    ChooseRow(Files(), 0, "doc2.tif");
+    const int before = Files()->SelectedRows().front();
+    // A file that lists in front of it moves it to another row.
+    ASSERT_TRUE(WriteTiffPages(folder + "/doc0.tif", Pages{PaperPage(150, 150)}));
+    const int row = SortKeepingChoice(Files(), 0, "doc2.tif", [&] { Command(ID_PAPER_FORM_SETTINGS); });
+    EXPECT_NE(row, before);
+    EXPECT_EQ(Files()->GetColumnCount(), 6) << "listed with the new forms: B5 counted no more";
+    EXPECT_EQ(frame->PaneText(0), "doc2.tif");
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
 // The page list keeps its chosen page through header clicks and natural order switched on;
 // the status bar goes on telling of page 2 of 3.
 TEST_F(SortChoiceTest, ThePageListKeepsTheChosenPage) {
