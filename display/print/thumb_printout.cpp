@@ -2,7 +2,9 @@
 
 #include <wx/dc.h>
 
+#include "core/forms/form_table.h"
 #include "core/imaging/dib.h"
+#include "core/imaging/page_scale.h"
 #include "core/util/dispatch_hook.h"
 #include "display/print/page_sheet.h"
 #include "display/print/print_blit.h"
@@ -82,6 +84,18 @@ bool CThumbPrintout::OnPrintPage(int page) {
     return true;
 }
 
+// Reduces the loaded page into the one-inch box with the proportions it has on paper, so a
+// page of unequal resolutions (a standard fax, 204 x 98 dpi) is not squeezed to the shape of
+// its pixels.
+int CThumbPrintout::ReduceToPaperShape(const PageRecord& page, PageRecord* loaded, PageRecord* reduced) {
+    PageRecord square;
+    CFormTable::NormalizePage(page, &square, 2);
+    ScaleGeometry g;
+    const int rc = ScaleFitBox(square.width, square.height, m_grid.dpiX, m_grid.dpiY, &g);
+    if (rc != 0) return rc;
+    return m_engine.Scale(loaded, reduced, g.width, g.height, kScaleExactBox);
+}
+
 void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& item,
                                const ThumbCellRect& cell) {
     PageRecord work = item.Record();  // the engine rewrites its row and data bytes
@@ -93,7 +107,7 @@ void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& i
     int rc = m_engine.LoadPageData(work.path, &work, &loaded);
     if (rc == 0) {
         loaded.hdcOwner = hdc;
-        rc = m_engine.Scale(&loaded, &reduced, m_grid.dpiX, m_grid.dpiY, 0);
+        rc = ReduceToPaperShape(item.Record(), &loaded, &reduced);
     }
     if (rc == 0) {
         int x = 0;

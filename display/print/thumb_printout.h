@@ -41,6 +41,7 @@ public:
     bool OnPrintPage(int page) override;
 
 private:
+    int ReduceToPaperShape(const PageRecord& page, PageRecord* loaded, PageRecord* reduced);
     void PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& item, const ThumbCellRect& cell);
     void PrintCaption(wxDC& dc, const CPrintPage& item, const ThumbCellRect& cell);
 

@@ -437,6 +437,55 @@ ScopedBorderQueue BorderQueue(const PaperBorderMm& mm) {
 
 }  // namespace
 
+namespace {
+
+// Prints `count` thumbnails of the first page of the file at `path` on one sheet of the queue,
+// without captions and without the print dialog; the PDF the job made, or "" after a failure.
+std::string PrintThumbnailSheet(const std::string& path, size_t count, const char* queue) {
+    CItemList list;
+    CPageImager engine;
+    if (engine.ListImagePages(path.c_str(), &list) != 0 || list.Seek(0) != 0) {
+        ADD_FAILURE() << "cannot list " << path;
+        return "";
+    }
+    auto* rec = reinterpret_cast<PageRecord*>(list.pItem);
+    rec->path = path.c_str();
+    const std::vector<CPrintPage> items(count, CPrintPage(*rec));
+    constexpr int kNoCaption = 5;
+    CThumbPrintout printout("thumbs", items, kNoCaption, PrintLayoutDefaults("t"), path);
+    PrnDevMode mode;
+    EXPECT_EQ(PrnGetDevMode(queue, mode), 0);
+    const std::set<std::string> before = PdfFilesNow();
+    EXPECT_EQ(PrnRunPrintout(nullptr, &printout, queue, mode, false), 0);
+    EXPECT_EQ(printout.SetupCode(), 0);
+    return WaitForNewPdf(before);
+}
+
+}  // namespace
+
+// A standard fax page (1728 x 1100 pixels at 204 x 98 dpi) is 215.1 x 285.1 mm, a portrait
+// page: its thumbnail is an inch high and 215.1 / 285.1 of an inch wide, not the wide strip its
+// pixels would make.
+TEST_F(PrintPdfTest, AThumbnailSheetShowsAFaxPageInItsShapeOnPaper) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    TempDir dir;
+    const std::string path = dir.File("fax.tif");
+    ASSERT_TRUE(imaging_test::WriteTiff(path, {imaging_test::BlackFaxPage(1100, 98)}));
+    const std::string pdf = PrintThumbnailSheet(path, 1, kTestQueue);
+    ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+
+    constexpr int kDpi = 100;
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
+    const DarkBox box = DarkBoxOf(grey);
+    ASSERT_LT(box.left, box.right) << "the thumbnail was printed";
+    const double width = (box.right - box.left) * grey.width;
+    const double height = (box.bottom - box.top) * grey.height;
+    EXPECT_NEAR(height, kDpi, 1.5);
+    EXPECT_NEAR(width, kDpi * (1728.0 / 204) / (1100.0 / 98), 1.5);
+    std::remove(pdf.c_str());
+}
+
 TEST_F(PrintPdfTest, AThumbnailSheetToAPrinterThatCannotPrintToTheEdgeLiesInsideItsBorder) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     // On the whole A4 paper the five columns of 1.5-inch cells (190.5 mm) leave 9.75 mm on each
@@ -453,22 +502,8 @@ TEST_F(PrintPdfTest, AThumbnailSheetToAPrinterThatCannotPrintToTheEdgeLiesInside
     square.height = 300;
     square.pixels.assign(size_t(38) * 300, 0xFF);
     ASSERT_TRUE(imaging_test::WriteTiff(path, {square}));
-    CItemList list;
-    CPageImager engine;
-    ASSERT_EQ(engine.ListImagePages(path.c_str(), &list), 0);
-    ASSERT_EQ(list.Seek(0), 0);
-    auto* rec = reinterpret_cast<PageRecord*>(list.pItem);
-    rec->path = path.c_str();
     // A row of five and one more below: the sheet's left, right and top edge and a second row.
-    const std::vector<CPrintPage> items(6, CPrintPage(*rec));
-    constexpr int kNoCaption = 5;
-    CThumbPrintout printout("thumbs", items, kNoCaption, PrintLayoutDefaults("t"), path);
-    PrnDevMode mode;
-    ASSERT_EQ(PrnGetDevMode(kBorderQueue, mode), 0);
-    const std::set<std::string> before = PdfFilesNow();
-    ASSERT_EQ(PrnRunPrintout(nullptr, &printout, kBorderQueue, mode, false), 0);
-    ASSERT_EQ(printout.SetupCode(), 0);
-    const std::string pdf = WaitForNewPdf(before);
+    const std::string pdf = PrintThumbnailSheet(path, 6, kBorderQueue);
     ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
 
     constexpr int kDpi = 100;
