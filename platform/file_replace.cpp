@@ -64,8 +64,10 @@ long long TemporaryNumber(std::string_view digits, long long max) {
 // The process id in a name that TemporaryName could have given for the file name; -1 for
 // any other name.
 long long TemporaryOwner(std::string_view leaf, std::string_view name) {
-    if (leaf.size() < name.size() + 2 || leaf[0] != '.' || leaf.substr(1, name.size()) != name ||
-        leaf[name.size() + 1] != '.' || !leaf.ends_with(kTemporarySuffix)) {
+    // Room for ".<name>." and "<pid>.<n>" (one digit each at least) before the suffix.
+    if (leaf.size() < name.size() + 2 + 3 + kTemporarySuffix.size() || leaf[0] != '.' ||
+        leaf.substr(1, name.size()) != name || leaf[name.size() + 1] != '.' ||
+        !leaf.ends_with(kTemporarySuffix)) {
         return -1;
     }
     leaf.remove_prefix(name.size() + 2);

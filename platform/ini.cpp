@@ -329,7 +329,8 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// Writes the lines as UTF-8 with LF and refreshes the cache; readable is Load's answer.
+// Writes the lines with LF, a line kept as it was read (a stray byte, a CR) byte for byte, and
+// refreshes the cache; readable is Load's answer.
 // Changes that the file refuses (it is unreadable, read-only, or the write failed) stay in the cache for the
 // rest of the run, so that reads still see them, and a later write that succeeds writes them all; false then.
 // Caller holds g_mutex.

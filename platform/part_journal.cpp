@@ -1,5 +1,6 @@
 #include "platform/part_journal.h"
 
+#include "platform/listing.h"
 #include "platform/paths.h"
 
 #include <dirent.h>
@@ -268,13 +269,10 @@ int CPartJournal::PartEnded(const std::string& path, const std::string& made) {
 
 int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals) {
     std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* e = readdir(dir)) {
-            if (IsJournalName(e->d_name)) names.emplace_back(e->d_name);
-        }
-        closedir(dir);
-    }
+    ListNonFolderNames(folder, names);
     int removed = 0;
-    for (const auto& name : names) removed += RecoverJournal(PathJoin(folder, name), arrivals);
+    for (const auto& name : names) {
+        if (IsJournalName(name)) removed += RecoverJournal(PathJoin(folder, name), arrivals);
+    }
     return removed;
 }

@@ -103,6 +103,11 @@ std::string AccountHome() {
     return pw.pw_dir;
 }
 
+// HOME where it is an absolute path, else the account's.
+std::string HomeFrom(const char* home) {
+    return home != nullptr && home[0] == '/' ? std::string(home) : AccountHome();
+}
+
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
@@ -121,7 +126,7 @@ std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath
     } else {
         // Never a shared folder such as /tmp: whoever made the folder there first would
         // choose the settings, among them the viewer program that the program starts.
-        const std::string userHome = home != nullptr && home[0] == '/' ? std::string(home) : AccountHome();
+        const std::string userHome = HomeFrom(home);
         if (userHome.empty()) return WithSlash(exeFolder.empty() ? std::string("/") : exeFolder);
         base = PathJoin(userHome, ".config");
     }
@@ -131,8 +136,7 @@ std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath
 }
 
 std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home != nullptr && home[0] == '/' ? std::string(home) : AccountHome();
+    return HomeFrom(std::getenv("HOME"));
 }
 
 std::string ChooserFolder(const std::string& wanted) {

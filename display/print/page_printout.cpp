@@ -85,8 +85,7 @@ int DrawPlacedPage(wxDC& dc, CPageImager& engine, const PageRecord& page, const 
 bool PrintoutBorder(const wxPrintout& printout, const PrintDeviceMetrics& m, PrnBorder& border) {
     if (!printout.IsPreview()) return PrnJobBorder(border);
     const auto* told = dynamic_cast<const CPrnPreviewMedia*>(&printout);
-    return told != nullptr && told->PrinterMedia() != nullptr &&
-           PrnPaperBorder(*told->PrinterMedia(), m, border);
+    return told != nullptr && PrnPaperBorder(told->PrinterMedia(), m, border);
 }
 
 // The printout's metrics; *bordered tells whether the printer's border narrowed them.

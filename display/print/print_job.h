@@ -36,16 +36,12 @@ bool PrnJobBorder(PrnBorder& page);
 class CPrnPreviewMedia {
 public:
     virtual ~CPrnPreviewMedia() = default;
-    void SetPrinterMedia(std::vector<PrnMediaBorder> media) {
-        m_media = std::move(media);
-        m_known = true;
-    }
-    // Null until told.
-    const std::vector<PrnMediaBorder>* PrinterMedia() const { return m_known ? &m_media : nullptr; }
+    void SetPrinterMedia(std::vector<PrnMediaBorder> media) { m_media = std::move(media); }
+    // Empty until told: no border then.
+    const std::vector<PrnMediaBorder>& PrinterMedia() const { return m_media; }
 
 private:
     std::vector<PrnMediaBorder> m_media;
-    bool m_known = false;
 };
 
 // The printer a job goes to when none is named: the default one. 0; -9 there is none.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -229,13 +230,17 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
     return returned;
 }
 
+// Whether a cut kept without a record was pasted: its mark stands beside it.
+bool HasPastedMark(const std::string& cut) {
+    struct stat st {};
+    return lstat((cut + kPastedMark).c_str(), &st) == 0;
+}
+
 // A cut kept without a record: its origins are unknown, so it is only cleared once pasted.
 void ClearLegacyCut(const std::string& cut) {
-    const std::string mark = cut + kPastedMark;
-    struct stat st {};
-    if (lstat(mark.c_str(), &st) != 0) return;
+    if (!HasPastedMark(cut)) return;
     if (IsRealFolder(cut) && RemoveTree(cut) != 0) return;  // the mark stays for the next try
-    unlink(mark.c_str());
+    unlink((cut + kPastedMark).c_str());
 }
 
 std::vector<std::string> CutFolderNames(const std::string& workFolder) {
@@ -285,22 +290,19 @@ std::string CutShownPath(const std::string& workFolder, const std::string& path)
 
 std::unordered_set<std::string> CutCopiesPasted(const std::string& workFolder,
                                                 const std::vector<std::string>& paths) {
-    std::unordered_set<std::string> pasted;
-    std::unordered_set<std::string> cutsRead;
+    std::map<std::string, std::vector<std::string>> byCut;
     for (const auto& path : paths) {
-        const std::string cut = CutFolderOf(workFolder, path);
-        if (cut.empty() || !cutsRead.insert(cut).second) continue;
+        std::string cut = CutFolderOf(workFolder, path);
+        if (!cut.empty()) byCut[std::move(cut)].push_back(path);
+    }
+    std::unordered_set<std::string> pasted;
+    for (const auto& [cut, files] : byCut) {
         std::vector<CutEntry> entries;
-        if (CutRecordRead(cut, entries) != 0) {
-            // A cut kept without a record is pasted once its mark is there.
-            struct stat st {};
-            if (lstat((cut + kPastedMark).c_str(), &st) == 0) {
-                for (const auto& p : paths) {
-                    if (CutFolderOf(workFolder, p) == cut) pasted.insert(p);
-                }
-            }
-            continue;
-        }
+        const int rc = CutRecordRead(cut, entries);
+        // A cut kept without a record is pasted once its mark is there; a damaged record
+        // tells nothing.
+        if (rc == 1 && HasPastedMark(cut)) pasted.insert(files.begin(), files.end());
+        if (rc != 0) continue;
         for (const CutEntry& e : entries) {
             if (e.pasted) pasted.insert(PathJoin(cut, e.copyName));
         }
@@ -351,7 +353,7 @@ int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>
             // A crash before a cut's first record leaves its folder empty; a cut kept
             // without a record whose files were never pasted stays and is told of.
             rmdir(cut.c_str());
-            if (lstat((cut + kPastedMark).c_str(), &st) != 0) NoteLeft(cut, NamesIn(cut), notes);
+            if (!HasPastedMark(cut)) NoteLeft(cut, NamesIn(cut), notes);
         }
     }
     return returned;

@@ -15,7 +15,6 @@
 // the next start can clear what a crash left. Messages name the file as the person knows it, never its copy
 // in the work folder, except for a file whose way back is lost: the start tells where it lies.
 
-#include "shell/files/cut_folders.h"
 #include "shell/files/file_clipboard.h"
 
 #include <string>

@@ -4,7 +4,6 @@
 // line "cut" or "copy"), a cut also as KDE's application/x-kde-cutselection; either list is
 // read back, the URI list first. The bytes are read and written by platform/file_uri.h, so
 // a path comes back exactly as it went out.
-
 //
 // A cut put here tells when another program takes the clipboard from it (what this object
 // puts there or empties itself is the caller's to settle).

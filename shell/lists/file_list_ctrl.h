@@ -33,6 +33,7 @@ public:
     int GetSelectedFileCount() const { return m_model.SelectedFileCount(SelectedRows()); }
     // 1 when the first selected row is a file row.
     int HasFileSelection() const { return m_model.IsFileSelection(FirstSelected()); }
+    bool RowsWhole() const override { return !m_model.IsLoading() && !m_model.WasStopped(); }
 
 private:
     void ChoiceRestored(int row) override;

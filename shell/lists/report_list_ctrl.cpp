@@ -135,7 +135,7 @@ void KeepChoicesAcross(std::initializer_list<CReportListCtrl*> lists, const std:
     }
     relist();
     for (const auto& [list, choice] : held) {
-        list->ApplyChoice(choice);
+        if (list->RowsWhole()) list->ApplyChoice(choice);
     }
 }
 

@@ -40,6 +40,9 @@ public:
     // focused one and brings it into view, then reports the row that stands for the choice
     // (ChoiceRestored). Nothing happens for an empty choice.
     void ApplyChoice(const ListChoice& choice);
+    // Whether the rows are all a listing gives: one stopped part-way (by the person, or for
+    // another folder chosen meanwhile) gets no earlier choice put back.
+    virtual bool RowsWhole() const { return true; }
     // The arrow the header shows (column -1: none).
     int ArrowColumn() const { return m_arrowColumn; }
     int ArrowDirection() const { return m_arrowDir; }
@@ -83,7 +86,7 @@ private:
 };
 
 // Runs relist, which lists the same items again, with the choice of each list (null ones are
-// skipped) held by identity and put back on the new rows afterwards.
+// skipped) held by identity and put back on the new rows afterwards where they are whole.
 void KeepChoicesAcross(std::initializer_list<CReportListCtrl*> lists, const std::function<void()>& relist);
 
 // A report list over one list model: cells, icons (when the model has them), header clicks

@@ -3,6 +3,7 @@
 #include "shell/command_ids.h"
 #include "shell/menus/popup_menu_wx.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/print_queue.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,7 @@ protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
     void SetUp() override {
         guitest::InstallFailingAssertHandler();
-        if (!guitest::HaveProgram("xclip"))
-            GTEST_SKIP() << "xclip is not installed (scripts/deps.sh installs it)";
+        if (!ProgramOnPath("xclip")) GTEST_SKIP() << "xclip is not installed (scripts/deps.sh installs it)";
         // What an earlier test left must not be taken for what another program offers.
         wxTheClipboard->Clear();
         guitest::Pump();

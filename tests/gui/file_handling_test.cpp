@@ -15,6 +15,7 @@
 #include "shell/tree/folder_tree_ctrl.h"
 #include "shell/views/left_view.h"
 #include "tests/gui/main_window_fixture.h"
+#include "tests/support/print_queue.h"
 #include "tests/support/scratch_mount.h"
 
 #include <wx/menu.h>
@@ -345,7 +346,7 @@ TEST_F(FileHandlingGuiTest, ACutTheClipboardNoLongerOffersIsBackInItsFolderAtOnc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.byXclip && !guitest::HaveProgram("xclip")) {
+        if (c.byXclip && !ProgramOnPath("xclip")) {
             continue;  // xclip is not installed (scripts/deps.sh installs it)
         }
         const std::string bytes = ReadFileBytes(folder + "/a.tif");

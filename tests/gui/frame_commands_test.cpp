@@ -109,14 +109,6 @@ protected:
         guitest::Pump();
     }
 
-    // A command that no menu item carries, as its key sends it.
-    void Command(int command) {
-        wxCommandEvent event(wxEVT_MENU, WxCommandId(command));
-        event.SetEventObject(frame);
-        frame->ProcessWindowEvent(event);
-        guitest::Pump();
-    }
-
     std::string folder;
 };
 

@@ -330,18 +330,6 @@ void OtherProgram::Stop() {
     m_pid = -1;
 }
 
-bool HaveProgram(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string rest = path != nullptr ? path : "";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string dir = rest.substr(0, colon);
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 WindowManager::WindowManager() {
     char arg0[] = "openbox";
     char arg1[] = "--sm-disable";

@@ -91,9 +91,6 @@ private:
     int m_pid = -1;
 };
 
-// Whether a program of this name is on PATH.
-bool HaveProgram(const char* name);
-
 // Asks the window manager to close its active window, as a click on the close button of the
 // window's title bar does: the window gets WM_DELETE_WINDOW. False without a window manager
 // or an active window.

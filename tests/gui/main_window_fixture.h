@@ -62,16 +62,17 @@ protected:
 
     // Closes the window as the program's end does and waits until it is gone; true then.
     bool CloseAndWait() {
-        bool gone = false;
+        // Shared with the handler, which outlives this call when the window stays.
+        auto gone = std::make_shared<bool>(false);
         wxWindow* const closing = frame;
-        closing->Bind(wxEVT_DESTROY, [&gone, closing](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == closing) gone = true;
+        closing->Bind(wxEVT_DESTROY, [gone, closing](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == closing) *gone = true;
             event.Skip();
         });
         frame->Close();
-        guitest::PumpUntil([&] { return gone; }, 5000);
-        if (gone) frame = nullptr;
-        return gone;
+        guitest::PumpUntil([&] { return *gone; }, 5000);
+        if (*gone) frame = nullptr;
+        return *gone;
     }
 
     // Types the folder into the address bar and presses Enter.

@@ -141,6 +141,8 @@ TEST_F(FileReplaceTest, StaleTemporariesGoAndEverythingElseStays) {
         {".out.csv." + own + ".7.tmp", true, "this process writes none now"},
         {".out.csv." + running + ".1.tmp", false, "its writer may still be writing"},
         {".out.csv.bak.tmp", false, "a person's name"},
+        {".out.csv.tmp", false, "the suffix alone, shorter than any name of the writer"},
+        {".out.csv..tmp", false, "nothing between the dots"},
         {".out.csv." + ended + ".tmp", false, "one number only"},
         {"out.csv." + ended + ".1.tmp", false, "no leading dot"},
         {".out.csv." + ended + ".1.tmp.old", false, "more after .tmp"},

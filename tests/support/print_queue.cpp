@@ -370,13 +370,17 @@ bool RenderPdfPageRgb(const std::string& path, int page, int dpi, PdfRgb& out) {
 }
 
 bool PdfRendererInstalled() {
+    return ProgramOnPath("pdftoppm");
+}
+
+bool ProgramOnPath(const char* name) {
     const char* path = std::getenv("PATH");
     std::string_view dirs = path != nullptr ? path : "";
     while (!dirs.empty()) {
         const std::size_t colon = dirs.find(':');
         const std::string_view dir = dirs.substr(0, colon);
         // An empty entry is the working folder, as the shell searches it.
-        const std::string file = std::string(dir.empty() ? "." : dir) + "/pdftoppm";
+        const std::string file = std::string(dir.empty() ? "." : dir) + "/" + name;
         std::error_code ec;
         if (fs::is_regular_file(file, ec) && access(file.c_str(), X_OK) == 0) return true;
         dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);

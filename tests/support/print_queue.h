@@ -144,7 +144,9 @@ struct PdfRgb {
 };
 bool RenderPdfPageRgb(const std::string& path, int page, int dpi, PdfRgb& out);
 
-// Whether pdftoppm is on PATH as an executable file.
+// Whether a program of this name is on PATH as an executable file.
+bool ProgramOnPath(const char* name);
+// Whether pdftoppm is.
 bool PdfRendererInstalled();
 
 // After a render: skips the test where pdftoppm is missing, and fails it where pdftoppm is
