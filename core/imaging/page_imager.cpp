@@ -252,7 +252,8 @@ int CPageImager::LoadOldJpegPage(PageRecord* page, PageRecord* target, const cha
     const std::string file = m_workFolder + name;
     // A file left from an earlier page of that number must never be decoded as this one.
     if (!RemoveFile(file)) return -1;
-    int r = TifExtractPageFile(path, file.c_str(), page->pageIndex);
+    // The program's lists refuse a version other than 42; drawing refuses it as they do.
+    int r = TifExtractPageFile(path, file.c_str(), page->pageIndex, TifVersionRule::kClassicOnly);
     if (r == 0 && !FileExists(file)) r = -1;  // nothing was written for this page
     PageRecord local;
     DibInit(DeviceOf(target), &local);
@@ -309,7 +310,7 @@ int CPageImager::ListImagePages(const char* path, CItemList* pages) {
             break;
         case kFileTypeTiff:
         case kFileTypeTiffLike:
-            r = TifReadPages(path, pages);
+            r = TifReadPages(path, pages, TifVersionRule::kClassicOnly);
             break;
         default:
             r = ImgAddFileEntry(path, pages);

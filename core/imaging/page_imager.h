@@ -45,8 +45,8 @@ public:
     int Scale(PageRecord* src, PageRecord* dst, int width, int height, int flags);
     int Rotate(PageRecord* src, PageRecord* dst, int degrees);
 
-    // The page records of one image file (JPEG: one record; TIFF: every page; other: one
-    // record of file type 0). 0 or a code.
+    // The page records of one image file (JPEG: one record; TIFF: every page, of a header
+    // version 42 alone, as the lists read it; other: one record of file type 0). 0 or a code.
     int ListImagePages(const char* path, CItemList* pages);
 
     // 8 bytes per byte value v: byte j is 255 when bit 7-j of v is set, else 0.

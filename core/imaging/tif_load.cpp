@@ -517,7 +517,8 @@ int TifLoadJpegPage(PageRecord* rec, PageBuffer& buffer) {
     PageRecord local;
     DcHandle hdc = rec->hdcOwner != nullptr ? rec->hdcOwner : GdiScreenDevice();
     DibInit(hdc, &local);
-    int r = TifExtractPageFile(rec->path, name.c_str(), rec->pageIndex);
+    // Version 42 alone, as libtiff and the program's lists read files.
+    int r = TifExtractPageFile(rec->path, name.c_str(), rec->pageIndex, TifVersionRule::kClassicOnly);
     if (r == 0) r = JpegLoadFile(hdc, &local, name.c_str());
     if (r == 0) {
         // The JPEG stream decides what the pixels are; a page whose tags say otherwise is

@@ -429,9 +429,9 @@ int32_t DecodeAtIndex(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index)
 
 }  // namespace
 
-int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex) {
+int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex, TifVersionRule versions) {
     TifReader r;
-    int32_t rc = TifOpenChain(&r, path, DecodeAtIndex, &pageIndex);
+    int32_t rc = TifOpenChain(&r, path, DecodeAtIndex, &pageIndex, versions);
     if (rc != 0) {
         return rc;
     }
@@ -466,6 +466,7 @@ int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex)
     return rc;
 }
 
-int32_t TifExtractPageFile(const char* path, const char* outPath, int32_t pageIndex) {
-    return TifExtractPage(path, outPath, pageIndex);
+int32_t TifExtractPageFile(const char* path, const char* outPath, int32_t pageIndex,
+                           TifVersionRule versions) {
+    return TifExtractPage(path, outPath, pageIndex, versions);
 }

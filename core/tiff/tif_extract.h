@@ -21,10 +21,13 @@ inline constexpr int32_t kTifErrNewJpeg = -330;      // compression 7 that is no
 
 // Write the page at `pageIndex` (position in the IFD chain from 0, PageRecord::pageIndex) of
 // `path` to `outPath`. 0, or a negative code; a page index outside the chain gives
-// kTifErrNoIfd and creates no file. A partly written output stays on failure.
-int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex);
+// kTifErrNoIfd and creates no file. A partly written output stays on failure. `versions`
+// says which header versions are read (TifOpen).
+int32_t TifExtractPage(const char* path, const char* outPath, int32_t pageIndex,
+                       TifVersionRule versions = TifVersionRule::kAnyVersion);
 // The entry the imaging code calls; the same as TifExtractPage.
-int32_t TifExtractPageFile(const char* path, const char* outPath, int32_t pageIndex);
+int32_t TifExtractPageFile(const char* path, const char* outPath, int32_t pageIndex,
+                           TifVersionRule versions = TifVersionRule::kAnyVersion);
 
 // Writers over the decoded current IFD of an open reader. A strip that the file ends
 // inside gives kTifErrRead (the bytes before the end stay written), except where the byte

@@ -150,7 +150,7 @@ int32_t ReadIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
 
 }  // namespace
 
-int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first) {
+int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first, TifVersionRule versions) {
     if (first != nullptr) {
         *first = nullptr;
     }
@@ -160,7 +160,7 @@ int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first) {
     const int32_t before = pages->Count();
     TifReader r;
     ReadContext ctx{path, pages, first};
-    int32_t rc = TifOpenChain(&r, path, ReadIfd, &ctx);
+    int32_t rc = TifOpenChain(&r, path, ReadIfd, &ctx, versions);
     if (rc != 0) {
         return rc;
     }
@@ -180,6 +180,6 @@ int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first) {
     return rc;
 }
 
-int32_t TifReadPages(const char* path, CItemList* pages) {
-    return TifReadPagesEx(path, pages, nullptr);
+int32_t TifReadPages(const char* path, CItemList* pages, TifVersionRule versions) {
+    return TifReadPagesEx(path, pages, nullptr, versions);
 }

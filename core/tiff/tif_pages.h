@@ -9,11 +9,14 @@
 #include "core/util/item_list.h"
 
 // Read every page of `path` into `pages` (pass an empty list). Each record's path is the
-// caller's pointer, not a copy: keep the string alive as long as the records.
+// caller's pointer, not a copy: keep the string alive as long as the records. `versions`
+// says which header versions are read (TifOpen).
 // 0, a reader code (-300..-309, no record appended), or a chunk-list code.
-int32_t TifReadPages(const char* path, CItemList* pages);
+int32_t TifReadPages(const char* path, CItemList* pages,
+                     TifVersionRule versions = TifVersionRule::kAnyVersion);
 // As TifReadPages; `first` (may be null) receives the list's first record after ordering.
-int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first);
+int32_t TifReadPagesEx(const char* path, CItemList* pages, PageRecord** first,
+                       TifVersionRule versions = TifVersionRule::kAnyVersion);
 
 // Put a list of PageRecords in page-number order: unchanged when every page number equals
 // its position; sorted when the numbers are a permutation of 0..n-1; else renumbered

@@ -207,7 +207,7 @@ int32_t TifReadBytes(int32_t fd, void* dst, uint32_t offset, uint32_t count) {
     return rc == 0 ? int32_t(count) : rc;
 }
 
-int32_t TifOpen(TifReader* r, const char* path) {
+int32_t TifOpen(TifReader* r, const char* path, TifVersionRule versions) {
     *r = TifReader{};
     if (path == nullptr || path[0] == '\0') {
         return kTifErrOpen;
@@ -251,7 +251,7 @@ int32_t TifOpen(TifReader* r, const char* path) {
     if (r->order != kTifOrderIntel && r->order != kTifOrderMotorola) {
         return FailOpen(r, kTifErrByteOrder);
     }
-    if (r->version != kTifVersionClassic) {
+    if (versions == TifVersionRule::kClassicOnly && r->version != kTifVersionClassic) {
         return FailOpen(r, kTifErrVersion);
     }
     if (BufcCreate(&r->ifdPool, kBufcPlain, 0) != 0) {
@@ -378,8 +378,8 @@ int32_t TifReadIfdChain(TifReader* r) {
     return r->ifdCount > 0 ? 0 : kTifErrNoIfd;
 }
 
-int32_t TifOpenChain(TifReader* r, const char* path, TifIfdVisit visit, void* ctx) {
-    int32_t rc = TifOpen(r, path);
+int32_t TifOpenChain(TifReader* r, const char* path, TifIfdVisit visit, void* ctx, TifVersionRule versions) {
+    int32_t rc = TifOpen(r, path, versions);
     if (rc != 0) {
         return rc;
     }

@@ -36,11 +36,22 @@ inline constexpr int32_t kTifErrValuePool = -305;   // value pool cannot be set 
 inline constexpr int32_t kTifErrNoIfd = -306;       // no IFD could be read (also: no IFD at a page index)
 inline constexpr int32_t kTifErrEmptyIfd = -307;    // an IFD whose entry count is below 1
 inline constexpr int32_t kTifErrValueBlock = -309;  // decoder: no block from the value pool
-// The header's version is not 42. BigTIFF (43) has 64-bit offsets that this reader does not
-// read, and libtiff, which draws the pages, opens no other version: a file the lists took as
-// classic would be listed as good pages that can never be shown.
+// The header's version is not 42 where only 42 was asked for (TifVersionRule::kClassicOnly).
 inline constexpr int32_t kTifErrVersion = -308;
 inline constexpr int32_t kTifVersionClassic = 42;
+
+// Which header versions an open takes. The reader reads the classic layout (32-bit offsets)
+// whatever the version word says; what differs is whether another version is refused.
+enum class TifVersionRule : int32_t {
+    // Any version, read as classic: the library's answers, which its callers compare, have
+    // always been given this way (a classic file marked 0 or 43 is one page like any other).
+    kAnyVersion = 0,
+    // 42 alone, else kTifErrVersion: the program draws its pages through libtiff, which opens
+    // no other version, and BigTIFF (43) has 64-bit offsets that this reader does not read.
+    // The program's lists, page loader and extraction ask for this, so that a file they
+    // list as good pages is one that can be shown.
+    kClassicOnly = 1,
+};
 
 // The most strips or tiles a page may have (a limit of the tag table, tif_tags.h).
 inline constexpr int32_t kTifMaxStrips = 16384;
@@ -201,7 +212,7 @@ struct TifReader {
     std::FILE* dumpStream = nullptr;
     char byteOrder[4] = {};  // "II" or "MM", NUL-terminated
     int32_t order = kTifOrderIntel;
-    int32_t version = 0;  // the header's second word, host order (kTifVersionClassic once open)
+    int32_t version = 0;  // the header's second word, host order (any value unless 42 was asked for)
     uint32_t firstIfdOffset = 0;
     int32_t ifdCount = 0;  // IFDs read by TifReadIfdChain
     BufcHeader ifdPool;    // one TifIfd block per IFD, in the order read
@@ -220,9 +231,9 @@ struct TifReader {
 };
 
 // Open, read and check the header, set up the pools. Only regular files are opened; a FIFO
-// or device never blocks the call (kTifErrOpen). A version other than 42 gives kTifErrVersion.
-// Closes the file on its own failures.
-int32_t TifOpen(TifReader* r, const char* path);
+// or device never blocks the call (kTifErrOpen). With kClassicOnly a version other than 42
+// gives kTifErrVersion. Closes the file on its own failures.
+int32_t TifOpen(TifReader* r, const char* path, TifVersionRule versions = TifVersionRule::kAnyVersion);
 // Called with each IFD of a chain as soon as it is read, while the values written beside it
 // are still in the read window: 0 goes on, kTifVisitStop ends the walk there, a negative
 // code ends it as a failure.
@@ -233,7 +244,8 @@ inline constexpr int32_t kTifVisitStop = 1;
 // returned: TifOpen's, the visitor's, or kTifErrNoIfd when not one IFD was read
 // (r->chainError says why). Every reader of a whole file opens it this way: the page
 // reader, the fast scanner and extraction.
-int32_t TifOpenChain(TifReader* r, const char* path, TifIfdVisit visit = nullptr, void* ctx = nullptr);
+int32_t TifOpenChain(TifReader* r, const char* path, TifIfdVisit visit = nullptr, void* ctx = nullptr,
+                     TifVersionRule versions = TifVersionRule::kAnyVersion);
 // Close the file when open and free both pools. Always 0.
 int32_t TifClose(TifReader* r);
 // Read every IFD of the chain into the IFD pool; ends at a read error, an empty IFD or the

@@ -203,13 +203,13 @@ int32_t TifScanDecodeTag(ScanBuffer* b, uint32_t tag, TifReader* r, const TifFie
 }
 
 int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages, TifFileStamp* stamp,
-                     const std::function<bool()>& stop) {
+                     const std::function<bool()>& stop, TifVersionRule versions) {
     if (pages == nullptr) {
         return kBufcErrNotInit;
     }
     TifReader r;
     ScanContext ctx{b, path, pages, &stop};
-    int32_t rc = TifOpenChain(&r, path, ScanIfd, &ctx);
+    int32_t rc = TifOpenChain(&r, path, ScanIfd, &ctx, versions);
     if (stamp != nullptr) {
         *stamp = r.stamp;  // kept by a close; not known when the open failed
     }

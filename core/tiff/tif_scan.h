@@ -39,9 +39,11 @@ int32_t ScanBufferReserve(ScanBuffer* b, int32_t kind, int32_t size, void** out)
 // `stop` (may be empty) is asked before each page after the first: true ends the read there
 // with kTifErrStopped, the pages read so far left in the list. A listing lets window events
 // through in it, so that a file of thousands of pages is no single step a cancel cannot
-// reach; a stop that never says true leaves the result as it is without one.
+// reach; a stop that never says true leaves the result as it is without one. `versions`
+// says which header versions are read (TifOpen).
 int32_t TifScanPages(ScanBuffer* b, const char* path, CItemList* pages, TifFileStamp* stamp = nullptr,
-                     const std::function<bool()>& stop = {});
+                     const std::function<bool()>& stop = {},
+                     TifVersionRule versions = TifVersionRule::kAnyVersion);
 
 // The read was stopped between two pages because the caller's `stop` asked it to.
 inline constexpr int32_t kTifErrStopped = -310;

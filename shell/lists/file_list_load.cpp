@@ -227,7 +227,10 @@ int CFileListModel::LoadFilePages(const char* path, FileRow& row) {
         DispatchPendingMessage();
         return m_cancelLoading || (m_frame != nullptr && m_frame->OnLoadingPulse());
     };
-    const int rc = TifScanPages(&m_scanBuffer, path, &m_filePages, nullptr, stop);
+    // A file the page window cannot draw (libtiff opens version 42 alone) is no good pages:
+    // its row is marked unreadable, and it counts nowhere.
+    const int rc =
+        TifScanPages(&m_scanBuffer, path, &m_filePages, nullptr, stop, TifVersionRule::kClassicOnly);
     if (rc != 0) {
         return rc;
     }

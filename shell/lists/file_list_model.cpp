@@ -212,7 +212,8 @@ int CFileListModel::GetSelectedPages(const std::vector<int>& selected, PtrArray*
             continue;
         }
         pages.Clear();
-        int rc = TifReadPages(r->path.c_str(), &pages);
+        // As the lists read it: a file they mark unreadable gives no pages to print either.
+        int rc = TifReadPages(r->path.c_str(), &pages, TifVersionRule::kClassicOnly);
         if (rc != 0) {
             m_collected.Clear();
             return rc;

@@ -97,7 +97,9 @@ int CPageListModel::OpenDocument(const char* path) {
     if (rc != 0) {
         return rc;
     }
-    const int scan = TifScanPages(&m_scanBuffer, StorePath(path), &m_records);
+    // Only what the page window can draw is listed as pages (libtiff opens version 42 alone).
+    const int scan =
+        TifScanPages(&m_scanBuffer, StorePath(path), &m_records, nullptr, {}, TifVersionRule::kClassicOnly);
     if (scan != 0) {
         m_records.Clear();
         PromptShow(kUnsupportedDocumentMessage, "", kPromptOk);

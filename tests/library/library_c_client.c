@@ -55,8 +55,9 @@ static unsigned char* Entry(unsigned char* p, unsigned tag, unsigned type, uint3
 }
 
 /* Two bilevel pages of width x height pixels at 100 dpi, sharing one zero-filled strip:
- * page 1 A4 portrait (827 x 1169), page 2 the same turned. */
-static int WriteTiff(const char* path) {
+ * page 1 A4 portrait (827 x 1169), page 2 the same turned. The header's version word is
+ * `version` (42 in a TIFF file). */
+static int WriteTiffVersion(const char* path, unsigned version) {
     enum { kStripBytes = 104 * 1169, kIfdBytes = 2 + 11 * 12 + 4 };
     const uint32_t strip = 8, rational = strip + kStripBytes, ifd0 = rational + 8;
     const uint32_t ifd1 = ifd0 + kIfdBytes;
@@ -66,7 +67,8 @@ static int WriteTiff(const char* path) {
     int page;
     FILE* f;
     memset(file, 0, sizeof file);
-    memcpy(file, "II*\0", 4);
+    memcpy(file, "II", 2);
+    Put16(file + 2, version);
     Put32(file + 4, ifd0);
     Put32(file + rational, 100);
     Put32(file + rational + 4, 1);
@@ -100,6 +102,10 @@ static int WriteTiff(const char* path) {
     return fclose(f);
 }
 
+static int WriteTiff(const char* path) {
+    return WriteTiffVersion(path, 42);
+}
+
 static void AllAnswerNotReady(const char* tif, const char* csv, const char* folder) {
     PageInfo info;
     char name[32];
@@ -131,6 +137,35 @@ static int FileHas(const char* path, const char* text) {
     fclose(f);
     bytes[n] = '\0';
     return strstr(bytes, text) != NULL;
+}
+
+/* A classic file whose header version is not 42 answers as one whose version is: callers
+ * compare these answers. */
+static void OtherVersionsAnswerAsClassic(const char* folder) {
+    static const unsigned versions[] = {0, 41, 43};
+    char tif[256], csv[256];
+    size_t i;
+    PageInfo info;
+    snprintf(csv, sizeof csv, "%s/version.csv", folder);
+    for (i = 0; i < sizeof versions / sizeof versions[0]; ++i) {
+        snprintf(tif, sizeof tif, "%s/v%u.tif", folder, versions[i]);
+        if (WriteTiffVersion(tif, versions[i]) != 0) {
+            fprintf(stderr, "cannot write %s\n", tif);
+            ++g_failures;
+            continue;
+        }
+        CHECK_EQ(vTif10GetPageInfos(tif, NULL), 2);
+        CHECK_EQ(vTif10GetPageInfoOf(2, &info), 0);
+        CHECK_EQ(info.nWidth, 1169);
+        CHECK_EQ(strcmp(info.szPaper, "A4"), 0);
+        CHECK_EQ(vTif10SumInit(NULL, 0), 0);
+        CHECK_EQ(vTif10SumPutFile(tif), 0);
+        CHECK_EQ(vTif10SumGetSheets(0, 4), 2);
+        CHECK_EQ(vTif10GetBasicInfo(tif, csv, NULL), 0);
+        CHECK_EQ(FileHas(csv, "\n2,"), 1);
+        unlink(csv);
+        unlink(tif);
+    }
 }
 
 /* Both dialogs in a program without wx: the library starts wx for the first and uses it
@@ -255,6 +290,7 @@ int main(int argc, char** argv) {
     CHECK_EQ(vTif10GetBasicInfo(tif, tif, NULL), VTIF10_ERR_BAD_OUTPUT); /* never onto the input */
     CHECK_EQ(vTif10GetSum(folder, sum, NULL, 1), 0);
     CHECK_EQ(access(sum, F_OK), 0);
+    OtherVersionsAnswerAsClassic(folder);
 
     unlink(tif);
     unlink(csv);

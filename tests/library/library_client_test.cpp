@@ -565,6 +565,110 @@ TEST_F(LibraryClientTest, UnreadableFileShowsTheMessageAndKeepsTheReaderCode) {
     testing::internal::GetCapturedStderr();
 }
 
+// Programs compare the library's answers. A classic file whose header version is not 42
+// (0, 41, 43) is read as any other; a BigTIFF, whose 8-byte offsets the reader does not read,
+// answers as a file without pages. The program's window refuses both, since it draws through
+// libtiff, which opens version 42 alone: the library's answers stay those callers always had.
+TEST_F(LibraryClientTest, HeadersOfEveryVersionGetTheAnswersCallersCompare) {
+    const auto classic = [](uint16_t version, TiffBuilder::ByteOrder order) {
+        TiffBuilder b(order);
+        b.SetMagic(version);
+        b.AddPage(A4At100());
+        return b.Build();
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool read;  // one A4 page, as a version-42 file; else no page at all
+        const char* why;
+    };
+    const Case cases[] = {
+        {"v42.tif", classic(42, TiffBuilder::kLittleEndian), true, "version 42"},
+        {"v0.tif", classic(0, TiffBuilder::kLittleEndian), true, "version 0, read as classic"},
+        {"v41.tif", classic(41, TiffBuilder::kLittleEndian), true, "version 41"},
+        {"v43.tif", classic(43, TiffBuilder::kLittleEndian), true, "BigTIFF's version over a classic layout"},
+        {"v43mm.tif", classic(43, TiffBuilder::kBigEndian), true, "the same in Motorola order"},
+        // The 8-byte first offset read as a 4-byte one (8) and its low half as an entry count
+        // (32 entries, past the end): no IFD is read.
+        {"big.tif", TiffBuilder::BigTiff(Page(16, 8, 100, 100)), false, "a BigTIFF"},
+        // The offset size and zeros read as a first offset of 0x80000, past the end.
+        {"bigmm.tif", TiffBuilder::BigTiff(Page(16, 8, 100, 100), TiffBuilder::kBigEndian), false,
+         "a BigTIFF in Motorola order"},
+    };
+    const std::string folder = home.MakeFolder("headers");
+    ASSERT_EQ(api.Init(), 0);
+    ASSERT_EQ(api.SumInit(nullptr, 0), 0);
+    std::string readCsv;  // the page-information CSV of the version-42 file
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string tif = folder + "/" + c.name;
+        ASSERT_TRUE(TiffBuilder::WriteBytes(tif, c.bytes));
+
+        testing::internal::CaptureStderr();
+        const int pages = api.GetPageInfos(tif.c_str(), nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        PageInfo info;
+        const int infoRc = api.GetPageInfoOf(1, &info);
+        const std::string csv = home.File("info.csv");
+        std::filesystem::remove(csv);
+        const int basic = api.GetBasicInfo(tif.c_str(), csv.c_str(), nullptr);
+        const int put = api.SumPutFile(tif.c_str());
+        if (!c.read) {
+            EXPECT_EQ(pages, -306) << "no IFD could be read";
+            EXPECT_NE(err.find("ｻﾎﾟｰﾄしていないﾄﾞｷｭﾒﾝﾄです。"), std::string::npos) << err;
+            EXPECT_EQ(infoRc, VTIF10_ERR_NO_ITEM);
+            EXPECT_EQ(basic, -9);
+            EXPECT_FALSE(std::filesystem::exists(csv));
+            EXPECT_EQ(put, -2);
+            continue;
+        }
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(err, "");
+        ASSERT_EQ(infoRc, 0);
+        EXPECT_EQ(info.nWidth, 827);
+        EXPECT_EQ(info.nHeight, 1169);
+        EXPECT_EQ(info.nXUnit, 2);
+        EXPECT_FLOAT_EQ(info.fXRes, 100.0F);
+        EXPECT_STREQ(info.szPaper, "A4");
+        EXPECT_EQ(basic, 0);
+        if (readCsv.empty()) readCsv = ReadFileBytes(csv);
+        EXPECT_EQ(ReadFileBytes(csv), readCsv);
+        EXPECT_EQ(put, 0);
+        ++added;
+    }
+    EXPECT_NE(readCsv.find("\r\n1,圧縮なし,2,119 KB,827,1169,dpi,dpi,100.0,100.0,210.1,296.9,A4,0,縦\r\n"),
+              std::string::npos)
+        << readCsv;
+    constexpr int kA4 = 4;
+    ASSERT_EQ(added, 5);
+    EXPECT_EQ(api.SumGetFileCount(), added);
+    for (int file = 0; file < added; ++file) EXPECT_EQ(api.SumGetSheets(file, kA4), 1) << file;
+    EXPECT_EQ(api.SumGetSum(kA4), added);
+    EXPECT_EQ(api.SumGetElseSum(), 0);
+
+    // The folder summary has a row for every file read, and none for the two BigTIFFs.
+    const std::string out = home.File("sum.csv");
+    ASSERT_EQ(api.GetSum(folder.c_str(), out.c_str(), nullptr, 0), 0);
+    const std::string sum = ReadFileBytes(out);
+    std::vector<std::string> rows;
+    std::istringstream lines(sum);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("\"", 0) == 0) rows.push_back(line.substr(0, line.find(',')));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"\"v0.tif\"", "\"v41.tif\"", "\"v42.tif\"", "\"v43.tif\"",
+                                              "\"v43mm.tif\"", "\"合計\""}))
+        << sum;
+    EXPECT_NE(sum.find("\"合計\", , ,5,"), std::string::npos) << sum;
+
+    // A folder that holds only a BigTIFF has no TIFF file with pages.
+    const std::string bigOnly = home.MakeFolder("big");
+    ASSERT_TRUE(TiffBuilder::WriteBytes(bigOnly + "/big.tif", TiffBuilder::BigTiff(Page(16, 8, 100, 100))));
+    const std::string none = home.File("none.csv");
+    EXPECT_EQ(api.GetSum(bigOnly.c_str(), none.c_str(), nullptr, 0), -1);
+    EXPECT_FALSE(std::filesystem::exists(none));
+}
+
 TEST_F(LibraryClientTest, PaperNameIsCutAtACharacterBoundary) {
     // Three user forms of 100 x 100 mm, only one checked at a time.
     const std::string ascii31(31, 'n');

@@ -408,6 +408,71 @@ uint32_t TiffBuilder::BlobOffset(int blob) const {
     return m_blobOffsets.at(size_t(blob));
 }
 
+std::vector<uint8_t> TiffBuilder::BigTiff(const Page& page, ByteOrder order) {
+    const TiffBuilder w(order);
+    std::vector<uint8_t> pixels = page.pixels;
+    if (pixels.empty()) pixels.assign(size_t(RowBytes(page)) * page.height, 0);
+    constexpr uint64_t kHeaderBytes = 16;
+    const uint64_t ifdAt = (kHeaderBytes + pixels.size() + 7) / 8 * 8;
+    std::vector<uint8_t> out = {uint8_t(order == kBigEndian ? 'M' : 'I'),
+                                uint8_t(order == kBigEndian ? 'M' : 'I')};
+    w.Put16(out, 43);
+    w.Put16(out, 8);
+    w.Put16(out, 0);
+    w.Put64(out, ifdAt);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    out.resize(size_t(ifdAt), 0);
+    struct Field {
+        uint16_t tag;
+        uint16_t type;
+        uint64_t count;
+        std::vector<uint8_t> value;  // up to 8 bytes, in the file's order
+    };
+    auto shortValue = [&](uint16_t v) {
+        std::vector<uint8_t> b;
+        w.Put16(b, v);
+        return b;
+    };
+    auto longValue = [&](uint32_t v) {
+        std::vector<uint8_t> b;
+        w.Put32(b, v);
+        return b;
+    };
+    auto rationalValue = [&](std::pair<uint32_t, uint32_t> v) {
+        std::vector<uint8_t> b;
+        w.Put32(b, v.first);
+        w.Put32(b, v.second);
+        return b;
+    };
+    std::vector<Field> fields = {
+        {kTagImageWidth, kTifLong, 1, longValue(page.width)},
+        {kTagImageLength, kTifLong, 1, longValue(page.height)},
+        {kTagBitsPerSample, kTifShort, 1, shortValue(page.bitsPerSample)},
+        {kTagCompression, kTifShort, 1, shortValue(page.compression)},
+        {kTagPhotometric, kTifShort, 1, shortValue(page.photometric)},
+        {kTagStripOffsets, kTifLong, 1, longValue(uint32_t(kHeaderBytes))},
+        {kTagSamplesPerPixel, kTifShort, 1, shortValue(page.samplesPerPixel)},
+        {kTagRowsPerStrip, kTifLong, 1, longValue(page.height)},
+        {kTagStripByteCounts, kTifLong, 1, longValue(uint32_t(pixels.size()))},
+    };
+    if (page.resolutionUnit != 0) {
+        fields.push_back({kTagXResolution, kTifRational, 1, rationalValue(page.xResolution)});
+        fields.push_back({kTagYResolution, kTifRational, 1, rationalValue(page.yResolution)});
+        fields.push_back({kTagResolutionUnit, kTifShort, 1, shortValue(page.resolutionUnit)});
+    }
+    w.Put64(out, fields.size());
+    for (const Field& f : fields) {
+        w.Put16(out, f.tag);
+        w.Put16(out, f.type);
+        w.Put64(out, f.count);
+        std::vector<uint8_t> value = f.value;
+        value.resize(8, 0);
+        out.insert(out.end(), value.begin(), value.end());
+    }
+    w.Put64(out, 0);
+    return out;
+}
+
 bool TiffBuilder::WriteTo(const std::string& path) {
     return WriteBytes(path, Build());
 }

@@ -109,6 +109,11 @@ public:
     int AddPage(const Page& page);
     // Bytes per row of a page: (width x bits per sample x samples + 7) / 8.
     static uint32_t RowBytes(const Page& page);
+    // A BigTIFF file of one page, laid out as libtiff writes one: the 16-byte header (version
+    // 43, offsets of 8 bytes, the first IFD's 8-byte offset), the page's one strip, then the
+    // IFD (an 8-byte entry count, 20-byte entries, an 8-byte next offset of 0). The page's
+    // pixels, sizes, resolution and compression as AddPage writes them; no ColorMap.
+    static std::vector<uint8_t> BigTiff(const Page& page, ByteOrder order = kLittleEndian);
 
     // ---- output ----
     std::vector<uint8_t> Build();

@@ -12,6 +12,7 @@
 #include "core/imaging/jpeg_decode.h"
 #include "core/imaging/tif_load.h"
 #include "core/tiff/page_record.h"
+#include "core/tiff/tif_reader.h"
 #include "core/util/file_types.h"
 #include "core/util/item_list.h"
 #include "platform/gdi.h"
@@ -343,8 +344,10 @@ TEST_F(PageImagerTest, ScaledLoadFitsTheBox) {
 }
 
 // An old-style JPEG page: the JPEG header block and the one strip are the same whole stream.
-std::string WriteOldJpegTiff(const std::string& path, const std::vector<uint8_t>& jpeg, int w, int h) {
+std::string WriteOldJpegTiff(const std::string& path, const std::vector<uint8_t>& jpeg, int w, int h,
+                             uint16_t version = 42) {
     TiffBuilder b;
+    b.SetMagic(version);
     const int ifd = b.AddIfd();
     const int blob = b.AddBlob(jpeg);
     b.Long(ifd, kTagImageWidth, {uint32_t(w)});
@@ -470,6 +473,33 @@ TEST_F(PageImagerTest, OldStyleJpegPageInStripsIsListedAndDecodedEndToEnd) {
         EXPECT_TRUE(Near(ColourAt(out.rec, p.x, p.y), (Bgr{p.grey, p.grey, p.grey}), 4));
     }
     EXPECT_TRUE(std::filesystem::is_empty(home.path() + "/dir"));
+}
+
+// An old-style JPEG page is drawn without libtiff, from the reader's own extraction; a header
+// version other than 42 is refused there too, as the lists refuse the file: never a page shown
+// that the lists mark unreadable.
+TEST_F(PageImagerTest, OldStyleJpegPageOfAnotherHeaderVersionIsRefusedAsTheListsRefuseIt) {
+    std::filesystem::create_directories(home.path() + "/dir");
+    for (const uint16_t version : {uint16_t(0), uint16_t(43)}) {
+        SCOPED_TRACE(version);
+        const std::string path =
+            WriteOldJpegTiff(dir.File("ojpeg.tif"), SolidJpeg(24, 16, 200, 30, 30), 24, 16, version);
+        PageRecord page = Listed(24, 16, 24, 6, 6);
+        ScopedRecord out;
+        EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), path.c_str(), &page, out.get(), -1, -1, 0),
+                  kTifErrVersion);
+        EXPECT_FALSE(DibIsTagged(out.get()));
+        EXPECT_TRUE(std::filesystem::is_empty(home.path() + "/dir")) << "no work file left";
+        CItemList pages;
+        EXPECT_EQ(engine.ListImagePages(path.c_str(), &pages), kTifErrVersion);
+        EXPECT_EQ(pages.Count(), 0);
+    }
+    const std::string classic =
+        WriteOldJpegTiff(dir.File("ojpeg.tif"), SolidJpeg(24, 16, 200, 30, 30), 24, 16);
+    PageRecord page = Listed(24, 16, 24, 6, 6);
+    ScopedRecord out;
+    EXPECT_EQ(engine.LoadPage(GdiScreenDevice(), classic.c_str(), &page, out.get(), -1, -1, 0), 0)
+        << "the same page of version 42";
 }
 
 TEST_F(PageImagerTest, OldStyleJpegPageWhoseExtractionFailsNeverShowsAStaleFile) {

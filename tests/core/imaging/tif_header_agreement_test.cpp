@@ -1,6 +1,7 @@
 // The lists read a file's structure with their own reader and the pages are drawn through
 // libtiff: for headers that are almost right, both must give one answer. A file the lists
 // take as good pages must be drawn; a file libtiff cannot open must not be listed as good.
+// The program reads with TifVersionRule::kClassicOnly (the library keeps reading any version).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,12 +11,14 @@
 #include "core/imaging/dib.h"
 #include "core/imaging/tif_load.h"
 #include "core/tiff/page_record.h"
+#include "core/tiff/tif_extract.h"
 #include "core/tiff/tif_pages.h"
 #include "core/tiff/tif_reader.h"
 #include "core/tiff/tif_scan.h"
 #include "core/util/item_list.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tiff_builder.h"
 
 using namespace imaging_test;
 
@@ -46,12 +49,12 @@ Listed List(const std::string& path) {
     ScanBuffer buffer;
     EXPECT_EQ(ScanBufferInit(&buffer), 0);
     CItemList scanned;
-    out.scanRc = TifScanPages(&buffer, path.c_str(), &scanned);
+    out.scanRc = TifScanPages(&buffer, path.c_str(), &scanned, nullptr, {}, TifVersionRule::kClassicOnly);
     scanned.Rewind();
     while (scanned.Next() == 0) out.pages.push_back(*scanned.ItemAs<PageRecord>());
     ScanBufferFree(&buffer);
     CItemList full;
-    out.fullRc = TifReadPages(path.c_str(), &full);
+    out.fullRc = TifReadPages(path.c_str(), &full, TifVersionRule::kClassicOnly);
     return out;
 }
 
@@ -62,6 +65,12 @@ int Draw(const std::string& path, int32_t index) {
     DibInit(nullptr, rec.get());
     rec->pageIndex = index;
     return TifLoadPage(rec.get(), path.c_str(), buffer.data(), int64_t(buffer.size()));
+}
+
+// Extracts page `index` as the page loader does for a JPEG page (the lists' reader, not libtiff).
+int32_t Extract(TempDir& dir, const std::string& path, int32_t index) {
+    return TifExtractPageFile(path.c_str(), dir.File("page.bin").c_str(), index,
+                              TifVersionRule::kClassicOnly);
 }
 
 std::string Patched(std::string bytes, size_t at, std::initializer_list<uint8_t> with) {
@@ -81,6 +90,12 @@ TEST(TifHeaderAgreement, ListsAndDrawingGiveOneAnswer) {
     const std::string motorola = ReadFileBytes(motorolaPath);
     const std::string big = ReadFileBytes(bigPath);
     ASSERT_EQ(big.substr(0, 8), std::string("II\x2B\0\x08\0\0\0", 8)) << "BigTIFF: offsets of 8 bytes";
+    TiffBuilder::Page framePage;
+    framePage.width = 16;
+    framePage.height = 8;
+    framePage.pixels = FramePage().pixels;
+    const std::vector<uint8_t> builtBigBytes = TiffBuilder::BigTiff(framePage);
+    const std::string builtBig(builtBigBytes.begin(), builtBigBytes.end());
 
     struct Case {
         const char* why;
@@ -96,6 +111,7 @@ TEST(TifHeaderAgreement, ListsAndDrawingGiveOneAnswer) {
         {"version 43 over a classic file", Patched(intel, 2, {43, 0}), kTifErrVersion, false},
         {"version 43 over a classic Motorola file", Patched(motorola, 2, {0, 43}), kTifErrVersion, false},
         {"BigTIFF: libtiff draws it, the lists cannot read 64-bit offsets", big, kTifErrVersion, true},
+        {"BigTIFF as the test builder writes it: libtiff draws it too", builtBig, kTifErrVersion, true},
         {"BigTIFF with an offset size of 4", Patched(big, 4, {4, 0}), kTifErrVersion, false},
         {"BigTIFF with a stray byte where zeros belong", Patched(big, 6, {0, 1}), kTifErrVersion, false},
         {"a stray byte in the version word (0x012A)", Patched(intel, 3, {1}), kTifErrVersion, false},
@@ -112,6 +128,7 @@ TEST(TifHeaderAgreement, ListsAndDrawingGiveOneAnswer) {
         EXPECT_EQ(listed.scanRc, c.listRc);
         EXPECT_EQ(listed.fullRc, c.fullRc.value_or(c.listRc)) << "both list readers refuse it";
         EXPECT_EQ(Draw(path, 0) == 0, c.libtiffDraws);
+        EXPECT_EQ(Extract(dir, path, 0) == 0, c.listRc == 0) << "the loader's own extraction agrees";
         if (c.listRc != 0) {
             EXPECT_TRUE(listed.pages.empty()) << "nothing listed as a page";
             continue;

@@ -38,24 +38,31 @@ std::vector<uint8_t> Header(const char* bom, uint16_t version, uint32_t offset, 
 TEST(TifOpenTest, HeaderCases) {
     struct Case {
         std::vector<uint8_t> bytes;
-        int32_t rc;
+        int32_t rc;         // any version taken (the reader's default, the library's answers)
+        int32_t classicRc;  // version 42 alone (the program)
         int32_t order;
         int32_t version;
         const char* why;
     };
     const Case cases[] = {
-        {Header("II", 42, 8, false), 0, kTifOrderIntel, 42, "Intel order"},
-        {Header("MM", 42, 8, true), 0, kTifOrderMotorola, 42,
+        {Header("II", 42, 8, false), 0, 0, kTifOrderIntel, 42, "Intel order"},
+        {Header("MM", 42, 8, true), 0, 0, kTifOrderMotorola, 42,
          "Motorola order: version swapped to host order"},
-        {Header("MM", 42, 0, true), 0, kTifOrderMotorola, 42, "offset 0 accepted (no page)"},
-        {Header("II", 43, 8, false), kTifErrVersion, 0, 0, "BigTIFF's version: 64-bit offsets"},
-        {Header("MM", 43, 8, true), kTifErrVersion, 0, 0, "BigTIFF's version, Motorola order"},
-        {Header("MM", 0x1234, 0, true), kTifErrVersion, 0, 0, "a version no TIFF has"},
-        {Header("II", 42, 8, true), kTifErrVersion, 0, 0, "Intel mark over Motorola words (0x2A00)"},
-        {Header("IM", 42, 8, false), kTifErrByteOrder, 0, 0, "mixed byte-order mark"},
-        {Header("BM", 42, 8, false), kTifErrByteOrder, 0, 0, "a BMP file"},
-        {{'I', 'I', 42, 0, 8, 0, 0}, kTifErrRead, 0, 0, "seven bytes"},
-        {{}, kTifErrRead, 0, 0, "empty file"},
+        {Header("MM", 42, 0, true), 0, 0, kTifOrderMotorola, 42, "offset 0 accepted (no page)"},
+        {Header("II", 43, 8, false), 0, kTifErrVersion, kTifOrderIntel, 43,
+         "BigTIFF's version: read as classic"},
+        {Header("MM", 43, 8, true), 0, kTifErrVersion, kTifOrderMotorola, 43,
+         "BigTIFF's version, Motorola order"},
+        {Header("II", 0, 8, false), 0, kTifErrVersion, kTifOrderIntel, 0, "version 0"},
+        {Header("II", 41, 8, false), 0, kTifErrVersion, kTifOrderIntel, 41, "version 41"},
+        {Header("MM", 0x1234, 0, true), 0, kTifErrVersion, kTifOrderMotorola, 0x1234,
+         "version taken as a 16-bit word, offset 0 accepted"},
+        {Header("II", 42, 8, true), 0, kTifErrVersion, kTifOrderIntel, 0x2A00,
+         "Intel mark over Motorola words (0x2A00)"},
+        {Header("IM", 42, 8, false), kTifErrByteOrder, kTifErrByteOrder, 0, 0, "mixed byte-order mark"},
+        {Header("BM", 42, 8, false), kTifErrByteOrder, kTifErrByteOrder, 0, 0, "a BMP file"},
+        {{'I', 'I', 42, 0, 8, 0, 0}, kTifErrRead, kTifErrRead, 0, 0, "seven bytes"},
+        {{}, kTifErrRead, kTifErrRead, 0, 0, "empty file"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -70,6 +77,12 @@ TEST(TifOpenTest, HeaderCases) {
         } else {
             EXPECT_EQ(f.reader.fd, -1) << "a failed open leaves no handle open";
         }
+        TifReader classic;
+        EXPECT_EQ(TifOpen(&classic, f.path.c_str(), TifVersionRule::kClassicOnly), c.classicRc);
+        if (c.classicRc != 0) {
+            EXPECT_EQ(classic.fd, -1) << "a refused version leaves no handle open";
+        }
+        TifClose(&classic);
     }
 }
 

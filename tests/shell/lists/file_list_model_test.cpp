@@ -148,6 +148,71 @@ TEST_F(FileListModelTest, CountLayoutShowsKindsAndTheReadMark) {
               (Texts{"mixed.tif", "40 KB", "2024/01/01 00:30", "4", "2", "2", "1", "", "1", "", "1", "1"}));
 }
 
+// The page window draws through libtiff, which opens a header of version 42 alone: a file of
+// another version (a BigTIFF, or a classic file marked 0 or 43) is no good pages here. Its row
+// is marked unreadable, it counts nowhere, the CSV says the same, and printing it gives no page.
+TEST_F(FileListModelTest, FilesOfAnotherHeaderVersionAreUnreadableEverywhere) {
+    const auto versioned = [&](const char* name, uint16_t version) {
+        TiffBuilder b;
+        b.SetMagic(version);
+        b.AddPage(A4());
+        ASSERT_TRUE(b.WriteTo(folder.File(name)));
+        SetModified(folder.File(name), kMarch5);
+    };
+    WriteFile("a4.tif", Pages{A4()}, 0, kMarch5);
+    versioned("v0.tif", 0);
+    versioned("v43.tif", 43);
+    ASSERT_TRUE(TiffBuilder::WriteBytes(folder.File("big.tif"), TiffBuilder::BigTiff(A4())));
+    SetModified(folder.File("big.tif"), kMarch5);
+    ASSERT_EQ(List(), 0);
+    ASSERT_EQ(model.GetFileCount(), 4);
+    struct Case {
+        const char* name;
+        int pages;
+        Texts counts;  // 頁数, A4, B5, その他
+    };
+    const Case cases[] = {
+        {"a4.tif", 1, {"1", "1", "", ""}},
+        {"big.tif", kTifErrVersion, {"*", "", "", ""}},
+        {"v0.tif", kTifErrVersion, {"*", "", "", ""}},
+        {"v43.tif", kTifErrVersion, {"*", "", "", ""}},
+        {"合計", 0, {"1", "1", "", ""}},
+    };
+    for (int row = 0; row < 5; ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const Texts texts = RowTexts(row);
+        ASSERT_EQ(texts.size(), 7u);
+        EXPECT_EQ(texts[0], c.name);
+        EXPECT_EQ(Texts(texts.begin() + 3, texts.end()), c.counts);
+        if (row < 4) {
+            EXPECT_EQ(model.RowAt(row)->pages, c.pages);
+        }
+    }
+    EXPECT_EQ(model.Totals()[30], 1) << "all pages: the A4 page alone";
+
+    const std::string csv = home.File("list.csv");
+    ASSERT_EQ(model.SaveCsv(csv.c_str()), 0);
+    const std::string bytes = ReadFileBytes(csv);
+    for (const char* name : {"big.tif", "v0.tif", "v43.tif"}) {
+        SCOPED_TRACE(name);
+        const size_t line = bytes.find(std::string("\"") + name + "\"");
+        ASSERT_NE(line, std::string::npos) << bytes;
+        EXPECT_NE(bytes.substr(line, bytes.find("\r\n", line) - line).find(",\"*\",\"\",\"\",\"\""),
+                  std::string::npos)
+            << bytes;
+    }
+    EXPECT_NE(bytes.find("\r\n合計,,,\"1\",\"1\",,\r\n"), std::string::npos) << bytes;
+
+    PtrArray* pages = nullptr;
+    EXPECT_EQ(model.GetSelectedPages({3}, &pages, &model.Forms()), kTifErrVersion)
+        << "v43.tif prints nothing";
+    EXPECT_EQ(model.GetSelectedPages({1}, &pages, &model.Forms()), kTifErrVersion)
+        << "big.tif prints nothing";
+    ASSERT_EQ(model.GetSelectedPages({0}, &pages, &model.Forms()), 0);
+    EXPECT_EQ(pages->count, 1);
+}
+
 TEST_F(FileListModelTest, MessagesComeInTheirOrder) {
     WriteFile("b.tif", Pages{A4()}, 0, kMarch5);
     WriteFile("a.tif", Pages{A4()}, 0, kMarch5);

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "core/tiff/tif_reader.h"
 #include "core/util/item_list.h"
 #include "tests/shell/lists/page_list_test_support.h"
 
@@ -233,6 +234,29 @@ TEST_F(PageListModelTest, AFileThatFailsShowsTheMessageAndLeavesAnEmptyList) {
     EXPECT_EQ(model.OpenDocument(empty.c_str()), 0);
     EXPECT_EQ(model.GetRowCount(), 0);
     EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// Pages the page window cannot draw are not listed: libtiff opens a header of version 42 alone.
+TEST_F(PageListModelTest, AFileOfAnotherHeaderVersionShowsTheMessage) {
+    TiffBuilder::Page page;
+    page.width = 16;
+    page.height = 8;
+    TiffBuilder classic43;
+    classic43.SetMagic(43);
+    classic43.AddPage(page);
+    const std::string v43 = folder.File("v43.tif");
+    ASSERT_TRUE(classic43.WriteTo(v43));
+    const std::string big = folder.File("big.tif");
+    ASSERT_TRUE(TiffBuilder::WriteBytes(big, TiffBuilder::BigTiff(page)));
+    for (const std::string& path : {v43, big}) {
+        SCOPED_TRACE(path);
+        prompts.Clear();
+        EXPECT_EQ(model.OpenDocument(path.c_str()), kTifErrVersion);
+        ASSERT_EQ(prompts.Calls().size(), 1u);
+        EXPECT_EQ(prompts.Calls()[0].text, "ｻﾎﾟｰﾄしていないﾄﾞｷｭﾒﾝﾄです。");
+        EXPECT_EQ(model.GetRowCount(), 0);
+        EXPECT_EQ(model.DocumentKind(), kPageDocNone);
+    }
 }
 
 TEST_F(PageListModelTest, AnEmptyPathChangesNothing) {
