@@ -49,6 +49,12 @@ bool MatchesStretched(const PaperForm& form, float x, float y) {
 
 constexpr double kMmPerPixelAcross = 10.0 / 94.0;  // 0.10638297872340426
 constexpr double kMmPerPixelDown = 20.0 / 94.0;    // 0.2127659574468085
+constexpr double kMmPerInch = 25.4;
+
+// A resolution that gives a size: at least 1 pixel per unit, and a number.
+bool UsableResolution(double res) {
+    return res >= 1.0 && std::isfinite(res);
+}
 
 // A page is matched afresh: the form of an earlier match must not survive a failed one.
 void ForgetMatch(PageRecord* page) {
@@ -105,7 +111,7 @@ int32_t CFormTable::PageSizeMm(const PageRecord& page, double* mm, int32_t axis)
             break;
     }
     // A resolution below 1 pixel per unit (or not a number) gives no size.
-    if (mmPerUnit > 0.0 && res >= 1.0 && std::isfinite(res)) {
+    if (mmPerUnit > 0.0 && UsableResolution(res)) {
         result = px / res * mmPerUnit;
     }
     if (mm != nullptr) {
@@ -115,11 +121,21 @@ int32_t CFormTable::PageSizeMm(const PageRecord& page, double* mm, int32_t axis)
 }
 
 PageShape CFormTable::PageShapeOf(const PageRecord& page) {
+    const PageShape pixels{double(page.width), double(page.height), false};
+    if (page.resUnit == 1) {
+        // The lists' fixed factors for a page without a unit are a standard fax's 2:1 pixels
+        // whatever its resolutions say: a 72 x 72 picture wider than tall would lie as a
+        // portrait page. Its resolutions tell its shape, and read as per inch the size a
+        // person expects: a fax without a unit comes out at its paper size.
+        if (!UsableResolution(page.xRes) || !UsableResolution(page.yRes) || page.width < 1 || page.height < 1)
+            return pixels;
+        return PageShape{page.width / page.xRes * kMmPerInch, page.height / page.yRes * kMmPerInch, true};
+    }
     double xMm = 0.0;
     double yMm = 0.0;
     if (PageSizeMm(page, &xMm, 0) == 0 && PageSizeMm(page, &yMm, 1) == 0 && xMm > 0.0 && yMm > 0.0)
-        return PageShape{xMm, yMm};
-    return PageShape{double(page.width), double(page.height)};
+        return PageShape{xMm, yMm, true};
+    return pixels;
 }
 
 bool CFormTable::FormMatchesPage(const PaperForm& form, float x, float y, bool portrait) const {
@@ -229,6 +245,14 @@ int32_t CFormTable::NormalizePage(const PageRecord& src, PageRecord* dst, int32_
     }
     if (std::fabs(src.xRes - src.yRes) < 0.01) {
         return 0;
+    }
+    if (src.resUnit == 1) {
+        const PageShape shape = PageShapeOf(src);
+        if (!shape.sized) {
+            return 0;
+        }
+        xMm = shape.width;
+        yMm = shape.height;
     }
     const double r = xMm / yMm;
     // A page without a size (resolution below 1, no pixels) has no shape to correct to.

@@ -28,11 +28,13 @@ inline constexpr int32_t kFormMatched = 0;
 inline constexpr int32_t kFormNoMatch = 1;
 inline constexpr int32_t kFormNoSize = -1;  // the size in mm cannot be worked out
 
-// A page's width and height for telling which way it lies on paper (PageShapeOf). Only
-// their ratio means anything: the unit is mm for a page with a size in mm, else pixels.
+// A page's width and height for telling which way it lies on paper (PageShapeOf): in mm
+// where its resolution gives it a size (sized), else its pixels, of which only the ratio
+// means anything.
 struct PageShape {
     double width = 0;
     double height = 0;
+    bool sized = false;
 };
 
 // Summary columns of the CSV written by WriteSum.
@@ -110,9 +112,12 @@ public:
     // kFormSizeBadUnit for a unit outside 0..5 (*mm is then 0). A resolution below 1 gives
     // 0 mm and 0. Needs no table state.
     static int32_t PageSizeMm(const PageRecord& page, double* mm, int32_t axis);
-    // Which way the page lies: its size in mm as the lists show it (PageSizeMm) where both
-    // sides have one above 0, else its pixels (a page without a resolution). A fax page of
-    // 1728 x 1100 pixels at 204 x 98 dpi is a portrait page, whatever its pixels say.
+    // Which way the page lies on paper and, where it can be told, its size there: its size
+    // in mm as the lists show it (PageSizeMm) where both sides have one above 0; for a page
+    // without an absolute unit (1) its resolutions read as per inch, both at least 1; else
+    // its pixels (a page without a resolution). A fax page of 1728 x 1100 pixels at 204 x 98
+    // is a portrait page of 215.2 x 285.1 mm, whatever its pixels say, with unit 1 as with
+    // unit 2; 1500 x 1000 pixels at 72 x 72 with unit 1 is a landscape page.
     static PageShape PageShapeOf(const PageRecord& page);
     // Matches one page: sets its landscape flag (by mm) and paper form, and copies the
     // form's name to *name (empty when none; name may be null). kFormMatched, kFormNoMatch,
@@ -127,7 +132,8 @@ public:
     int32_t MatchPagesByPixels(CItemList* pages);
     // A copy of the page's geometry corrected to square pixels; dst is cleared first.
     // No correction when a size in mm is unknown or 0, or the resolutions differ by less
-    // than 0.01. A corrected side is never below 1 pixel. 0.
+    // than 0.01. A page without an absolute unit (1) is corrected to its shape by
+    // PageShapeOf, as it prints. A corrected side is never below 1 pixel. 0.
     static int32_t NormalizePage(const PageRecord& src, PageRecord* dst, int32_t flag);
 
     // ---- summaries ----

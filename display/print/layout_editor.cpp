@@ -76,8 +76,9 @@ void CLayoutEditor::UseDefaultPrinter() {
 }
 
 void CLayoutEditor::OpenPrinter(const std::string& printer, const PrnDevMode& mode) {
+    // The orientation shown is the layout's own: the printer's mode only says what the
+    // printer was last set to, and taking it would lose the layout's at every OK.
     SetPrinter(printer, mode);
-    if (!printer.empty()) m_working.nDmOrientation = mode.orientation == kDmOrientLandscape ? 1 : 0;
 }
 
 void CLayoutEditor::SetPrinter(const std::string& printer, const PrnDevMode& mode) {

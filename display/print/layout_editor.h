@@ -28,8 +28,8 @@ public:
     int Open(const std::string& name);
     // Takes the default printer and its settings (none: empty names) as the dialog opens.
     void UseDefaultPrinter();
-    // The printer the dialog opens with: its orientation is the one shown (and kept on OK),
-    // whatever the layout stored; without a printer the layout's stays.
+    // The printer the dialog opens with. The layout keeps its own orientation (what the
+    // dialog shows and OK asks of the printer); only the printer setup changes it.
     void OpenPrinter(const std::string& printer, const PrnDevMode& mode);
     void SetPrinter(const std::string& printer, const PrnDevMode& mode);
 

@@ -28,10 +28,10 @@ int32_t MmToPx(double mm, int32_t ppi) {
     return static_cast<int32_t>(mm * ppi / kMmPerInch + 1e-6);
 }
 
+// One side of an image with an absolute unit; any other image prints one pixel per dot.
 double LengthMm(int32_t pixels, int32_t unit, double res, int32_t devicePpi) {
     if (res < 0.00001) return devicePpi > 0 ? pixels * kMmPerInch / devicePpi : -1;
     switch (unit) {
-        case 1:
         case 4:
             return pixels / res;
         case 2:
@@ -83,16 +83,21 @@ double FillRatio(const PrintLayout& l) {
     return std::min(l.availWidthMm / l.imageWidthMm, l.availHeightMm / l.imageHeightMm);
 }
 
-// Whether the layout's image lies wider than tall on paper: by its size in mm where its
-// resolution gives one, as the page's own record would say.
-bool LandscapeImage(const PrintLayout& l) {
+// The shape of the layout's image on paper, as the page's own record gives it.
+PageShape ImageShape(const PrintLayout& l) {
     PageRecord image;
     image.width = l.imageWidth;
     image.height = l.imageHeight;
     image.resUnit = l.resUnit;
     image.xRes = l.xRes;
     image.yRes = l.yRes;
-    const PageShape shape = CFormTable::PageShapeOf(image);
+    return CFormTable::PageShapeOf(image);
+}
+
+// Whether the layout's image lies wider than tall on paper: by its size in mm where its
+// resolution gives one.
+bool LandscapeImage(const PrintLayout& l) {
+    const PageShape shape = ImageShape(l);
     return shape.width > shape.height;
 }
 
@@ -167,8 +172,15 @@ int PrnImageSizeMm(PrintLayout* layout) {
     if (layout == nullptr) return -1;
     PrintLayout& l = *layout;
     if (l.imageWidth < 1 || l.imageHeight < 1) return -3;
-    const double w = LengthMm(l.imageWidth, l.resUnit, l.xRes, l.deviceCaps[kCapLogPixelsX]);
-    const double h = LengthMm(l.imageHeight, l.resUnit, l.yRes, l.deviceCaps[kCapLogPixelsY]);
+    double w = LengthMm(l.imageWidth, l.resUnit, l.xRes, l.deviceCaps[kCapLogPixelsX]);
+    double h = LengthMm(l.imageHeight, l.resUnit, l.yRes, l.deviceCaps[kCapLogPixelsY]);
+    // Without an absolute unit the image prints in the shape and size its own record gives
+    // it, so that the placement agrees with the paper's turn.
+    const PageShape shape = ImageShape(l);
+    if (l.resUnit == 1 && shape.sized) {
+        w = shape.width;
+        h = shape.height;
+    }
     if (!(w > 0) || !(h > 0)) return -3;
     l.imageWidthMm = w;
     l.imageHeightMm = h;

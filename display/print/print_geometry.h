@@ -110,8 +110,10 @@ int PrnGetMetrics(const PrintDeviceMetrics* device, PrintLayout* layout);
 // per line and lines per page (0 when not positive). 0; -1 no device; -2 no layout.
 int PrnLayoutSheet(const PrintDeviceMetrics* device, PrintLayout* layout);
 
-// The image's width and height in mm from its pixels, resolution unit and resolutions;
-// without a usable resolution one image pixel is one device pixel. 0; -1 no layout;
+// The image's width and height in mm from its pixels, resolution unit and resolutions; an
+// image without an absolute unit (1) by its resolutions read as per inch
+// (CFormTable::PageShapeOf); without a usable resolution one image pixel is one device
+// pixel. 0; -1 no layout;
 // -3 no size can be given (no image pixels, or neither a resolution nor device pixels
 // per inch).
 int PrnImageSizeMm(PrintLayout* layout);

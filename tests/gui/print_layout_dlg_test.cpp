@@ -81,8 +81,7 @@ protected:
 };
 
 TEST_F(PrintLayoutDlgTest, ShowsTheChosenLayoutAndSavesWhatIsTyped) {
-    // No printer: a printer's own orientation would set the radio buttons on opening, and
-    // here the layout's landscape is to show.
+    // No printer: the dialog works without one.
     ScopedEnv noServer("CUPS_SERVER", dir.File("no-cups.sock").c_str());
     CPrintLayoutDlg* dlg = Open("scan");
     auto* names = Child<wxComboBox>(dlg, CPrintLayoutDlg::kIdNames);
@@ -117,6 +116,34 @@ TEST_F(PrintLayoutDlgTest, ShowsTheChosenLayoutAndSavesWhatIsTyped) {
     ASSERT_NE(scan, std::string::npos);
     EXPECT_NE(text.find("nMarginL=150", scan), std::string::npos);
     EXPECT_NE(text.find("nAlignHor=0", scan), std::string::npos);
+    dlg->Destroy();
+}
+
+TEST_F(PrintLayoutDlgTest, EachLayoutShowsItsOwnOrientationBesideAPortraitPrinter) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    ScopedEnv printer("PRINTER", kTestQueue);
+    PrnDevMode queue;
+    ASSERT_EQ(PrnGetDevMode(kTestQueue, queue), 0);
+    ASSERT_EQ(queue.orientation, kDmOrientPortrait) << "the queue is set to portrait";
+    CPrintLayoutDlg* dlg = Open("scan");
+    ASSERT_EQ(dlg->PrinterName(), kTestQueue);
+    const auto landscape = [dlg] {
+        return Child<wxRadioButton>(dlg, CPrintLayoutDlg::kIdLandscape)->GetValue();
+    };
+    EXPECT_TRUE(landscape()) << "scan is landscape";
+    Choose(dlg, CPrintLayoutDlg::kIdNames, 0);
+    EXPECT_FALSE(landscape()) << "共通 is portrait";
+    EXPECT_TRUE(Child<wxRadioButton>(dlg, CPrintLayoutDlg::kIdPortrait)->GetValue());
+    Choose(dlg, CPrintLayoutDlg::kIdNames, 2);
+    EXPECT_TRUE(landscape()) << "scan again";
+    Click(dlg, wxID_OK);
+    EXPECT_EQ(dlg->LayoutRecord().nDmOrientation, 1);
+    EXPECT_EQ(dlg->DevMode().orientation, kDmOrientLandscape) << "what its prints ask of the printer";
+    const std::string text = FileText();
+    const std::size_t scan = text.find("[scan]");
+    ASSERT_NE(scan, std::string::npos);
+    EXPECT_NE(text.find("nDmOrientation=1", scan), std::string::npos);
+    EXPECT_TRUE(prompts.Calls().empty());
     dlg->Destroy();
 }
 

@@ -463,27 +463,60 @@ std::string PrintThumbnailSheet(const std::string& path, size_t count, const cha
 
 }  // namespace
 
-// A standard fax page (1728 x 1100 pixels at 204 x 98 dpi) is 215.1 x 285.1 mm, a portrait
-// page: its thumbnail is an inch high and 215.1 / 285.1 of an inch wide, not the wide strip its
-// pixels would make.
-TEST_F(PrintPdfTest, AThumbnailSheetShowsAFaxPageInItsShapeOnPaper) {
-    FOLVIO_REQUIRE_TEST_QUEUE();
-    TempDir dir;
-    const std::string path = dir.File("fax.tif");
-    ASSERT_TRUE(imaging_test::WriteTiff(path, {imaging_test::BlackFaxPage(1100, 98)}));
-    const std::string pdf = PrintThumbnailSheet(path, 1, kTestQueue);
-    ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+namespace {
 
+// A G4 page black all over, of width x height pixels at xDpi x yDpi in the resolution unit.
+imaging_test::TiffPage BlackPage(uint32_t width, uint32_t height, float xDpi, float yDpi, uint16_t unit) {
+    imaging_test::TiffPage p;
+    p.width = width;
+    p.height = height;
+    p.compression = COMPRESSION_CCITTFAX4;
+    p.xDpi = xDpi;
+    p.yDpi = yDpi;
+    p.resUnit = unit;
+    p.pixels.assign(size_t((width + 7) / 8) * height, 0xFF);
+    return p;
+}
+
+}  // namespace
+
+// A page's thumbnail on the sheet has the shape the page has on paper: a standard fax page
+// (1728 x 1100 pixels at 204 x 98 dpi) is 215.1 x 285.1 mm, a portrait page, so its thumbnail
+// is an inch high and 215.1 / 285.1 of an inch wide, not the wide strip its pixels would make.
+// A page without an absolute unit takes the shape its resolutions give.
+TEST_F(PrintPdfTest, AThumbnailSheetShowsAPageInItsShapeOnPaper) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
     constexpr int kDpi = 100;
-    PdfGrey grey;
-    ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
-    const DarkBox box = DarkBoxOf(grey);
-    ASSERT_LT(box.left, box.right) << "the thumbnail was printed";
-    const double width = (box.right - box.left) * grey.width;
-    const double height = (box.bottom - box.top) * grey.height;
-    EXPECT_NEAR(height, kDpi, 1.5);
-    EXPECT_NEAR(width, kDpi * (1728.0 / 204) / (1100.0 / 98), 1.5);
-    std::remove(pdf.c_str());
+    const double fax = kDpi * (1728.0 / 204) / (1100.0 / 98);
+    struct Case {
+        imaging_test::TiffPage page;
+        double width;
+        double height;
+        const char* why;
+    };
+    const Case cases[] = {
+        {imaging_test::BlackFaxPage(1100, 98), fax, kDpi, "standard fax, per inch"},
+        {BlackPage(1728, 1100, 204, 98, RESUNIT_NONE), fax, kDpi, "standard fax without a unit"},
+        {BlackPage(1728, 2200, 204, 196, RESUNIT_NONE), fax, kDpi, "fine fax without a unit"},
+        {BlackPage(1500, 1000, 72, 72, RESUNIT_NONE), kDpi, kDpi / 1.5, "a wide picture without a unit"},
+        {BlackPage(1500, 1000, 204, 98, RESUNIT_NONE), kDpi * (1500.0 / 204) / (1000.0 / 98), kDpi,
+         "wide in pixels, tall by its resolutions, without a unit"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = dir.File("page.tif");
+        ASSERT_TRUE(imaging_test::WriteTiff(path, {c.page}));
+        const std::string pdf = PrintThumbnailSheet(path, 1, kTestQueue);
+        ASSERT_FALSE(pdf.empty()) << "no PDF came in " << TestPdfFolder();
+        PdfGrey grey;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
+        const DarkBox box = DarkBoxOf(grey);
+        ASSERT_LT(box.left, box.right) << "the thumbnail was printed";
+        EXPECT_NEAR((box.right - box.left) * grey.width, c.width, 1.5);
+        EXPECT_NEAR((box.bottom - box.top) * grey.height, c.height, 1.5);
+        std::remove(pdf.c_str());
+    }
 }
 
 TEST_F(PrintPdfTest, AThumbnailSheetToAPrinterThatCannotPrintToTheEdgeLiesInsideItsBorder) {

@@ -290,9 +290,22 @@ TEST_F(PrintTurnTest, AFaxPageShowsUprightAtItsSizeInMm) {
     // back to portrait.
     const DarkBox portrait{0, 9.37 / 297, 1, 287.63 / 297};
     const DarkBox landscape{9.37 / 297, 0, 287.63 / 297, 1};
+    // The same without an absolute resolution unit, their resolutions read as per inch; and a
+    // picture of 1504 x 1000 pixels at 72 x 72 without a unit, 530.6 x 352.8 mm: on landscape
+    // paper shrunk to 297 x 197.5 mm, 6.3 mm from top and bottom, on portrait paper turned.
+    TiffPage standardNoUnit = imaging_test::BlackFaxPage(1100, 98);
+    TiffPage fineNoUnit = imaging_test::BlackFaxPage(2200, 196);
+    TiffPage wideNoUnit = imaging_test::BlackFaxPage(1000, 72);
+    wideNoUnit.width = 1504;
+    wideNoUnit.xDpi = 72;
+    wideNoUnit.pixels.assign(size_t(1504 / 8) * 1000, 0xFF);
+    for (TiffPage* p : {&standardNoUnit, &fineNoUnit, &wideNoUnit}) p->resUnit = RESUNIT_NONE;
+    const DarkBox wideOnLandscape{0, 6.26 / 210, 1, 203.74 / 210};
+    const DarkBox wideTurned{6.26 / 210, 0, 203.74 / 210, 1};
     const std::vector<CPrintPage> pages = PagesOf(
-        m_dir.File("fax.tif"), {imaging_test::BlackFaxPage(1100, 98), imaging_test::BlackFaxPage(2200, 196)});
-    ASSERT_EQ(pages.size(), 2u);
+        m_dir.File("fax.tif"), {imaging_test::BlackFaxPage(1100, 98), imaging_test::BlackFaxPage(2200, 196),
+                                standardNoUnit, fineNoUnit, wideNoUnit});
+    ASSERT_EQ(pages.size(), 5u);
     struct Case {
         size_t page;
         bool landscapePaper;
@@ -304,6 +317,11 @@ TEST_F(PrintTurnTest, AFaxPageShowsUprightAtItsSizeInMm) {
         {0, true, landscape, "standard fax on landscape paper: turned back upright"},
         {1, false, portrait, "fine fax (204 x 196 dpi)"},
         {1, true, landscape, "fine fax on landscape paper"},
+        {2, false, portrait, "standard fax without a unit"},
+        {2, true, landscape, "standard fax without a unit on landscape paper"},
+        {3, false, portrait, "fine fax without a unit"},
+        {4, true, wideOnLandscape, "a wide picture without a unit on landscape paper"},
+        {4, false, wideTurned, "a wide picture without a unit on portrait paper: turned"},
     };
     PrintLayout layout = PrintLayoutDefaults("t");
     for (const Case& c : cases) {

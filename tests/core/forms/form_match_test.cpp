@@ -307,6 +307,13 @@ TEST(NormalizePageTest, CorrectsToSquarePixels) {
         {Page(0, 1000, 2, 200, 100), 5, 0, 1000, 0, "no pixels across"},
         {Page(1, 1000, 2, 1000, 1), 5, 1, 1000, 5, "a sliver still keeps one pixel"},
         {Page(1000, 1, 2, 1, 1000), 5, 1000, 1, 5, "a sliver the other way"},
+        {Page(1728, 1100, 1, 204, 98), 5, 830, 1100, 5,
+         "no unit, x finer: by its resolutions, width = 1100 x (1728 / 204) / (1100 / 98)"},
+        {Page(1728, 2200, 1, 204, 196), 5, 1660, 2200, 5,
+         "no unit, a fine fax: not the 2:1 of the lists' mm"},
+        {Page(850, 2200, 1, 100, 200), 3, 850, 1100, 3, "no unit, y finer"},
+        {Page(1500, 1000, 1, 72, 72), 5, 1500, 1000, 0, "no unit, equal resolutions: as it is"},
+        {Page(1728, 1100, 1, 0.5, 98), 5, 1728, 1100, 0, "no unit, a resolution below 1: no shape to go by"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -321,6 +328,46 @@ TEST(NormalizePageTest, CorrectsToSquarePixels) {
         EXPECT_EQ(dst.resUnit, c.page.resUnit);
         EXPECT_EQ(dst.compression, 0);
     }
+}
+
+// The shape of a page on paper: the lists' mm where they have a size, a page without an
+// absolute unit by its resolutions read as per inch, else its pixels.
+TEST(PageShapeOfTest, ThePageOnPaper) {
+    struct Case {
+        PageRecord page;
+        double width;
+        double height;
+        bool sized;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Page(2480, 3508, 2, 300, 300), 209.973, 297.011, true, "A4 scan at 300 dpi"},
+        {Page(1728, 1100, 2, 204, 98), 215.153, 285.102, true,
+         "standard fax: portrait, though wider in pixels"},
+        {Page(1500, 1000, 1, 72, 72), 529.167, 352.778, true, "no unit: 72 per inch, wider than tall"},
+        {Page(1728, 1100, 1, 204, 98), 215.153, 285.102, true, "a standard fax without a unit: its paper"},
+        {Page(1728, 2200, 1, 204, 196), 215.153, 285.102, true, "a fine fax without a unit"},
+        {Page(1500, 1000, 1, 0, 0), 1500, 1000, false, "no unit and no resolution: its pixels"},
+        {Page(1500, 1000, 1, 0.5, 0.5), 1500, 1000, false, "no unit, resolutions below 1: its pixels"},
+        {Page(1500, 1000, 1, 72, 0.9), 1500, 1000, false, "no unit, one resolution below 1: its pixels"},
+        {Page(1500, 1000, 0, 72, 72), 1500, 1000, false, "resolution unit 0: its pixels"},
+        {Page(1500, 1000, 2, 0.5, 0.5), 1500, 1000, false, "a resolution below 1 gives no mm"},
+        {Page(1500, 1000, 7, 72, 72), 1500, 1000, false, "an unknown unit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const PageShape shape = CFormTable::PageShapeOf(c.page);
+        EXPECT_NEAR(shape.width, c.width, 0.001);
+        EXPECT_NEAR(shape.height, c.height, 0.001);
+        EXPECT_EQ(shape.sized, c.sized);
+    }
+    // The lists keep their mm for a page without a unit: 10/94 across, 20/94 down.
+    double xMm = 0;
+    double yMm = 0;
+    EXPECT_EQ(CFormTable::PageSizeMm(Page(1500, 1000, 1, 72, 72), &xMm, 0), 0);
+    EXPECT_EQ(CFormTable::PageSizeMm(Page(1500, 1000, 1, 72, 72), &yMm, 1), 0);
+    EXPECT_DOUBLE_EQ(xMm, 1500 * (10.0 / 94));
+    EXPECT_DOUBLE_EQ(yMm, 1000 * (20.0 / 94));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ struct TiffPage {
     int jpegTablesMode = -1;                 // JPEGTABLESMODE; -1: libtiff's default (tables shared)
     bool resolution = true;                  // xDpi x yDpi when true
     float xDpi = 300, yDpi = 300;            // across and down
+    uint16_t resUnit = RESUNIT_INCH;         // RESUNIT_NONE: resolutions without an absolute unit
     std::vector<uint16_t> red, green, blue;  // ColorMap when not empty
     std::vector<uint8_t> pixels;
 };
@@ -89,7 +90,7 @@ inline bool WriteTiffMode(const std::string& path, const std::vector<TiffPage>& 
         if (p.resolution) {
             TIFFSetField(t, TIFFTAG_XRESOLUTION, p.xDpi);
             TIFFSetField(t, TIFFTAG_YRESOLUTION, p.yDpi);
-            TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+            TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, p.resUnit);
         }
         if (!p.red.empty()) TIFFSetField(t, TIFFTAG_COLORMAP, p.red.data(), p.green.data(), p.blue.data());
         const uint32_t rowBytes = (p.width * bps * p.samples + 7) / 8;

@@ -108,18 +108,19 @@ TEST_F(LayoutEditorTest, ANewLayoutTakesWhatWasTypedAndTheLayoutShownKeepsItsOwn
     }
 }
 
-TEST_F(LayoutEditorTest, OpeningShowsThePrintersOrientation) {
-    WriteLayouts("[共通]\nnDmOrientation=1\n");
+TEST_F(LayoutEditorTest, EachLayoutShowsItsOwnOrientationWhateverThePrinterSays) {
+    WriteLayouts(
+        "[共通]\nnDmOrientation=1\n[USERPRNS]\ntall=\nwide=\n[tall]\nnDmOrientation=0\n"
+        "[wide]\nnDmOrientation=1\n");
     struct Case {
         const char* printer;
         int orientation;
-        int shown;
         const char* why;
     };
     const Case cases[] = {
-        {"TestPDF", kDmOrientPortrait, 0, "a portrait printer over a landscape layout"},
-        {"TestPDF", kDmOrientLandscape, 1, "a landscape printer"},
-        {"", kDmOrientPortrait, 1, "without a printer the layout's own"},
+        {"TestPDF", kDmOrientPortrait, "a printer set to portrait"},
+        {"TestPDF", kDmOrientLandscape, "a printer set to landscape"},
+        {"", kDmOrientPortrait, "no printer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -128,8 +129,42 @@ TEST_F(LayoutEditorTest, OpeningShowsThePrintersOrientation) {
         PrnDevMode mode;
         mode.orientation = c.orientation;
         editor.OpenPrinter(c.printer, mode);
-        EXPECT_EQ(editor.Working().nDmOrientation, c.shown);
+        EXPECT_EQ(editor.Working().nDmOrientation, 1) << "共通 is landscape";
+        ASSERT_EQ(editor.Choose(1), 0);
+        EXPECT_EQ(editor.Working().nDmOrientation, 0) << "tall is portrait";
+        ASSERT_EQ(editor.Choose(2), 0);
+        EXPECT_EQ(editor.Working().nDmOrientation, 1) << "wide is landscape";
+        ASSERT_EQ(editor.Choose(0), 0);
+        EXPECT_EQ(editor.Working().nDmOrientation, 1) << "共通 again";
     }
+}
+
+// OK asks the printer for the layout's orientation and keeps it in the file; the next opening
+// on the same printer (now or still set to portrait) shows it again, and OK keeps it again.
+TEST_F(LayoutEditorTest, ALandscapeLayoutStaysLandscapeThroughEveryOk) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    WriteLayouts(kThreeLayouts);
+    PrnDevMode portrait;
+    ASSERT_EQ(PrnGetDevMode(kTestQueue, portrait), 0);
+    portrait.orientation = kDmOrientPortrait;
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        CLayoutEditor editor(path);
+        editor.Open("scan");
+        editor.OpenPrinter(kTestQueue, portrait);
+        if (opening == 1) {
+            EXPECT_EQ(editor.Working().nDmOrientation, 0) << "stored portrait";
+            editor.Working().nDmOrientation = 1;  // 横 chosen
+        }
+        EXPECT_EQ(editor.Working().nDmOrientation, 1);
+        ASSERT_EQ(editor.Commit(), 0);
+        EXPECT_EQ(editor.DevMode().orientation, kDmOrientLandscape) << "what the print asks of the printer";
+        const std::string text = FileText();
+        const size_t scan = text.find("[scan]");
+        ASSERT_NE(scan, std::string::npos);
+        EXPECT_NE(text.find("nDmOrientation=1", scan), std::string::npos) << text;
+    }
+    EXPECT_TRUE(prompts.Calls().empty());
 }
 
 TEST_F(LayoutEditorTest, TheFormsFileBesideIsReadAndWrittenBackWithTheLayouts) {

@@ -154,7 +154,9 @@ TEST(PrnImageSizeMm, EachResolutionUnit) {
         {2, 254, 600, 0, 100.0, "1000 pixels at 254 per inch"},
         {3, 100, 600, 0, 100.0, "1000 pixels at 100 per cm"},
         {4, 10, 600, 0, 100.0, "1000 pixels at 10 per mm"},
-        {1, 10, 600, 0, 100.0, "no unit: pixels over the resolution, as mm"},
+        {1, 10, 600, 0, 2540.0, "no unit: pixels over the resolution, read as per inch"},
+        {1, 0.5, 600, 0, 1000 * 25.4 / 600, "no unit, a resolution below 1: one pixel per printer dot"},
+        {1, 0, 300, 0, 1000 * 25.4 / 300, "no unit, resolution 0: one pixel per printer dot"},
         {5, 10000, 600, 0, 100.0, "1000 pixels at 10000 per metre"},
         {0, 300, 600, 0, 1000 * 25.4 / 600, "an unknown unit: one pixel per printer dot"},
         {2, 0, 600, 0, 1000 * 25.4 / 600, "resolution 0: one pixel per printer dot"},
@@ -313,6 +315,46 @@ TEST(PrnPlaceImage, AFaxPageWiderInPixelsIsPortraitOnLandscapePaper) {
     EXPECT_NEAR(l.placedWidthMm, 130 * (1728 / 204.0) / (1100 / 98.0), 1e-9) << "its own proportions in mm";
 }
 
+// A page without an absolute unit is placed at the size its resolutions give read as per
+// inch, in the shape they give: not its resolution read as per mm, nor the lists' fax factors.
+TEST(PrnPlaceImage, APageWithoutAnAbsoluteUnitPrintsAtItsSizePerInch) {
+    struct Case {
+        int width;
+        int height;
+        double xRes;
+        double yRes;
+        bool landscapePaper;
+        double placedWidthMm;
+        double placedHeightMm;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1500, 1000, 72, 72, true, 267, 178, "529 x 353 mm: shrunk to the 267 mm width of landscape paper"},
+        {1000, 1500, 72, 72, false, 178, 267,
+         "the same, taller: shrunk to the 267 mm height of portrait paper"},
+        {150, 100, 72, 72, false, 150 / 72.0 * 25.4, 100 / 72.0 * 25.4, "a small picture at actual size"},
+        {1728, 1100, 204, 98, false, 180, 180 * (1100 / 98.0) / (1728 / 204.0),
+         "a standard fax: 215 x 285 mm, shrunk to the width"},
+        {1728, 2200, 204, 196, false, 180, 180 * (2200 / 196.0) / (1728 / 204.0), "a fine fax likewise"},
+        {600, 300, 0, 0, false, 25.4, 12.7, "no resolution: one pixel per printer dot"},
+        {600, 300, 0.5, 0.5, false, 25.4, 12.7, "a resolution below 1: one pixel per printer dot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout l = SheetWith10mmMargins(c.width, c.height, c.xRes);
+        l.resUnit = 1;
+        l.yRes = c.yRes;
+        if (c.landscapePaper) {
+            l.deviceCaps[kCapHorzSize] = 287;
+            l.deviceCaps[kCapVertSize] = 200;
+            l.devMode.orientation = kDmOrientLandscape;
+        }
+        ASSERT_EQ(PrnPlaceImage(&l), 0);
+        EXPECT_NEAR(l.placedWidthMm, c.placedWidthMm, 1e-6);
+        EXPECT_NEAR(l.placedHeightMm, c.placedHeightMm, 1e-6);
+    }
+}
+
 TEST(PrnPlaceImage, NoImageOrNoRoomIsACode) {
     PrintLayout noRoom = SheetWith10mmMargins(1000, 1000, 254);
     noRoom.nMarginL = noRoom.nMarginR = 100;
@@ -377,7 +419,20 @@ TEST(PrnSheetTurn, AFaxPageTurnsByItsSizeInMmNotItsPixels) {
     const PageRecord standard = SizedPage(1728, 1100, 2, 204, 98);
     const PageRecord fine = SizedPage(1728, 2200, 2, 204, 196);
     const PageRecord noResolution = SizedPage(1728, 1100, 0, 204, 98);
+    // Without an absolute unit: the faxes by their resolutions read as per inch, as above; a
+    // picture of 1500 x 1000 at 72 x 72, 529 x 353 mm (the lists' mm are 160 x 213).
+    const PageRecord standardNoUnit = SizedPage(1728, 1100, 1, 204, 98);
+    const PageRecord fineNoUnit = SizedPage(1728, 2200, 1, 204, 196);
+    const PageRecord wideNoUnit = SizedPage(1500, 1000, 1, 72, 72);
+    const PageRecord wideNoUnitNoResolution = SizedPage(1500, 1000, 1, 0, 0);
     const Case cases[] = {
+        {standardNoUnit, 0, false, kPrnSheetAsIs, "standard fax without a unit on portrait paper"},
+        {standardNoUnit, 0, true, kPrnSheetTopRight, "standard fax without a unit on landscape paper"},
+        {fineNoUnit, 0, true, kPrnSheetTopRight, "fine fax without a unit on landscape paper"},
+        {wideNoUnit, 0, false, kPrnSheetTopLeft, "a wide picture without a unit on portrait paper"},
+        {wideNoUnit, 0, true, kPrnSheetAsIs, "a wide picture without a unit on landscape paper"},
+        {wideNoUnit, 90, true, kPrnSheetTopRight, "shown turned a quarter it is tall"},
+        {wideNoUnitNoResolution, 0, false, kPrnSheetTopLeft, "without a unit or a resolution: by its pixels"},
         {standard, 0, false, kPrnSheetAsIs, "standard fax on portrait paper: upright as it is"},
         {standard, 0, true, kPrnSheetTopRight, "standard fax on landscape paper: turned back to portrait"},
         {standard, 90, false, kPrnSheetTopLeft, "shown a quarter turned it lies landscape"},

@@ -31,7 +31,14 @@ TEST(PrnJobOrientation, APageLiesOnPaperAsItsSizeInMmSays) {
         {SizedPage(1728, 1100, 0, 204, 98), L, "no resolution unit: by its pixels"},
         {SizedPage(1100, 1728, 0, 0, 0), P, "no resolution at all: by its pixels"},
         {SizedPage(1728, 1100, 2, 0.5, 0.5), L, "a resolution below 1 gives no size: by its pixels"},
-        {SizedPage(1728, 1100, 1, 204, 98), P, "no absolute unit: 183.8 x 234.0 mm as the lists show it"},
+        {SizedPage(1728, 1100, 1, 204, 98), P, "no absolute unit: a standard fax, 215 x 285 mm per inch"},
+        {SizedPage(1728, 2200, 1, 204, 196), P, "no absolute unit: a fine fax"},
+        {SizedPage(1500, 1000, 1, 72, 72), L,
+         "no absolute unit: 529 x 353 mm per inch, though the lists' mm are taller"},
+        {SizedPage(1000, 1500, 1, 72, 72), P, "no absolute unit, the same page turned"},
+        {SizedPage(1500, 1000, 1, 0, 0), L, "no absolute unit and no resolution: by its pixels"},
+        {SizedPage(1500, 1000, 1, 0.5, 0.5), L, "no absolute unit, a resolution below 1: by its pixels"},
+        {SizedPage(1500, 1000, 1, 72, 0.5), L, "no absolute unit, one resolution below 1: by its pixels"},
     };
     PrintLayout layout = PrintLayoutDefaults("t");
     layout.nDifDir = 0;
