@@ -1,11 +1,14 @@
 #include "shell/frame/main_frame.h"
 #include "shell/frame/frame_print.h"
 
+#include "display/print/print_layout.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "display/window_messages.h"
+#include "platform/file_replace.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
+#include "shell/address/address_history.h"
 #include "shell/address/address_rules.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/controls/lock_splitter_wnd.h"
@@ -96,6 +99,18 @@ WindowSettings StoredPlacement(const std::string& iniPath) {
     return CheckedPlacement(LoadWindowSettings(iniPath), screens);
 }
 
+// A save killed mid-way (kill -9, a crash, a power cut) leaves its temporary file beside the
+// file it was writing. The program clears such leftovers of its own files as it starts, in its
+// own folder only: files elsewhere are a caller's, and a temporary file beside them may be
+// another machine's save in progress.
+void RemoveKilledSaveLeftovers(const CAppUtil& util) {
+    for (const std::string& file :
+         {util.m_settingsFile, util.m_formsFile, util.m_programFolder + kLayoutFileName,
+          util.m_programFolder + kAddressHistoryFile}) {
+        RemoveStaleTemporaries(file);
+    }
+}
+
 // The stored rectangle, for creating the window at its size from the start (a window created
 // small and then enlarged makes GTK lay its bars out in a few pixels first).
 wxRect StoredRect() {
@@ -108,6 +123,7 @@ CMainFrame::CMainFrame(bool maximised)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), StoredRect().GetPosition(),
               StoredRect().GetSize()),
       m_maximisedAtStart(maximised) {
+    RemoveKilledSaveLeftovers(m_util);
     m_window = StoredPlacement(SettingsPath());
     m_imageOptions = LoadImageOptions(SettingsPath());
     m_forms.LoadForms(nullptr);
