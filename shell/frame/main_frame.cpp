@@ -143,7 +143,7 @@ CMainFrame::CMainFrame(bool maximised)
     Layout();
     m_splitter->SetSashPosition(m_window.nPaneLeft);
 
-    CCtrlHelper().LoadComboHistory(m_address, HistoryPath());
+    CCtrlHelper().LoadComboHistory(m_address, HistoryPath(), &m_addressNames);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
@@ -331,7 +331,7 @@ void CMainFrame::SetCurrentFolder(const std::string& path) {
     m_currentFolder = path;
     CCtrlHelper helper;
     helper.MoveComboStringToTop(m_address, m_addressNames.Shown(path), 1, 1);
-    helper.SaveComboHistory(m_address, HistoryPath());
+    helper.SaveComboHistory(m_address, HistoryPath(), &m_addressNames);
 }
 
 void CMainFrame::SetPaneText(int pane, const std::string& text) {
@@ -438,7 +438,7 @@ int CMainFrame::GoToAddress(int show) {
     if (index != wxNOT_FOUND) {
         m_address->Delete(static_cast<unsigned>(index));
         m_address->SetValue(wxString());
-        CCtrlHelper().SaveComboHistory(m_address, HistoryPath());
+        CCtrlHelper().SaveComboHistory(m_address, HistoryPath(), &m_addressNames);
     }
     std::vector<std::string> entries;
     for (unsigned i = 0; i < m_address->GetCount(); ++i) {
