@@ -51,6 +51,7 @@ struct CacheEntry {
     bool unreadable = false;  // the file exists but could not be read: never rewritten
     bool held = false;        // the file refused changes: they live here for the rest of the run
     bool prefixOnly = false;  // raw holds only the first kMaxIniBytes of a larger file
+    bool callers = false;     // an open batch writes a caller's file (IniOwner::kCallers)
     // What stat said of the file before raw was read from it, and whether that was long enough
     // after its last change that a later change must show in it (timestamps move in ticks of
     // the clock: a change within the same tick as the one read could leave them as they were).
@@ -60,7 +61,6 @@ struct CacheEntry {
 
 std::mutex g_mutex;
 std::map<std::string, CacheEntry> g_cache;
-std::unordered_set<std::string> g_swept;  // paths whose stale temporary files are gone
 constexpr std::size_t kCacheFiles = 16;
 // The largest file read: settings with every list's columns stay under 100 KB, so a file
 // this large is not one of ours. The parse keeps a record per line, some 100 bytes for a
@@ -200,7 +200,7 @@ bool HoldsSection(std::string_view raw) {
 // The document of a file's bytes. Settings are text in UTF-8 or CP932. A file with sections
 // keeps them all, whatever else it holds: a stray byte (a Latin-1 path, a hand edit) costs
 // nothing, and its lines are written back as they are. A file without a section that holds no
-// text (an image, UTF-16, random bytes) or NUL bytes (zeros left by a crash) holds no setting
+// text (an image, random bytes) or NUL bytes (zeros left by a crash) holds no setting
 // of ours: it reads as an empty file, so that the next write replaces it whole and one bad
 // file does not cost every later setting. The text check is one pass that stops at the first
 // byte no encoding takes.
@@ -231,17 +231,34 @@ bool Settled(const struct stat& st) {
     return now.tv_sec - latest >= 2;
 }
 
+// The settings bytes of a file's bytes: a file saved as UTF-16 with its byte-order mark (what
+// editors call "Unicode") is its text in UTF-8, which is what a write puts back; any other file
+// is its own bytes. prefixOnly as ParseRead has it.
+std::string_view SettingsBytes(std::string_view raw, bool prefixOnly, std::string& decoded) {
+    return Utf16WithBomToUtf8(raw, decoded, prefixOnly) ? std::string_view(decoded) : raw;
+}
+
 // The document of bytes that ReadBytes gave. A file too large to be settings of ours reads as
 // empty; keepOut is set when it holds sections all the same, which a write must not cost.
 std::shared_ptr<const IniDoc> ParseRead(std::string_view raw, bool prefixOnly, bool& keepOut) {
-    keepOut = prefixOnly && HoldsSection(raw);
-    return prefixOnly ? std::make_shared<IniDoc>() : ParseSettings(raw);
+    std::string decoded;
+    const std::string_view bytes = SettingsBytes(raw, prefixOnly, decoded);
+    keepOut = prefixOnly && HoldsSection(bytes);
+    return prefixOnly ? std::make_shared<IniDoc>() : ParseSettings(bytes);
 }
 
-// The first look at a path in this run removes what a write killed mid-way left beside the
-// file. Caller holds g_mutex, under which every replace of an INI file runs.
-void SweepOnce(const std::string& path) {
-    if (g_swept.size() < 1024 && g_swept.insert(path).second) RemoveStaleTemporaries(path);
+// Whether a caller's file may be written: it is missing, holds nothing but blanks and line
+// ends, or holds a section. Anything else (a picture, a text of the caller's) is no settings
+// file, whatever a read makes of it. Caller holds g_mutex.
+bool CallersFileTakesSettings(const std::string& path) {
+    std::string raw;
+    const ReadResult r = ReadBytes(path, raw);
+    if (r == ReadResult::kMissing) return true;
+    if (r == ReadResult::kUnreadable) return false;
+    std::string decoded;
+    std::string_view bytes = SettingsBytes(raw, r == ReadResult::kTooLarge, decoded);
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos || HoldsSection(bytes);
 }
 
 // The file as it is now; a missing file, and one that holds no settings, is an empty one.
@@ -250,7 +267,6 @@ void SweepOnce(const std::string& path) {
 // The parse is reused while the bytes stay the same.
 std::shared_ptr<const IniDoc> Load(const std::string& path, bool& readable) {
     readable = true;
-    SweepOnce(path);
     if (auto it = g_cache.find(path); it != g_cache.end() && (it->second.batches > 0 || it->second.held)) {
         readable = !it->second.unreadable;
         return it->second.doc;  // inside a batch, or after a refused write, the file is behind
@@ -603,13 +619,14 @@ void IniForget(const std::string& path) {
     if (it != g_cache.end() && it->second.batches == 0) g_cache.erase(it);
 }
 
-CIniBatch::CIniBatch(std::string path) : m_path(std::move(path)) {
+CIniBatch::CIniBatch(std::string path, IniOwner owner) : m_path(std::move(path)) {
     std::lock_guard lock(g_mutex);
     bool readable = true;
     const auto doc = Load(m_path, readable);
     CacheEntry& entry = g_cache[m_path];
     if (!entry.doc) entry.doc = doc;  // a missing file starts empty
     if (entry.batches == 0) entry.unreadable = !readable;
+    entry.callers = entry.callers || owner == IniOwner::kCallers;
     ++entry.batches;
 }
 
@@ -624,9 +641,18 @@ bool CIniBatch::Commit() {
     auto it = g_cache.find(m_path);
     if (it == g_cache.end()) return m_ok = false;
     CacheEntry& entry = it->second;
-    if (--entry.batches > 0 || !entry.dirty) return m_ok = true;
+    if (--entry.batches > 0) return m_ok = true;
+    const bool callers = entry.callers;
+    entry.callers = false;
+    if (!entry.dirty) return m_ok = true;
     entry.dirty = false;
-    m_ok = !entry.unreadable && ReplaceFileWhole(m_path, entry.raw);
+    m_ok = !entry.unreadable && (!callers || CallersFileTakesSettings(m_path)) &&
+           ReplaceFileWhole(m_path, entry.raw);
+    if (!m_ok && callers) {
+        // The caller's file is what it holds on disk: changes it did not take are not kept.
+        g_cache.erase(it);
+        return false;
+    }
     entry.held = !m_ok;
     entry.settled = false;
     return m_ok;
@@ -638,7 +664,8 @@ int IniWriteFailureCode(const std::string& path) {
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0) {
         const ReadResult r = ReadBytes(path, raw);
         if (r == ReadResult::kUnreadable) return EIO;
-        if (r == ReadResult::kTooLarge && HoldsSection(raw)) return EFBIG;
+        std::string decoded;
+        if (r == ReadResult::kTooLarge && HoldsSection(SettingsBytes(raw, true, decoded))) return EFBIG;
     }
     return ReplaceFailureCode(path);
 }

@@ -10,7 +10,8 @@
 // - a file that holds no section and no text (an image, random bytes, zeros: bytes that are
 //   neither UTF-8 nor CP932, or NUL bytes), or that is over 1 MB and holds no section in its
 //   first megabyte, reads as an empty one, and the next write replaces it whole: junk in its
-//   place must not cost every later setting;
+//   place must not cost every later setting (so for the program's own files; a file that a
+//   caller names is never replaced so: IniOwner below);
 // - a file with sections keeps every section, key and byte, whatever else it holds: a line
 //   that is neither UTF-8 nor CP932 (a stray byte) is read as the lists read a file name
 //   (platform/text.h DisplayName) and written back as it was, also when a write gives its
@@ -19,10 +20,15 @@
 // - every write leaves either the old or the new file whole (temporary file + rename),
 //   in UTF-8 with LF line ends; a write creates the file but never its folder; a file
 //   whose mode gives its owner no write permission is never replaced (platform/file_replace.h);
-// - the first read or write of a file in a run removes the temporary files that a write
-//   killed mid-way left beside it (RemoveStaleTemporaries);
+// - a file saved as UTF-16 with its byte-order mark (an editor's "Unicode") is read as its
+//   text, and a write puts that text back in UTF-8 with the change;
+// - reads and writes remove nothing beside the file: the temporary file of a write killed
+//   mid-way is the program's to clear at its start, in its own folder
+//   (RemoveStaleTemporaries), since one beside a file elsewhere may be another machine's
+//   write in progress;
 // - a write that fails keeps its change in memory: reads in this process see it for the
-//   rest of the run (or until IniForget), and the next write that succeeds writes it too.
+//   rest of the run (or until IniForget), and the next write that succeeds writes it too
+//   (a caller's file keeps nothing: IniOwner).
 // Several stores share one file: a read sees every earlier write, whichever store made
 // it, and a change made by another program (each call stats the file and reads its bytes, at
 // most 1 MB, when stat shows a change or when its last change is under two seconds old, too
@@ -103,9 +109,17 @@ bool IniDeleteSection(std::string_view section, const std::string& path);
 // writes of that path work on the copy in memory; the file is rewritten once, atomically,
 // when the last open batch of the path commits or ends. Writes inside report false only
 // when the file's folder cannot be written.
+// Whose file a batch writes. The program's own settings files (kOwn) follow the rules above,
+// junk in their place included. A file a caller names (kCallers: the forms file that a
+// program hands the library's paper-size dialog) is written only when it is missing, holds
+// nothing but blanks and line ends, or holds a section; any other file (a picture, a text of
+// the caller's) keeps every byte and the commit fails. A commit of a caller's file that fails
+// keeps none of the batch's changes: later reads see the file as it is.
+enum class IniOwner { kOwn, kCallers };
+
 class CIniBatch {
 public:
-    explicit CIniBatch(std::string path);
+    explicit CIniBatch(std::string path, IniOwner owner = IniOwner::kOwn);
     ~CIniBatch();  // commits
     CIniBatch(const CIniBatch&) = delete;
     CIniBatch& operator=(const CIniBatch&) = delete;

@@ -179,6 +179,69 @@ bool IsTextFileBytes(std::string_view bytes) {
     return clean;
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd) {
+    out.clear();
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF")) return false;
+    bytes.remove_prefix(2);
+    if (bytes.size() % 2 != 0) {
+        if (!cutEnd) return false;
+        bytes.remove_suffix(1);
+    }
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(little ? (b << 8 | a) : (a << 8 | b));
+    };
+    out.reserve(bytes.size() * 3 / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        const char16_t u = unit(i);
+        char32_t c = u;
+        if (u == 0 || (u >= 0xDC00 && u <= 0xDFFF)) {
+            out.clear();
+            return false;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 2 >= bytes.size()) {
+                if (cutEnd) break;
+                out.clear();
+                return false;
+            }
+            const char16_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) {
+                out.clear();
+                return false;
+            }
+            c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(out, c);
+    }
+    return true;
+}
+
 bool ReadFileBytes(const std::string& path, std::string& out, std::size_t maxBytes) {
     out.clear();
     // Only a regular file: a FIFO would block the read, a folder reads as nothing.

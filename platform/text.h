@@ -53,6 +53,13 @@ std::string TextFromFileBytes(std::string_view bytes);
 // allowed) or valid CP932. Binary data is almost never either.
 bool IsTextFileBytes(std::string_view bytes);
 
+// The UTF-8 text of bytes that begin with a UTF-16 byte-order mark (FF FE little-endian, FE FF
+// big-endian), as editors save "Unicode" text; the mark itself is dropped. False, with out
+// empty, when there is no such mark or what follows is not UTF-16 text: an odd byte at the end,
+// a surrogate without its pair, or a NUL character (which no text holds). With cutEnd the bytes
+// are the first part of a longer file: a character cut off at their end is left out.
+bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd = false);
+
 // Reads a whole file and decodes it with TextFromFileBytes. False when it cannot be
 // read or is larger than maxBytes (out is then empty): a text file of ours is small, and
 // a huge one put in its place must not take all memory.

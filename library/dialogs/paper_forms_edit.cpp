@@ -1,8 +1,11 @@
 #include "library/dialogs/paper_forms_edit.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "core/forms/form_table.h"
+#include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/printers.h"
 #include "platform/text.h"
@@ -57,11 +60,25 @@ std::string PaperCellText(const PaperForm& form, int column) {
     }
 }
 
+namespace {
+
+// Whether two paths name one file: the same text, or the same device and inode.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
 int PaperSessionOpen(PaperFormsSession& session, CFormTable& table, const char* formsPath, int mode) {
     table.LoadForms(formsPath);
     session.table = &table;
     session.mode = mode;
     session.formsPath = table.FormsPath();
+    session.callersFile = formsPath != nullptr && !SameFile(table.FormsPath(), table.DefaultFormsPath());
     session.printers.clear();
     std::vector<std::string> printers;
     if (PrnEnumNames(printers) == 0) {
@@ -237,7 +254,7 @@ size_t AddNewPaperForm(PaperFormsSession& session, PaperForm form, const std::st
     return session.work.size() - 1;
 }
 
-int32_t SavePaperForms(const std::vector<PaperForm>& forms, const std::string& path) {
+int32_t SavePaperForms(const std::vector<PaperForm>& forms, const std::string& path, bool callersFile) {
     // A name the file cannot hold would be left out while the rest is written: refuse the
     // whole save instead, so that the old file stays as it was.
     for (const PaperForm& form : forms) {
@@ -245,8 +262,13 @@ int32_t SavePaperForms(const std::vector<PaperForm>& forms, const std::string& p
             return kFormWriteFailed;
         }
     }
+    // The table's own rewrite runs inside this batch, so the file is judged once, as the
+    // rewrite replaces it.
+    CIniBatch batch(path, callersFile ? IniOwner::kCallers : IniOwner::kOwn);
     CFormTable table;
-    return table.SaveForms(forms, path.c_str());
+    const int32_t rc = table.SaveForms(forms, path.c_str());
+    const bool written = batch.Commit();
+    return (rc != 0 || !written) ? kFormWriteFailed : 0;
 }
 
 int32_t LoadPaperForms(PaperFormsSession& session, const std::string& path) {

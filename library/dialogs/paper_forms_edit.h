@@ -22,7 +22,10 @@ struct PaperFormsSession {
     std::deque<std::string> printers;  // installed printers
     int mode = 0;                      // odd: printer column and row; > 0: "集計設定"
     std::string formsPath;             // the caller's forms file
-    int loaded = 0;                    // 1 after "外部から読込み"
+    // formsPath is a file the caller named, not the program's own "velForm.ini": OK writes it
+    // only when it is missing, empty or holds sections (SavePaperForms).
+    bool callersFile = false;
+    int loaded = 0;  // 1 after "外部から読込み"
 };
 
 inline constexpr const char* kDefaultPrinterText = "(通常使うプリンタ)";
@@ -40,8 +43,8 @@ std::vector<PaperColumn> PaperListColumns(int mode);
 std::string PaperCellText(const PaperForm& form, int column);
 
 // Sets up a session over `table`: the forms of formsPath (null: the default forms file),
-// the installed printers (none when the spooler cannot be asked), the mode, the working copy.
-// 0.
+// whether that is a caller's file (any file but the default one, however spelled), the
+// installed printers (none when the spooler cannot be asked), the mode, the working copy. 0.
 int PaperSessionOpen(PaperFormsSession& session, CFormTable& table, const char* formsPath, int mode);
 // Fills the session's working copy from its table. 0.
 int PaperSessionCopyForms(PaperFormsSession& session);
@@ -87,9 +90,12 @@ int DeletePaperForm(PaperFormsSession& session, size_t index);
 // points at it and is a user form, appended unchecked. The new form's index.
 size_t AddNewPaperForm(PaperFormsSession& session, PaperForm form, const std::string& name);
 
-// Writes the working copy to path through a fresh form table. 0, or the table's error
-// (the file is then left as it was).
-int32_t SavePaperForms(const std::vector<PaperForm>& forms, const std::string& path);
+// Writes the working copy to path through a fresh form table. A caller's file (callersFile)
+// is written only when it is missing, holds nothing but blanks and line ends, or holds
+// sections: a caller may name any file, and a picture or a text of its own there is not ours
+// to replace. 0, or the table's error (the file is then left as it was).
+int32_t SavePaperForms(const std::vector<PaperForm>& forms, const std::string& path,
+                       bool callersFile = false);
 // Loads path into the session's table and makes the working copy a copy of it. 0.
 int32_t LoadPaperForms(PaperFormsSession& session, const std::string& path);
 

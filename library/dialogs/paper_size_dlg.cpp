@@ -227,7 +227,7 @@ void CPaperSizeDlg::OnLoad(wxCommandEvent&) {
 void CPaperSizeDlg::OnOk(wxCommandEvent&) {
     // The caller's file is replaced whole or not at all; on failure the dialog stays open
     // with the user's work, which can still be saved elsewhere.
-    if (SavePaperForms(m_session->work, m_session->formsPath) != 0) {
+    if (SavePaperForms(m_session->work, m_session->formsPath, m_session->callersFile) != 0) {
         Tell("保存が失敗しました。", kPromptIconStop);
         return;
     }

@@ -142,7 +142,10 @@ VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const
  * summed forms. 0 after OK (the forms file was written); -1 after Cancel, when the dialog
  * cannot be shown (a null owner or one that is no window of the process), or when the forms
  * file could not be written and the user cancelled; VTIF10_ERR_BAD_PATH for a path too long;
- * VTIF10_ERR_NO_DIALOGS no dialog module or no display, whatever the owner. */
+ * VTIF10_ERR_NO_DIALOGS no dialog module or no display, whatever the owner.
+ * A file the caller names (any but the program's own "velForm.ini") is written only when it is
+ * missing, empty or holds sections: any other file (a picture, a text) keeps every byte, OK
+ * says that the save failed and leaves the dialog up. */
 VTIF10_API int vTif10DlgForm(void* hParent, const char* pszFormsIni, int nMode);
 
 /* ---- page sets, as vTif10DlgTagDump reads them ----

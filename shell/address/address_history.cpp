@@ -14,10 +14,9 @@ namespace {
 
 constexpr size_t kMaxEntries = static_cast<size_t>(kAddressHistoryMaxEntries);
 
-// Collects the file's lines as undecoded bytes (CR and what follows a zero byte cut) until
-// kMaxEntries lines that may be entries are held: absolute paths that fit. Of a longer line
-// only its first bytes are held, enough to tell it is no path: decoding never makes a line
-// shorter.
+// Collects the file's lines as their bytes (a CR at the end cut) until kMaxEntries lines that
+// may be entries are held: absolute paths that fit. Of a longer line only its first bytes are
+// held, enough to tell it is no path.
 class CRawHistoryLines {
 public:
     // False when no more lines are wanted.
@@ -48,19 +47,16 @@ private:
         line.swap(m_line);
         bool overflowed = m_overflowed;
         m_overflowed = false;
-        const size_t zero = line.find('\0');
-        // A zero byte ends the history, as it ends a C string.
-        if (zero == 0) return false;
-        if (zero != std::string::npos) {
-            line.resize(zero);
-            overflowed = false;
-        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (m_first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         m_first = false;
         // Folders are kept by their absolute paths: any other line (a file of junk, a note
-        // typed into it) names no folder, and would come back as an entry at every start.
-        if (line.starts_with('/') && !overflowed) m_lines.push_back(std::move(line));
+        // typed into it) names no folder, and would come back as an entry at every start. No
+        // path holds a zero byte: such a line (zeros a crash left, a damaged block) is no path
+        // either, and the lines after it are read on.
+        if (line.starts_with('/') && !overflowed && line.find('\0') == std::string::npos) {
+            m_lines.push_back(std::move(line));
+        }
         return m_lines.size() < kMaxEntries;
     }
 
@@ -72,6 +68,29 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A history saved as UTF-16 with its byte-order mark (an editor's "Unicode"): its lines are
+// text, and the folders they name have the UTF-8 of it for their bytes. The first
+// kUtf16MaxBytes are read, more than the entries kept can fill. False when the file is no such
+// text: its bytes are then read as they are.
+constexpr size_t kUtf16MaxBytes = 8u << 20;
+
+bool TakeUtf16Lines(std::ifstream& in, CRawHistoryLines& raw) {
+    std::string bytes(kUtf16MaxBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    const bool whole = bytes.size() <= kUtf16MaxBytes;
+    if (!whole) bytes.resize(kUtf16MaxBytes);
+    std::string text;
+    if (!Utf16WithBomToUtf8(bytes, text, !whole)) return false;
+    // The last line of a file read in part may be cut: it is left out.
+    if (raw.Take(text) && whole) raw.Finish();
+    return true;
+}
+
+}  // namespace
+
 int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries) {
     // Only a regular file: a FIFO would block the read, a folder reads as nothing.
     struct stat st {};
@@ -79,35 +98,29 @@ int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries)
     std::ifstream in(path, std::ios::binary);
     if (!in) return -1;
     CRawHistoryLines raw;
-    char chunk[16384];
-    bool more = true;
-    while (more && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
-        more = raw.Take(std::string_view(chunk, static_cast<size_t>(in.gcount())));
+    char mark[2] = {};
+    const bool utf16 = in.read(mark, 2) &&
+                       (std::string_view(mark, 2) == "\xFF\xFE" || std::string_view(mark, 2) == "\xFE\xFF");
+    in.clear();
+    in.seekg(0);
+    if (!utf16 || !TakeUtf16Lines(in, raw)) {
+        in.clear();
+        in.seekg(0);
+        char chunk[16384];
+        bool more = true;
+        while (more && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
+            more = raw.Take(std::string_view(chunk, static_cast<size_t>(in.gcount())));
+        }
+        if (more) {
+            if (in.bad()) return -1;
+            raw.Finish();
+        }
     }
-    if (more) {
-        if (in.bad()) return -1;
-        raw.Finish();
-    }
-    // The lines kept are decoded together when they are UTF-8 or Shift-JIS as a whole; else
-    // each on its own, as the lists read a name, so that one stray byte does not turn every
-    // UTF-8 path into Shift-JIS.
-    std::string kept;
+    // Each line keeps its bytes, as the lists keep a name's: a folder named in Shift-JIS or
+    // with a stray byte (a Latin-1 name) is shown decoded, and only its own bytes name it.
     for (const std::string& line : raw.Lines()) {
-        kept.append(line);
-        kept.push_back('\n');
-    }
-    const bool whole = IsTextFileBytes(kept);
-    const std::string text = whole ? TextFromFileBytes(kept) : kept;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view bytes(text.data() + pos, end - pos);
-        pos = end + 1;
-        const std::string line = whole ? std::string(bytes) : DisplayName(bytes);
         // No folder path is this long; cutting it would name a different folder.
-        if (line.empty() || !PathFits(line)) continue;
-        entries.push_back(line);
+        if (PathFits(line)) entries.push_back(line);
     }
     return 0;
 }

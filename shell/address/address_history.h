@@ -1,7 +1,9 @@
 #pragma once
 // The address bar's history file, "ComboAddr.txt" in the program folder: one folder path a
-// line, the most recent first. We write UTF-8 with CR LF line ends; we read LF or CR LF lines
-// in UTF-8, and files written in Shift-JIS (CP932) are read too. No window code here: the combo
+// line, the most recent first, each line the path's own bytes (a folder named in Shift-JIS or
+// with a Latin-1 byte keeps the bytes that name it; the combo box shows it decoded, as the
+// lists show names: CAddressNames). We write CR LF line ends and read LF or CR LF; a file
+// saved as UTF-16 with its byte-order mark is read as its text. No window code here: the combo
 // box side is CCtrlHelper (shell/controls/ctrl_helper.h).
 
 #include <string>
@@ -16,12 +18,12 @@ inline constexpr const char* kAddressHistoryFile = "ComboAddr.txt";
 // drop-down list, and fills it at once.
 inline constexpr int kAddressHistoryMaxEntries = 300;
 
-// Appends the file's first entries in file order, at most kAddressHistoryMaxEntries: reading
-// stops there, so an overgrown file costs no more than one of that size. A trailing CR is
-// cut; a line that is not an absolute path (empty, or not starting with '/') is skipped; a
-// line too long to be a path (PATH_MAX bytes or more) is dropped whole, never cut. Lines that
-// are neither UTF-8 nor Shift-JIS as a whole are decoded one by one (DisplayName). 0; -1 when
-// the file cannot be opened (a missing file is an empty history).
+// Appends the file's first entries in file order, as their bytes, at most
+// kAddressHistoryMaxEntries: reading stops there, so an overgrown file costs no more than one
+// of that size. A trailing CR is cut; a line that is not an absolute path (empty, not starting
+// with '/', or holding a zero byte) is skipped and reading goes on; a line too long to be a
+// path (PATH_MAX bytes or more) is dropped whole, never cut. 0; -1 when the file cannot be
+// opened (a missing file is an empty history).
 int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries);
 
 // Writes editText first when it is not empty, then every entry that is not byte-for-byte equal

@@ -27,3 +27,8 @@ std::string CAddressNames::PathOf(const std::string& text) const {
     }
     return CheckAddress(cp932) == AddressCheck::Folder ? cp932 : text;
 }
+
+std::string CAddressNames::BytesOf(const std::string& text) const {
+    const auto it = m_paths.find(text);
+    return it != m_paths.end() ? it->second : text;
+}

@@ -19,6 +19,11 @@ public:
     // the text). Else the text as it is, which the caller then finds missing.
     std::string PathOf(const std::string& text) const;
 
+    // The bytes a text of the bar is kept by in the history: the folder path this session
+    // showed by that text (a history line read this session included), else the text itself.
+    // Asks no file system: a history entry whose folder is away for now keeps its bytes.
+    std::string BytesOf(const std::string& text) const;
+
 private:
     std::map<std::string, std::string> m_paths;  // shown text to the folder's own bytes
 };

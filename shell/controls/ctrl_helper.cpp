@@ -7,8 +7,10 @@
 
 #include <vector>
 
+#include "platform/text.h"
 #include "platform/wx/ctrl_ops.h"
 #include "shell/address/address_history.h"
+#include "shell/address/address_names.h"
 
 namespace {
 
@@ -27,24 +29,29 @@ int FindComboEntry(wxComboBox* combo, const std::string& text, int exact) {
 
 }  // namespace
 
-int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path) {
+int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path, const CAddressNames* names) {
     if (combo == nullptr) return -1;
+    const auto bytesOf = [names](const wxString& text) {
+        return names != nullptr ? names->BytesOf(Utf8(text)) : Utf8(text);
+    };
     std::vector<std::string> entries;
-    for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(Utf8(combo->GetString(i)));
+    for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(bytesOf(combo->GetString(i)));
     // The list keeps no more than the file does: the oldest entries go from both.
     const auto kept = static_cast<unsigned>(kAddressHistoryMaxEntries);
     while (combo->GetCount() > kept) combo->Delete(combo->GetCount() - 1);
-    return WriteHistoryLines(path, Utf8(combo->GetValue()), entries);
+    return WriteHistoryLines(path, bytesOf(combo->GetValue()), entries);
 }
 
-int CCtrlHelper::LoadComboHistory(wxComboBox* combo, const std::string& path) {
+int CCtrlHelper::LoadComboHistory(wxComboBox* combo, const std::string& path, CAddressNames* names) {
     if (combo == nullptr) return -1;
     std::vector<std::string> entries;
     if (ReadHistoryLines(path, entries) != 0) return -1;
     // Handed over in one call: the control takes the whole list at once.
     wxArrayString texts;
     texts.reserve(entries.size());
-    for (const std::string& e : entries) texts.push_back(wxString::FromUTF8(e));
+    for (const std::string& e : entries) {
+        texts.push_back(wxString::FromUTF8(names != nullptr ? names->Shown(e) : DisplayName(e)));
+    }
     combo->Append(texts);
     return 0;
 }

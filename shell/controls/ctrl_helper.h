@@ -6,6 +6,7 @@
 
 #include <string>
 
+class CAddressNames;
 class wxCheckListBox;
 class wxComboBox;
 class wxListCtrl;
@@ -16,11 +17,13 @@ public:
 
     // Writes the combo's edit text (when not empty) and then every entry that differs from it,
     // in list order, as many as the history keeps (shell/address/address_history.h); entries
-    // past that bound leave the combo too. 0; -1 when the file cannot be written.
-    int SaveComboHistory(wxComboBox* combo, const std::string& path);
-    // Appends the file's entries (at most the history's bound) to the combo. 0; -1 when the
-    // file cannot be opened.
-    int LoadComboHistory(wxComboBox* combo, const std::string& path);
+    // past that bound leave the combo too. With names each text is written as the bytes it
+    // stands for (CAddressNames::BytesOf), else as it is. 0; -1 when the file cannot be written.
+    int SaveComboHistory(wxComboBox* combo, const std::string& path, const CAddressNames* names = nullptr);
+    // Appends the file's entries (at most the history's bound) to the combo, each shown as a
+    // name is (CAddressNames::Shown, which remembers the bytes behind a decoded text; without
+    // names DisplayName). 0; -1 when the file cannot be opened.
+    int LoadComboHistory(wxComboBox* combo, const std::string& path, CAddressNames* names = nullptr);
     // Appends text unless an equal entry exists (exact != 0: byte-for-byte, else ignoring ASCII
     // case); select != 0 selects the found or added entry. 0.
     int AddComboString(wxComboBox* combo, const std::string& text, int exact, int select);

@@ -1,11 +1,14 @@
 #include "shell/frame/main_frame.h"
 #include "shell/frame/frame_print.h"
 
+#include "display/print/print_layout.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "display/window_messages.h"
+#include "platform/file_replace.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
+#include "shell/address/address_history.h"
 #include "shell/address/address_rules.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/controls/lock_splitter_wnd.h"
@@ -96,6 +99,18 @@ WindowSettings StoredPlacement(const std::string& iniPath) {
     return CheckedPlacement(LoadWindowSettings(iniPath), screens);
 }
 
+// A save killed mid-way (kill -9, a crash, a power cut) leaves its temporary file beside the
+// file it was writing. The program clears such leftovers of its own files as it starts, in its
+// own folder only: files elsewhere are a caller's, and a temporary file beside them may be
+// another machine's save in progress.
+void RemoveKilledSaveLeftovers(const CAppUtil& util) {
+    for (const std::string& file :
+         {util.m_settingsFile, util.m_formsFile, util.m_programFolder + kLayoutFileName,
+          util.m_programFolder + kAddressHistoryFile}) {
+        RemoveStaleTemporaries(file);
+    }
+}
+
 // The stored rectangle, for creating the window at its size from the start (a window created
 // small and then enlarged makes GTK lay its bars out in a few pixels first).
 wxRect StoredRect() {
@@ -108,6 +123,7 @@ CMainFrame::CMainFrame(bool maximised)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), StoredRect().GetPosition(),
               StoredRect().GetSize()),
       m_maximisedAtStart(maximised) {
+    RemoveKilledSaveLeftovers(m_util);
     m_window = StoredPlacement(SettingsPath());
     m_imageOptions = LoadImageOptions(SettingsPath());
     m_forms.LoadForms(nullptr);
@@ -127,7 +143,7 @@ CMainFrame::CMainFrame(bool maximised)
     Layout();
     m_splitter->SetSashPosition(m_window.nPaneLeft);
 
-    CCtrlHelper().LoadComboHistory(m_address, HistoryPath());
+    CCtrlHelper().LoadComboHistory(m_address, HistoryPath(), &m_addressNames);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
@@ -315,7 +331,7 @@ void CMainFrame::SetCurrentFolder(const std::string& path) {
     m_currentFolder = path;
     CCtrlHelper helper;
     helper.MoveComboStringToTop(m_address, m_addressNames.Shown(path), 1, 1);
-    helper.SaveComboHistory(m_address, HistoryPath());
+    helper.SaveComboHistory(m_address, HistoryPath(), &m_addressNames);
 }
 
 void CMainFrame::SetPaneText(int pane, const std::string& text) {
@@ -422,7 +438,7 @@ int CMainFrame::GoToAddress(int show) {
     if (index != wxNOT_FOUND) {
         m_address->Delete(static_cast<unsigned>(index));
         m_address->SetValue(wxString());
-        CCtrlHelper().SaveComboHistory(m_address, HistoryPath());
+        CCtrlHelper().SaveComboHistory(m_address, HistoryPath(), &m_addressNames);
     }
     std::vector<std::string> entries;
     for (unsigned i = 0; i < m_address->GetCount(); ++i) {

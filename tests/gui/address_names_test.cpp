@@ -49,7 +49,8 @@ TEST_F(AddressNamesTest, AShiftJisFolderShowsDecodedAndEnterListsIt) {
     guitest::Pump();
     EXPECT_EQ(frame->CurrentFolder(), sjis);
     EXPECT_EQ(BarText(), shown) << "never an empty bar";
-    EXPECT_EQ(ReadFileBytes(program.File("ComboAddr.txt")), shown + "\r\n") << "the history holds text";
+    EXPECT_EQ(ReadFileBytes(program.File("ComboAddr.txt")), sjis + "\r\n")
+        << "the history keeps the bytes that name the folder";
 
     GoTo(other);
     ASSERT_EQ(FirstRow(), "other.tif");
@@ -70,6 +71,33 @@ TEST_F(AddressNamesTest, AShiftJisFolderShowsDecodedAndEnterListsIt) {
     guitest::Pump();
     EXPECT_EQ(frame->MainView()->CurrentFolder(), sjis);
     EXPECT_EQ(FirstRow(), "in sjis.tif");
+}
+
+// A history line naming a folder with a Latin-1 byte: shown decoded, kept as its bytes when the
+// history is saved again, and chosen from the bar it lists its folder.
+TEST_F(AddressNamesTest, AHistoryLineWithALatin1ByteKeepsNamingItsFolder) {
+    const std::string latin1 = CanonicalPath(home.MakeFolder("caf\xe9"));
+    ASSERT_TRUE(WriteTiffPages(latin1 + "/latin.tif", Pages{PaperPage(148, 210)}));
+    program.Write("ComboAddr.txt", latin1 + "\r\n" + other + "\r\n");
+    Open();
+    wxComboBox* bar = frame->AddressCombo();
+    ASSERT_EQ(bar->GetCount(), 2u);
+    const std::string latin1Shown = bar->GetString(0).utf8_string();
+    EXPECT_EQ(latin1Shown, CanonicalPath(home.path()) + "/caf\xef\xbf\xbd") << "shown as the lists show it";
+
+    GoTo(other);
+    ASSERT_EQ(FirstRow(), "other.tif");
+    EXPECT_TRUE(ReadFileBytes(program.File("ComboAddr.txt")) == other + "\r\n" + latin1 + "\r\n")
+        << "the line keeps its bytes";
+
+    ASSERT_EQ(bar->GetString(1).utf8_string(), latin1Shown);
+    bar->SetSelection(1);
+    EXPECT_EQ(frame->GoToAddress(1), 0);
+    guitest::Pump();
+    EXPECT_EQ(frame->MainView()->CurrentFolder(), latin1);
+    EXPECT_EQ(FirstRow(), "latin.tif");
+    EXPECT_TRUE(prompts.Calls().empty());
+    EXPECT_TRUE(ReadFileBytes(program.File("ComboAddr.txt")) == latin1 + "\r\n" + other + "\r\n");
 }
 
 TEST_F(AddressNamesTest, TheNextSessionsHistoryLeadsBackToTheFolder) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/address/address_history.h"
+#include "shell/address/address_names.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -76,6 +77,30 @@ TEST_F(CtrlHelperTest, HistorySavedFromAComboLoadsBackInOrder) {
         << "entries are appended";
     EXPECT_EQ(helper.LoadComboHistory(gaps, dir.File("missing.txt")), -1);
     EXPECT_EQ(gaps->GetCount(), 3u);
+}
+
+// Folders whose names are not UTF-8 (a Latin-1 "é", Shift-JIS): the combo shows them as the lists
+// show names, and the file keeps the bytes that name them, across a load and a save.
+TEST_F(CtrlHelperTest, HistoryShowsNamesDecodedAndKeepsTheirBytes) {
+    const std::string latin1 = "/scans/caf\xe9";
+    const std::string sjis = "/data/\x8e\x91\x97\xbf";  // /data/資料
+    const std::string path = dir.Write("ComboAddr.txt", "/a\r\n" + latin1 + "\r\n" + sjis + "\r\n");
+    CAddressNames names;
+    wxComboBox* combo = NewCombo({});
+    ASSERT_EQ(helper.LoadComboHistory(combo, path, &names), 0);
+    const std::vector<std::string> shown = {"/a", "/scans/caf\xef\xbf\xbd", "/data/\xe8\xb3\x87\xe6\x96\x99"};
+    EXPECT_EQ(guitest::ItemTexts(combo), shown);
+    EXPECT_EQ(names.PathOf(shown[1]), latin1) << "the text leads back to the folder's bytes";
+
+    // A folder visited moves to the top and the history is saved, as the frame does.
+    ASSERT_EQ(helper.MoveComboStringToTop(combo, "/b", 1, 1), 0);
+    ASSERT_EQ(helper.SaveComboHistory(combo, path, &names), 0);
+    EXPECT_TRUE(ReadFileBytes(path) == "/b\r\n/a\r\n" + latin1 + "\r\n" + sjis + "\r\n")
+        << ReadFileBytes(path);
+    // The stray-byte folder as the edit text: written once, as its bytes.
+    combo->SetValue(wxString::FromUTF8(shown[1]));
+    ASSERT_EQ(helper.SaveComboHistory(combo, path, &names), 0);
+    EXPECT_TRUE(ReadFileBytes(path) == latin1 + "\r\n/b\r\n/a\r\n" + sjis + "\r\n") << ReadFileBytes(path);
 }
 
 // Years of folders typed: the combo gets the newest entries up to the history's bound, and

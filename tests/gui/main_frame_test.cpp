@@ -194,6 +194,32 @@ TEST_F(MainFrameTest, PlacementIsReadAtStartAndSavedOnClose) {
     EXPECT_EQ(IniGetInt("IMAGEOPT", "nPageSize", -1, ini), 0);
 }
 
+// Settings that an editor saved as UTF-16 with its mark ("Unicode") are the person's: the window
+// starts where they say, and the close writes them back in UTF-8 with every other key kept.
+TEST_F(MainFrameTest, SettingsSavedAsUtf16AreUsedAndKept) {
+    const std::string ini = program.File("gui_tests.ini");
+    const std::string text =
+        "[WINDOW]\r\nnLeft=150\r\nnTop=100\r\nnRight=850\r\nnBottom=640\r\n[sets]\r\nszPathViewer=/opt/"
+        "view\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    program.Write("gui_tests.ini", utf16);
+    IniForget(ini);
+    Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(150, 100, 700, 540); }))
+        << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+        << frame->GetRect().height;
+    ASSERT_TRUE(CloseFrame());
+    IniForget(ini);
+    const std::string saved = ReadFileBytes(ini);
+    EXPECT_TRUE(saved.starts_with("[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n")) << saved;
+    EXPECT_EQ(IniGetString("sets", "szPathViewer", "", ini), "/opt/view");
+    EXPECT_NE(IniGetInt("WINDOW", "nPaneLeft", -1, ini), -1) << "and the close's own keys";
+}
+
 // A save killed mid-way (kill -9, a crash) leaves a temporary file beside the settings or the
 // forms; the next start removes it, and nothing the person keeps there.
 TEST_F(MainFrameTest, AStartRemovesWhatAKilledSaveLeftAndNothingElse) {
@@ -205,8 +231,9 @@ TEST_F(MainFrameTest, AStartRemovesWhatAKilledSaveLeftAndNothingElse) {
     program.Write("gui_tests.ini", "[WINDOW]\nnLeft=150\n");
     program.Write("velForm.ini", "[USERFORM]\n;\n");
     IniForget(program.File("gui_tests.ini"));
-    const std::vector<std::string> left = {".gui_tests.ini." + ended + ".1.tmp",
-                                           ".velForm.ini." + ended + ".2.tmp"};
+    const std::vector<std::string> left = {
+        ".gui_tests.ini." + ended + ".1.tmp", ".velForm.ini." + ended + ".2.tmp",
+        ".velLayout.ini." + ended + ".3.tmp", ".ComboAddr.txt." + ended + ".4.tmp"};
     const std::vector<std::string> persons = {".gui_tests.ini.old.tmp", "gui_tests.ini." + ended + ".1.tmp",
                                               ".gui_tests.ini." + ended + ".1.tmp.txt"};
     for (const std::string& name : left) program.Write(name, "[WINDOW]\nnLeft=");
@@ -231,7 +258,9 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         {"[WINDOW]\nnLeft=150\n"s, 0644, 0, 0, "a writable file: saved, nothing to tell"},
         {"[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"s, 0444, 1, EACCES, "a read-only file"},
         {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
-         "a file that is neither UTF-8 nor CP932: no settings of ours, replaced by them"},
+         "a file saved as UTF-16 with its mark: read, and saved back in UTF-8"},
+        {"\xFF\xFE\x00\xDC[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
+         "a UTF-16 mark before bytes that are no text: no settings of ours, replaced by them"},
         {JunkBytes(1 << 20), 0644, 0, 0, "a megabyte of random bytes: replaced as well"},
         {JunkBytes(3 << 20), 0644, 0, 0,
          "three megabytes of random bytes: too large to be settings, replaced"},

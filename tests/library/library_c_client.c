@@ -2,6 +2,8 @@
  * of two pages, then calls every export before and after vTif10Init and checks the answers.
  * With the argument "dialogs" (under a display) it shows both dialogs instead, which the
  * library's automation variable closes, and checks what they wrote.
+ * With "form PATH" it shows the paper-size dialog for the forms file PATH (mode 2) until a
+ * person closes it, and prints the answer.
  * Exit code 0 when every check holds. */
 #define _POSIX_C_SOURCE 200809L
 
@@ -222,6 +224,10 @@ int main(int argc, char** argv) {
     char tif[256], csv[256], sum[256];
     PageInfo info;
     char name[32];
+    if (argc > 2 && strcmp(argv[1], "form") == 0) {
+        printf("%d\n", vTif10DlgForm(VTIF10_DESKTOP_WINDOW, argv[2], 2));
+        return 0;
+    }
     if (mkdtemp(folder) == NULL) {
         perror("mkdtemp");
         return 2;

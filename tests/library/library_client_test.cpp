@@ -713,6 +713,42 @@ TEST_F(LibraryClientTest, FormsFileInShiftJisIsUsed) {
     EXPECT_EQ(info.bLandscape, 1);
 }
 
+// A forms file in a shared folder: a temporary file beside it whose writer runs on no process
+// here may be another machine's save in progress. The data calls read the forms and remove
+// nothing, beside a forms file they are given or beside the default one.
+TEST_F(LibraryClientTest, DataCallsRemoveNothingBesideTheFormsFile) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child);
+    home.MakeFolder("shared");
+    const std::string forms =
+        home.Write("shared/forms.ini", "[USERFORM]\nSlip=\n[A4]\nnCheck=0\n[Slip]\nfx=2100\nfy=2970\n");
+    home.Write("velForm.ini", "[USERFORM]\n;\n");
+    const std::string saving = "[USERFORM]\nSlip=\nNote=\n[No";
+    const std::vector<std::string> temporaries = {home.Write("shared/.forms.ini." + ended + ".1.tmp", saving),
+                                                  home.Write(".velForm.ini." + ended + ".2.tmp", saving)};
+    const std::string tif = WriteTiff("a4.tif", {A4At100()});
+    const std::string csv = home.File("info.csv");
+    const std::string sum = home.File("sum.csv");
+    ASSERT_EQ(api.Init(), 0);
+    for (const char* formsPath : {forms.c_str(), static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(formsPath != nullptr ? "the forms file given" : "the default forms file");
+        ASSERT_EQ(api.GetPageInfos(tif.c_str(), formsPath), 1);
+        PageInfo info;
+        ASSERT_EQ(api.GetPageInfoOf(1, &info), 0);
+        EXPECT_STREQ(info.szPaper, formsPath != nullptr ? "Slip" : "A4") << "the forms were read";
+        EXPECT_EQ(api.SumInit(formsPath, 0), 0);
+        EXPECT_EQ(api.SumPutFile(tif.c_str()), 0);
+        EXPECT_EQ(api.GetBasicInfo(tif.c_str(), csv.c_str(), formsPath), 0);
+        EXPECT_EQ(api.GetSum(home.path().c_str(), sum.c_str(), formsPath, 0), 0);
+        for (const std::string& temporary : temporaries) {
+            EXPECT_EQ(ReadFileBytes(temporary), saving) << temporary;
+        }
+    }
+}
+
 TEST_F(LibraryClientTest, SummaryOfFilesAddedOneByOne) {
     const std::string two = WriteTiff("two.TIFF", {A4At100(), A4At100()});
     const std::string mixed = WriteTiff("mixed.tif", {A4At100(), FaxPage(), Page(1000, 1000, 254, 254)});

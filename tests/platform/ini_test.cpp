@@ -8,12 +8,15 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "platform/listing.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/junk_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -424,7 +427,7 @@ TEST_F(IniTest, FileWithoutSectionsThatIsNotTextReadsAsEmptyAndIsReplacedWhole) 
     for (int i = 0; i < (1 << 19); ++i) sjisJunk += "\x81\x7F";
     const Case cases[] = {
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, "an image"},
-        {"\xFF\xFE[\0W\0I\0N\0]\0\n\0"s, "UTF-16, which is not ours"},
+        {"\xFF\xFE\x00\xDC[\0W\0I\0N\0]\0\n\0"s, "a UTF-16 mark before bytes that are no UTF-16 text"},
         {"nLeft=\x80\x80\xFF\n"s, "a key with bytes that no encoding of ours has, and no section"},
         {std::string(1 << 20, '\0'), "a megabyte of zeros"},
         {JunkBytes(1 << 20), "a megabyte of random bytes"},
@@ -546,9 +549,11 @@ TEST_F(IniTest, LargeFileWithSectionsIsNeverReplaced) {
     EXPECT_EQ(ReadFileBytes(junk), "[S]\na=2\n");
 }
 
-// A write killed mid-way (kill -9, a crash) leaves its temporary file beside the settings; the
-// first read of the next run removes it, and nothing else of the folder.
-TEST_F(IniTest, TemporaryFileOfAWriteKilledMidWayIsRemovedByTheNextRun) {
+// A write killed mid-way (kill -9, a crash) leaves its temporary file beside the settings and
+// the file as the write found it. Reads and writes leave that temporary file alone: beside a
+// file elsewhere it may be another machine's write in progress. The program clears its own at
+// its start (RemoveStaleTemporaries), and nothing else of the folder.
+TEST_F(IniTest, TemporaryFileOfAWriteKilledMidWayIsLeftToTheProgramsStart) {
     const std::string path = dir.Write("Folvio.ini", "[S]\na=1\n");
     ASSERT_TRUE(
         KillAtFileSizeLimit(4096, [&] { IniWriteString("S", "b", std::string(1 << 16, 'x'), path); }));
@@ -567,13 +572,137 @@ TEST_F(IniTest, TemporaryFileOfAWriteKilledMidWayIsRemovedByTheNextRun) {
     EXPECT_TRUE(left[0].starts_with(".Folvio.ini.") && left[0].ends_with(".tmp")) << left[0];
     const std::vector<std::string> persons = {".Folvio.ini.bak.tmp", ".Folvio.ini.tmp", "Folvio.ini.1.2.tmp"};
     for (const std::string& name : persons) dir.Write(name, "mine");
+    std::vector<std::string> kept = persons;
+    kept.push_back("Folvio.ini");
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> all = kept;
+    all.push_back(left[0]);
+    std::sort(all.begin(), all.end());
 
-    EXPECT_EQ(IniGetInt("S", "a", 0, path), 1);
-    std::vector<std::string> expected = persons;
-    expected.push_back("Folvio.ini");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(names(), expected);
     EXPECT_EQ(ReadFileBytes(path), "[S]\na=1\n") << "the file as the killed write found it";
+    EXPECT_EQ(IniGetInt("S", "a", 0, path), 1);
+    {
+        CIniBatch batch(path);
+        EXPECT_TRUE(IniWriteInt("S", "c", 3, path));
+    }
+    ASSERT_TRUE(IniWriteInt("S", "d", 4, path));
+    EXPECT_EQ(names(), all) << "reads and writes remove nothing";
+
+    EXPECT_EQ(RemoveStaleTemporaries(path), 1);
+    EXPECT_EQ(names(), kept);
+    EXPECT_EQ(ReadFileBytes(path), "[S]\na=1\nc=3\nd=4\n");
+}
+
+// A file saved as UTF-16 with its byte-order mark, as editors save "Unicode": its settings are
+// read, and a write puts them back, with the change, in UTF-8 (our files' encoding), every
+// section, key and comment kept. Never defaults in its place.
+TEST_F(IniTest, FileSavedAsUtf16IsReadAndWrittenBackAsUtf8) {
+    const std::string text =
+        "; saved by an "
+        "editor\r\n[WINDOW]\r\nnLeft=150\r\n[sets]\r\nszPathViewer=/opt/\xE8\xB3\x87\xE6\x96\x99/"
+        "view\r\n";
+    const std::string utf8 =
+        "; saved by an editor\n[WINDOW]\nnLeft=150\nnTop=6\n[sets]\nszPathViewer=/opt/"
+        "\xE8\xB3\x87\xE6\x96\x99/view\n";
+    const auto utf16 = [](const std::string& s, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : s) {  // ASCII, with the two characters of 資料 spelled below
+            const char zero = '\0';
+            out += little ? std::string{c, zero} : std::string{zero, c};
+        }
+        return out;
+    };
+    // 資料 is U+8CC7 U+6599.
+    const std::string asciiPart =
+        "; saved by an editor\r\n[WINDOW]\r\nnLeft=150\r\n[sets]\r\nszPathViewer=/opt/";
+    const std::string tail = "/view\r\n";
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {utf16(asciiPart, true) + "\xC7\x8C\x99\x65" + utf16(tail, true).substr(2), "little-endian"},
+        {utf16(asciiPart, false) + "\x8C\xC7\x65\x99" + utf16(tail, false).substr(2), "big-endian"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string decoded;
+        ASSERT_TRUE(Utf16WithBomToUtf8(c.bytes, decoded));
+        ASSERT_EQ(decoded, text);
+        const std::string path = dir.Write("Folvio.ini", c.bytes);
+        IniForget(path);
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, path), 150);
+        EXPECT_EQ(IniGetString("sets", "szPathViewer", "", path), "/opt/\xE8\xB3\x87\xE6\x96\x99/view");
+        EXPECT_EQ(CIniSnapshot(path).GetInt("WINDOW", "nLeft", -1), 150);
+        EXPECT_EQ(ReadFileBytes(path), c.bytes) << "reading changes nothing";
+        ASSERT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+        EXPECT_EQ(ReadFileBytes(path), utf8);
+
+        dir.Write("Folvio.ini", c.bytes);
+        IniForget(path);
+        {
+            CIniBatch batch(path);
+            EXPECT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+            EXPECT_TRUE(batch.Commit());
+        }
+        EXPECT_EQ(ReadFileBytes(path), utf8);
+    }
+    // Over a megabyte with sections it is kept whole, as such a file in UTF-8 is.
+    std::string big = utf16("[S]\na=1\n", true);
+    while (big.size() <= (1u << 20)) big += utf16("; a comment line\n", true).substr(2);
+    const std::string path = dir.Write("big.ini", big);
+    IniForget(path);
+    EXPECT_EQ(IniGetInt("S", "a", -1, path), -1);
+    EXPECT_FALSE(IniWriteInt("S", "a", 2, path));
+    EXPECT_EQ(IniWriteFailureCode(path), EFBIG);
+    EXPECT_TRUE(ReadFileBytes(path) == big);
+}
+
+// A file a caller names (the forms file a program hands the library) may be anything: it is
+// written only when it is missing, empty or holds sections. Any other file keeps every byte,
+// the commit fails, and nothing of the refused change is kept in memory.
+TEST_F(IniTest, CallersFileIsWrittenOnlyWhenMissingEmptyOrHoldingSections) {
+    using namespace std::string_literals;
+    std::string tiff = "II*\0\x08\0\0\0"s + JunkBytes((12 << 20) / 5);  // a 2.4 MB picture
+    std::string bigText = "[S]\nk=1\n";
+    while (bigText.size() <= (1u << 20)) bigText += "; a comment line that makes the file large\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // none: no file
+        std::optional<std::string> after;  // none: refused, the file as it was
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing.ini", std::nullopt, "[S]\na=1\n", "a missing file is made"},
+        {"empty.ini", ""s, "[S]\na=1\n", "an empty file"},
+        {"blank.ini", "\r\n  \n"s, "\n  \n[S]\na=1\n", "blanks and line ends alone"},
+        {"forms.ini", "; mine\r\n[T]\r\nx=1\r\n"s, "; mine\n[T]\nx=1\n[S]\na=1\n", "a file with sections"},
+        {"stray.ini", "[T]\nv=caf\xE9\n"s, "[T]\nv=caf\xE9\n[S]\na=1\n", "sections and a stray byte, kept"},
+        {"unicode.ini", "\xFF\xFE[\0T\0]\0\n\0"s, "[T]\n[S]\na=1\n", "sections in UTF-16"},
+        {"scan.tif", tiff, std::nullopt, "a picture of 2.4 MB"},
+        {"logo.png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80"s, std::nullopt, "a small picture"},
+        {"notes.txt", "scan the blue folders first\n"s, std::nullopt, "a text without sections"},
+        {"zeros.ini", std::string(4096, '\0'), std::nullopt, "zeros"},
+        {"big.ini", bigText, std::nullopt, "sections, but over a megabyte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = c.bytes ? dir.Write(c.name, *c.bytes) : dir.File(c.name);
+        IniForget(path);
+        bool committed = false;
+        {
+            CIniBatch batch(path, IniOwner::kCallers);
+            IniWriteInt("S", "a", 1, path);
+            committed = batch.Commit();
+        }
+        EXPECT_EQ(committed, c.after.has_value());
+        if (c.after) {
+            EXPECT_EQ(ReadFileBytes(path), *c.after);
+            continue;
+        }
+        EXPECT_TRUE(ReadFileBytes(path) == *c.bytes) << "every byte kept";
+        EXPECT_EQ(IniGetInt("S", "a", -7, path), -7) << "the refused change is not kept";
+    }
 }
 
 TEST_F(IniTest, ChangeThatCouldNotBeWrittenIsWrittenByTheNextWrite) {

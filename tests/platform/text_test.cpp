@@ -143,6 +143,53 @@ TEST(IsTextFileBytes, TextOfEitherEncodingButNotBinaryData) {
     }
 }
 
+// Editors save "Unicode" text as UTF-16 with a byte-order mark; settings and history files so
+// saved are read as their text. Bytes that only start like it stay bytes.
+TEST(Utf16WithBomToUtf8, ReadsEitherByteOrderAndRefusesWhatIsNoText) {
+    using namespace std::string_literals;  // the bytes hold NULs
+    struct Case {
+        std::string bytes;
+        bool cutEnd;
+        bool ok;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"\xFF\xFE[\0S\0]\0\r\0\n\0"s, false, true, "[S]\r\n", "little-endian"},
+        {"\xFE\xFF\0[\0S\0]\0\n"s, false, true, "[S]\n", "big-endian"},
+        {"\xFF\xFE\xC7\x8C\x99\x65"s, false, true, "\xE8\xB3\x87\xE6\x96\x99", "資料"},
+        {"\xFF\xFE\x3D\xD8\x00\xDE"s, false, true, "\xF0\x9F\x98\x80", "a surrogate pair (U+1F600)"},
+        {"\xFF\xFE"s, false, true, "", "the mark alone: an empty text"},
+        {"[\0S\0]\0"s, false, false, "", "no mark: not taken for UTF-16"},
+        {"\xFF\xFE"
+         "a\0b"s,
+         false, false, "", "an odd byte at the end"},
+        {"\xFF\xFE"
+         "a\0b"s,
+         true, true, "a", "an odd byte at the end of a first part"},
+        {"\xFF\xFE"
+         "a\0\x3D\xD8"s,
+         false, false, "", "a high surrogate at the end"},
+        {"\xFF\xFE"
+         "a\0\x3D\xD8"s,
+         true, true, "a", "a high surrogate at the end of a first part"},
+        {"\xFF\xFE\x00\xDE"
+         "a\0"s,
+         false, false, "", "a low surrogate alone"},
+        {"\xFF\xFE\x3D\xD8\x41\x00"s, false, false, "", "a high surrogate without its low one"},
+        {"\xFF\xFE"
+         "a\0\0\0b\0"s,
+         false, false, "", "a NUL character: no text holds one"},
+        {"\xFF\xD8\xFF\xE0"s, false, false, "", "a JPEG starts with FF but no mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string out = "left over";
+        EXPECT_EQ(Utf16WithBomToUtf8(c.bytes, out, c.cutEnd), c.ok);
+        EXPECT_EQ(out, c.text);
+    }
+}
+
 TEST(ParseIntPrefix, ReadsLikeAtoi) {
     struct Case {
         const char* text;

@@ -133,8 +133,9 @@ protected:
              "caf\xE9\n",
              "\xE5\x85\xB1\xE9\x80\x9A=12:;scan=7:" + marked + ";", "\xE5\x85\xB1\xE9\x80\x9A=0:;",
              LayoutsSummary, SaveLayoutsAsLoaded},
+            // The history keeps each folder by its bytes: only they name it.
             {kAddressHistoryFile, "/data/\xE8\xB3\x87\xE6\x96\x99\r\n/opt/caf\xE9\r\n",
-             "/data/\xE8\xB3\x87\xE6\x96\x99;/opt/" + marked + ";", "", HistorySummary, SaveHistoryAsLoaded},
+             "/data/\xE8\xB3\x87\xE6\x96\x99;/opt/caf\xE9;", "", HistorySummary, SaveHistoryAsLoaded},
         };
     }
 };

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "core/forms/form_table.h"
 #include "platform/ini.h"
+#include "tests/support/junk_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -157,6 +161,57 @@ TEST_F(PaperFormsEditTest, ASaveWithANameTheFileCannotHoldWritesNothing) {
     AddNewPaperForm(session, PaperForm{}, "a]b");
     EXPECT_EQ(SavePaperForms(session.work, forms), kFormWriteFailed);
     EXPECT_EQ(ReadFileBytes(forms), before);
+}
+
+// A forms file a caller names is the caller's, whatever it holds: OK writes it only when it is
+// missing, empty or holds sections, and leaves any other file as it was. The program's own
+// "velForm.ini", however it is spelled, keeps the rule for junk in its place: it is replaced.
+TEST_F(PaperFormsEditTest, ACallersFileIsWrittenOnlyWhenItIsMissingEmptyOrHoldsSections) {
+    using namespace std::string_literals;
+    const std::string picture = "II*\0\x08\0\0\0"s + JunkBytes((12 << 20) / 5);  // 2.4 MB
+    struct Case {
+        const char* file;                  // the file in the program folder
+        std::string path;                  // how the caller names it
+        std::optional<std::string> bytes;  // none: no file
+        bool callers;
+        bool saved;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"scan.tif", home.File("scan.tif"), picture, true, false, "a picture"},
+        {"notes.txt", home.File("notes.txt"), "scan the blue folders first\n"s, true, false,
+         "a text of the caller's"},
+        {"empty.ini", home.File("empty.ini"), ""s, true, true, "an empty file"},
+        {"new.ini", home.File("new.ini"), std::nullopt, true, true, "a missing file"},
+        {"mine.ini", home.File("mine.ini"), "[USERFORM]\nShip=\n[Ship]\nfx=1000\nfy=1000\n"s, true, true,
+         "a forms file"},
+        {"velForm.ini", home.File("velForm.ini"), picture, false, true, "the program's own forms file"},
+        {"velForm.ini", home.path() + "/./velForm.ini", picture, false, true,
+         "the program's own, spelled otherwise"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.bytes) {
+            home.Write(c.file, *c.bytes);
+        }
+        IniForget(c.path);
+        CFormTable own;
+        PaperFormsSession open;
+        PaperSessionOpen(open, own, c.path.c_str(), 2);
+        EXPECT_EQ(open.callersFile, c.callers);
+        EXPECT_EQ(SavePaperForms(open.work, open.formsPath, open.callersFile) == 0, c.saved);
+        if (c.saved) {
+            EXPECT_EQ(IniGetInt("A4", "nCheck", -1, c.path), 1) << "the forms were written";
+        } else {
+            EXPECT_TRUE(ReadFileBytes(c.path) == *c.bytes) << "every byte kept";
+            EXPECT_EQ(IniGetInt("A4", "nCheck", -1, c.path), -1) << "and nothing kept in memory";
+        }
+    }
+    // The default forms file (no path given) is the program's own.
+    CFormTable own;
+    PaperFormsSession open;
+    PaperSessionOpen(open, own, nullptr, 2);
+    EXPECT_FALSE(open.callersFile);
 }
 
 TEST_F(PaperFormsEditTest, CellTextsAndColumns) {

@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 
 // Only absolute paths are entries: a history file of junk, or one a person wrote notes into,
 // must not come back as entries at every start. A line with a stray byte costs only itself.
-TEST(AddressHistory, ReadsAbsolutePathsOfEitherEndingAndEncoding) {
+TEST(AddressHistory, ReadsAbsolutePathsAsTheirBytes) {
     using namespace std::string_literals;
     TempDir dir("folvio-hist-");
     struct Case {
@@ -26,12 +26,12 @@ TEST(AddressHistory, ReadsAbsolutePathsOfEitherEndingAndEncoding) {
         {"/a\r\n/b\n/c", {"/a", "/b", "/c"}, "CR LF, LF and a last line without an end"},
         {"/a\r\n\r\n\n/b\r\n", {"/a", "/b"}, "empty lines are skipped and reading goes on"},
         {"/data/\x8e\x91\x97\xbf\r\n/x\r\n",
-         {"/data/\xe8\xb3\x87\xe6\x96\x99", "/x"},
-         "a file written in Shift-JIS (/data/資料)"},
+         {"/data/\x8e\x91\x97\xbf", "/x"},
+         "a line in Shift-JIS (/data/資料) keeps the bytes that name its folder"},
         {"\xef\xbb\xbf/bom\r\n", {"/bom"}, "a UTF-8 byte-order mark is no part of the first path"},
         {"/a\r\n" + std::string(1, '\0') + "/hidden\r\n/b\r\n",
-         {"/a"},
-         "a line starting with a zero byte ends the file"},
+         {"/a", "/b"},
+         "a line starting with a zero byte is no path; the lines after it are read"},
         {"/a \r\n", {"/a "}, "blanks belong to the path"},
         {"", {}, "an empty file is an empty history"},
         {"/a\r\nscans of 2024\r\nC:\\data\r\n~/b\r\n./c\r\n /d\r\n/e\r\n",
@@ -39,8 +39,8 @@ TEST(AddressHistory, ReadsAbsolutePathsOfEitherEndingAndEncoding) {
          "notes, Windows and relative paths, a path after a blank"},
         {"\x89PNG\r\n\x1A\n/a\n"s, {"/a"}, "an image's lines"},
         {"/data/\xe8\xb3\x87\xe6\x96\x99\r\n/caf\xe9\r\n/x\r\n",
-         {"/data/\xe8\xb3\x87\xe6\x96\x99", "/caf\xef\xbf\xbd", "/x"},
-         "a stray byte (Latin-1) turns no UTF-8 path into Shift-JIS"},
+         {"/data/\xe8\xb3\x87\xe6\x96\x99", "/caf\xe9", "/x"},
+         "a stray byte (Latin-1) is kept, and changes no other line"},
         {"\xef\xbb\xbfnotes\r\n/a\r\n", {"/a"}, "a byte-order mark before a line that is no path"},
     };
     for (const Case& c : cases) {
@@ -49,6 +49,54 @@ TEST(AddressHistory, ReadsAbsolutePathsOfEitherEndingAndEncoding) {
         Lines got;
         EXPECT_EQ(ReadHistoryLines(path, got), 0);
         EXPECT_EQ(got, c.expected);
+    }
+}
+
+// History files that are almost right: each line that names a folder is read and written back
+// as its bytes (the combo box shows it decoded, the file keeps what names the folder); a line
+// that cannot be a path costs only itself.
+TEST(AddressHistory, AlmostRightFilesKeepEveryPathByteForByte) {
+    using namespace std::string_literals;  // the bytes hold NULs
+    TempDir dir("folvio-hist-");
+    const std::string sjis = "/data/\x8e\x91\x97\xbf";  // /data/資料 as Shift-JIS writes it
+    const std::string latin1 = "/scans/caf\xe9";        // a Latin-1 "é"
+    struct Case {
+        std::string bytes;
+        Lines entries;
+        std::string written;
+        const char* why;
+    };
+    const Case cases[] = {
+        {latin1 + "\r\n/x\r\n", {latin1, "/x"}, latin1 + "\r\n/x\r\n", "a Latin-1 byte"},
+        {sjis + "\r\n/x\r\n", {sjis, "/x"}, sjis + "\r\n/x\r\n", "a Shift-JIS line"},
+        {"/a\r\n/b\0c\r\n"s + latin1 + "\r\n",
+         {"/a", latin1},
+         "/a\r\n" + latin1 + "\r\n",
+         "a zero byte inside a line: that line is no path, the next one is read"},
+        {"/a\r\n\0\0\0\0\r\n/b\r\n"s, {"/a", "/b"}, "/a\r\n/b\r\n", "zeros mid-file"},
+        {"/a\r\n/b\r\n", {"/a", "/b"}, "/a\r\n/b\r\n", "CR LF, as we write it"},
+        {"/a\n/b", {"/a", "/b"}, "/a\r\n/b\r\n", "LF and no last line end: the line ends become ours"},
+        {"\xFF\xFE/\0a\0\r\0\n\0/\0\xC7\x8C\x99\x65\r\0\n\0"s,
+         {"/a", "/\xe8\xb3\x87\xe6\x96\x99"},
+         "/a\r\n/\xe8\xb3\x87\xe6\x96\x99\r\n",
+         "UTF-16 little-endian with its mark: its text, written back in UTF-8"},
+        {"\xFE\xFF\0/\0a\0\n\0/\x8C\xC7\x65\x99\0\n"s,
+         {"/a", "/\xe8\xb3\x87\xe6\x96\x99"},
+         "/a\r\n/\xe8\xb3\x87\xe6\x96\x99\r\n",
+         "UTF-16 big-endian with its mark"},
+        {"\xFF\xFE/\0a\0\n\0/\0\0\0b\0\n\0"s,
+         {},
+         "",
+         "a UTF-16 mark before a NUL character: bytes, and none of its lines a path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = dir.Write("ComboAddr.txt", c.bytes);
+        Lines got;
+        ASSERT_EQ(ReadHistoryLines(path, got), 0);
+        EXPECT_EQ(got, c.entries);
+        ASSERT_EQ(WriteHistoryLines(path, "", got), 0);
+        EXPECT_TRUE(ReadFileBytes(path) == c.written) << ReadFileBytes(path);
     }
 }
 
