@@ -498,6 +498,17 @@ int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer) {
     return r;
 }
 
+int TifCheckPage(const char* path, int pageIndex) {
+    if (path == nullptr) return kTifLoadErrOpen;
+    if (pageIndex < 0) return kTifLoadErrNoPage;
+    TiffMessages messages;
+    int r = 0;
+    TIFF* tif = OpenPage(path, pageIndex, &messages, &r);
+    if (tif == nullptr) return r;
+    TIFFClose(tif);
+    return 0;
+}
+
 int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capacity) {
     PageBuffer fixed;
     fixed.data = buffer;
