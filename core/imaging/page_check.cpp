@@ -14,40 +14,52 @@ namespace {
 
 constexpr int kErrNoDecoder = -998;
 
-// Ends the walk of the chain at the page's directory: nothing after it is needed.
-int32_t StopAtIndex(void* ctx, TifReader*, const TifIfd*, int32_t index) {
-    return index == *static_cast<const int32_t*>(ctx) ? kTifVisitStop : 0;
-}
-
-// An old-style JPEG page is cut out of its file by the TIFF reader, not libtiff: it is
-// looked for the same way.
-int CheckOldJpegPage(const PageRecord& page) {
-    int32_t index = page.pageIndex;
-    if (index < 0) return kTifLoadErrNoPage;
-    TifReader r;
-    const int32_t rc = TifOpenChain(&r, page.path, StopAtIndex, &index);
-    if (rc != 0) return rc;
-    const bool found = index < r.ifdCount;
-    TifClose(&r);
-    return found ? 0 : kTifLoadErrNoPage;
+int CheckJpegFile(const char* path) {
+    PageRecord header;
+    const int rc = JpegReadInfo(&header, path);
+    DibFree(&header);
+    return rc;
 }
 
 }  // namespace
 
-int ImgCheckPage(const PageRecord& page) {
+CPageCheck::Found& CPageCheck::Tiff(const std::string& path) {
+    auto [at, added] = m_tiff.try_emplace(path);
+    if (added) at->second.code = TifCountPages(path.c_str(), &at->second.pages);
+    return at->second;
+}
+
+// An old-style JPEG page is cut out of its file by the TIFF reader, not libtiff: its chain
+// is the one that counts.
+CPageCheck::Found& CPageCheck::Chain(const std::string& path) {
+    auto [at, added] = m_chain.try_emplace(path);
+    if (!added) return at->second;
+    TifReader r;
+    at->second.code = TifOpenChain(&r, path.c_str());
+    if (at->second.code == 0) {
+        at->second.pages = r.ifdCount;
+        TifClose(&r);
+    }
+    return at->second;
+}
+
+int CPageCheck::Check(const PageRecord& page) {
     if (page.path == nullptr) return kTifLoadErrOpen;
     switch (page.fileType) {
-        case kFileTypeJpeg: {
-            PageRecord header;
-            const int rc = JpegReadInfo(&header, page.path);
-            DibFree(&header);
-            return rc;
-        }
+        case kFileTypeJpeg:
+            return CheckJpegFile(page.path);
         case kFileTypeTiff:
-        case kFileTypeTiffLike:
-            if (page.compression == kTifCompressionOldJpeg) return CheckOldJpegPage(page);
-            return TifCheckPage(page.path, page.pageIndex);
+        case kFileTypeTiffLike: {
+            const Found& file =
+                page.compression == kTifCompressionOldJpeg ? Chain(page.path) : Tiff(page.path);
+            if (file.code != 0) return file.code;
+            return page.pageIndex >= 0 && page.pageIndex < file.pages ? 0 : kTifLoadErrNoPage;
+        }
         default:
             return kErrNoDecoder;
     }
+}
+
+int ImgCheckPage(const PageRecord& page) {
+    return CPageCheck().Check(page);
 }

@@ -498,14 +498,16 @@ int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer) {
     return r;
 }
 
-int TifCheckPage(const char* path, int pageIndex) {
+int TifCountPages(const char* path, int* count) {
+    *count = 0;
     if (path == nullptr) return kTifLoadErrOpen;
-    if (pageIndex < 0) return kTifLoadErrNoPage;
     TiffMessages messages;
-    int r = 0;
-    TIFF* tif = OpenPage(path, pageIndex, &messages, &r);
-    if (tif == nullptr) return r;
+    TIFF* tif = OpenTiff(path, &messages);
+    if (tif == nullptr) return kTifLoadErrOpen;
+    // libtiff stops at a chain that loops back on itself.
+    const tdir_t n = TIFFNumberOfDirectories(tif);
     TIFFClose(tif);
+    *count = n > tdir_t(INT32_MAX) ? INT32_MAX : int(n);
     return 0;
 }
 

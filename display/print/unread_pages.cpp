@@ -15,8 +15,9 @@ std::vector<PrnUnreadPage> PrnDropUnreadable(std::vector<CPrintPage>& pages) {
     std::vector<PrnUnreadPage> unread;
     std::vector<CPrintPage> kept;
     kept.reserve(pages.size());
+    CPageCheck check;
     for (const CPrintPage& page : pages) {
-        const int rc = ImgCheckPage(page.Record());
+        const int rc = check.Check(page.Record());
         if (rc == 0) {
             kept.push_back(page);
         } else {

@@ -39,8 +39,8 @@ struct PrnUnreadPage {
 // The page of a record, for a list of unread pages.
 PrnUnreadPage PrnUnreadOf(const PageRecord& page, int code);
 
-// Checks every page (ImgCheckPage); the readable ones stay, in their order, and the others
-// come back in theirs.
+// Checks every page (CPageCheck: each file read once); the readable ones stay, in their
+// order, and the others come back in theirs.
 std::vector<PrnUnreadPage> PrnDropUnreadable(std::vector<CPrintPage>& pages);
 
 enum class PrnUnreadWhen {

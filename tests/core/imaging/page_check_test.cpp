@@ -36,6 +36,12 @@ protected:
         ojpeg.AddPage({.compression = kTifCompressionOldJpeg});
         ASSERT_TRUE(ojpeg.WriteTo(dir.File("ojpeg.tif")));
         ASSERT_TRUE(WriteFileBytes(dir.File("text.tif"), {'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'}));
+        // A chain whose second directory points back at the first.
+        TiffBuilder loop;
+        const int first = loop.AddPage({});
+        const int second = loop.AddPage({});
+        loop.Link(second, first);
+        ASSERT_TRUE(loop.WriteTo(dir.File("loop.tif")));
         JpegImage photo;
         photo.pixels.assign(size_t(8) * 8 * 3, 128);
         ASSERT_TRUE(WriteFileBytes(dir.File("photo.jpg"), EncodeJpeg(photo)));
@@ -77,6 +83,8 @@ TEST_F(PageCheckTest, APageIsFoundOrGetsTheCodeOfWhatIsMissing) {
         {Listed("ojpeg.tif", 1, kFileTypeTiff, kTifCompressionOldJpeg), 0, "old-style JPEG, second page"},
         {Listed("ojpeg.tif", 2, kFileTypeTiff, kTifCompressionOldJpeg), kTifLoadErrNoPage,
          "old-style JPEG, a page the chain does not have"},
+        {Listed("loop.tif", 1, kFileTypeTiff), 0, "a chain that loops: its second page"},
+        {Listed("loop.tif", 2, kFileTypeTiff), kTifLoadErrNoPage, "a chain that loops has two pages"},
         {Listed("photo.jpg", 0, kFileTypeJpeg), 0, "a JPEG file"},
         {Listed("gone.jpg", 0, kFileTypeJpeg), -1, "a JPEG file that is gone"},
         {Listed("picture.bmp", 0, 0), -998, "a file type without a decoder"},
@@ -87,6 +95,19 @@ TEST_F(PageCheckTest, APageIsFoundOrGetsTheCodeOfWhatIsMissing) {
     }
     PageRecord none;
     EXPECT_EQ(ImgCheckPage(none), kTifLoadErrOpen) << "a record without a path";
+}
+
+// A job's check reads each file once: the pages of a file are counted when its first page is
+// asked for, and the count holds for the job's other pages of it.
+TEST_F(PageCheckTest, AJobsCheckReadsEachFileOnce) {
+    CPageCheck check;
+    EXPECT_EQ(check.Check(Listed("three.tif", 0)), 0);
+    TiffPage page;
+    page.pixels.assign(8, 0);
+    ASSERT_TRUE(WriteTiff(dir.File("three.tif"), {page}));
+    EXPECT_EQ(check.Check(Listed("three.tif", 2)), 0) << "counted at the first page";
+    EXPECT_EQ(check.Check(Listed("three.tif", 3)), kTifLoadErrNoPage);
+    EXPECT_EQ(CPageCheck().Check(Listed("three.tif", 2)), kTifLoadErrNoPage) << "a new check reads it anew";
 }
 
 // What the check finds missing, loading finds missing with the same code.
