@@ -498,6 +498,19 @@ int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer) {
     return r;
 }
 
+int TifCountPages(const char* path, int* count) {
+    *count = 0;
+    if (path == nullptr) return kTifLoadErrOpen;
+    TiffMessages messages;
+    TIFF* tif = OpenTiff(path, &messages);
+    if (tif == nullptr) return kTifLoadErrOpen;
+    // libtiff stops at a chain that loops back on itself.
+    const tdir_t n = TIFFNumberOfDirectories(tif);
+    TIFFClose(tif);
+    *count = n > tdir_t(INT32_MAX) ? INT32_MAX : int(n);
+    return 0;
+}
+
 int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capacity) {
     PageBuffer fixed;
     fixed.data = buffer;

@@ -27,6 +27,10 @@ inline constexpr int kTifLoadErrNotJpeg = -9;     // second decode of a page tha
 int TifLoadPage(PageRecord* rec, const char* path, PageBuffer& buffer);
 // The same over a fixed buffer of `capacity` bytes.
 int TifLoadPage(PageRecord* rec, const char* path, uint8_t* buffer, int64_t capacity);
+// The number of directories of path as libtiff opens it (the first one read, the chain
+// walked without reading the others' entries), for a check of which pages TifLoadPage can
+// find. 0 with *count; kTifLoadErrOpen.
+int TifCountPages(const char* path, int* count);
 
 // Opens path for reading through read(), never a memory map, with libtiff's messages kept
 // from its process-wide handlers and no single allocation above maxSingleAlloc bytes.

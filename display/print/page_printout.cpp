@@ -19,27 +19,8 @@
 #include "display/print/print_dc.h"
 #include "display/print/print_geometry.h"
 #include "display/print/print_job.h"
+#include "display/print/unread_pages.h"
 #include "platform/gdi.h"
-
-CPrintPage::CPrintPage(const PageRecord& rec) : m_rec(rec), m_path(rec.path != nullptr ? rec.path : "") {
-    m_rec.path = m_path.c_str();
-}
-
-CPrintPage& CPrintPage::operator=(const CPrintPage& other) {
-    if (this == &other) return *this;
-    m_rec = other.m_rec;
-    m_path = other.m_path;
-    m_rec.path = m_path.c_str();
-    return *this;
-}
-
-std::vector<CPrintPage> PrnCopyPages(PageRecord* const* pages, int count) {
-    std::vector<CPrintPage> out;
-    for (int i = 0; pages != nullptr && i < count; ++i) {
-        if (pages[i] != nullptr) out.emplace_back(*pages[i]);
-    }
-    return out;
-}
 
 void PrnDrawMarginGuides(wxDC& dc, const PrintLayout& layout) {
     const wxPen oldPen = dc.GetPen();
@@ -159,6 +140,11 @@ int DrawSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, c
         PrnDrawHeader(dc, placed, font);
         PrnDrawFooter(dc, placed, font);
         dc.SetTextForeground(oldText);
+    } else {
+        // The sheet is counted in its job and cannot be taken out: a blank one would pass
+        // for a white page. It says which page it stands for.
+        const wxRect inside(l.originXPx, l.originYPx, l.farXPx - l.originXPx, l.farYPx - l.originYPx);
+        PrnDrawNotice(dc, font, inside, PrnUnreadNotice(PrnUnreadOf(page, rc)));
     }
     if (preview) PrnDrawMarginGuides(dc, l);
     return rc;
@@ -244,12 +230,31 @@ void CPagePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* 
     *pageTo = int(m_pages.size());
 }
 
+void CPagePrintout::OnBeginPrinting() {
+    wxPrintout::OnBeginPrinting();
+    // A preview begins again for every sheet it shows: only a job starts its list afresh.
+    if (!IsPreview()) {
+        m_unread.clear();
+        m_unreadSheets.clear();
+    }
+}
+
 bool CPagePrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (dc == nullptr || !HasPage(page)) return false;
     PrnMapPrinterPixels(*this);
-    const int rc = PrnPrintPageSheet(*dc, PrnPrintoutMetrics(*this), m_engine,
-                                     m_pages[size_t(page) - 1].Record(), m_layout, page, &m_masks);
-    if (rc != 0) m_lastError = rc;
+    const PageRecord& rec = m_pages[size_t(page) - 1].Record();
+    const int rc = PrnPrintPageSheet(*dc, PrnPrintoutMetrics(*this), m_engine, rec, m_layout, page, &m_masks);
+    if (rc != 0) {
+        m_lastError = rc;
+        if (m_unreadSheets.insert(page).second) m_unread.push_back(PrnUnreadOf(rec, rc));
+    }
     return true;
+}
+
+void CPagePrintout::OnEndPrinting() {
+    wxPrintout::OnEndPrinting();
+    // A preview shows the notice on its sheet; a job's sheets are on paper by now.
+    if (!IsPreview() && !m_unread.empty())
+        PrnTellAfterJob(PrnUnreadMessage(m_unread, PrnUnreadWhen::WhilePrinting));
 }

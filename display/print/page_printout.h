@@ -5,6 +5,7 @@
 
 #include <wx/print.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,22 +15,8 @@
 #include "display/print/print_geometry.h"
 #include "display/print/print_job.h"
 #include "display/print/print_layout.h"
-
-// A page to print: its record with `path` pointing into the copy's own text.
-class CPrintPage {
-public:
-    CPrintPage() = default;
-    explicit CPrintPage(const PageRecord& rec);
-    CPrintPage(const CPrintPage& other) : CPrintPage(other.m_rec) {}
-    CPrintPage& operator=(const CPrintPage& other);
-    const PageRecord& Record() const { return m_rec; }
-    void SetRotation(int degrees) { m_rec.rotation = degrees; }
-
-private:
-    PageRecord m_rec;
-    std::string m_path;
-};
-std::vector<CPrintPage> PrnCopyPages(PageRecord* const* pages, int count);
+#include "display/print/print_page.h"
+#include "display/print/unread_pages.h"
 
 // What the printer of a printout tells of itself, in printer pixels (also in a preview,
 // whose DC is a bitmap on the screen). The printable area is the paper less the printer's
@@ -46,8 +33,9 @@ void PrnMapPrinterPixels(wxPrintout& printout);
 // the layout; sheet counts from 1 for the page number code. With nDifDir 0 a page whose
 // shape differs from the paper's is laid out, header, footer and margins too, for the paper
 // turned a quarter, and drawn turned onto the sheet (PrnSheetTurn). A page that cannot be
-// loaded, placed or turned leaves the sheet empty (on a preview the guides are still drawn).
-// 0, or the code of that failure.
+// loaded, placed or turned gets no image, header or footer: the sheet says in their place
+// which file and page could not be read (kPrnMsgPageUnread; on a preview the guides are
+// still drawn). 0, or the code of that failure.
 int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
                       const PrintLayout& layout, int sheet, CPrnMaskCache* cache = nullptr);
 // The dotted lines along the margins of a preview: across the whole printable area at the
@@ -62,10 +50,15 @@ public:
     int PageCount() const { return int(m_pages.size()); }
     // The code of the last sheet that could not be drawn (0 when all were).
     int LastError() const { return m_lastError; }
+    // The pages of the last job whose sheets could not be drawn, in the order printed. When
+    // a job (not a preview) ends with any, the person is told (PrnTellAfterJob).
+    const std::vector<PrnUnreadPage>& Unread() const { return m_unread; }
 
     bool HasPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    void OnBeginPrinting() override;
     bool OnPrintPage(int page) override;
+    void OnEndPrinting() override;
 
 private:
     std::vector<CPrintPage> m_pages;
@@ -73,4 +66,6 @@ private:
     CPageImager m_engine;
     CPrnMaskCache m_masks;
     int m_lastError = 0;
+    std::vector<PrnUnreadPage> m_unread;
+    std::set<int> m_unreadSheets;  // the job's sheets in m_unread
 };

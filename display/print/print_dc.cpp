@@ -3,8 +3,11 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "display/print/header_footer.h"
+#include "platform/prompt.h"
 
 PrintDeviceMetrics PrnDeviceMetricsOf(const wxDC& dc) {
     PrintDeviceMetrics m;
@@ -86,4 +89,30 @@ int PrnDrawHeader(wxDC& dc, const PrintLayout& layout, const wxFont& font) {
 
 int PrnDrawFooter(wxDC& dc, const PrintLayout& layout, const wxFont& font) {
     return DrawBand(dc, layout, font, 0);
+}
+
+void PrnDrawNotice(wxDC& dc, const wxFont& font, const wxRect& area, const std::string& text) {
+    std::vector<wxString> lines;
+    const std::string fitted = PromptFitText(text);
+    for (size_t start = 0; start <= fitted.size();) {
+        size_t end = fitted.find('\n', start);
+        if (end == std::string::npos) end = fitted.size();
+        if (end > start) lines.push_back(wxString::FromUTF8(fitted.substr(start, end - start)));
+        start = end + 1;
+    }
+    if (lines.empty()) return;
+    const wxFont oldFont = dc.GetFont();
+    const wxColour oldText = dc.GetTextForeground();
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const int lineHeight = std::max(1, dc.GetCharHeight());
+    int y = area.y + (area.height - lineHeight * int(lines.size())) / 2;
+    for (const wxString& line : lines) {
+        const int width = dc.GetTextExtent(line).x;
+        dc.DrawText(line, area.x + (area.width - width) / 2, y);
+        y += lineHeight;
+    }
+    dc.SetTextForeground(oldText);
+    if (oldFont.IsOk()) dc.SetFont(oldFont);
 }

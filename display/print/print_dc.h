@@ -5,6 +5,8 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
+#include <string>
+
 #include "display/print/print_geometry.h"
 #include "display/print/print_layout.h"
 
@@ -34,3 +36,8 @@ int PrnDrawHeaderFooterPart(wxDC& dc, const PrintLayout& layout, const wxFont& f
 int PrnDrawHeader(wxDC& dc, const PrintLayout& layout, const wxFont& font);
 // The same for the footer with nFooter and nLineFooter.
 int PrnDrawFooter(wxDC& dc, const PrintLayout& layout, const wxFont& font);
+
+// Text said on a sheet in place of what could not be printed: black, in the font, its lines
+// (a line too long for a box broken as a box breaks it) each centred across the area and the
+// whole centred down it.
+void PrnDrawNotice(wxDC& dc, const wxFont& font, const wxRect& area, const std::string& text);

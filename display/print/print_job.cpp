@@ -1,5 +1,6 @@
 #include "display/print/print_job.h"
 
+#include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/gtk/print.h>
 #include <wx/modalhook.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/prompt.h"
 #include "platform/wx/print_data.h"
 
 namespace {
@@ -334,6 +336,15 @@ void PrnSetPrintDialogs(bool on) {
 
 bool PrnPrintDialogs() {
     return g_printDialogs;
+}
+
+void PrnTellAfterJob(const std::string& text) {
+    const auto tell = [text] { PromptShow(text, "", kPromptOk | kPromptIconExclamation); };
+    if (wxTheApp == nullptr) {
+        tell();
+        return;
+    }
+    wxTheApp->CallAfter(tell);
 }
 
 int PrnJobPrinter(std::string& name) {

@@ -44,6 +44,11 @@ private:
     std::vector<PrnMediaBorder> m_media;
 };
 
+// Shows text in a box (the prompt, with the exclamation icon) once control is back in the
+// main loop: a printout learns what went wrong while GTK's print operation runs, and a box
+// there would run a loop of its own in the middle of the job.
+void PrnTellAfterJob(const std::string& text);
+
 // The printer a job goes to when none is named: the default one. 0; -9 there is none.
 int PrnJobPrinter(std::string& name);
 

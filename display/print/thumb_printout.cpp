@@ -10,6 +10,8 @@
 #include "display/print/print_blit.h"
 #include "display/print/print_dc.h"
 #include "display/print/print_geometry.h"
+#include "display/print/print_job.h"
+#include "display/print/unread_pages.h"
 #include "display/thumbs/thumb_db.h"
 #include "platform/gdi.h"
 
@@ -41,6 +43,17 @@ void CThumbPrintout::OnPreparePrinting() {
     // The copies are the sheets printed here, so the spooler is asked for one.
     if (m_setupCode == 0)
         m_order = ThumbSheetOrder(m_grid.sheets, m_layout.nDmCopies, m_layout.nDmCollate != 0);
+}
+
+void CThumbPrintout::OnBeginPrinting() {
+    wxPrintout::OnBeginPrinting();
+    m_unread.clear();
+    m_unreadItems.clear();
+}
+
+void CThumbPrintout::OnEndPrinting() {
+    wxPrintout::OnEndPrinting();
+    if (!m_unread.empty()) PrnTellAfterJob(PrnUnreadMessage(m_unread, PrnUnreadWhen::WhilePrinting));
 }
 
 bool CThumbPrintout::HasPage(int page) {
@@ -75,7 +88,7 @@ bool CThumbPrintout::OnPrintPage(int page) {
             m_stopped = true;
             return false;
         }
-        PrintItem(*dc, font, m_items[size_t(i)], ThumbPrintCell(m_grid, i - first));
+        PrintItem(*dc, font, i, ThumbPrintCell(m_grid, i - first));
     }
     dc->SetTextForeground(*wxBLACK);
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -96,8 +109,8 @@ int CThumbPrintout::ReduceToPaperShape(const PageRecord& page, PageRecord* loade
     return m_engine.Scale(loaded, reduced, g.width, g.height, kScaleExactBox);
 }
 
-void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& item,
-                               const ThumbCellRect& cell) {
+void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, int index, const ThumbCellRect& cell) {
+    const CPrintPage& item = m_items[size_t(index)];
     PageRecord work = item.Record();  // the engine rewrites its row and data bytes
     PageRecord loaded;
     PageRecord reduced;
@@ -114,6 +127,13 @@ void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& i
         int y = 0;
         ThumbPrintImagePos(m_grid, cell, reduced.width, reduced.height, &x, &y);
         PrnDrawImage(dc, reduced, wxRect(x, y, reduced.width, reduced.height));
+    } else {
+        // An empty cell would pass for a white page: the one-inch box says it could not be read.
+        int x = 0;
+        int y = 0;
+        ThumbPrintImagePos(m_grid, cell, m_grid.dpiX, m_grid.dpiY, &x, &y);
+        PrnDrawNotice(dc, font, wxRect(x, y, m_grid.dpiX, m_grid.dpiY), kPrnCellUnread);
+        if (m_unreadItems.insert(index).second) m_unread.push_back(PrnUnreadOf(item.Record(), rc));
     }
     DibFree(&reduced);
     DibFree(&loaded);

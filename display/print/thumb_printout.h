@@ -7,6 +7,7 @@
 #include <wx/print.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "display/print/page_printout.h"
 #include "display/print/print_layout.h"
 #include "display/print/thumb_sheet.h"
+#include "display/print/unread_pages.h"
 
 struct ThumbDb;
 
@@ -34,15 +36,20 @@ public:
     int SetupCode() const { return m_setupCode; }
     const ThumbPrintGrid& Grid() const { return m_grid; }
     bool Stopped() const { return m_stopped; }
+    // The items of the last job whose pages could not be loaded, in the order printed; their
+    // cells say so, and when the job ends with any the person is told (PrnTellAfterJob).
+    const std::vector<PrnUnreadPage>& Unread() const { return m_unread; }
 
     void OnPreparePrinting() override;
     bool HasPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    void OnBeginPrinting() override;
     bool OnPrintPage(int page) override;
+    void OnEndPrinting() override;
 
 private:
     int ReduceToPaperShape(const PageRecord& page, PageRecord* loaded, PageRecord* reduced);
-    void PrintItem(wxDC& dc, const wxFont& font, const CPrintPage& item, const ThumbCellRect& cell);
+    void PrintItem(wxDC& dc, const wxFont& font, int index, const ThumbCellRect& cell);
     void PrintCaption(wxDC& dc, const CPrintPage& item, const ThumbCellRect& cell);
 
     std::vector<CPrintPage> m_items;
@@ -55,4 +62,6 @@ private:
     int m_setupCode = kThumbPrintNoItems;
     std::function<bool()> m_cancelled;
     bool m_stopped = false;
+    std::vector<PrnUnreadPage> m_unread;
+    std::set<int> m_unreadItems;  // the items in m_unread
 };

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_dump.h"
+#include "library/dialogs/dialog_texts.h"
 #include "library/dialogs/tag_dump_view.h"
 #include "platform/file_replace.h"
 #include "platform/prompt.h"
@@ -244,5 +246,12 @@ int CTagDumpDlg::ShowPageOfSet(int n) {
     m_path->SetLabel(wxString::FromUTF8(DisplayName(path)));  // a Shift-JIS name as the lists show it
     m_entry->SetLabel(OfCount(n + 1, m_count));
     m_page->SetLabel(OfCount(TagDumpShownPage(page->pageNumber), m_reader.ifdCount));
+    // A page the file does not have (replaced by a shorter file since the list was read)
+    // dumps nothing: an empty table would pass for a page without tags.
+    if (TifIfdAt(&m_reader, page->pageIndex) == nullptr) {
+        const std::string shown = std::to_string(TagDumpShownPage(page->pageNumber));
+        PromptShow(PromptFormat(kMsgPageUnread, {path, shown}), kDumpCaption, kPromptOk | kPromptIconStop);
+        return -1;
+    }
     return 0;
 }

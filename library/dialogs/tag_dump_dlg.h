@@ -38,8 +38,9 @@ public:
     ~CTagDumpDlg() override;
 
     // Shows entry n of the set: dumps its IFD to the work file and fills the view. 0; -1 when
-    // the file cannot be opened or read, or the work file cannot be written (a message says
-    // which; the views stay empty).
+    // the file cannot be opened or read, or the work file cannot be written, or the file has
+    // no such page (a message says which; the views stay empty; for a missing page the labels
+    // name the file and its page count, and the message the file and the page).
     int ShowPageOfSet(int n);
 
     int Position() const { return m_position; }

@@ -8,6 +8,7 @@
 #include "display/print/print_layout_dlg.h"
 #include "display/print/printing_dlg.h"
 #include "display/print/thumb_printout.h"
+#include "display/print/unread_pages.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "platform/prompt.h"
 #include "shell/command_ids.h"
@@ -198,6 +199,13 @@ int CFramePrint::OnPrintThumbnails(int kind) {
     std::string document;
     std::vector<CPrintPage> items = ThumbItems(kind, &captionMode, &document);
     if (items.empty()) return -1;
+    // Checked before the sheets are counted: a page its file no longer has takes no cell.
+    const std::vector<PrnUnreadPage> unread = PrnDropUnreadable(items);
+    if (!unread.empty()) {
+        const PrnUnreadWhen when = items.empty() ? PrnUnreadWhen::NothingLeft : PrnUnreadWhen::LeftOut;
+        PromptShow(PrnUnreadMessage(unread, when), "", kPromptOk | kPromptIconExclamation);
+        if (items.empty()) return -1;
+    }
     const PrintLayout layout = dlg.LayoutRecord();
     CThumbPrintout printout(wxString::FromUTF8(document.c_str()), std::move(items), captionMode, layout,
                             kind == 0 ? FolderAsSheetFile(m_frame.CurrentFolder()) : document);

@@ -28,8 +28,9 @@ public:
     PrintCommandState State() const;
     // "印刷ﾚｲｱｳﾄ": the layout dialog; on OK the chosen name is stored. 0, or 2 cancelled.
     int OnPrintLayout();
-    // "ﾌｧｲﾙ縮小印刷" (0) and "ﾍﾟｰｼﾞ縮小印刷" (1). 0 printed (also when stopped); 2 the dialog
-    // was cancelled; -1 nothing to print or no room for a row; -9 no printer; -2 another kind.
+    // "ﾌｧｲﾙ縮小印刷" (0) and "ﾍﾟｰｼﾞ縮小印刷" (1). Items whose pages cannot be read are left
+    // out and named. 0 printed (also when stopped); 2 the dialog was cancelled; -1 nothing to
+    // print (none that can be read: told) or no room for a row; -9 no printer; -2 another kind.
     int OnPrintThumbnails(int kind);
     // True while a thumbnail print runs.
     bool Printing() const { return m_printing; }

@@ -7,6 +7,7 @@
 #include "display/page/page_show_wnd.h"
 #include "display/print/layout_store.h"
 #include "display/print/print_job.h"
+#include "display/print/unread_pages.h"
 #include "display/window_messages.h"
 #include "platform/printers.h"
 #include "platform/prompt.h"
@@ -126,6 +127,13 @@ int CViewPrint::Run(int rightMode, bool preview) {
     std::vector<CPrintPage> pages;
     const int rc = PreparePrinting(rightMode, pages);
     if (rc != 0 || pages.empty()) return rc != 0 ? rc : 1;
+    // Checked before the job is counted: a page its file no longer has gets no sheet.
+    const std::vector<PrnUnreadPage> unread = PrnDropUnreadable(pages);
+    if (!unread.empty()) {
+        const PrnUnreadWhen when = pages.empty() ? PrnUnreadWhen::NothingLeft : PrnUnreadWhen::LeftOut;
+        PromptShow(PrnUnreadMessage(unread, when), "", kPromptOk | kPromptIconExclamation);
+        if (pages.empty()) return unread.front().code;
+    }
     std::string printer;
     PrnDevMode mode;
     if (PrnJobPrinter(printer) != 0 || PrnGetDevMode(printer, mode) != 0) {

@@ -56,8 +56,10 @@ public:
     void SetSources(PrintSources sources) { m_sources = std::move(sources); }
 
     // HINT_PRINT (the working file, never the set of an earlier print), HINT_PRINT_SELECTED
-    // and the three after it (kHintPrintSelectedPages...). 0 printed or shown; 1 nothing to
-    // print in this mode; otherwise the failure's code, told the user.
+    // and the three after it (kHintPrintSelectedPages...). Pages that cannot be read are left
+    // out of the job and named (unread_pages.h). 0 printed or shown; 1 nothing to print in
+    // this mode; otherwise the failure's code, told the user (no page could be read: the
+    // first one's code).
     int OnPrintHint(int hint, int rightMode);
     // The shown page ("表示ﾍﾟｰｼﾞ印刷" and its preview).
     int PrintShownPage(int rightMode, bool preview);

@@ -23,6 +23,7 @@
 #include "display/print/header_footer_dlg.h"
 #include "display/print/print_job.h"
 #include "display/print/print_layout_dlg.h"
+#include "display/print/unread_pages.h"
 #include "platform/printers.h"
 #include "shell/command_ids.h"
 #include "shell/controls/ctrl_helper.h"
@@ -310,6 +311,184 @@ TEST_F(FramePrintTest, TheWorkingFileIsTheSelectedOneNotOneViewedOrPrintedBefore
     guitest::Pump();
     Command(ID_FILE_PRINT);
     EXPECT_TRUE(Said(kPrnMsgNoWorkingFile));
+}
+
+// The file replaced outside the program while the program lists it, as another program
+// saves it: a new file renamed over the old.
+void ReplaceOutside(const std::string& path, const std::vector<imaging_test::TiffPage>& pages) {
+    const std::string part = path + ".new";
+    ASSERT_TRUE(imaging_test::WriteTiff(part, pages));
+    ASSERT_EQ(std::rename(part.c_str(), path.c_str()), 0);
+}
+
+// The text of one sheet of a PDF without its blanks and line ends (a long line on a sheet
+// is broken as a box breaks it).
+std::string SheetText(const std::string& pdf, int sheet) {
+    std::string out;
+    const std::string n = std::to_string(sheet);
+    if (!RunCapture({"pdftotext", "-f", n, "-l", n, "-enc", "UTF-8", pdf, "-"}, out)) return {};
+    std::erase_if(out, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\f'; });
+    return out;
+}
+
+// The preview window open now, or null.
+wxPreviewFrame* OpenPreview() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* preview = dynamic_cast<wxPreviewFrame*>(w); preview != nullptr && w->IsShown())
+            return preview;
+    return nullptr;
+}
+
+// The number of sheets a preview window shows.
+int PreviewSheets(wxPreviewFrame* preview) {
+    for (wxWindow* child : preview->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child); bar != nullptr)
+            return bar->GetPrintPreview()->GetMaxPage();
+    return -1;
+}
+
+// a.tif listed with its three black pages in the page list, pages 1 and 3 chosen; then
+// replaced outside by a file of one page. Page 3 is gone: each print of it names the file
+// and the page and gives it no sheet; page 1 prints; with nothing left no job starts.
+TEST_F(FramePrintTest, APageTheFileNoLongerHasIsNamedAndGetsNoSheet) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    const std::string a = folder + "/a.tif";
+    ASSERT_TRUE(imaging_test::WriteTiff(a, {PlainPage(true), PlainPage(true), PlainPage(true)}));
+    OpenFolder();
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGELIST);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_PAGELIST);
+    CPageListCtrl* pages = frame->MainView()->PageList();
+    ASSERT_EQ(pages->GetItemCount(), 3);
+    CCtrlHelper().SelectRow(pages, 0);
+    pages->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    guitest::Pump();
+    ReplaceOutside(a, {PlainPage(true)});
+    const std::string gone = a + " の 3 ページを読み込めません。\n";
+
+    // 選択ﾍﾟｰｼﾞ印刷: told before the dialog; one sheet, page 1's.
+    std::set<std::string> before = PdfFilesNow();
+    PrintCommand(ID_PRINT_SELECTED_PAGES);
+    EXPECT_TRUE(Said(gone + kPrnMsgUnreadLeftOut));
+    std::string pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of page 1 in " << TestPdfFolder();
+    PdfFacts facts;
+    ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+    EXPECT_EQ(facts.pages, 1) << "no sheet for page 3";
+    EXPECT_LT(MiddleGrey(pdf), 64) << "page 1, black";
+    std::remove(pdf.c_str());
+
+    // Its preview: told, and one sheet shown.
+    prompts.Clear();
+    wxPreviewFrame* preview = PreviewCommand(ID_PREVIEW_SELECTED_PAGES);
+    ASSERT_NE(preview, nullptr) << "page 1 is there to preview";
+    EXPECT_TRUE(Said(gone + kPrnMsgUnreadLeftOut));
+    EXPECT_EQ(PreviewSheets(preview), 1);
+    preview->Close(true);
+    guitest::Pump();
+
+    // The page thumbnails of the list: page 1's cell alone, pages 2 and 3 named.
+    prompts.Clear();
+    before = PdfFilesNow();
+    guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) { guitest::Click(dlg, wxID_OK); });
+    EXPECT_EQ(frame->Printing().OnPrintThumbnails(1), 0);
+    EXPECT_TRUE(Said(a + " の 2 ページを読み込めません。\n" + gone + kPrnMsgUnreadLeftOut));
+    pdf = WaitForNewPdfOfPages(before, 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of the page thumbnails in " << TestPdfFolder();
+    std::remove(pdf.c_str());
+
+    // Page 3 alone: said, and no job: the print dialog never opens, nor does a preview.
+    CCtrlHelper().SelectRow(pages, 2);
+    guitest::Pump();
+    ASSERT_EQ(pages->GetSelectedItemCount(), 1);
+    struct Case {
+        int id;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ID_PRINT_SELECTED_PAGES, "選択ﾍﾟｰｼﾞ印刷"},
+        {ID_FILE_PRINT, "作業中のﾌｧｲﾙを印刷: the page list's chosen page"},
+        {ID_PREVIEW_SELECTED_PAGES, "選択ﾍﾟｰｼﾞのﾌﾟﾚﾋﾞｭｰ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        prompts.Clear();
+        const CPrintDialogKeys keys;
+        Command(c.id);
+        EXPECT_EQ(keys.Presses(), 0) << "no print dialog came up";
+        EXPECT_EQ(OpenPreview(), nullptr) << "no preview came up";
+        EXPECT_TRUE(Said(gone + kPrnMsgNothingReadable));
+    }
+}
+
+// The page shown whole, then its file replaced by a file without it: 表示ﾍﾟｰｼﾞ印刷 and its
+// preview name it and print nothing.
+TEST_F(FramePrintTest, TheShownPageItsFileNoLongerHasIsNamedAndNotPrinted) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    const std::string a = folder + "/a.tif";
+    ASSERT_TRUE(imaging_test::WriteTiff(a, {PlainPage(true), PlainPage(true), PlainPage(true)}));
+    OpenFolder();
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGELIST);
+    CCtrlHelper().SelectRow(frame->MainView()->PageList(), 2);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEPAGE);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEPAGE);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Enabled(ID_PRINT_SHOWN_PAGE); })) << "page 3 shown";
+    ReplaceOutside(a, {PlainPage(true)});
+    for (int id : {ID_PRINT_SHOWN_PAGE, ID_PRINT_SHOWN_PREVIEW}) {
+        SCOPED_TRACE(id);
+        prompts.Clear();
+        const CPrintDialogKeys keys;
+        Command(id);
+        EXPECT_EQ(keys.Presses(), 0) << "no print dialog came up";
+        EXPECT_EQ(OpenPreview(), nullptr) << "no preview came up";
+        EXPECT_TRUE(Said(a + " の 3 ページを読み込めません。\n" + kPrnMsgNothingReadable));
+    }
+}
+
+// The file replaced while the print dialog shows, after the job's pages were checked: the
+// job's sheets are counted, so page 3's sheet says in print that the page could not be read
+// (never a white sheet), and the person is told once the job has ended.
+TEST_F(FramePrintTest, APageGoneWhileThePrintDialogShowsPrintsANoticeInItsPlace) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    const std::string a = folder + "/a.tif";
+    ASSERT_TRUE(imaging_test::WriteTiff(a, {PlainPage(true), PlainPage(true), PlainPage(true)}));
+    OpenFolder();
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGELIST);
+    CPageListCtrl* pages = frame->MainView()->PageList();
+    CCtrlHelper().SelectRow(pages, 0);
+    pages->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    guitest::Pump();
+    const std::set<std::string> before = PdfFilesNow();
+    {
+        CPrintDialogKeys keys;
+        keys.BeforeConfirm([&] { ReplaceOutside(a, {PlainPage(true)}); });
+        Command(ID_PRINT_SELECTED_PAGES);
+        EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+    }
+    const std::string pdf = WaitForNewPdfOfPages(before, 2);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of two sheets in " << TestPdfFolder();
+    EXPECT_LT(MiddleGrey(pdf), 64) << "page 1, black";
+    // The spooler's PDF keeps no text of the Japanese glyphs; the file's name shows that the
+    // sheet names it.
+    EXPECT_NE(SheetText(pdf, 2).find(a), std::string::npos) << "the second sheet: " << SheetText(pdf, 2);
+    EXPECT_EQ(SheetText(pdf, 1).find(a), std::string::npos) << "the first sheet shows its page";
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 2, 50, grey));
+    const long dark =
+        long(std::count_if(grey.pixels.begin(), grey.pixels.end(), [](uint8_t g) { return g < 128; }));
+    EXPECT_GT(dark, 20) << "the notice is printed";
+    EXPECT_LT(dark, long(grey.pixels.size()) / 50) << "a line of text, not a page";
+    const std::string notice = a + " の 3 ページを読み込めません。";
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Said(notice + "\n" + kPrnMsgUnreadWhilePrinting); }))
+        << "told after the job";
+    EXPECT_EQ(prompts.Calls().size(), 1u) << "nothing before the job: both pages were there then";
+    std::remove(pdf.c_str());
 }
 
 TEST_F(FramePrintTest, FaxPagesOfEitherResolutionPrintUprightAndWhole) {

@@ -15,11 +15,13 @@
 #include "display/print/page_printout.h"
 #include "display/print/print_job.h"
 #include "display/print/thumb_printout.h"
+#include "display/print/unread_pages.h"
 #include "platform/printers.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/print_dialog/print_dialog_keys.h"
 #include "tests/support/print_queue.h"
+#include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -166,6 +168,61 @@ TEST_F(PrintJobsTest, ThumbnailSheetsTimesCopies) {
     for (int y = 0; y < grey.height; ++y)
         for (int x = 0; x < grey.width; ++x) dark += grey.At(x, y) < 128;
     EXPECT_GT(dark, 0) << "thumbnails were drawn";
+    std::remove(pdf.c_str());
+}
+
+// A thumbnail whose page is gone by the time its sheet is drawn (the items are checked
+// before the job, and the file changed since): its cell says it could not be read, beside
+// its caption, and the person is told once the job has ended.
+TEST_F(PrintJobsTest, AThumbnailWhosePageIsGoneWhenItsSheetIsDrawnSaysSo) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    CScopedPromptRecorder prompts;
+    const std::string path = m_dir.File("three.tif");
+    std::vector<CPrintPage> items = PagesOf(path, 3);
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_TRUE(imaging_test::WriteTiff(path, {HalfBlackPage()}));
+    CThumbPrintout printout("thumbs", items, 1, PrintLayoutDefaults("t"), path);
+    std::set<std::string> before;
+    Print(&printout, &before, false);
+    ASSERT_EQ(printout.SetupCode(), 0);
+    ASSERT_EQ(printout.Unread().size(), 2u);
+    EXPECT_EQ(printout.Unread()[0].pageNumber, 1);
+    EXPECT_EQ(printout.Unread()[1].pageNumber, 2);
+    const std::string pdf = WaitForNewPdfOfPages(before, 1);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of the sheet came in " << TestPdfFolder();
+    // The first row of cells, in the middle of each one-inch box (from half an inch to an
+    // inch and a fifth below the row's top, clear of the captions at the cells' feet): the
+    // first shows its page, the next two their notices, a line of text each; the fourth is
+    // no item's. Cells are an inch and a half wide, five centred across the sheet; only the
+    // middle half of each is counted, so the printer's small border cannot move one into the
+    // next.
+    constexpr int kDpi = 50;
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
+    const double cell = 1.5 * kDpi;
+    const double margin = (grey.width - 5 * cell) / 2;
+    const auto darkIn = [&](int column) {
+        long dark = 0;
+        const int left = int(margin + cell * (column + 0.25));
+        for (int y = int(margin + 0.5 * kDpi); y < int(margin + 1.2 * kDpi); ++y)
+            for (int x = left; x < left + int(cell / 2); ++x) dark += grey.At(x, y) < 128;
+        return dark;
+    };
+    const long image = darkIn(0);
+    EXPECT_GT(image, 200) << "the first page's upper half, black";
+    for (int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(darkIn(column), 5) << "the notice";
+        EXPECT_LT(darkIn(column), image / 2) << "a line of text, not a page";
+    }
+    EXPECT_EQ(darkIn(3), 0) << "no item";
+    const std::string told = path + " の 2 ページを読み込めません。\n" + path +
+                             " の 3 ページを読み込めません。\n" + kPrnMsgUnreadWhilePrinting;
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        for (const PromptCall& c : prompts.Calls())
+            if (c.text == told) return true;
+        return false;
+    })) << "told after the job";
     std::remove(pdf.c_str());
 }
 

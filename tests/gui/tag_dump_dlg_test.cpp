@@ -175,7 +175,7 @@ TEST_F(TagDumpDlgTest, AfterAFileThatCannotBeOpenedThePreviousFileIsOpenedAgain)
     });
 }
 
-TEST_F(TagDumpDlgTest, AWorkFileThatCannotBeWrittenIsReportedAndAPageBeyondTheFileShowsNothing) {
+TEST_F(TagDumpDlgTest, AWorkFileThatCannotBeWrittenIsReported) {
     work = dir.MakeFolder("a-folder");
     dialog = std::make_unique<CTagDumpDlg>(nullptr, work, Set({{"a.tif", 0}}));
     guitest::RunModal(dialog.get(), [&] {
@@ -184,15 +184,49 @@ TEST_F(TagDumpDlgTest, AWorkFileThatCannotBeWrittenIsReportedAndAPageBeyondTheFi
         EXPECT_EQ(dialog->Table()->GetItemCount(), 0);
         guitest::Click(dialog.get(), wxID_CANCEL);
     });
-    prompts.Clear();
-    work = dir.File("vTifDump.txt");
-    dialog = std::make_unique<CTagDumpDlg>(nullptr, work, Set({{"b.tif", 3}}));
+}
+
+// The page list read a.tif with its two pages; a.tif has since been replaced by a file of
+// one page. Its second page dumps nothing, and the dialog says which file and page it could
+// not read instead of showing an empty table as if the page had no tags; the pages before
+// and after it show as ever.
+TEST_F(TagDumpDlgTest, APageItsFileNoLongerHasIsNamedNotShownAsAnEmptyTable) {
+    const PageSet* set = Set({{"a.tif", 0}, {"a.tif", 1}, {"b.tif", 0}});
+    TiffBuilder shorter;
+    shorter.AddPage({.width = 40, .height = 8});
+    ASSERT_TRUE(shorter.WriteTo(dir.File("a.tif")));
+    dialog = std::make_unique<CTagDumpDlg>(nullptr, work, set);
     guitest::RunModal(dialog.get(), [&] {
-        EXPECT_TRUE(prompts.Calls().empty());
+        EXPECT_TRUE(prompts.Calls().empty()) << "the first page is there";
+        EXPECT_EQ(Cell(0, 4), "40") << "the first page of the file as it is now";
+        EXPECT_TRUE(guitest::Click(dialog.get(), CTagDumpDlg::kIdNext));
+        ASSERT_EQ(prompts.Calls().size(), 1U);
+        EXPECT_EQ(prompts.Calls()[0].text, dir.File("a.tif") + " の 2 ページを読み込めません。");
+        EXPECT_EQ(prompts.Calls()[0].caption, "vTiffing");
         EXPECT_EQ(dialog->Table()->GetItemCount(), 0);
+        EXPECT_EQ(Label(CTagDumpDlg::kIdPathText), dir.File("a.tif"));
+        EXPECT_EQ(Label(CTagDumpDlg::kIdEntryText), "2 / 3");
+        EXPECT_EQ(Label(CTagDumpDlg::kIdPageText), "2 / 1")
+            << "the page asked for, of the pages the file has";
+        ASSERT_TRUE(guitest::Pick(dialog.get(), CTagDumpDlg::kIdTextMode));
+        EXPECT_EQ(dialog->Text()->GetCount(), 0U);
+        EXPECT_EQ(prompts.Calls().size(), 2U) << "said again in the other view";
+        EXPECT_TRUE(guitest::Click(dialog.get(), CTagDumpDlg::kIdNext));
+        EXPECT_EQ(dialog->Text()->GetString(0).utf8_string(), "Byte Order : MM") << "b.tif shows";
+        EXPECT_EQ(prompts.Calls().size(), 2U);
         guitest::Click(dialog.get(), wxID_CANCEL);
     });
-    EXPECT_EQ(ReadFileBytes(work), "");
+    prompts.Clear();
+    // A page set of that page alone: said as the dialog opens.
+    dialog = std::make_unique<CTagDumpDlg>(nullptr, work, Set({{"b.tif", 3}}));
+    guitest::RunModal(dialog.get(), [&] {
+        ASSERT_EQ(prompts.Calls().size(), 1U);
+        EXPECT_EQ(prompts.Calls()[0].text, dir.File("b.tif") + " の 4 ページを読み込めません。");
+        EXPECT_EQ(dialog->Table()->GetItemCount(), 0);
+        EXPECT_EQ(Label(CTagDumpDlg::kIdPageText), "4 / 1");
+        guitest::Click(dialog.get(), wxID_CANCEL);
+    });
+    EXPECT_EQ(ReadFileBytes(work), "") << "the work file holds the dump of nothing";
 }
 
 }  // namespace

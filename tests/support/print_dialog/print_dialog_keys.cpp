@@ -143,6 +143,7 @@ bool CPrintDialogKeys::Step() {
     if (window == nullptr) return true;
     const std::string xid = std::to_string(gtk.xid(window));
     m_printer = gtk.printerName(printer);
+    if (m_presses == 0 && m_beforeConfirm) m_beforeConfirm();
     ++m_presses;
     if (!Press(dialog, xid)) {
         GiveUp(dialog);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 class CPrintDialogKeys {
@@ -21,6 +22,10 @@ public:
     ~CPrintDialogKeys();
     CPrintDialogKeys(const CPrintDialogKeys&) = delete;
     CPrintDialogKeys& operator=(const CPrintDialogKeys&) = delete;
+
+    // Runs once while the dialog shows, ready, just before it is first confirmed: what happens
+    // outside the program while a person looks at the dialog (a file replaced meanwhile).
+    void BeforeConfirm(std::function<void()> act) { m_beforeConfirm = std::move(act); }
 
     // How often the dialog was confirmed when ready (again when once did not close it).
     int Presses() const { return m_presses; }
@@ -41,6 +46,7 @@ private:
     void GiveUp(void* dialog);
 
     Confirm m_how;
+    std::function<void()> m_beforeConfirm;
     unsigned m_source = 0;
     std::chrono::steady_clock::time_point m_end;
     std::chrono::steady_clock::time_point m_pressedAt{};

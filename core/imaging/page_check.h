@@ -1,0 +1,36 @@
+// Whether a page is still where its record says, for a job about to draw it: its file opens
+// as the page image engine opens it and has as many pages as the page's position needs. Only
+// headers and the chain of directories are read, no pixels, and each file once however many
+// of its pages a job holds, so a job of thousands of pages is checked in moments. What shows
+// only when a page is loaded (data that cannot be decoded, a directory whose entries are
+// damaged) passes the check.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct PageRecord;
+
+class CPageCheck {
+public:
+    // 0 the page is there. Otherwise the code its load would give: kTifLoadErrOpen (or the
+    // TIFF reader's code, for an old-style JPEG page) when the file cannot be opened (gone,
+    // or no TIFF now), kTifLoadErrNoPage when it has fewer pages than the page's position,
+    // -1 for a JPEG file whose header cannot be read, -998 for a file type without a decoder.
+    // A file is read at its first page asked for; a file changed after that is not read again.
+    int Check(const PageRecord& page);
+
+private:
+    struct Found {
+        int code = 0;   // of opening the file
+        int pages = 0;  // directories it has
+    };
+    Found& Tiff(const std::string& path);
+    Found& Chain(const std::string& path);
+
+    std::map<std::string, Found> m_tiff;   // as libtiff walks the files
+    std::map<std::string, Found> m_chain;  // as the TIFF reader does
+};
+
+// One page checked on its own (CPageCheck::Check).
+int ImgCheckPage(const PageRecord& page);

@@ -1,0 +1,144 @@
+// The check a print job makes of its pages before it starts: a page is found where its
+// record says, or the code its load would give; directories are read, never pixels.
+#include "core/imaging/page_check.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/imaging/dib.h"
+#include "core/imaging/page_imager.h"
+#include "core/imaging/tif_load.h"
+#include "core/tiff/page_record.h"
+#include "core/tiff/tif_tags.h"
+#include "core/util/file_types.h"
+#include "tests/core/imaging/imaging_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiff_builder.h"
+
+using namespace imaging_test;
+
+namespace {
+
+class PageCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TiffPage page;
+        page.pixels.assign(8, 0);
+        ASSERT_TRUE(WriteTiff(dir.File("three.tif"), {page, page, page}));
+        ASSERT_TRUE(WriteTiff(dir.File("one.tif"), {page}));
+        // Old-style JPEG pages are looked for by the TIFF reader: two directories that say
+        // compression 6 are enough, as no pixel is read.
+        TiffBuilder ojpeg;
+        ojpeg.AddPage({.compression = kTifCompressionOldJpeg});
+        ojpeg.AddPage({.compression = kTifCompressionOldJpeg});
+        ASSERT_TRUE(ojpeg.WriteTo(dir.File("ojpeg.tif")));
+        ASSERT_TRUE(WriteFileBytes(dir.File("text.tif"), {'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'}));
+        // A chain whose second directory points back at the first.
+        TiffBuilder loop;
+        const int first = loop.AddPage({});
+        const int second = loop.AddPage({});
+        loop.Link(second, first);
+        ASSERT_TRUE(loop.WriteTo(dir.File("loop.tif")));
+        JpegImage photo;
+        photo.pixels.assign(size_t(8) * 8 * 3, 128);
+        ASSERT_TRUE(WriteFileBytes(dir.File("photo.jpg"), EncodeJpeg(photo)));
+    }
+
+    // A page as a page list describes it.
+    PageRecord Listed(const char* name, int pageIndex, int fileType = kFileTypeTiff, int compression = 1) {
+        paths.push_back(dir.File(name));
+        PageRecord p;
+        p.path = paths.back().c_str();
+        p.fileType = fileType;
+        p.width = 8;
+        p.height = 8;
+        p.bitsPerPixel = 1;
+        p.compression = compression;
+        p.pageIndex = pageIndex;
+        p.pageNumber = pageIndex;
+        return p;
+    }
+
+    TempDir dir{"folvio-pagecheck-"};
+    std::deque<std::string> paths;  // the records point into it
+};
+
+TEST_F(PageCheckTest, APageIsFoundOrGetsTheCodeOfWhatIsMissing) {
+    struct Case {
+        PageRecord page;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Listed("three.tif", 0), 0, "the first page"},
+        {Listed("three.tif", 2), 0, "the last page"},
+        {Listed("three.tif", 3), kTifLoadErrNoPage, "one past the last page"},
+        {Listed("three.tif", -1), kTifLoadErrNoPage, "no directory has a negative position"},
+        {Listed("one.tif", 2), kTifLoadErrNoPage, "listed of three pages, replaced by one since"},
+        {Listed("missing.tif", 0), kTifLoadErrOpen, "the file is gone"},
+        {Listed("text.tif", 0), kTifLoadErrOpen, "the file is no TIFF now"},
+        {Listed("ojpeg.tif", 1, kFileTypeTiff, kTifCompressionOldJpeg), 0, "old-style JPEG, second page"},
+        {Listed("ojpeg.tif", 2, kFileTypeTiff, kTifCompressionOldJpeg), kTifLoadErrNoPage,
+         "old-style JPEG, a page the chain does not have"},
+        {Listed("loop.tif", 1, kFileTypeTiff), 0, "a chain that loops: its second page"},
+        {Listed("loop.tif", 2, kFileTypeTiff), kTifLoadErrNoPage, "a chain that loops has two pages"},
+        {Listed("photo.jpg", 0, kFileTypeJpeg), 0, "a JPEG file"},
+        {Listed("gone.jpg", 0, kFileTypeJpeg), -1, "a JPEG file that is gone"},
+        {Listed("picture.bmp", 0, 0), -998, "a file type without a decoder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ImgCheckPage(c.page), c.expected);
+    }
+    PageRecord none;
+    EXPECT_EQ(ImgCheckPage(none), kTifLoadErrOpen) << "a record without a path";
+}
+
+// A job's check reads each file once: the pages of a file are counted when its first page is
+// asked for, and the count holds for the job's other pages of it.
+TEST_F(PageCheckTest, AJobsCheckReadsEachFileOnce) {
+    CPageCheck check;
+    EXPECT_EQ(check.Check(Listed("three.tif", 0)), 0);
+    TiffPage page;
+    page.pixels.assign(8, 0);
+    ASSERT_TRUE(WriteTiff(dir.File("three.tif"), {page}));
+    EXPECT_EQ(check.Check(Listed("three.tif", 2)), 0) << "counted at the first page";
+    EXPECT_EQ(check.Check(Listed("three.tif", 3)), kTifLoadErrNoPage);
+    EXPECT_EQ(CPageCheck().Check(Listed("three.tif", 2)), kTifLoadErrNoPage) << "a new check reads it anew";
+}
+
+// What the check finds missing, loading finds missing with the same code.
+TEST_F(PageCheckTest, ThePageEngineFailsOnWhatTheCheckFindsMissing) {
+    CPageImager engine;
+    for (PageRecord page : {Listed("one.tif", 2), Listed("missing.tif", 0), Listed("three.tif", 1)}) {
+        SCOPED_TRACE(page.path);
+        PageRecord loaded;
+        DibInit(nullptr, &loaded);
+        PageRecord work = page;
+        const int load = engine.LoadPageData(page.path, &work, &loaded);
+        DibFree(&loaded);
+        EXPECT_EQ(ImgCheckPage(page), load);
+    }
+}
+
+// Pixels are never read: a page whose strip lies beyond its file's end passes the check and
+// fails only when it is loaded.
+TEST_F(PageCheckTest, DataThatCannotBeDecodedShowsOnlyWhenThePageIsLoaded) {
+    TiffBuilder b;
+    b.AddPage({.width = 8, .height = 8});
+    const std::vector<uint8_t> bytes = b.Build();
+    ASSERT_TRUE(TiffBuilder::WriteBytes(dir.File("cut.tif"), TiffBuilder::Truncate(bytes, b.BlobOffset(0))));
+    const PageRecord listed = Listed("cut.tif", 0);
+    EXPECT_EQ(ImgCheckPage(listed), 0);
+    CPageImager engine;
+    PageRecord loaded;
+    DibInit(nullptr, &loaded);
+    PageRecord work = listed;
+    EXPECT_NE(engine.LoadPageData(listed.path, &work, &loaded), 0);
+    DibFree(&loaded);
+}
+
+}  // namespace
