@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <unordered_set>
 
 namespace {
@@ -285,7 +286,9 @@ int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& li
         rc = Transfer(paths, cut ? kFileOpMove : kFileOpCopy, listedFolder, true, &journal, done, failures);
         // Marked before the journal that would tell it after a crash goes: a copy that
         // arrived but could not leave the work folder is never pasted again.
-        CutMarkPasted(m_workFolder, done);
+        std::vector<std::string> stayed;
+        std::copy_if(done.begin(), done.end(), std::back_inserter(stayed), Usable);
+        CutMarkPasted(m_workFolder, stayed);
         // What the paste moved leaves the cut's record; a cut file that this paste could not
         // place goes back where it came from at once, rather than wait hidden in the work
         // folder for a paste that may never come.
@@ -365,9 +368,12 @@ void CFileOperations::SettleCrashedTransfers() const {
     for (const PartArrival& a : arrivals) {
         if (CutFolderOf(m_workFolder, a.src).empty()) continue;
         if (!a.move) {
+            // A paste that copied (journals of runs before pastes moved): the copy stays,
+            // marked pasted, and goes with the next cut.
             pasted.push_back(a.src);
         } else {
-            // A cut file on its way back had arrived whole: the move ends as it would have.
+            // A cut file pasted elsewhere or on its way back had arrived whole: the move ends
+            // as it would have.
             RemoveOriginal(a.src);
         }
     }

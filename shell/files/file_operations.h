@@ -114,7 +114,7 @@ public:
     // folders.
     int ReturnCutFiles();
     // The same as the program starts, after a crash perhaps: first removes the hidden parts a
-    // crashed copy or paste left (a paste's file that had arrived counts as pasted), then
+    // crashed copy or paste left (a pasted file that had arrived leaves the work folder), then
     // also removes the copies of a cut that ended while copying (their originals are whole),
     // and tells where a file lies in the work folder that cannot go back by itself.
     int RecoverCutFiles();
