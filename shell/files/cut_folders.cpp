@@ -1,6 +1,7 @@
 #include "shell/files/cut_folders.h"
 
 #include "platform/file_transfer.h"
+#include "platform/held_files.h"
 #include "platform/paths.h"
 #include "shell/files/cut_record.h"
 
@@ -172,6 +173,21 @@ bool SettleInterruptedCopies(const std::string& cut, std::vector<CutEntry>& entr
     return changed;
 }
 
+// The copies of the cut's entries about to go home that another program holds open.
+PathSet HeldCopies(const std::string& cut, const std::vector<CutEntry>& entries, const PathSet* only) {
+    std::vector<std::string> owed;
+    for (const CutEntry& e : entries) {
+        std::string copy = PathJoin(cut, e.copyName);
+        if (!e.copying && !e.pasted && Wanted(only, copy)) owed.push_back(std::move(copy));
+    }
+    const std::vector<bool> held = PathsHeldOpenElsewhere(owed);
+    PathSet out;
+    for (std::size_t i = 0; i < owed.size(); ++i) {
+        if (held[i]) out.insert(owed[i]);
+    }
+    return out;
+}
+
 // Returns what one cut owes and keeps its record true. Result: files back in their folders.
 int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
               std::vector<CutReturnNote>& notes, ITransferJournal* journal) {
@@ -187,6 +203,9 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
         std::any_of(entries.begin(), entries.end(), [](const CutEntry& e) { return e.copying; })) {
         changed = SettleInterruptedCopies(cut, entries, notes);
     }
+    // A copy another program holds open is being read or moved by it (a paste of the cut):
+    // pulled home under that program, the file would end in both places.
+    const PathSet held = HeldCopies(cut, entries, only);
     std::vector<CutEntry> kept;
     for (CutEntry& e : entries) {
         const std::string copy = PathJoin(cut, e.copyName);
@@ -206,6 +225,11 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
             continue;
         }
         if (e.pasted) {
+            kept.push_back(std::move(e));
+            continue;
+        }
+        if (held.count(copy) != 0) {
+            notes.push_back({CutReturn::kHeld, e.origin, copy, {}});
             kept.push_back(std::move(e));
             continue;
         }
@@ -272,6 +296,16 @@ std::string CutFolderOf(const std::string& workFolder, const std::string& path) 
     if (end == std::string::npos || path.find('/', end + 1) != std::string::npos) return {};
     if (!IsCutName(std::string_view(path).substr(prefix.size(), end - prefix.size()))) return {};
     return path.substr(0, end);
+}
+
+std::string CutWorkFolderOf(const std::string& path) {
+    if (path.empty() || path[0] != '/') return {};
+    const std::string cut = PathParent(path);
+    const std::string work = PathParent(cut);
+    if (!IsCutName(PathFileName(cut)) || PathFileName(work) != kCutWorkFolderName) return {};
+    struct stat st {};
+    if (lstat(CutRecordPath(cut).c_str(), &st) != 0) return {};
+    return work;
 }
 
 std::string CutShownPath(const std::string& workFolder, const std::string& path) {

@@ -2,10 +2,12 @@
 // The cuts kept in the work folder "velcut": each cut copies its files into a folder of its
 // own ("cut-XXXXXX") with a record of where each came from (shell/files/cut_record.h). A
 // copy that was never pasted goes back to the folder it was cut from when a paste of it
-// fails, when the clipboard stops offering its cut (another cut, a copy, another program)
-// and when the program ends or starts again; a copy pasted once is never pasted again and
-// may go with the next cut. A copy that is no longer in its cut's
-// folder was taken (another program pasted the cut, moving it out): nothing goes back for it.
+// fails, when the clipboard stops offering its cut (another cut, a copy, no program offering
+// or holding it any more) and when the program ends or starts again. A paste moves a copy
+// out; one marked pasted (a paste that could not remove it) is never pasted again and goes
+// with the next cut. A copy that is no longer in its cut's folder was taken (a paste moved
+// it out): nothing goes back for it. A copy another program holds open is being read or
+// moved by it, and stays where it is until that program lets go.
 // A cut that ended while it was still copying (a crash) touched no original: its copies go,
 // whole or half written, wherever the original is still in place.
 
@@ -15,23 +17,32 @@
 
 class ITransferJournal;
 
+// The work folder's name, in the program's folder.
+inline constexpr const char* kCutWorkFolderName = "velcut";
+
 enum class CutReturn {
     kInPlace,  // back under its own path
     kBeside,   // its old place was taken: beside it under the name a paste would give
     kFailed,   // still in the work folder; tried again next time
     kLeft,     // still in the work folder, which way back unknown (a damaged record, a cut kept
                // without one) or its original gone before its copy was whole
+    kHeld,     // still in the work folder: another program holds it open; tried again later
 };
 
 struct CutReturnNote {
     CutReturn kind = CutReturn::kInPlace;
     std::string origin;  // where the file was cut from
-    std::string made;    // kBeside: the path it now has; kLeft: its path in the work folder
+    std::string made;    // kBeside: the path it now has; kLeft, kHeld: its path in the work folder
     std::string error;   // kFailed: the system's text
 };
 
 // The cut's folder that path lies directly in ("<work>/cut-XXXXXX"), or empty.
 std::string CutFolderOf(const std::string& workFolder, const std::string& path);
+
+// The work folder of any copy of this program, its own or another's, that path is a copy of
+// a cut in: "<work>" for "<work>/cut-XXXXXX/<name>" where the work folder is named "velcut"
+// and the cut's record stands beside its folder; else empty.
+std::string CutWorkFolderOf(const std::string& path);
 
 // The file's own path as the person knows it: for a copy of a cut, the path it was cut from;
 // for anything else in the work folder its name; any other path as it is.
@@ -48,7 +59,8 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 // every cut's when only is null. With removePasted, the folders of cuts whose files were all
 // pasted or returned go too (also those of cuts kept without a record, once pasted).
 // notes gets one note per copy returned or tried and, when only is null, one kLeft note per
-// entry of the work folder that stays there without a way back. Result: the number back in
-// their folders. A copy going back across file systems tells journal of its hidden part.
+// entry of the work folder that stays there without a way back. A copy another program holds
+// open stays (a kHeld note). Result: the number back in their folders. A copy going back
+// across file systems tells journal of its hidden part.
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
                    std::vector<CutReturnNote>& notes, ITransferJournal* journal = nullptr);

@@ -1,6 +1,7 @@
 #include "shell/files/file_operations.h"
 
 #include "platform/file_transfer.h"
+#include "platform/held_files.h"
 #include "platform/part_journal.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
@@ -20,11 +21,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <unordered_set>
 
 namespace {
 
-constexpr const char* kWorkFolderName = "velcut";
 constexpr const char* kCutFolderPattern = "cut-XXXXXX";
 
 // The message with its "%s" filled in order; a path shows as the lists show its name.
@@ -78,6 +79,8 @@ std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace,
     for (const CutReturnNote& n : notes) {
         if (n.kind == CutReturn::kInPlace && !showInPlace) continue;
         if (n.kind == CutReturn::kLeft && !showLeft) continue;
+        // Another program is reading or moving it: nothing for the person to do.
+        if (n.kind == CutReturn::kHeld) continue;
         if (shown == kMaxNotesShown) {
             ++more;
             continue;
@@ -107,32 +110,38 @@ std::string FailuresText(const std::vector<std::string>& failures) {
     return text;
 }
 
+// The file as the person knows it: a copy of a cut, in this program's work folder or in
+// another copy's, by the path it was cut from.
+std::string ShownPath(const std::string& workFolder, const std::string& path) {
+    if (std::string shown = CutShownPath(workFolder, path); shown != path) return shown;
+    const std::string other = CutWorkFolderOf(path);
+    return other.empty() ? path : CutShownPath(other, path);
+}
+
 // Copies or moves one file that exists into target: 0, or the code with the message that
-// names it as the person knows it.
-int TransferOne(const std::string& workFolder, const std::string& path, int operation,
+// names it as the person knows it (looked up only on a failure: a paste of thousands of
+// files must not read its cut's record once a file). A paste of this program's own cut whose
+// copy arrived but could not leave the work folder is done: the copy stays, marked pasted.
+int TransferOne(const std::string& workFolder, const std::string& path, int operation, bool paste,
                 const std::string& target, ITransferJournal* journal, std::string& message) {
     std::string error;
-    // A cut's copy is named as the person knows it; its paste is the move they asked for.
-    // (Looked up only on a failure: a paste of thousands of files must not read its cut's
-    // record once a file.)
-    const auto shown = [&] { return CutShownPath(workFolder, path); };
     if (operation == kFileOpCopy) {
         if (CopyInto(path, target, nullptr, &error, journal) == 0) return 0;
-        const bool cutCopy = !CutFolderOf(workFolder, path).empty();
-        message = Fill(cutCopy ? kMsgMoveFailed : kMsgCopyFailed, {shown(), error});
+        message = Fill(kMsgCopyFailed, {ShownPath(workFolder, path), error});
         return kFileOpCopyFailed;
     }
     const int rc = MoveInto(path, target, nullptr, &error, journal);
     if (rc == 0) return 0;
     const bool kept = rc == kTransferSourceKept;
-    message = Fill(kept ? kMsgRemoveFailed : kMsgMoveFailed, {shown(), error});
+    if (kept && paste && !CutFolderOf(workFolder, path).empty()) return 0;
+    message = Fill(kept ? kMsgRemoveFailed : kMsgMoveFailed, {ShownPath(workFolder, path), error});
     return kept ? kFileOpRemoveFailed : kFileOpMoveFailed;
 }
 
 }  // namespace
 
 CFileOperations::CFileOperations(const std::string& programFolder)
-    : m_workFolder(PathJoin(WithoutTrailingSlash(programFolder), kWorkFolderName)) {}
+    : m_workFolder(PathJoin(WithoutTrailingSlash(programFolder), kCutWorkFolderName)) {}
 
 bool CFileOperations::InWorkFolder(const std::string& path) const {
     return PathIsInside(path, m_workFolder);
@@ -259,25 +268,36 @@ int CFileOperations::CutFiles(const std::vector<std::string>& selected, IFileCli
 
 int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder) {
     std::vector<std::string> paths;
-    if (clipboard.GetFiles(paths) != 0 || paths.empty()) return 0;
+    bool cut = false;
+    if (clipboard.GetFiles(paths, &cut) != 0 || paths.empty()) return 0;
+    const bool ownCut = std::any_of(paths.begin(), paths.end(), [this](const std::string& path) {
+        return !CutFolderOf(m_workFolder, path).empty();
+    });
+    // Copies of another copy's cut are a cut too, even where the clipboard lost the mark.
+    const bool cutCopies = ownCut || std::any_of(paths.begin(), paths.end(), [](const std::string& path) {
+                               return !CutWorkFolderOf(path).empty();
+                           });
     std::vector<std::string> done;
     std::vector<std::string> failures;
     std::vector<CutReturnNote> notes;
     int rc = 0;
     {
         CPartJournal journal(m_workFolder);
-        rc = Transfer(paths, kFileOpCopy, listedFolder, true, &journal, done, failures);
-        // Marked before the journal that would tell it after a crash goes.
-        CutMarkPasted(m_workFolder, done);
-        // A cut file that this paste could not place goes back where it came from at once,
-        // rather than wait hidden in the work folder for a paste that may never come.
-        if (rc != 0) CutReturnFiles(m_workFolder, &paths, false, notes, &journal);
+        rc = Transfer(paths, cut ? kFileOpMove : kFileOpCopy, listedFolder, true, &journal, done, failures);
+        // Marked before the journal that would tell it after a crash goes: a copy that
+        // arrived but could not leave the work folder is never pasted again.
+        std::vector<std::string> stayed;
+        std::copy_if(done.begin(), done.end(), std::back_inserter(stayed), Usable);
+        CutMarkPasted(m_workFolder, stayed);
+        // What the paste moved leaves the cut's record; a cut file that this paste could not
+        // place goes back where it came from at once, rather than wait hidden in the work
+        // folder for a paste that may never come.
+        if (ownCut) CutReturnFiles(m_workFolder, &paths, false, notes, &journal);
     }
-    const bool wholeCut = std::all_of(paths.begin(), paths.end(), [this](const std::string& path) {
-        return !CutFolderOf(m_workFolder, path).empty();
-    });
-    // A cut is pasted once: as a file manager does, the clipboard lets it go.
-    if (wholeCut) clipboard.Clear();
+    WatchHeld(&paths, notes);
+    // A cut is pasted once: as a file manager does, the clipboard is emptied. Another
+    // program's cut of which nothing could be moved here stays on offer for a paste elsewhere.
+    if (ownCut || ((cut || cutCopies) && !done.empty())) clipboard.Clear();
     if (rc == 0) return 0;
     std::string message = FailuresText(failures);
     if (const std::string text = NotesText(notes, true); !text.empty()) message += "\n\n" + text;
@@ -287,14 +307,54 @@ int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& li
 
 int CFileOperations::ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft) {
     std::vector<CutReturnNote> notes;
-    CPartJournal journal(m_workFolder);
-    const int returned = CutReturnFiles(m_workFolder, only, removePasted, notes, &journal);
+    int returned = 0;
+    {
+        CPartJournal journal(m_workFolder);
+        returned = CutReturnFiles(m_workFolder, only, removePasted, notes, &journal);
+    }
+    WatchHeld(only, notes);
     if (const std::string text = NotesText(notes, false, tellLeft); !text.empty()) Show(text);
     return returned;
 }
 
-int CFileOperations::ReturnCutLeftClipboard(const std::vector<std::string>& copies) {
-    return ReturnCuts(&copies, false, false);
+void CFileOperations::WatchHeld(const std::vector<std::string>* only,
+                                const std::vector<CutReturnNote>& notes) {
+    // What was settled is watched no longer; what another program holds open is watched until
+    // that program lets go of it.
+    if (only == nullptr) {
+        m_cutWatch.Clear();
+    } else {
+        m_cutWatch.Forget(*only);
+    }
+    std::vector<std::string> held;
+    for (const CutReturnNote& n : notes) {
+        if (n.kind == CutReturn::kHeld) held.push_back(n.made);
+    }
+    if (!held.empty()) m_cutWatch.Watch(held, m_now());
+}
+
+void CFileOperations::CutLeftClipboard(const std::vector<std::string>& copies) {
+    m_cutWatch.Watch(copies, m_now());
+}
+
+int CFileOperations::ReturnCutsDue(const std::vector<std::string>& offered) {
+    if (m_cutWatch.Empty()) return 0;
+    const std::unordered_set<std::string> onClipboard(offered.begin(), offered.end());
+    std::unordered_set<std::string> busy;
+    std::vector<std::string> rest;
+    for (std::string& copy : m_cutWatch.Copies()) {
+        if (onClipboard.count(copy) != 0) {
+            busy.insert(std::move(copy));
+        } else {
+            rest.push_back(std::move(copy));
+        }
+    }
+    const std::vector<bool> held = PathsHeldOpenElsewhere(rest);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (held[i]) busy.insert(rest[i]);
+    }
+    const std::vector<std::string> due = m_cutWatch.Due(m_now(), busy);
+    return due.empty() ? 0 : ReturnCuts(&due, false, false);
 }
 
 int CFileOperations::ReturnCutFiles() {
@@ -308,9 +368,12 @@ void CFileOperations::SettleCrashedTransfers() const {
     for (const PartArrival& a : arrivals) {
         if (CutFolderOf(m_workFolder, a.src).empty()) continue;
         if (!a.move) {
+            // A paste that copied (journals of runs before pastes moved): the copy stays,
+            // marked pasted, and goes with the next cut.
             pasted.push_back(a.src);
         } else {
-            // A cut file on its way back had arrived whole: the move ends as it would have.
+            // A cut file pasted elsewhere or on its way back had arrived whole: the move ends
+            // as it would have.
             RemoveOriginal(a.src);
         }
     }
@@ -341,19 +404,26 @@ int CFileOperations::Transfer(const std::vector<std::string>& paths, int operati
     }
     // A cut moves its files once: what was pasted is not pasted again.
     const auto pasted = paste ? CutCopiesPasted(m_workFolder, paths) : std::unordered_set<std::string>{};
+    // A copy of a cut kept in a work folder, this program's or another copy's, is moved by a
+    // paste even where the clipboard lost the cut's mark (a clipboard manager that kept only
+    // the URI list): copied, it would also go home.
+    const auto cutCopy = [this](const std::string& path) {
+        return !CutFolderOf(m_workFolder, path).empty() || !CutWorkFolderOf(path).empty();
+    };
     int first = 0;
     for (const auto& path : paths) {
         if (!Usable(path)) {
             // A drop leaves out what is gone, as the shell did. A paste tells of it, except of
-            // a cut's copy gone from the work folder: another program's paste moved it.
-            if (paste && CutFolderOf(m_workFolder, path).empty()) {
+            // a cut's copy gone from its work folder: a paste moved it.
+            if (paste && !cutCopy(path)) {
                 failures.push_back(Fill(kMsgSourceGone, {path}));
                 if (first == 0) first = kFileOpSourceGone;
             }
             continue;
         }
         if (pasted.count(path) != 0) continue;
-        const int rc = TransferOne(m_workFolder, path, operation, target, journal, message);
+        const int op = paste && operation == kFileOpCopy && cutCopy(path) ? kFileOpMove : operation;
+        const int rc = TransferOne(m_workFolder, path, op, paste, target, journal, message);
         if (rc == 0) {
             done.push_back(path);
             continue;

@@ -7,20 +7,27 @@
 // A cut copies the files into a folder of its own under the work folder "velcut" beside the
 // program, records where each came from, puts those copies on the clipboard, and only then
 // deletes the originals. The clipboard offers them as a cut, so that a file manager's paste
-// moves them out of the work folder. A cut moves its files once: a copy pasted is not pasted
-// again. A copy never pasted goes back where it was cut from when its paste fails, when the
-// clipboard stops offering its cut, and when the program ends (shell/files/cut_folders.h); a
-// copy another program took is gone from the work folder and owes nothing. Pastes, drops and
-// returns note each hidden part they write in a journal (platform/part_journal.h), so that
-// the next start can clear what a crash left. Messages name the file as the person knows it, never its copy
-// in the work folder, except for a file whose way back is lost: the start tells where it lies.
+// moves them out of the work folder. A paste of a cut is a move, wherever the cut was made
+// (here, in a file manager, in another copy of this program): each file moved once, out of
+// the work folder too, and the clipboard emptied afterwards. A copy never pasted goes back
+// where it was cut from when its paste fails, when this program puts other files on the
+// clipboard, once no program offers or holds it any more (shell/files/cut_watch.h), and at the
+// latest when the program ends (shell/files/cut_folders.h); a copy another program took is
+// gone from the work folder and owes nothing, and one another program holds open is never
+// pulled from under it. Pastes, drops and returns note each hidden part they write in a
+// journal (platform/part_journal.h), so that the next start can clear what a crash left.
+// Messages name the file as the person knows it, never its copy in the work folder, except
+// for a file whose way back is lost: the start tells where it lies.
 
+#include "shell/files/cut_watch.h"
 #include "shell/files/file_clipboard.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class ITransferJournal;
+struct CutReturnNote;
 
 // Result codes (0 is success).
 inline constexpr int kFileOpClipboardFailed = -1;  // the clipboard refused the files
@@ -84,21 +91,30 @@ public:
     // Cut (see above). 0, or a code; on every failure before the originals are deleted,
     // nothing is deleted and the cut's own copies are removed again.
     int CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
-    // Copies the clipboard's files into the listed folder, each it can; names every file it
-    // could not paste and why, and returns the first failure's code. A cut moves its files
-    // once: a copy of a cut that was pasted (or moved out of the work folder by another
-    // program) is passed over, and once a paste of a cut is done the clipboard lets it go.
-    // 0 also when the clipboard holds none.
+    // Puts the clipboard's files into the listed folder, each it can: copies them, or moves
+    // them when they are a cut (so offered, or copies of a cut kept in a work folder). Names
+    // every file it could not paste and why, and returns the first failure's code. A cut
+    // moves its files once: a copy of a cut that was pasted (or moved out of the work folder
+    // by another program) is passed over, and once a paste of a cut is done the clipboard is
+    // emptied. 0 also when the clipboard holds none.
     int PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder);
-    // The clipboard no longer offers these copies of a cut (a copy or another program took
-    // it): those never pasted go back where they were cut from at once. The number back.
-    int ReturnCutLeftClipboard(const std::vector<std::string>& copies);
+    // Another program took the clipboard from this program's cut of these copies: they are
+    // watched from now on, and go home once no program offers or holds them (ReturnCutsDue).
+    void CutLeftClipboard(const std::vector<std::string>& copies);
+    // One look at the watched copies, given what the clipboard offers now: those neither
+    // offered nor held open by another program for the whole grace go home. The number back.
+    int ReturnCutsDue(const std::vector<std::string>& offered);
+    // Whether copies are watched (the caller then looks about every kCutLookEvery).
+    bool WatchingCuts() const { return !m_cutWatch.Empty(); }
+    // The clock of the watch; tests give their own.
+    void SetClock(std::function<CCutWatch::Clock::time_point()> now) { m_now = std::move(now); }
     // Returns every never-pasted cut file to where it was cut from, as the program ends; tells
-    // the person of a file that went beside its old place or could not go back. The number
-    // of files back in their folders.
+    // the person of a file that went beside its old place or could not go back. One that
+    // another program holds open stays for the next start. The number of files back in their
+    // folders.
     int ReturnCutFiles();
     // The same as the program starts, after a crash perhaps: first removes the hidden parts a
-    // crashed copy or paste left (a paste's file that had arrived counts as pasted), then
+    // crashed copy or paste left (a pasted file that had arrived leaves the work folder), then
     // also removes the copies of a cut that ended while copying (their originals are whole),
     // and tells where a file lies in the work folder that cannot go back by itself.
     int RecoverCutFiles();
@@ -126,6 +142,7 @@ private:
                  ITransferJournal* journal, std::vector<std::string>& done,
                  std::vector<std::string>& failures) const;
     int ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft);
+    void WatchHeld(const std::vector<std::string>* only, const std::vector<CutReturnNote>& notes);
     void SettleCrashedTransfers() const;
     int CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
                         std::vector<std::string>& copies) const;
@@ -133,4 +150,6 @@ private:
                         const std::vector<std::string>& copies) const;
 
     std::string m_workFolder;
+    CCutWatch m_cutWatch;
+    std::function<CCutWatch::Clock::time_point()> m_now = [] { return CCutWatch::Clock::now(); };
 };

@@ -11,6 +11,8 @@ const char* const kUriListFormat = "text/uri-list";
 const char* const kGnomeFormat = "x-special/gnome-copied-files";
 // KDE's file managers take a cut from this mark beside the URI list.
 const char* const kKdeCutFormat = "application/x-kde-cutselection";
+// What this program briefly offers to take the clipboard before it empties it.
+const char* const kTakenFormat = "application/x-folvio-taken";
 
 wxCustomDataObject* MakeData(const char* format, const std::string& bytes) {
     auto* data = new wxCustomDataObject(wxDataFormat(format));
@@ -68,13 +70,28 @@ int CWxFileClipboard::PutFiles(const std::vector<std::string>& paths, bool cut) 
     return wxTheClipboard->SetData(data) ? 0 : -1;
 }
 
-int CWxFileClipboard::GetFiles(std::vector<std::string>& paths) {
+int CWxFileClipboard::GetFiles(std::vector<std::string>& paths, bool* cut) {
     paths.clear();
+    if (cut != nullptr) *cut = false;
     wxClipboardLocker locker;
     if (!locker) return 1;
     std::string bytes;
     if (ReadFormat(kUriListFormat, bytes)) paths = PathsOfUriList(bytes);
-    if (paths.empty() && ReadFormat(kGnomeFormat, bytes)) paths = PathsOfGnomeCopiedFiles(bytes, nullptr);
+    // The GNOME list is read for its mark even beside a URI list.
+    if ((paths.empty() || cut != nullptr) && ReadFormat(kGnomeFormat, bytes)) {
+        bool gnomeCut = false;
+        std::vector<std::string> gnome = PathsOfGnomeCopiedFiles(bytes, &gnomeCut);
+        if (paths.empty()) paths = std::move(gnome);
+        if (cut != nullptr) *cut = gnomeCut;
+    }
+    if (cut != nullptr && !*cut && ReadFormat(kKdeCutFormat, bytes)) {
+        // "1", which some senders end with a NUL or a line break.
+        while (!bytes.empty() && (bytes.back() == '\0' || bytes.back() == '\n' || bytes.back() == '\r')) {
+            bytes.pop_back();
+        }
+        *cut = bytes == "1";
+    }
+    if (paths.empty() && cut != nullptr) *cut = false;
     return paths.empty() ? 1 : 0;
 }
 
@@ -87,8 +104,11 @@ bool CWxFileClipboard::HasFiles() {
 
 void CWxFileClipboard::Clear() {
     wxClipboardLocker locker;
+    if (!locker) return;
     const COwnChange own(*m_watch);
-    if (!!locker) wxTheClipboard->Clear();
+    // wx lets go only of a clipboard it holds: it takes it first, from whichever program.
+    wxTheClipboard->SetData(MakeData(kTakenFormat, ""));
+    wxTheClipboard->Clear();
 }
 
 void CWxFileClipboard::SetCutGone(CutGone handler) {

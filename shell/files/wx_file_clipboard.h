@@ -2,11 +2,12 @@
 // The desktop clipboard as a file clipboard. Files go out as text/uri-list and as GNOME's
 // x-special/gnome-copied-files (what the GNOME family of file managers pastes from, its first
 // line "cut" or "copy"), a cut also as KDE's application/x-kde-cutselection; either list is
-// read back, the URI list first. The bytes are read and written by platform/file_uri.h, so
-// a path comes back exactly as it went out.
+// read back, the URI list first, and either mark tells a cut. The bytes are read and written
+// by platform/file_uri.h, so a path comes back exactly as it went out.
 //
 // A cut put here tells when another program takes the clipboard from it (what this object
-// puts there or empties itself is the caller's to settle).
+// puts there or empties itself is the caller's to settle). That alone does not end the cut:
+// the other program may offer the same files (shell/files/cut_watch.h).
 
 #include "shell/files/file_clipboard.h"
 
@@ -18,7 +19,7 @@ public:
     using CutGone = std::function<void(const std::vector<std::string>& paths)>;
 
     int PutFiles(const std::vector<std::string>& paths, bool cut) override;
-    int GetFiles(std::vector<std::string>& paths) override;
+    int GetFiles(std::vector<std::string>& paths, bool* cut) override;
     bool HasFiles() override;
     void Clear() override;
 

@@ -17,6 +17,7 @@
 #include "shell/views/left_view.h"
 
 #include <wx/menu.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -74,16 +75,17 @@ int ChooseFromPopup(wxWindow& owner, wxMenu& menu, const wxPoint& at) {
 void CMainFrame::BindFileCommands() {
     m_fileOps = std::make_unique<CFileOperations>(m_util.m_programFolder);
     auto clipboard = std::make_unique<CWxFileClipboard>();
-    // A cut another program took the clipboard from cannot be pasted: its files go home at
-    // once, once the clipboard's own handling has returned.
+    // A cut another program took the clipboard from may still be offered by it, or being
+    // pasted by it: its files are watched, once the clipboard's own handling has returned.
     clipboard->SetCutGone([this](const std::vector<std::string>& copies) {
         CallAfter([this, copies] {
-            if (m_fileOps->ReturnCutLeftClipboard(copies) > 0) {
-                m_refreshPending = true;
-            }
+            m_fileOps->CutLeftClipboard(copies);
+            KeepWatchingCuts();
         });
     });
     m_clipboard = std::move(clipboard);
+    m_cutWatchTimer = std::make_unique<wxTimer>(this);
+    Bind(wxEVT_TIMER, &CMainFrame::OnCutWatchTick, this, m_cutWatchTimer->GetId());
     for (const EditCommand& c : kEditCommands) {
         Bind(wxEVT_MENU, &CMainFrame::OnEditCommand, this, WxCommandId(c.id));
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditCommand, this, WxCommandId(c.id));
@@ -95,6 +97,7 @@ void CMainFrame::BindFileCommands() {
         if (m_fileOps->RecoverCutFiles() > 0) {
             m_refreshPending = true;
         }
+        KeepWatchingCuts();
     });
     m_leftView->Tree()->SetDropAction(
         [this](const std::vector<std::string>& paths, int effect, const std::string& folder) {
@@ -177,6 +180,7 @@ int CMainFrame::CopyFiles() {
     if (returned > 0) {
         m_refreshPending = true;
     }
+    KeepWatchingCuts();
     return rc;
 }
 
@@ -186,20 +190,58 @@ int CMainFrame::CutFiles() {
         return rc;
     }
     const int rc = m_fileOps->CutFiles(paths, *m_clipboard);
+    KeepWatchingCuts();
     RefreshAfterFileChange();
     return rc;
 }
 
 int CMainFrame::PasteFiles() {
     const int rc = m_fileOps->PasteFiles(*m_clipboard, ListedFolder());
+    KeepWatchingCuts();
     RefreshAfterFileChange();
     return rc;
 }
 
 void CMainFrame::ReturnCutFiles() {
+    // The end returns what is owed; a file another program still holds waits for the next
+    // start.
+    if (m_cutWatchTimer != nullptr) {
+        m_cutWatchTimer->Stop();
+    }
     if (m_fileOps != nullptr && m_fileOps->ReturnCutFiles() > 0) {
         m_refreshPending = true;
     }
+}
+
+void CMainFrame::KeepWatchingCuts() {
+    if (m_closing || m_fileOps == nullptr || !m_fileOps->WatchingCuts() || m_cutWatchTimer->IsRunning()) {
+        return;
+    }
+    m_cutWatchTimer->Start(static_cast<int>(kCutLookEvery.count()));
+}
+
+void CMainFrame::OnCutWatchTick(wxTimerEvent&) {
+    // GTK runs timers even while wx waits for another program's clipboard answer, and wx's
+    // clipboard takes one question at a time: the look runs from the event queue instead.
+    if (m_cutLookPosted) {
+        return;
+    }
+    m_cutLookPosted = true;
+    CallAfter([this] {
+        m_cutLookPosted = false;
+        // A listing under way dispatches events: the look waits for the next tick.
+        if (m_closing || IsBusy()) {
+            return;
+        }
+        std::vector<std::string> offered;
+        m_clipboard->GetFiles(offered, nullptr);
+        if (m_fileOps->ReturnCutsDue(offered) > 0) {
+            m_refreshPending = true;
+        }
+        if (!m_fileOps->WatchingCuts()) {
+            m_cutWatchTimer->Stop();
+        }
+    });
 }
 
 int CMainFrame::DeleteFiles() {

@@ -31,6 +31,8 @@
 
 class wxComboBox;
 class wxListCtrl;
+class wxTimer;
+class wxTimerEvent;
 class wxMenu;
 class CFileOperations;
 class IFileClipboard;
@@ -345,6 +347,10 @@ private:
     void OnUpdateEditCommand(wxUpdateUIEvent& event);
     void OnEditCommand(wxCommandEvent& event);
     void OnIdleRefresh(wxIdleEvent& event);
+    // While cut files are watched (another program took the clipboard from them, or holds
+    // one open), the frame looks about once a second whether they may go home.
+    void KeepWatchingCuts();
+    void OnCutWatchTick(wxTimerEvent& event);
     bool FileCondition() const;
     void ShowPopup(const std::vector<PopupItem>& items, const wxPoint& screen);
 
@@ -401,6 +407,8 @@ private:
     std::unique_ptr<CFramePrint> m_print;
     std::unique_ptr<CFileOperations> m_fileOps;
     std::unique_ptr<IFileClipboard> m_clipboard;
+    std::unique_ptr<wxTimer> m_cutWatchTimer;
+    bool m_cutLookPosted = false;
     PopupChooser m_popupChooser;
     OpenPathAsker m_openPathAsker;
     bool m_refreshPending = false;

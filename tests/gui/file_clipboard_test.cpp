@@ -1,5 +1,6 @@
 #include "shell/files/wx_file_clipboard.h"
 
+#include "platform/paths.h"
 #include "shell/command_ids.h"
 #include "shell/menus/popup_menu_wx.h"
 #include "tests/gui/gui_support.h"
@@ -44,6 +45,8 @@ protected:
     TempDir dir{"folvio-clip-"};
     CWxFileClipboard clipboard;
 
+    int m_offers = 0;
+
 private:
     int m_reads = 0;
 };
@@ -58,7 +61,7 @@ TEST_F(FileClipboardTest, FilesPutOnTheClipboardAreReadByOtherPrograms) {
     // And by the program itself.
     EXPECT_TRUE(clipboard.HasFiles());
     Paths back;
-    EXPECT_EQ(clipboard.GetFiles(back), 0);
+    EXPECT_EQ(clipboard.GetFiles(back, nullptr), 0);
     EXPECT_EQ(back, paths);
 }
 
@@ -74,7 +77,7 @@ TEST_F(FileClipboardTest, ACutIsOfferedAsACutToOtherPrograms) {
     EXPECT_EQ(ReadOutside("application/x-kde-cutselection"), "1");
     EXPECT_NE(ReadOutside("TARGETS").find("application/x-kde-cutselection"), std::string::npos);
     Paths back;
-    EXPECT_EQ(clipboard.GetFiles(back), 0);
+    EXPECT_EQ(clipboard.GetFiles(back, nullptr), 0);
     EXPECT_EQ(back, paths);
 
     // A copy afterwards is a copy again, without the cut's mark.
@@ -93,7 +96,7 @@ TEST_F(FileClipboardTest, AUriListFromAnotherProgramIsPasted) {
     ASSERT_TRUE(owner.Started());
     ASSERT_TRUE(guitest::PumpUntil([&] { return clipboard.HasFiles(); }, 10000));
     Paths got;
-    EXPECT_EQ(clipboard.GetFiles(got), 0);
+    EXPECT_EQ(clipboard.GetFiles(got, nullptr), 0);
     EXPECT_EQ(got, (Paths{a, b}));
 }
 
@@ -105,8 +108,61 @@ TEST_F(FileClipboardTest, GnomeCopiedFilesFromAnotherProgramArePasted) {
     ASSERT_TRUE(owner.Started());
     ASSERT_TRUE(guitest::PumpUntil([&] { return clipboard.HasFiles(); }, 10000));
     Paths got;
-    EXPECT_EQ(clipboard.GetFiles(got), 0);
+    EXPECT_EQ(clipboard.GetFiles(got, nullptr), 0);
     EXPECT_EQ(got, Paths{a});
+}
+
+// Whoever put them there, files offered as a cut are read as a cut (a paste moves them):
+// GNOME's list whose first line is "cut", KDE's mark "1" beside the URI list.
+TEST_F(FileClipboardTest, FilesAnotherProgramOffersAsACutAreReadAsACut) {
+    const std::string a = dir.Write("a.tif", "a");
+    const std::string uri = "file://" + dir.path() + "/a.tif";
+    const struct {
+        const char* why;
+        std::vector<std::string> formats;  // format, bytes, format, bytes ...
+        bool cut;
+    } cases[] = {
+        {"GNOME's cut", {"x-special/gnome-copied-files", "cut\n" + uri}, true},
+        {"GNOME's copy", {"x-special/gnome-copied-files", "copy\n" + uri}, false},
+        {"KDE's cut", {"text/uri-list", uri + "\r\n", "application/x-kde-cutselection", "1"}, true},
+        {"KDE's mark saying no cut",
+         {"text/uri-list", uri + "\r\n", "application/x-kde-cutselection", "0"},
+         false},
+        {"a URI list alone", {"text/uri-list", uri + "\r\n"}, false},
+        {"GNOME's cut beside a URI list",
+         {"text/uri-list", uri + "\r\n", "x-special/gnome-copied-files", "cut\n" + uri},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string ready = dir.File("ready-" + std::to_string(++m_offers));
+        std::vector<std::string> argv = {FOLVIO_CLIP_OFFER, "-r", ready};
+        for (std::size_t i = 0; i + 1 < c.formats.size(); i += 2) {
+            argv.push_back(c.formats[i]);
+            argv.push_back(dir.Write("offer-" + std::to_string(++m_offers), c.formats[i + 1]));
+        }
+        OtherProgram owner(argv);
+        ASSERT_TRUE(owner.Started());
+        ASSERT_TRUE(guitest::PumpUntil([&] { return PathExists(ready); }, 10000));
+        Paths got;
+        bool cut = !c.cut;
+        EXPECT_EQ(clipboard.GetFiles(got, &cut), 0);
+        EXPECT_EQ(got, Paths{a});
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
+// A paste of a cut empties the clipboard as file managers do, also when another program
+// holds it.
+TEST_F(FileClipboardTest, ClearEmptiesTheClipboardAnotherProgramHolds) {
+    const std::string list = dir.Write("list", "file://" + dir.Write("a.tif", "a") + "\r\n");
+    OtherProgram owner({"xclip", "-quiet", "-selection", "clipboard", "-t", "text/uri-list", "-i", list});
+    ASSERT_TRUE(owner.Started());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return clipboard.HasFiles(); }, 10000));
+    clipboard.Clear();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return owner.Ended(); }, 10000)) << "it lost the clipboard";
+    EXPECT_FALSE(clipboard.HasFiles());
+    EXPECT_EQ(ReadOutside("TARGETS"), "") << "nobody offers anything";
 }
 
 TEST_F(FileClipboardTest, TextOnTheClipboardIsNoFiles) {
@@ -121,7 +177,7 @@ TEST_F(FileClipboardTest, TextOnTheClipboardIsNoFiles) {
         10000));
     EXPECT_FALSE(clipboard.HasFiles());
     Paths got{"left over"};
-    EXPECT_EQ(clipboard.GetFiles(got), 1);
+    EXPECT_EQ(clipboard.GetFiles(got, nullptr), 1);
     EXPECT_TRUE(got.empty());
 }
 

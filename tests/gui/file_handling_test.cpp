@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/files/cut_record.h"
+#include "shell/files/cut_watch.h"
 #include "shell/files/drop_rules.h"
 #include "shell/files/file_drop_target.h"
 #include "shell/files/wx_file_clipboard.h"
@@ -127,7 +128,7 @@ TEST_F(FileHandlingGuiTest, RightClickCopyThenPasteMakesASecondFileUnderAFreeNam
     EXPECT_FALSE(pasteEnabled) << "nothing on the clipboard yet";
 
     Paths onClipboard;
-    EXPECT_EQ(CWxFileClipboard().GetFiles(onClipboard), 0);
+    EXPECT_EQ(CWxFileClipboard().GetFiles(onClipboard, nullptr), 0);
     EXPECT_EQ(onClipboard, (Paths{folder + "/a.tif"}));
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
 
@@ -323,26 +324,33 @@ TEST_F(FileHandlingGuiTest, ACutPastedTwiceByTheKeysMakesOneFile) {
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
-// The clipboard stops offering a cut never pasted: its file is back in its folder at once,
-// not at the end of the program.
-TEST_F(FileHandlingGuiTest, ACutTheClipboardNoLongerOffersIsBackInItsFolderAtOnce) {
+// The clipboard stops offering a cut never pasted: its file is back in its folder, at once
+// after a copy made here, and once the grace has passed when another program took the
+// clipboard with something else (it may have been about to paste the cut), not at the end of
+// the program.
+TEST_F(FileHandlingGuiTest, ACutTheClipboardNoLongerOffersIsBackInItsFolder) {
     std::unique_ptr<guitest::OtherProgram> owner;
     const struct {
         const char* why;
         bool byXclip;
         std::function<void()> replace;
+        int withinMs;
     } cases[] = {
         {"Ctrl+C on another file", false,
          [this] {
              Select(0);
              PressInList('c');
-         }},
+         },
+         5000},
         {"another program takes the clipboard", true,
          [&] {
              owner = std::make_unique<guitest::OtherProgram>(std::vector<std::string>{
                  "xclip", "-quiet", "-selection", "clipboard", "-i", home.Write("text", "other")});
              ASSERT_TRUE(owner->Started());
-         }},
+             ASSERT_TRUE(guitest::PumpUntil([] { return !CWxFileClipboard().HasFiles(); }, 10000));
+             EXPECT_FALSE(PathExists(folder + "/a.tif")) << "not at once: the other program may paste it";
+         },
+         static_cast<int>((kCutGrace + 4 * kCutLookEvery).count())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -352,7 +360,11 @@ TEST_F(FileHandlingGuiTest, ACutTheClipboardNoLongerOffersIsBackInItsFolderAtOnc
         const std::string bytes = ReadFileBytes(folder + "/a.tif");
         CutFirstFile();
         c.replace();
-        EXPECT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"a.tif", "b.tif", "合計"}; }, 5000));
+        EXPECT_TRUE(guitest::PumpUntil(
+            [this] {
+                return Names() == Paths{"a.tif", "b.tif", "合計"};
+            },
+            c.withinMs));
         EXPECT_EQ(ReadFileBytes(folder + "/a.tif"), bytes);
         EXPECT_TRUE(prompts.Calls().empty());
         owner.reset();
@@ -430,7 +442,8 @@ TEST_F(FileHandlingGuiTest, APastedFolderListsItsRowsWithNothingChosenForADelete
     ASSERT_EQ(List()->SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
     sim.Char('c', wxMOD_CONTROL);
     Paths onClipboard;
-    ASSERT_TRUE(guitest::PumpUntil([&] { return CWxFileClipboard().GetFiles(onClipboard) == 0; }, 5000));
+    ASSERT_TRUE(
+        guitest::PumpUntil([&] { return CWxFileClipboard().GetFiles(onClipboard, nullptr) == 0; }, 5000));
     ASSERT_EQ(onClipboard.size(), 4U);
 
     for (const std::size_t rows : {9U, 13U}) {

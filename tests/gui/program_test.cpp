@@ -5,6 +5,7 @@
 #include "shell/frame/window_settings.h"
 #include "tests/support/junk_bytes.h"
 #include "tests/support/print_queue.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_folder.h"
 
@@ -16,12 +17,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,7 +167,10 @@ protected:
     }
 
     static bool WindowVisible(pid_t pid) {
-        return Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", kTitle},
+        // --all: xdotool takes a window of either the process or the name otherwise, and a second
+        // copy's main window bears the same name.
+        return Tool({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name",
+                     kTitle},
                     5000) == 0;
     }
 
@@ -237,7 +243,7 @@ protected:
     // Keys to the program's main window, given the keyboard first, as a person types them.
     static bool KeysToWindow(pid_t pid, const std::vector<std::string>& keys) {
         const std::string window =
-            "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle + "'";
+            "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle + "'";
         if (Tool({"sh", "-c", window + " windowfocus --sync %1"}) != 0) {
             return false;
         }
@@ -284,7 +290,7 @@ protected:
 
     // The search for the program's main window, for xdotool commands that follow.
     static std::string MainWindow(pid_t pid) {
-        return "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle + "'";
+        return "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle + "'";
     }
 
     // The program's windows on the screen, one "id name" a line.
@@ -913,6 +919,162 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
         EXPECT_TRUE(std::filesystem::exists(folder + "/a.tif")) << "the cut file is back in its folder";
         EXPECT_EQ(ReadFileBytes(csv), "old\n") << "the end replaced nothing";
     }
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// Every place below folder holding exactly these bytes (paths below it), links not followed.
+std::vector<std::string> PlacesOf(const std::string& folder, const std::string& bytes) {
+    std::vector<std::string> places;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code entryEc;
+        if (!it->is_regular_file(entryEc) || it->is_symlink(entryEc) ||
+            it->file_size(entryEc) != bytes.size()) {
+            continue;
+        }
+        if (ReadFileBytes(it->path().string()) == bytes) {
+            places.push_back(std::filesystem::relative(it->path(), folder).string());
+        }
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The regular files below folder (a work folder that should hold nothing).
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code entryEc;
+        if (!it->is_directory(entryEc))
+            files.push_back(std::filesystem::relative(it->path(), folder).string());
+    }
+    return files;
+}
+
+// Two copies of the program, each with its own program folder and session, as a second login
+// runs one: a.tif cut in the first and pasted in the second is moved out of the first's work
+// folder, a second Ctrl+V makes nothing, and the first owes nothing when it ends.
+TEST_F(ProgramTest, ACutInOneCopyPastedInAnotherArrivesOnceAndTheFirstOwesNothing) {
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager to give the windows the keys";
+    }
+    const std::string scans = program.MakeFolder("scans");
+    const std::string archive = program.MakeFolder("archive");
+    ASSERT_TRUE(WriteTiffPages(scans + "/a.tif", {PaperPage(210, 297)}));
+    ASSERT_TRUE(WriteTiffPages(scans + "/b.tif", {PaperPage(182, 257)}));
+    const std::string bytesA = ReadFileBytes(scans + "/a.tif");
+    program.Write("Folvio.ini", "[WINDOW]\nnLeft=0\nnTop=0\nnRight=900\nnBottom=700\n");
+    const pid_t first = Start();
+    ASSERT_TRUE(WaitForWindow(first));
+    ASSERT_TRUE(TypeFolder(first, scans));
+    ASSERT_TRUE(ClickFirstRow(first));
+    ASSERT_TRUE(KeysToWindow(first, {"ctrl+x"}));
+    ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut";
+    // The second copy: its own program folder and session.
+    const std::string firstFolder = folvioHome;
+    folvioHome = program.MakeFolder("second");
+    runtime = program.MakeFolder("second-runtime");
+    program.Write("second/Folvio.ini", "[WINDOW]\nnLeft=300\nnTop=250\nnRight=1200\nnBottom=950\n");
+    const pid_t second = Start();
+    ASSERT_TRUE(WaitForWindow(second)) << "its own session: not sent to the first";
+    ASSERT_TRUE(TypeFolder(second, archive));
+    ASSERT_TRUE(ClickFirstRow(second));
+    ASSERT_TRUE(KeysToWindow(second, {"ctrl+v"}));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+    while (!std::filesystem::exists(archive + "/a.tif") && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(std::filesystem::exists(archive + "/a.tif")) << "pasted";
+    ASSERT_TRUE(KeysToWindow(second, {"ctrl+v"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(std::filesystem::exists(archive + "/a (2).tif")) << "a second Ctrl+V makes nothing";
+
+    EXPECT_EQ(Stop(first), 0);
+    EXPECT_EQ(Stop(second), 0);
+    EXPECT_EQ(PlacesOf(program.path(), bytesA), std::vector<std::string>{"archive/a.tif"});
+    EXPECT_EQ(FilesBelow(firstFolder + "/velcut"), std::vector<std::string>{});
+    EXPECT_EQ(FilesBelow(folvioHome + "/velcut"), std::vector<std::string>{});
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// The program is killed while it pastes a cut into another file system, the file still being
+// written; its next start leaves the file in exactly one place (back where it was cut from),
+// no hidden part in the folder pasted into, and nothing in the work folder.
+TEST_F(ProgramTest, KilledWhileItPastesACutItsNextStartLeavesTheFileOnce) {
+    TmpfsMount mount(1024 * 1024);
+    std::unique_ptr<TempDir> shm;
+    std::string target;
+    if (mount.ok()) {
+        target = mount.path();
+    } else if (std::filesystem::is_directory("/dev/shm")) {
+        ScopedEnv inShm("TMPDIR", "/dev/shm");
+        shm = std::make_unique<TempDir>("folvio-target-");
+        target = shm->path();
+    }
+    struct stat targetSt {};
+    struct stat programSt {};
+    if (target.empty() || stat(target.c_str(), &targetSt) != 0 ||
+        stat(program.path().c_str(), &programSt) != 0 || targetSt.st_dev == programSt.st_dev) {
+        GTEST_SKIP() << "no second file system to paste into";
+    }
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager to give the window the keys";
+    }
+    const std::string scans = program.MakeFolder("scans");
+    ASSERT_TRUE(WriteTiffPages(scans + "/a.tif", {PaperPage(210, 297)}));
+    // Large enough that its copy takes a while: bytes after a TIFF's last structure are never
+    // read.
+    std::ofstream(scans + "/a.tif", std::ios::binary | std::ios::app) << std::string(64 << 20, 'a');
+    const std::string bytes = ReadFileBytes(scans + "/a.tif");
+    pid_t pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    ASSERT_TRUE(TypeFolder(pid, scans));
+    ASSERT_TRUE(ClickFirstRow(pid));
+    ASSERT_TRUE(KeysToWindow(pid, {"ctrl+x"}));
+    ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut";
+    ASSERT_TRUE(TypeFolder(pid, target));
+    ASSERT_TRUE(ClickFirstRow(pid));
+    ASSERT_TRUE(KeysToWindow(pid, {}));
+    // Killed as soon as its hidden part shows in the target: watched from before the key.
+    std::atomic<bool> killed{false};
+    std::thread watcher([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+        while (!killed && std::chrono::steady_clock::now() < end) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(target, ec)) {
+                if (e.path().filename().string().rfind(".a.tif.", 0) == 0) {
+                    kill(pid, SIGKILL);
+                    killed = true;
+                    break;
+                }
+            }
+        }
+    });
+    Tool({"xdotool", "key", "--clearmodifiers", "ctrl+v"});
+    watcher.join();
+    ASSERT_TRUE(killed) << "the paste was seen under way";
+    EXPECT_EQ(WaitExit(pid, kSlowStartMs), 128 + SIGKILL);
+
+    pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    // The start settles what the kill left once its window shows.
+    const auto back = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+    while (!std::filesystem::exists(scans + "/a.tif") && std::chrono::steady_clock::now() < back) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(Stop(pid), 0);
+    EXPECT_EQ(PlacesOf(program.path(), bytes), std::vector<std::string>{"scans/a.tif"});
+    EXPECT_EQ(PlacesOf(target, bytes), std::vector<std::string>{});
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(target, ec)) << "no hidden part left";
+    EXPECT_EQ(FilesBelow(program.path() + "/velcut"), std::vector<std::string>{});
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }

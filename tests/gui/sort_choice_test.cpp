@@ -141,7 +141,8 @@ TEST_F(SortChoiceTest, TheFileListKeepsTheChosenFileForCopyPasteAndDelete) {
 
         PressCtrl('c');
         std::vector<std::string> onClipboard;
-        EXPECT_TRUE(guitest::PumpUntil([&] { return CWxFileClipboard().GetFiles(onClipboard) == 0; }, 5000));
+        EXPECT_TRUE(
+            guitest::PumpUntil([&] { return CWxFileClipboard().GetFiles(onClipboard, nullptr) == 0; }, 5000));
         EXPECT_EQ(onClipboard, std::vector<std::string>{folder + "/doc2.tif"});
         wxTheClipboard->Clear();
     }

@@ -120,7 +120,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
              const std::string narrow = NarrowFolder(w.dir);
              ASSERT_FALSE(narrow.empty());
              ASSERT_EQ(w.Cut({"a.tif", "b-long.tif"}), 0);
-             EXPECT_EQ(w.ops.PasteFiles(w.clipboard, narrow), kFileOpCopyFailed);
+             EXPECT_EQ(w.ops.PasteFiles(w.clipboard, narrow), kFileOpMoveFailed);
              EXPECT_EQ(ReadFileBytes(narrow + "/a.tif"), "pages a");
              ASSERT_EQ(unlink((narrow + "/a.tif").c_str()), 0);
              EXPECT_TRUE(FilesIn(narrow).empty()) << "no hidden part of the file that failed";
@@ -129,7 +129,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
          },
          {{"b-long.tif", "pages b-long"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
          {{"note.txt", "note"}},
-         {"pages a"},
+         {},
          [tooLong](const World& w) {
              return std::vector<std::string>{w.Scan("b-long.tif") + " を移動できませんでした。\n" + tooLong +
                                              "\n\n" + Returned(w.Scan("b-long.tif"))};
@@ -143,7 +143,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
          {{"note.txt", "note"}},
          {"pages b"},
          [](const World&) { return std::vector<std::string>{}; }},
-        {"a second cut after a paste: the pasted file's copy goes, nothing comes back",
+        {"a second cut after a paste: nothing comes back, no pasted file stays in the work folder",
          [](World& w) {
              ASSERT_EQ(w.Cut({"a.tif"}), 0);
              ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
@@ -152,7 +152,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
          },
          {{"c.tif", "pages c"}},
          {{"a.tif", "pages a"}, {"b.tif", "pages b"}, {"note.txt", "note"}},
-         {"pages b"},
+         {},
          [](const World&) { return std::vector<std::string>{}; }},
         {"the program ends with a cut never pasted: the file is back",
          [](World& w) {
@@ -218,7 +218,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
              ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
              EXPECT_TRUE(w.clipboard.files.empty()) << "the clipboard let the pasted cut go";
              EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
-             // Offered again (another program kept the list) while the work folder keeps the copy.
+             // Offered again (another program kept the list): the copy left with the paste.
              w.clipboard.files = copies;
              w.clipboard.cut = true;
              ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
@@ -226,7 +226,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
          },
          {{"b.tif", "pages b"}, {"c.tif", "pages c"}},
          {{"a.tif", "pages a"}, {"note.txt", "note"}},
-         {"pages a"},
+         {},
          [](const World&) { return std::vector<std::string>{}; }},
     };
     for (const Case& c : cases) {
@@ -301,6 +301,30 @@ TEST(CutReturn, WhatCannotBeTracedIsLeftAsItIs) {
     EXPECT_EQ(after.count("cut-unknown/b.tif"), 1u);
     EXPECT_EQ(after.count("cut-pasted/c.tif"), 0u);
     EXPECT_EQ(after.count("cut-pasted.pasted"), 0u);
+    EXPECT_TRUE(FilesIn(w.scans).empty());
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+// Records written before pastes moved their files mark a copy that was pasted (and so stayed
+// in the work folder) with 'p': such a copy is neither returned nor pasted again, and goes
+// with the next cut.
+TEST(CutReturn, ACopyAnOldRecordMarksPastedGoesWithTheNextCut) {
+    World w;
+    CScopedPromptRecorder prompt;
+    const std::string copy = w.dir.Write("program/velcut/cut-Old123/a.tif", "pages a");
+    w.dir.Write("archive/a.tif", "pages a");  // where it was pasted then
+    using namespace std::string_literals;
+    w.dir.Write("program/velcut/cut-Old123.origin",
+                "folvio cut record 1\np\0a.tif\0"s + w.Scan("a.tif") + "\0"s);
+    EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
+    w.clipboard.files = {copy};
+    w.clipboard.cut = true;
+    EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+    EXPECT_EQ(FilesIn(w.archive), (Files{{"a.tif", "pages a"}}));
+    EXPECT_EQ(CopyBytes(CopiesIn(w.ops.WorkFolder())), std::vector<std::string>{"pages a"});
+    w.dir.Write("scans/b.tif", "pages b");
+    ASSERT_EQ(w.Cut({"b.tif"}), 0);
+    EXPECT_EQ(CopyBytes(CopiesIn(w.ops.WorkFolder())), std::vector<std::string>{"pages b"});
     EXPECT_TRUE(FilesIn(w.scans).empty());
     EXPECT_TRUE(prompt.Calls().empty());
 }

@@ -1,5 +1,6 @@
 // The folders of the cut tests: a program folder (whose work folder holds the cuts), the
-// person's scans and an archive to paste into, the file operations and a clipboard.
+// person's scans and an archive to paste into, the file operations, a clipboard and the clock
+// of the operations' watch over cuts that left the clipboard.
 #pragma once
 
 #include "shell/files/file_operations.h"
@@ -18,6 +19,13 @@ struct CutWorld {
     std::string archive = dir.MakeFolder("archive");
     CFileOperations ops{program};
     FakeClipboard clipboard;
+    CCutWatch::Clock::time_point now{};
+
+    CutWorld() {
+        ops.SetClock([this] { return now; });
+    }
+    CutWorld(const CutWorld&) = delete;
+    CutWorld& operator=(const CutWorld&) = delete;
 
     std::string Scan(const std::string& name) const { return scans + "/" + name; }
     // Cuts these files of the scans.

@@ -1,7 +1,7 @@
 // A cut moves each of its files once, to one place: a paste killed part-way leaves every
 // file either where it was pasted or back where it was cut from, never both, and no hidden
-// part; a cut the clipboard lets go of brings its files home at once; a paste names every
-// file it could not paste and why.
+// part, nor anything in the work folder; a cut the clipboard lets go of brings its files
+// home; a paste names every file it could not paste and why.
 #include "shell/files/cut_folders.h"
 #include "shell/files/file_operations.h"
 
@@ -10,6 +10,7 @@
 #include "tests/shell/files/cut_world.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/prompt_recorder.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,14 +57,18 @@ using World = files_test::CutWorld;
 
 constexpr long kKilledAt = 256L << 10;
 
+// Only a paste into another file system writes: within one, each file is renamed.
 TEST(PasteOnce, APasteOfACutKilledAfterItsFirstFileLeavesEachFileOnceAfterTheNextStart) {
+    OtherFileSystemDir other;
+    if (!other.ok()) GTEST_SKIP() << "no second file system to paste into";
     World w;
+    w.archive = other.path();
     w.dir.Write("scans/a.tif", "pages a");
     const std::string big = w.dir.Write("scans/big.tif", std::string(kKilledAt * 4, 'p'));
     w.dir.Write("scans/c.tif", "pages c");
     // The person's own files in the target, one named as a hidden part would be.
-    w.dir.Write("archive/note.txt", "note");
-    w.dir.Write("archive/.d.tif.Qq11Rr.part", "the person's");
+    std::ofstream(w.archive + "/note.txt", std::ios::binary) << "note";
+    std::ofstream(w.archive + "/.d.tif.Qq11Rr.part", std::ios::binary) << "the person's";
     CScopedPromptRecorder prompt;
     ASSERT_EQ(w.Cut({"a.tif", "big.tif", "c.tif"}), 0);
     ASSERT_EQ(w.clipboard.files.size(), 3u);
@@ -75,6 +82,7 @@ TEST(PasteOnce, APasteOfACutKilledAfterItsFirstFileLeavesEachFileOnceAfterTheNex
     EXPECT_EQ(FilesIn(w.archive),
               (Files{{"a.tif", "pages a"}, {"note.txt", "note"}, {".d.tif.Qq11Rr.part", "the person's"}}));
     EXPECT_EQ(FilesIn(w.scans), (Files{{"big.tif", std::string(kKilledAt * 4, 'p')}, {"c.tif", "pages c"}}));
+    EXPECT_EQ(FilesIn(w.ops.WorkFolder()), Files{}) << "nothing of the cut stays in the work folder";
     EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
 
     // Nothing more comes back at the end, nor with the next cut.
@@ -113,7 +121,9 @@ TEST(PasteOnce, ACutFileKilledJustAfterItArrivedHomeIsNotReturnedASecondTime) {
     EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
 }
 
-// The clipboard no longer offers the cut: whatever of it was never pasted is back at once.
+// The clipboard no longer offers the cut: whatever of it was never pasted is back, at once
+// after a copy made here, once no program offers or holds it after another program took the
+// clipboard.
 TEST(PasteOnce, ACutTheClipboardLetsGoOfBringsItsUnpastedFilesHome) {
     struct Case {
         const char* why;
@@ -126,14 +136,23 @@ TEST(PasteOnce, ACutTheClipboardLetsGoOfBringsItsUnpastedFilesHome) {
          [](World& w, const Paths&) { ASSERT_EQ(w.ops.CopyFiles({w.Scan("c.tif")}, w.clipboard), 0); },
          {{"a.tif", "pages a"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
          {}},
-        {"another program took the clipboard",
-         [](World& w, const Paths& copies) { EXPECT_EQ(w.ops.ReturnCutLeftClipboard(copies), 2); },
+        {"another program took the clipboard and offers none of it: home once the grace passed",
+         [](World& w, const Paths& copies) {
+             w.ops.CutLeftClipboard(copies);
+             w.now += kCutGrace - std::chrono::milliseconds(1);
+             EXPECT_EQ(w.ops.ReturnCutsDue({}), 0);
+             w.now += std::chrono::milliseconds(1);
+             EXPECT_EQ(w.ops.ReturnCutsDue({}), 2);
+             EXPECT_FALSE(w.ops.WatchingCuts());
+         },
          {{"a.tif", "pages a"}, {"b.tif", "pages b"}, {"c.tif", "pages c"}},
          {}},
         {"pasted first: nothing comes back, nothing is doubled",
          [](World& w, const Paths& copies) {
              ASSERT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
-             EXPECT_EQ(w.ops.ReturnCutLeftClipboard(copies), 0);
+             w.ops.CutLeftClipboard(copies);
+             w.now += kCutGrace;
+             EXPECT_EQ(w.ops.ReturnCutsDue({}), 0);
              ASSERT_EQ(w.ops.CopyFiles({w.Scan("c.tif")}, w.clipboard), 0);
          },
          {{"c.tif", "pages c"}},
@@ -151,6 +170,7 @@ TEST(PasteOnce, ACutTheClipboardLetsGoOfBringsItsUnpastedFilesHome) {
         c.act(w, copies);
         EXPECT_EQ(FilesIn(w.scans), c.scans);
         EXPECT_EQ(FilesIn(w.archive), c.archive);
+        EXPECT_EQ(FilesIn(w.ops.WorkFolder()), Files{});
         EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
     }
 }

@@ -1,0 +1,322 @@
+// A cut and the other programs on the same clipboard, by real keys, other programs played by
+// small stand-ins (a clipboard owner that offers several formats, xclip, a shell). Each case
+// ends both programs and then looks where every file's bytes are: each file in one place.
+//
+// Receivers: a file manager's cut (GNOME's or KDE's mark) and another copy of the program's
+// cut, pasted here by Ctrl+V, are moved and the clipboard emptied; a file manager's copy is
+// copied. Takers of this program's cut: a clipboard manager offering the same files keeps the
+// cut pasteable; a program that opens the file, takes the clipboard, copies and removes it
+// never finds it pulled home under it; a plain copy elsewhere leaves the cut to come home at
+// the end; a file manager's paste (xclip and mv) takes it once.
+#include "platform/file_uri.h"
+#include "platform/paths.h"
+#include "shell/files/cut_watch.h"
+#include "shell/files/file_operations.h"
+#include "shell/files/wx_file_clipboard.h"
+#include "shell/lists/file_list_ctrl.h"
+#include "tests/gui/main_window_fixture.h"
+#include "tests/shell/files/fake_clipboard.h"
+#include "tests/support/print_queue.h"
+
+#include <wx/clipbrd.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace {
+
+using Pages = std::vector<TiffBuilder::Page>;
+using Paths = std::vector<std::string>;
+using guitest::OtherProgram;
+
+// The formats a cut of files is offered in, as this program and the GNOME and KDE file
+// managers put them on the clipboard.
+constexpr const char* kUriList = "text/uri-list";
+constexpr const char* kGnome = "x-special/gnome-copied-files";
+constexpr const char* kKdeCut = "application/x-kde-cutselection";
+
+class CutProgramsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (!ProgramOnPath("xclip")) GTEST_SKIP() << "xclip is not installed (scripts/deps.sh installs it)";
+        scans = CanonicalPath(home.MakeFolder("scans"));
+        archive = CanonicalPath(home.MakeFolder("archive"));
+        desk = CanonicalPath(home.MakeFolder("desk"));
+        ASSERT_TRUE(WriteTiffPages(scans + "/a.tif", Pages{PaperPage(210, 297)}));
+        ASSERT_TRUE(WriteTiffPages(scans + "/b.tif", Pages{PaperPage(182, 257)}));
+        ASSERT_TRUE(WriteTiffPages(desk + "/c.tif", Pages{PaperPage(148, 210)}));
+        bytesA = ReadFileBytes(scans + "/a.tif");
+        bytesB = ReadFileBytes(scans + "/b.tif");
+        bytesC = ReadFileBytes(desk + "/c.tif");
+        // What an earlier test left must not be taken for what another program offers.
+        wxTheClipboard->Clear();
+        guitest::Pump();
+    }
+
+    CFileListCtrl* List() const { return frame->MainView()->FileList(); }
+
+    Paths Names() const {
+        Paths out;
+        for (long row = 0; row < List()->GetItemCount(); ++row) {
+            out.push_back(List()->GetItemText(row, 0).utf8_string());
+        }
+        return out;
+    }
+
+    void Select(long row) {
+        for (long i = 0; i < List()->GetItemCount(); ++i) {
+            List()->SetItemState(i, i == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        }
+        guitest::Pump();
+    }
+
+    // Ctrl+<key> pressed in the file list, as a person does.
+    void PressInList(char key) {
+        List()->SetFocus();
+        guitest::Pump();
+        wxUIActionSimulator().Char(key, wxMOD_CONTROL);
+    }
+
+    bool PasteEnabled() {
+        wxUpdateUIEvent update(WxCommandId(ID_EDIT_PASTE));
+        update.SetEventObject(frame);
+        frame->ProcessWindowEvent(update);
+        return update.GetEnabled();
+    }
+
+    // Opens the window on the scans and cuts a.tif by Ctrl+X; its copy in the work folder.
+    std::string CutA() {
+        Open();
+        GoTo(scans);
+        Select(0);
+        PressInList('x');
+        EXPECT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"b.tif", "合計"}; }, 5000));
+        Paths offered;
+        CWxFileClipboard().GetFiles(offered, nullptr);
+        return offered.size() == 1 ? offered[0] : std::string();
+    }
+
+    // Another program that takes the clipboard and offers each format with its bytes; started
+    // and waited for until it holds the clipboard.
+    std::unique_ptr<OtherProgram> Offer(const std::vector<std::pair<std::string, std::string>>& formats) {
+        const std::string ready = home.File("offer-ready-" + std::to_string(++m_files));
+        std::vector<std::string> argv = {FOLVIO_CLIP_OFFER, "-r", ready};
+        for (const auto& [format, bytes] : formats) {
+            argv.push_back(format);
+            argv.push_back(home.Write("offer-" + std::to_string(++m_files), bytes));
+        }
+        auto owner = std::make_unique<OtherProgram>(argv);
+        EXPECT_TRUE(owner->Started());
+        EXPECT_TRUE(guitest::PumpUntil([&] { return PathExists(ready); }, 10000)) << "took the clipboard";
+        return owner;
+    }
+
+    // What another program reads from the clipboard in a format, while this one serves it.
+    std::string ReadOutside(const char* format) {
+        const std::string out = home.File("read-" + std::to_string(++m_files));
+        OtherProgram reader(
+            {"sh", "-c", std::string("xclip -selection clipboard -o -t ") + format + " > '" + out + "'"});
+        EXPECT_TRUE(reader.Started());
+        EXPECT_TRUE(guitest::PumpUntil([&] { return reader.Ended(); }, 10000));
+        return ReadFileBytes(out);
+    }
+
+    // Runs another program to its end while this one keeps handling its events.
+    static void RunToItsEnd(const std::vector<std::string>& argv, int timeoutMs = 60000) {
+        OtherProgram other(argv);
+        ASSERT_TRUE(other.Started());
+        EXPECT_TRUE(guitest::PumpUntil([&] { return other.Ended(); }, timeoutMs)) << argv[2];
+    }
+
+    // Ends this program as a person closes it.
+    void EndProgram() {
+        if (frame != nullptr) {
+            ASSERT_TRUE(CloseAndWait());
+        }
+    }
+
+    // Every place below the home and the program folder holding exactly these bytes, as
+    // "home/..." or "program/...".
+    Paths PlacesOf(const std::string& bytes) const {
+        Paths places;
+        Collect(home.path(), "home/", bytes, places);
+        Collect(program.path(), "program/", bytes, places);
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+
+    std::string scans;
+    std::string archive;
+    std::string desk;
+    std::string bytesA;
+    std::string bytesB;
+    std::string bytesC;
+
+private:
+    static void Collect(const std::string& folder, const std::string& prefix, const std::string& bytes,
+                        Paths& places) {
+        DIR* d = opendir(folder.c_str());
+        if (d == nullptr) return;
+        while (const dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n == "." || n == "..") continue;
+            const std::string path = folder + "/" + n;
+            struct stat st {};
+            if (lstat(path.c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode)) {
+                Collect(path, prefix + n + "/", bytes, places);
+            } else if (S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(bytes.size()) &&
+                       ReadFileBytes(path) == bytes) {
+                places.push_back(prefix + n);
+            }
+        }
+        closedir(d);
+    }
+
+    int m_files = 0;
+};
+
+TEST_F(CutProgramsTest, AFileManagersCutPastedHereIsMovedAndAFileManagersCopyCopied) {
+    const std::string uri = FileUriOf(desk + "/c.tif");
+    const struct {
+        const char* why;
+        std::vector<std::pair<std::string, std::string>> formats;
+        bool cut;
+    } cases[] = {
+        {"GNOME's cut", {{kGnome, "cut\n" + uri}}, true},
+        {"KDE's cut: its mark beside the URI list", {{kUriList, uri + "\r\n"}, {kKdeCut, "1"}}, true},
+        {"GNOME's copy", {{kGnome, "copy\n" + uri}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (!PathExists(desk + "/c.tif")) {
+            ASSERT_EQ(rename((archive + "/c.tif").c_str(), (desk + "/c.tif").c_str()), 0);
+        }
+        std::remove((archive + "/c.tif").c_str());
+        Open();
+        GoTo(archive);
+        auto fileManager = Offer(c.formats);
+        ASSERT_TRUE(guitest::PumpUntil([this] { return PasteEnabled(); }, 10000));
+        PressInList('v');
+        ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"c.tif", "合計"}; }, 10000));
+        if (c.cut) {
+            EXPECT_TRUE(guitest::PumpUntil([&] { return fileManager->Ended(); }, 10000))
+                << "the clipboard was taken and emptied";
+            EXPECT_FALSE(CWxFileClipboard().HasFiles());
+            EXPECT_FALSE(PasteEnabled());
+        } else {
+            EXPECT_FALSE(fileManager->Ended()) << "a copy leaves the clipboard as it is";
+        }
+        EndProgram();
+        fileManager.reset();
+        EXPECT_EQ(PlacesOf(bytesC),
+                  c.cut ? Paths{"home/archive/c.tif"} : (Paths{"home/archive/c.tif", "home/desk/c.tif"}));
+        EXPECT_TRUE(prompts.Calls().empty());
+    }
+}
+
+// Another copy of the program, with its own program folder, cut c.tif: the clipboard offers
+// the copy in its work folder as it offers every cut. Pasted here it moves out of there once.
+TEST_F(CutProgramsTest, AnotherCopysCutPastedHereMovesOutOfItsWorkFolderOnce) {
+    TempDir otherProgram{"folvio-other-program-"};
+    CFileOperations other(otherProgram.path());
+    files_test::FakeClipboard otherClipboard;
+    ASSERT_EQ(other.CutFiles({desk + "/c.tif"}, otherClipboard), 0);
+    const Paths copies = otherClipboard.files;
+    Open();
+    GoTo(archive);
+    auto otherCopy =
+        Offer({{kUriList, UriListOf(copies)}, {kGnome, GnomeCopiedFilesOf(copies, true)}, {kKdeCut, "1"}});
+    PressInList('v');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"c.tif", "合計"}; }, 10000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return otherCopy->Ended(); }, 10000)) << "the clipboard was emptied";
+
+    // A second Ctrl+V makes nothing.
+    PressInList('v');
+    guitest::PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(Names(), (Paths{"c.tif", "合計"}));
+    EndProgram();
+    // The other program ends: it finds its copy gone and owes nothing.
+    EXPECT_EQ(other.ReturnCutFiles(), 0);
+    EXPECT_EQ(PlacesOf(bytesC), Paths{"home/archive/c.tif"});
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// This program's cut of a.tif, and another program that takes it, keeps it or copies it.
+TEST_F(CutProgramsTest, ACutHereIsInOnePlaceWhateverAnotherProgramDoesWithIt) {
+    const std::string dest = CanonicalPath(home.MakeFolder("elsewhere"));
+    // A mover that opens the file first, then takes the clipboard (as newer file managers do
+    // as they start a paste), copies slowly (longer than the program's grace), and removes it.
+    const std::string mover =
+        "copy=$1; dest=$2; ready=$3; offer=$4\n"
+        "exec 3<\"$copy\" || exit 1\n"
+        "\"$offer\" -r \"$ready\" text/plain /dev/null & taker=$!\n"
+        "trap 'kill $taker 2>/dev/null' EXIT\n"
+        "while [ ! -e \"$ready\" ]; do sleep 0.05; done\n"
+        "sleep " +
+        std::to_string(2 * kCutGrace.count() / 1000) +
+        "\n"
+        "cat <&3 > \"$dest/a.tif\" || exit 1\n"
+        "exec 3<&-\n"
+        "rm \"$copy\"\n";
+    const struct {
+        const char* why;
+        std::function<void(const std::string& copy)> act;
+        Paths places;
+    } cases[] = {
+        {"a clipboard manager takes it with the same content: Ctrl+V here still pastes it, once",
+         [&](const std::string&) {
+             const std::vector<std::pair<std::string, std::string>> same = {{kUriList, ReadOutside(kUriList)},
+                                                                            {kGnome, ReadOutside(kGnome)},
+                                                                            {kKdeCut, ReadOutside(kKdeCut)}};
+             auto manager = Offer(same);
+             // Looks of the program come and go meanwhile; the cut stays.
+             guitest::PumpUntil([] { return false; },
+                                static_cast<int>((kCutGrace + 3 * kCutLookEvery).count()));
+             EXPECT_FALSE(PathExists(scans + "/a.tif")) << "not pulled home while offered";
+             GoTo(archive);
+             PressInList('v');
+             ASSERT_TRUE(guitest::PumpUntil([&] { return Names() == Paths{"a.tif", "合計"}; }, 10000));
+             EXPECT_TRUE(guitest::PumpUntil([&] { return manager->Ended(); }, 10000));
+         },
+         {"home/archive/a.tif"}},
+        {"a mover opens it, takes the clipboard, copies and removes it",
+         [&](const std::string& copy) {
+             RunToItsEnd(
+                 {"sh", "-c", mover, "mover", copy, dest, home.File("mover-ready"), FOLVIO_CLIP_OFFER});
+         },
+         {"home/elsewhere/a.tif"}},
+        {"a plain copy elsewhere, the clipboard left alone: the cut comes home at the end",
+         [&](const std::string& copy) {
+             RunToItsEnd({"sh", "-c", "cat \"$1\" > \"$2/a.tif\"", "copier", copy, dest});
+         },
+         {"home/elsewhere/a.tif", "home/scans/a.tif"}},
+        {"a file manager pastes it as a cut: xclip reads the list, mv moves it",
+         [&](const std::string&) {
+             RunToItsEnd({"sh", "-c",
+                          "uri=$(xclip -selection clipboard -o -t text/uri-list | head -n 1 | tr -d '\\r'); "
+                          "mv \"${uri#file://}\" \"$1/\"",
+                          "filemanager", dest});
+         },
+         {"home/elsewhere/a.tif"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const std::string& place : {scans, dest, archive}) std::remove((place + "/a.tif").c_str());
+        ASSERT_TRUE(WriteTiffPages(scans + "/a.tif", Pages{PaperPage(210, 297)}));
+        const std::string copy = CutA();
+        ASSERT_FALSE(copy.empty());
+        c.act(copy);
+        EndProgram();
+        EXPECT_EQ(PlacesOf(bytesA), c.places);
+        EXPECT_EQ(PlacesOf(bytesB), Paths{"home/scans/b.tif"});
+        EXPECT_TRUE(prompts.Calls().empty());
+    }
+}
+
+}  // namespace
