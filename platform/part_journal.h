@@ -43,8 +43,11 @@ struct PartArrival {
 };
 
 // Reads every journal in folder that no running program holds: removes what its parts left
-// (a part is removed only while it is the entry its journal names, or an empty one named
-// before it could be told), then the journal. arrivals gets each copy that had arrived,
-// even when the crash came between its rename and the journal hearing of it. Result: the
-// number of parts removed.
-int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals);
+// (a part is removed only while it is the entry its journal names, or an empty one of the
+// running user's named before it could be told), then the journal. arrivals gets each copy
+// that had arrived, even when the crash came between its rename and the journal hearing of
+// it. A journal that is a link or no file, or that names anything but hidden parts of our
+// own name form as our copies leave them, is left whole, nothing it names touched, and its
+// path goes to notOurs. Result: the number of parts removed.
+int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals,
+                       std::vector<std::string>* notOurs = nullptr);

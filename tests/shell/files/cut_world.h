@@ -6,6 +6,7 @@
 #include "tests/shell/files/fake_clipboard.h"
 #include "tests/support/temp_dir.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,13 @@ struct CutWorld {
     std::string program = dir.MakeFolder("program");
     std::string scans = dir.MakeFolder("scans");
     std::string archive = dir.MakeFolder("archive");
-    CFileOperations ops{program};
+    std::optional<CFileOperations> running{std::in_place, program};
+    CFileOperations& ops = *running;
     FakeClipboard clipboard;
+
+    // The program ends without its end (a crash, kill -9): its cuts are no longer held, and
+    // nothing went home. ops is then the next start's.
+    void Crash() { running.emplace(program); }
 
     std::string Scan(const std::string& name) const { return scans + "/" + name; }
     // Cuts these files of the scans.
