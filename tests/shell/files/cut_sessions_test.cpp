@@ -7,16 +7,16 @@
 
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
+#include "tests/support/open_hold.h"
 #include "tests/support/prompt_recorder.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,37 +51,6 @@ Paths Texts(const CScopedPromptRecorder& prompt) {
     Paths texts;
     for (const auto& call : prompt.Calls()) texts.push_back(call.text);
     return texts;
-}
-
-// A large file cheaply: its tag at the start, the rest a hole (a copy writes it all).
-void WriteBig(const std::string& path, const std::string& tag, off_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(write(fd, tag.data(), tag.size()), static_cast<ssize_t>(tag.size()));
-    EXPECT_EQ(ftruncate(fd, size), 0);
-    close(fd);
-}
-
-// Each large file's tag, wherever it lies among the folders (hidden parts too): how many
-// times, whole.
-std::map<std::string, int> Copies(const Paths& folders, off_t size) {
-    std::map<std::string, int> count;
-    for (const auto& folder : folders) {
-        DIR* d = opendir(folder.c_str());
-        if (d == nullptr) continue;
-        while (const dirent* e = readdir(d)) {
-            const std::string path = folder + "/" + e->d_name;
-            struct stat st {};
-            if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            char tag[5] = {};
-            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            const bool read5 = fd >= 0 && read(fd, tag, sizeof tag) == static_cast<ssize_t>(sizeof tag);
-            if (fd >= 0) close(fd);
-            ++count[std::string(tag, read5 ? sizeof tag : 0) + (st.st_size == size ? "" : " (not whole)")];
-        }
-        closedir(d);
-    }
-    return count;
 }
 
 // The second session: the same program folder, a clipboard of its own.
@@ -136,62 +105,53 @@ TEST(CutSessions, ASecondSessionLeavesALiveCutToTheProgramThatMadeIt) {
     }
 }
 
-// Stops pid as soon as an entry whose name passes wanted is made in folder. False when none
-// was made in time, or pid ended first.
-bool StopWhenMade(pid_t pid, const std::string& folder,
-                  const std::function<bool(const std::string&)>& wanted) {
-    const int fd = inotify_init1(IN_CLOEXEC);
-    if (fd < 0 || inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) return false;
-    bool stopped = false;
-    alignas(inotify_event) char buffer[4096];
-    pollfd watch{fd, POLLIN, 0};
-    while (!stopped && poll(&watch, 1, 60000) == 1) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        for (ssize_t at = 0; n > 0 && at < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (e->len > 0 && wanted(e->name)) stopped = kill(pid, SIGSTOP) == 0;
-            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        }
-    }
-    close(fd);
-    int status = 0;
-    return stopped && waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
-}
-
-bool IsPart(const std::string& name) {
-    return name.size() > 5 && name[0] == '.' && name.compare(name.size() - 5, 5, ".part") == 0;
-}
-
-// The first session pastes three large files; the second starts while the first one's
-// paste is under way (held still there, so the start surely meets it part-way).
+// The first session pastes three files onto another file system (a copy, file by file); the
+// second starts while the first one's paste is under way: held as it opens its first file,
+// so the start surely meets it part-way.
 TEST(CutSessions, ASecondSessionStartedDuringAPasteLeavesNothingDoubled) {
+    OtherFileSystemDir archive;
+    if (!archive.ok()) GTEST_SKIP() << "no second file system here";
     World w;
-    constexpr off_t kSize = 24 << 20;
     const Paths names = {"a.tif", "b.tif", "c.tif"};
-    for (const auto& name : names) WriteBig(w.Scan(name), name, kSize);
+    for (const auto& name : names) w.dir.Write("scans/" + name, "pages " + name);
     CScopedPromptRecorder prompt;
     ASSERT_EQ(w.Cut(names), 0);
 
+    // The paste waits for the hold, which is made after the fork: a child must not keep it.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
     const pid_t paste = fork();
     ASSERT_GE(paste, 0);
-    if (paste == 0) _exit(w.ops.PasteFiles(w.clipboard, w.archive) == 0 ? 0 : 1);
-    const bool stopped = StopWhenMade(paste, w.archive, IsPart);
-    if (!stopped) kill(paste, SIGKILL);
-    ASSERT_TRUE(stopped) << "the paste was met part-way";
-    EXPECT_LT(Copies({w.archive}, kSize)["a.tif"], 1) << "not yet arrived";
+    if (paste == 0) {
+        close(go[1]);
+        char got = 0;
+        if (read(go[0], &got, 1) != 1) _exit(2);
+        _exit(w.ops.PasteFiles(w.clipboard, archive.path()) == 0 ? 0 : 1);
+    }
+    close(go[0]);
+    COpenHold hold(w.clipboard.files);
+    [[maybe_unused]] const ssize_t sent = write(go[1], "g", 1);
+    close(go[1]);
+    if (!hold.ok()) {
+        waitpid(paste, nullptr, 0);
+        GTEST_SKIP() << "this test may not hold another process's opens";
+    }
+    const bool held = hold.WaitForOpen(paste, 60000);
+    if (!held) kill(paste, SIGKILL);
+    ASSERT_TRUE(held) << "the paste was met as it opened its first file";
 
     Session b(w.program);
     EXPECT_EQ(b.ops.RecoverCutFiles(), 0);
-    kill(paste, SIGCONT);
+    hold.Release();
     int status = 0;
     ASSERT_EQ(waitpid(paste, &status, 0), paste);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     b.ops.ReturnCutFiles();
     w.ops.ReturnCutFiles();
 
-    EXPECT_EQ(Copies({w.scans}, kSize), (std::map<std::string, int>{}));
-    EXPECT_EQ(Copies({w.archive}, kSize),
-              (std::map<std::string, int>{{"a.tif", 1}, {"b.tif", 1}, {"c.tif", 1}}));
+    EXPECT_TRUE(FilesIn(w.scans).empty());
+    EXPECT_EQ(FilesIn(archive.path()),
+              (Files{{"a.tif", "pages a.tif"}, {"b.tif", "pages b.tif"}, {"c.tif", "pages c.tif"}}));
     EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
 }
 
