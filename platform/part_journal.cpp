@@ -199,8 +199,9 @@ PartLies WhatLiesAt(const std::string& path, const PartState& p, struct stat& st
     return empty && st.st_uid == geteuid() ? PartLies::kOurs : PartLies::kNotOurs;
 }
 
-// Removes the part at path that WhatLiesAt found ours, if it is still that entry.
-bool RemovePartAt(const std::string& path, const struct stat& found) {
+// Removes the part at path that WhatLiesAt found ours, if it is still that entry; one not
+// told as made only while it is still empty.
+bool RemovePartAt(const std::string& path, const PartState& p, const struct stat& found) {
     const int dir = open(PathParent(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return false;
     const std::string name(PathFileName(path));
@@ -208,10 +209,10 @@ bool RemovePartAt(const std::string& path, const struct stat& found) {
     bool removed = false;
     if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == found.st_dev &&
         st.st_ino == found.st_ino) {
-        if (S_ISREG(st.st_mode)) {
+        if (S_ISREG(st.st_mode) && (p.made || st.st_size == 0)) {
             removed = unlinkat(dir, name.c_str(), 0) == 0;
         } else if (S_ISDIR(st.st_mode)) {
-            removed = RemoveTree(path) == 0;
+            removed = p.made ? RemoveTree(path) == 0 : unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0;
         }
     }
     close(dir);
@@ -226,7 +227,7 @@ bool SettlePart(const std::string& path, const PartState& p, std::vector<PartArr
     }
     struct stat st {};
     const PartLies lies = WhatLiesAt(path, p, st);
-    if (lies == PartLies::kOurs) return RemovePartAt(path, st);
+    if (lies == PartLies::kOurs) return RemovePartAt(path, p, st);
     if (lies == PartLies::kNotOurs || !p.made) return false;
     // Gone from its hidden name: renamed to its own before the journal heard of it.
     const std::string made = EntryWithInode(PathParent(path), p.dev, p.ino);

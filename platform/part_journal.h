@@ -4,7 +4,9 @@
 // the next start reads it, removes each part that is still the very entry the journal names
 // (never another file that took such a name), and tells which copies had already taken their
 // own name. While a program writes its journal it holds a lock on it, so a second program
-// never takes a journal in use for one a crash left.
+// (another session on the same program folder too) never takes a journal in use for one a
+// crash left. A journal is only a record: what it names is removed only when it has the
+// hidden part's own name form and is still as the journal says the copy left it.
 #pragma once
 
 #include "platform/file_transfer.h"
