@@ -17,13 +17,15 @@ struct CutWorld {
     std::string program = dir.MakeFolder("program");
     std::string scans = dir.MakeFolder("scans");
     std::string archive = dir.MakeFolder("archive");
-    std::optional<CFileOperations> running{std::in_place, program};
-    CFileOperations& ops = *running;
+    std::optional<CFileOperations> running;
+    CFileOperations& ops = Start();
     FakeClipboard clipboard;
 
+    // The program starts: its file operations, holding no cut yet.
+    CFileOperations& Start() { return running.emplace(program); }
     // The program ends without its end (a crash, kill -9): its cuts are no longer held, and
     // nothing went home. ops is then the next start's.
-    void Crash() { running.emplace(program); }
+    void Crash() { Start(); }
 
     std::string Scan(const std::string& name) const { return scans + "/" + name; }
     // Cuts these files of the scans.
