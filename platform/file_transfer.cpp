@@ -240,6 +240,10 @@ std::string PartName(std::string_view name) {
     return part;
 }
 
+bool IsAsciiAlnum(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 // Where a copy's hidden part is written: the folder (open as dir) and who is told of it.
 struct PartSite {
     int dir;
@@ -362,6 +366,22 @@ int CheckSource(const std::string& src, const std::string& folder, bool& isFolde
 }
 
 }  // namespace
+
+bool IsPartName(std::string_view name) {
+    // '.', at least one byte of the name, '.', the random part, ".part".
+    constexpr std::size_t kFixed = 2 + kPartRandomChars + kPartSuffix.size();
+    if (name.size() <= kFixed || name.size() > kNameMax || name[0] != '.' ||
+        name.find('/') != std::string_view::npos) {
+        return false;
+    }
+    if (name.substr(name.size() - kPartSuffix.size()) != kPartSuffix) return false;
+    const std::size_t random = name.size() - kPartSuffix.size() - kPartRandomChars;
+    if (name[random - 1] != '.') return false;
+    for (std::size_t i = random; i < random + kPartRandomChars; ++i) {
+        if (!IsAsciiAlnum(name[i])) return false;
+    }
+    return true;
+}
 
 std::string TransferCandidateName(std::string_view name, int n, bool isFolder) {
     if (n <= 1) return std::string(name);

@@ -29,6 +29,10 @@ public:
     virtual int PartEnded(const std::string& path, const std::string& made) = 0;
 };
 
+// Whether name has the form of the hidden part a copy is written under, ".<name>.XXXXXX.part"
+// (X a letter or digit), for a file or a folder alike.
+bool IsPartName(std::string_view name);
+
 // The n-th name tried for an entry called name (n = 1 is the name itself): a file's number
 // goes before its extension ("plan (2).tif"), a folder's after the whole name ("a.b (2)").
 std::string TransferCandidateName(std::string_view name, int n, bool isFolder);

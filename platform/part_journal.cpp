@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -74,52 +75,71 @@ bool ParseNumber(std::string_view text, std::uint64_t& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// The fields of a record of kind; false at the end or where the journal was cut short (a
-// crash in the middle of a record: what it was to say never happened).
-bool NextRecord(std::string_view all, std::size_t& at, char& kind, std::vector<std::string_view>& fields) {
+enum class Read { kRecord, kEnd, kForeign };
+
+// The fields of the next record and its kind. kEnd at the end or where the journal was cut
+// short (a crash in the middle of a record: what it was to say never happened); kForeign
+// for a whole record that no journal of ours holds.
+Read NextRecord(std::string_view all, std::size_t& at, char& kind, std::vector<std::string_view>& fields) {
     static constexpr std::pair<char, int> kFieldCounts[] = {{kBegin, 3}, {kMade, 3}, {kEnded, 2}};
+    if (at == all.size()) return Read::kEnd;
     const std::size_t end = all.find('\0', at);
-    if (end == std::string_view::npos || end != at + 1) return false;
+    if (end == std::string_view::npos) return Read::kEnd;
+    if (end != at + 1) return Read::kForeign;
     kind = all[at];
     int count = 0;
     for (const auto& [k, n] : kFieldCounts) {
         if (k == kind) count = n;
     }
-    if (count == 0) return false;
+    if (count == 0) return Read::kForeign;
     std::size_t next = end + 1;
     fields.clear();
     for (int i = 0; i < count; ++i) {
         const std::size_t stop = all.find('\0', next);
-        if (stop == std::string_view::npos) return false;
+        if (stop == std::string_view::npos) return Read::kEnd;
         fields.push_back(all.substr(next, stop - next));
         next = stop + 1;
     }
     at = next;
-    return true;
+    return Read::kRecord;
 }
 
-Parts ParseJournal(std::string_view all) {
-    Parts parts;
-    if (all.substr(0, kHeader.size()) != kHeader) return parts;
+// Whether a record names a part as our copies name it: an absolute path whose last name
+// has the hidden part's form.
+bool IsPartPath(std::string_view path) {
+    return !path.empty() && path[0] == '/' && IsPartName(PathFileName(path));
+}
+
+// Reads a journal into parts; false when it holds anything our journals never do (another
+// file's header, a record of no kind of ours, a path no copy of ours writes to).
+bool ParseJournal(std::string_view all, Parts& parts) {
+    if (all.size() < kHeader.size()) return kHeader.substr(0, all.size()) == all;  // cut short
+    if (all.substr(0, kHeader.size()) != kHeader) return false;
     std::size_t at = kHeader.size();
     char kind = 0;
     std::vector<std::string_view> f;
-    while (NextRecord(all, at, kind, f)) {
-        // Only absolute paths: anything else was never written by us.
-        if (f[0].empty() || f[0][0] != '/') break;
-        PartState& p = parts.At(std::string(f[0]));
+    for (;;) {
+        const Read read = NextRecord(all, at, kind, f);
+        if (read == Read::kEnd) return true;
+        if (read == Read::kForeign || !IsPartPath(f[0])) return false;
+        const std::string path(f[0]);
+        if (kind != kBegin && parts.byPath.count(path) == 0) return false;  // begun nowhere
+        PartState& p = parts.At(path);
         if (kind == kBegin) {
+            if (f[1].empty() || f[1][0] != '/' || (f[2] != "m" && f[2] != "c")) return false;
             p = PartState{};
             p.src = f[1];
             p.move = f[2] == "m";
         } else if (kind == kMade) {
-            p.made = ParseNumber(f[1], p.dev) && ParseNumber(f[2], p.ino);
+            if (!ParseNumber(f[1], p.dev) || !ParseNumber(f[2], p.ino)) return false;
+            p.made = true;
         } else {
+            // A part takes its own name beside where it was written.
+            if (!f[1].empty() && PathParent(f[1]) != PathParent(path)) return false;
             p.ended = true;
             p.arrived = f[1];
         }
     }
-    return parts;
 }
 
 // The entry of folder that is (dev, ino), or empty.
@@ -151,6 +171,54 @@ bool LooksLikeCopyOf(const std::string& made, const std::string& src) {
            sm.st_mtim.tv_nsec == ss.st_mtim.tv_nsec;
 }
 
+bool IsEmptyFolder(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return false;
+    bool empty = true;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") empty = false;
+    }
+    closedir(dir);
+    return empty;
+}
+
+// What a journal may remove at a part's path, as it lies there now (st).
+enum class PartLies { kNothing, kOurs, kNotOurs };
+
+// A part told as made is ours while it is the very entry the journal names. One named but
+// not yet told as made is ours only as it was made: empty, a file or a folder, and the
+// running user's (an empty file holds nothing of anyone's; the name's random part makes it
+// no one else's).
+PartLies WhatLiesAt(const std::string& path, const PartState& p, struct stat& st) {
+    if (p.ended) return PartLies::kNothing;
+    if (lstat(path.c_str(), &st) != 0) return PartLies::kNothing;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return PartLies::kNotOurs;
+    if (p.made) return st.st_dev == p.dev && st.st_ino == p.ino ? PartLies::kOurs : PartLies::kNotOurs;
+    const bool empty = S_ISREG(st.st_mode) ? st.st_size == 0 : IsEmptyFolder(path);
+    return empty && st.st_uid == geteuid() ? PartLies::kOurs : PartLies::kNotOurs;
+}
+
+// Removes the part at path that WhatLiesAt found ours, if it is still that entry; one not
+// told as made only while it is still empty.
+bool RemovePartAt(const std::string& path, const PartState& p, const struct stat& found) {
+    const int dir = open(PathParent(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const std::string name(PathFileName(path));
+    struct stat st {};
+    bool removed = false;
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == found.st_dev &&
+        st.st_ino == found.st_ino) {
+        if (S_ISREG(st.st_mode) && (p.made || st.st_size == 0)) {
+            removed = unlinkat(dir, name.c_str(), 0) == 0;
+        } else if (S_ISDIR(st.st_mode)) {
+            removed = p.made ? RemoveTree(path) == 0 : unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0;
+        }
+    }
+    close(dir);
+    return removed;
+}
+
 // Settles one part a journal named; true when something of it was removed.
 bool SettlePart(const std::string& path, const PartState& p, std::vector<PartArrival>& arrivals) {
     if (p.ended) {
@@ -158,18 +226,22 @@ bool SettlePart(const std::string& path, const PartState& p, std::vector<PartArr
         return false;
     }
     struct stat st {};
-    const bool there = lstat(path.c_str(), &st) == 0;
-    if (!p.made) {
-        // Named but not yet told as made: ours only while nothing was written into it.
-        if (!there) return false;
-        if (S_ISREG(st.st_mode) && st.st_size == 0) return unlink(path.c_str()) == 0;
-        return S_ISDIR(st.st_mode) && rmdir(path.c_str()) == 0;
-    }
-    if (there && st.st_dev == p.dev && st.st_ino == p.ino) return RemoveTree(path) == 0;
+    const PartLies lies = WhatLiesAt(path, p, st);
+    if (lies == PartLies::kOurs) return RemovePartAt(path, p, st);
+    if (lies == PartLies::kNotOurs || !p.made) return false;
     // Gone from its hidden name: renamed to its own before the journal heard of it.
     const std::string made = EntryWithInode(PathParent(path), p.dev, p.ino);
     if (!made.empty() && LooksLikeCopyOf(made, p.src)) arrivals.push_back({p.src, made, p.move});
     return false;
+}
+
+// Whether every part the journal names lies as the journal says a copy of ours left it.
+bool AllPartsOurs(const Parts& parts) {
+    for (const auto& [path, p] : parts.byPath) {
+        struct stat st {};
+        if (WhatLiesAt(path, p, st) == PartLies::kNotOurs) return false;
+    }
+    return true;
 }
 
 bool IsJournalName(std::string_view name) {
@@ -191,21 +263,35 @@ bool ReadAll(int fd, std::string& bytes) {
     }
 }
 
-// Settles one journal that no running program holds, then removes it.
-int RecoverJournal(const std::string& path, std::vector<PartArrival>& arrivals) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
+// Settles one journal that no running program holds, then removes it. A journal that is
+// not a file of ours, or names anything but parts as our copies leave them, is left whole
+// and its path goes to notOurs: a record is never followed into a person's files.
+int RecoverJournal(const std::string& path, std::vector<PartArrival>& arrivals,
+                   std::vector<std::string>* notOurs) {
+    const auto leave = [&](int fd) {
+        if (notOurs != nullptr) notOurs->push_back(path);
+        if (fd >= 0) close(fd);
+        return 0;
+    };
+    // Open for writing: over a network file system a lock is granted on no other file.
+    const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP || errno == ENXIO ? leave(-1) : 0;
     struct stat st {};
-    std::string bytes;
-    int removed = 0;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ReadAll(fd, bytes)) {
-        Parts parts = ParseJournal(bytes);
-        for (const auto& part : parts.order) {
-            if (SettlePart(part, parts.byPath[part], arrivals)) ++removed;
-        }
-        unlink(path.c_str());
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return leave(fd);
+    // In use by a running program (this session's or another's), or settled and removed by
+    // another start between our open and our lock.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        close(fd);
+        return 0;
     }
+    std::string bytes;
+    Parts parts;
+    if (!ReadAll(fd, bytes) || !ParseJournal(bytes, parts) || !AllPartsOurs(parts)) return leave(fd);
+    int removed = 0;
+    for (const auto& part : parts.order) {
+        if (SettlePart(part, parts.byPath[part], arrivals)) ++removed;
+    }
+    unlink(path.c_str());
     close(fd);
     return removed;
 }
@@ -267,12 +353,14 @@ int CPartJournal::PartEnded(const std::string& path, const std::string& made) {
     return Append(Record(kEnded, {path, made}), made.empty());
 }
 
-int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals) {
+int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals,
+                       std::vector<std::string>* notOurs) {
     std::vector<std::string> names;
     ListNonFolderNames(folder, names);
+    std::sort(names.begin(), names.end());
     int removed = 0;
     for (const auto& name : names) {
-        if (IsJournalName(name)) removed += RecoverJournal(PathJoin(folder, name), arrivals);
+        if (IsJournalName(name)) removed += RecoverJournal(PathJoin(folder, name), arrivals, notOurs);
     }
     return removed;
 }

@@ -4,7 +4,9 @@
 // the next start reads it, removes each part that is still the very entry the journal names
 // (never another file that took such a name), and tells which copies had already taken their
 // own name. While a program writes its journal it holds a lock on it, so a second program
-// never takes a journal in use for one a crash left.
+// (another session on the same program folder too) never takes a journal in use for one a
+// crash left. A journal is only a record: what it names is removed only when it has the
+// hidden part's own name form and is still as the journal says the copy left it.
 #pragma once
 
 #include "platform/file_transfer.h"
@@ -43,8 +45,11 @@ struct PartArrival {
 };
 
 // Reads every journal in folder that no running program holds: removes what its parts left
-// (a part is removed only while it is the entry its journal names, or an empty one named
-// before it could be told), then the journal. arrivals gets each copy that had arrived,
-// even when the crash came between its rename and the journal hearing of it. Result: the
-// number of parts removed.
-int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals);
+// (a part is removed only while it is the entry its journal names, or an empty one of the
+// running user's named before it could be told), then the journal. arrivals gets each copy
+// that had arrived, even when the crash came between its rename and the journal hearing of
+// it. A journal that is a link or no file, or that names anything but hidden parts of our
+// own name form as our copies leave them, is left whole, nothing it names touched, and its
+// path goes to notOurs. Result: the number of parts removed.
+int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals,
+                       std::vector<std::string>* notOurs = nullptr);

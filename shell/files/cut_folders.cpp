@@ -3,6 +3,7 @@
 #include "platform/file_transfer.h"
 #include "platform/held_files.h"
 #include "platform/paths.h"
+#include "shell/files/cut_lock.h"
 #include "shell/files/cut_record.h"
 
 #include <dirent.h>
@@ -96,11 +97,16 @@ bool Wanted(const PathSet* only, const std::string& copy) {
     return only == nullptr || only->count(copy) != 0;
 }
 
-// The entries of a folder, sorted; none when it cannot be read.
+// The entries of a folder, sorted; none when it cannot be read or is a link.
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return names;
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return names;
+    }
     while (const dirent* e = readdir(dir)) {
         const std::string_view name = e->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
@@ -254,10 +260,22 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
     return returned;
 }
 
-// Whether a cut kept without a record was pasted: its mark stands beside it.
+// Whether a cut kept without a record was pasted: its mark, a file of ours, stands beside it.
 bool HasPastedMark(const std::string& cut) {
     struct stat st {};
-    return lstat((cut + kPastedMark).c_str(), &st) == 0;
+    return lstat((cut + kPastedMark).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether anything of a cut is left: its folder, its record or its mark.
+bool CutRemains(const std::string& cut) {
+    return PathExists(cut) || PathExists(CutRecordPath(cut)) || PathExists(cut + kPastedMark);
+}
+
+void NoteNotOurs(const std::string& path, std::vector<CutReturnNote>& notes) {
+    CutReturnNote note;
+    note.kind = CutReturn::kNotOurs;
+    note.made = path;
+    notes.push_back(std::move(note));
 }
 
 // A cut kept without a record: its origins are unknown, so it is only cleared once pasted.
@@ -273,7 +291,9 @@ std::vector<std::string> CutFolderNames(const std::string& workFolder) {
     if (dir == nullptr) return names;
     while (const dirent* e = readdir(dir)) {
         std::string_view name = e->d_name;
-        for (std::string_view suffix : {std::string_view(".origin"), std::string_view(kPastedMark)}) {
+        // A lock file alone (a crash after its cut went) is a cut's name too, to be cleared.
+        for (std::string_view suffix :
+             {std::string_view(".origin"), std::string_view(kPastedMark), std::string_view(".lock")}) {
             if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
                 name.remove_suffix(suffix.size());
                 break;
@@ -320,6 +340,14 @@ std::string CutShownPath(const std::string& workFolder, const std::string& path)
     const std::string prefix = workFolder + "/";
     if (path.compare(0, prefix.size(), prefix) == 0) return std::string(PathFileName(path));
     return path;
+}
+
+bool CutRecordNames(const std::string& workFolder, const std::string& path) {
+    const std::string cut = CutFolderOf(workFolder, path);
+    std::vector<CutEntry> entries;
+    if (cut.empty() || !IsRealFolder(cut) || CutRecordRead(cut, entries) != 0) return false;
+    const std::string_view name = PathFileName(path);
+    return std::any_of(entries.begin(), entries.end(), [&](const CutEntry& e) { return e.copyName == name; });
 }
 
 std::unordered_set<std::string> CutCopiesPasted(const std::string& workFolder,
@@ -373,13 +401,29 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 }
 
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
-                   std::vector<CutReturnNote>& notes, ITransferJournal* journal) {
+                   std::vector<CutReturnNote>& notes, ITransferJournal* journal, CCutLocks* locks) {
+    std::optional<CCutLocks> none;
+    if (locks == nullptr) locks = &none.emplace(workFolder);
     std::optional<PathSet> wanted;
-    if (only != nullptr) wanted.emplace(only->begin(), only->end());
+    PathSet wantedCuts;
+    if (only != nullptr) {
+        wanted.emplace(only->begin(), only->end());
+        for (const auto& path : *only) wantedCuts.insert(CutFolderOf(workFolder, path));
+    }
     int returned = 0;
     for (const auto& name : CutFolderNames(workFolder)) {
         const std::string cut = PathJoin(workFolder, name);
+        if (only != nullptr && wantedCuts.count(cut) == 0) continue;
+        // A cut's folder is a real folder: a link in its place would lead a return into a
+        // folder of someone's own files.
         struct stat st {};
+        if (lstat(cut.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            if (only == nullptr) NoteNotOurs(cut, notes);
+            continue;
+        }
+        CCutHold hold(*locks, name);
+        if (hold.state() == CCutHold::kNotOurs && only == nullptr) NoteNotOurs(CutLockPath(cut), notes);
+        if (!hold.mayWork()) continue;
         if (lstat(CutRecordPath(cut).c_str(), &st) == 0) {
             returned += ReturnCut(cut, wanted ? &*wanted : nullptr, removePasted, notes, journal);
         } else if (only == nullptr) {
@@ -389,6 +433,7 @@ int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>
             rmdir(cut.c_str());
             if (!HasPastedMark(cut)) NoteLeft(cut, NamesIn(cut), notes);
         }
+        if (!CutRemains(cut)) hold.Gone();
     }
     return returned;
 }

@@ -9,12 +9,15 @@
 // it out): nothing goes back for it. A copy another program holds open is being read or
 // moved by it, and stays where it is until that program lets go.
 // A cut that ended while it was still copying (a crash) touched no original: its copies go,
-// whole or half written, wherever the original is still in place.
+// whole or half written, wherever the original is still in place. A cut another running
+// program holds (shell/files/cut_lock.h) is never touched; nothing in the work folder that
+// is not what a cut makes there (a link in a cut folder's place) is followed or touched.
 
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+class CCutLocks;
 class ITransferJournal;
 
 // The work folder's name, in the program's folder.
@@ -27,12 +30,15 @@ enum class CutReturn {
     kLeft,     // still in the work folder, which way back unknown (a damaged record, a cut kept
                // without one) or its original gone before its copy was whole
     kHeld,     // still in the work folder: another program holds it open; tried again later
+    kNotOurs,  // an entry of the work folder that is not what the program makes there (a link
+               // in a cut folder's place, a forged journal): left as it is
 };
 
 struct CutReturnNote {
     CutReturn kind = CutReturn::kInPlace;
     std::string origin;  // where the file was cut from
-    std::string made;    // kBeside: the path it now has; kLeft, kHeld: its path in the work folder
+    std::string made;    // kBeside: the path it now has; kLeft, kHeld, kNotOurs: its path in the
+                         // work folder
     std::string error;   // kFailed: the system's text
 };
 
@@ -48,6 +54,9 @@ std::string CutWorkFolderOf(const std::string& path);
 // for anything else in the work folder its name; any other path as it is.
 std::string CutShownPath(const std::string& workFolder, const std::string& path);
 
+// Whether path is a copy that its cut's record names, in a cut folder that is a real folder.
+bool CutRecordNames(const std::string& workFolder, const std::string& path);
+
 // Those of paths that are copies of a cut recorded as pasted (read once a cut).
 std::unordered_set<std::string> CutCopiesPasted(const std::string& workFolder,
                                                 const std::vector<std::string>& paths);
@@ -59,8 +68,11 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 // every cut's when only is null. With removePasted, the folders of cuts whose files were all
 // pasted or returned go too (also those of cuts kept without a record, once pasted).
 // notes gets one note per copy returned or tried and, when only is null, one kLeft note per
-// entry of the work folder that stays there without a way back. A copy another program holds
-// open stays (a kHeld note). Result: the number back in their folders. A copy going back
-// across file systems tells journal of its hidden part.
+// entry of the work folder that stays there without a way back and one kNotOurs note per
+// entry left alone. A copy another program holds open stays (a kHeld note). Result: the
+// number back in their folders. A copy going back across file systems tells journal of its
+// hidden part. Cuts locks holds are this program's; every other cut is taken for the pass,
+// or passed over while another program holds it (locks null: this program holds none).
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
-                   std::vector<CutReturnNote>& notes, ITransferJournal* journal = nullptr);
+                   std::vector<CutReturnNote>& notes, ITransferJournal* journal = nullptr,
+                   CCutLocks* locks = nullptr);

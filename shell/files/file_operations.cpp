@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/trash.h"
 #include "shell/files/cut_folders.h"
+#include "shell/files/cut_lock.h"
 #include "shell/files/cut_record.h"
 #include "shell/files/drop_rules.h"
 
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kCutFolderPattern = "cut-XXXXXX";
 
 // The message with its "%s" filled in order; a path shows as the lists show its name.
 std::string Fill(const char* format, std::initializer_list<std::string_view> values) {
@@ -78,7 +78,7 @@ std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace,
     int more = 0;
     for (const CutReturnNote& n : notes) {
         if (n.kind == CutReturn::kInPlace && !showInPlace) continue;
-        if (n.kind == CutReturn::kLeft && !showLeft) continue;
+        if ((n.kind == CutReturn::kLeft || n.kind == CutReturn::kNotOurs) && !showLeft) continue;
         // Another program is reading or moving it: nothing for the person to do.
         if (n.kind == CutReturn::kHeld) continue;
         if (shown == kMaxNotesShown) {
@@ -90,6 +90,7 @@ std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace,
         if (n.kind == CutReturn::kBeside) text += Fill(kMsgCutReturnedBeside, {n.origin, n.made});
         if (n.kind == CutReturn::kFailed) text += Fill(kMsgCutNotReturned, {n.origin, n.error});
         if (n.kind == CutReturn::kLeft) text += Fill(kMsgCutLeft, {n.made});
+        if (n.kind == CutReturn::kNotOurs) text += Fill(kMsgNotOurs, {n.made});
         ++shown;
     }
     if (more > 0) text += '\n' + Fill(kMsgMoreNotes, {FormatInt(more)});
@@ -141,7 +142,10 @@ int TransferOne(const std::string& workFolder, const std::string& path, int oper
 }  // namespace
 
 CFileOperations::CFileOperations(const std::string& programFolder)
-    : m_workFolder(PathJoin(WithoutTrailingSlash(programFolder), kCutWorkFolderName)) {}
+    : m_workFolder(PathJoin(WithoutTrailingSlash(programFolder), kCutWorkFolderName)),
+      m_locks(std::make_unique<CCutLocks>(m_workFolder)) {}
+
+CFileOperations::~CFileOperations() = default;
 
 bool CFileOperations::InWorkFolder(const std::string& path) const {
     return PathIsInside(path, m_workFolder);
@@ -177,17 +181,21 @@ int CFileOperations::CopyFiles(const std::vector<std::string>& selected, IFileCl
     return 0;
 }
 
+void CFileOperations::DropCut(const std::string& cutFolder) const {
+    // The folder before its record, as a return clears them; the lock last.
+    RemoveTree(cutFolder);
+    unlink(CutRecordPath(cutFolder).c_str());
+    m_locks->Drop(std::string(PathFileName(cutFolder)));
+}
+
 int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
                                      std::vector<std::string>& copies) const {
-    std::string pattern = PathJoin(m_workFolder, kCutFolderPattern);
-    if (!PathMakeFolders(m_workFolder) || mkdtemp(pattern.data()) == nullptr) {
-        return Fail(kFileOpCutCopyFailed, kMsgCutFailed, selected.front(), std::strerror(errno));
+    // Locked before its folder is made: another session's start never takes it for a crash.
+    if (const int err = m_locks->MakeCut(cutFolder); err != 0) {
+        return Fail(kFileOpCutCopyFailed, kMsgCutFailed, selected.front(), std::strerror(err));
     }
-    cutFolder = pattern;
     const auto failed = [&](const char* format, const std::string& path, const std::string& error) {
-        // The folder before its record, as a return clears them.
-        RemoveTree(cutFolder);
-        unlink(CutRecordPath(cutFolder).c_str());
+        DropCut(cutFolder);
         return Fail(kFileOpCutCopyFailed, format, path, error);
     };
     // Each copy's name is chosen before any is made and recorded as being copied: a crash
@@ -259,8 +267,7 @@ int CFileOperations::CutFiles(const std::vector<std::string>& selected, IFileCli
     // Offered as a cut: a file manager that pastes them moves them out of the work folder,
     // and a copy taken so owes nothing back.
     if (clipboard.PutFiles(copies, true) != 0) {
-        RemoveTree(cutFolder);
-        unlink(CutRecordPath(cutFolder).c_str());
+        DropCut(cutFolder);
         return Fail(kFileOpClipboardFailed, kMsgClipboardFailed);
     }
     return RemoveOriginals(selected, copies);
@@ -292,7 +299,7 @@ int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& li
         // What the paste moved leaves the cut's record; a cut file that this paste could not
         // place goes back where it came from at once, rather than wait hidden in the work
         // folder for a paste that may never come.
-        if (ownCut) CutReturnFiles(m_workFolder, &paths, false, notes, &journal);
+        if (ownCut) CutReturnFiles(m_workFolder, &paths, false, notes, &journal, m_locks.get());
     }
     WatchHeld(&paths, notes);
     // A cut is pasted once: as a file manager does, the clipboard is emptied. Another
@@ -305,12 +312,12 @@ int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& li
     return rc;
 }
 
-int CFileOperations::ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft) {
-    std::vector<CutReturnNote> notes;
+int CFileOperations::ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft,
+                                std::vector<CutReturnNote> notes) {
     int returned = 0;
     {
         CPartJournal journal(m_workFolder);
-        returned = CutReturnFiles(m_workFolder, only, removePasted, notes, &journal);
+        returned = CutReturnFiles(m_workFolder, only, removePasted, notes, &journal, m_locks.get());
     }
     WatchHeld(only, notes);
     if (const std::string text = NotesText(notes, false, tellLeft); !text.empty()) Show(text);
@@ -361,28 +368,40 @@ int CFileOperations::ReturnCutFiles() {
     return ReturnCuts(nullptr, false, false);
 }
 
-void CFileOperations::SettleCrashedTransfers() const {
+void CFileOperations::SettleCrashedTransfers(std::vector<CutReturnNote>& notes) const {
     std::vector<PartArrival> arrivals;
-    PartJournalRecover(m_workFolder, arrivals);
-    std::vector<std::string> pasted;
+    std::vector<std::string> notOurs;
+    PartJournalRecover(m_workFolder, arrivals, &notOurs);
+    for (const auto& path : notOurs) {
+        CutReturnNote note;
+        note.kind = CutReturn::kNotOurs;
+        note.made = path;
+        notes.push_back(std::move(note));
+    }
     for (const PartArrival& a : arrivals) {
-        if (CutFolderOf(m_workFolder, a.src).empty()) continue;
+        const std::string cut = CutFolderOf(m_workFolder, a.src);
+        if (cut.empty()) continue;
+        // Only a copy its cut names, in a real cut folder that no other running program
+        // holds: a journal is no proof of what lies in the work folder, a link in a cut
+        // folder's place leads elsewhere, and another session's cut is its own to settle.
+        CCutHold hold(*m_locks, std::string(PathFileName(cut)));
+        if (!hold.mayWork() || !CutRecordNames(m_workFolder, a.src)) continue;
         if (!a.move) {
             // A paste that copied (journals of runs before pastes moved): the copy stays,
             // marked pasted, and goes with the next cut.
-            pasted.push_back(a.src);
+            CutMarkPasted(m_workFolder, {a.src});
         } else {
             // A cut file pasted elsewhere or on its way back had arrived whole: the move ends
             // as it would have.
             RemoveOriginal(a.src);
         }
     }
-    CutMarkPasted(m_workFolder, pasted);
 }
 
 int CFileOperations::RecoverCutFiles() {
-    SettleCrashedTransfers();
-    return ReturnCuts(nullptr, false, true);
+    std::vector<CutReturnNote> notes;
+    SettleCrashedTransfers(notes);
+    return ReturnCuts(nullptr, false, true, std::move(notes));
 }
 
 int CFileOperations::DeleteFiles(const std::vector<std::string>& selected) {

@@ -23,11 +23,13 @@
 #include "shell/files/file_clipboard.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-class ITransferJournal;
+class CCutLocks;
 struct CutReturnNote;
+class ITransferJournal;
 
 // Result codes (0 is success).
 inline constexpr int kFileOpClipboardFailed = -1;  // the clipboard refused the files
@@ -73,6 +75,11 @@ inline constexpr const char* kMsgCutNotReturned =
 // gone before its copy was whole): its path there.
 inline constexpr const char* kMsgCutLeft =
     "切り取ったファイルを元のフォルダへ戻せないため、%s に残しています。";
+// What the start found in the work folder that the program did not make there (a link in a
+// cut folder's place, a journal naming what no copy of ours writes) and so left as it is:
+// its path there.
+inline constexpr const char* kMsgNotOurs =
+    "作業フォルダの %s はこのプログラムが作ったものと確かめられないため、手を付けずに残しています。";
 // After this many files a message counts the rest.
 inline constexpr int kMaxNotesShown = 20;
 inline constexpr const char* kMsgMoreNotes = "ほか %s 件";
@@ -81,6 +88,8 @@ class CFileOperations {
 public:
     // programFolder: the program's folder (ending in '/' or not); the work folder lies in it.
     explicit CFileOperations(const std::string& programFolder);
+    // Lets go of the cuts it holds without returning them (the end returns them first).
+    ~CFileOperations();
 
     const std::string& WorkFolder() const { return m_workFolder; }
 
@@ -116,7 +125,9 @@ public:
     // The same as the program starts, after a crash perhaps: first removes the hidden parts a
     // crashed copy or paste left (a pasted file that had arrived leaves the work folder), then
     // also removes the copies of a cut that ended while copying (their originals are whole),
-    // and tells where a file lies in the work folder that cannot go back by itself.
+    // and tells where a file lies in the work folder that cannot go back by itself and what
+    // it left alone there as not its own. Cuts and journals another running program holds
+    // (a second session on the same program folder) are left to it.
     int RecoverCutFiles();
     // Moves the selected files to the desktop's trash, stopping at the first that fails.
     int DeleteFiles(const std::vector<std::string>& selected);
@@ -141,9 +152,11 @@ private:
     int Transfer(const std::vector<std::string>& paths, int operation, const std::string& target, bool paste,
                  ITransferJournal* journal, std::vector<std::string>& done,
                  std::vector<std::string>& failures) const;
-    int ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft);
+    int ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft,
+                   std::vector<CutReturnNote> notes = {});
     void WatchHeld(const std::vector<std::string>* only, const std::vector<CutReturnNote>& notes);
-    void SettleCrashedTransfers() const;
+    void SettleCrashedTransfers(std::vector<CutReturnNote>& notes) const;
+    void DropCut(const std::string& cutFolder) const;
     int CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
                         std::vector<std::string>& copies) const;
     int RemoveOriginals(const std::vector<std::string>& selected,
@@ -152,4 +165,6 @@ private:
     std::string m_workFolder;
     CCutWatch m_cutWatch;
     std::function<CCutWatch::Clock::time_point()> m_now = [] { return CCutWatch::Clock::now(); };
+    // The cuts this program made and holds (a pointer: the lock files stay with the object).
+    std::unique_ptr<CCutLocks> m_locks;
 };

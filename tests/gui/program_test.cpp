@@ -4,6 +4,7 @@
 #include "platform/ini.h"
 #include "shell/frame/window_settings.h"
 #include "tests/support/junk_bytes.h"
+#include "tests/support/open_hold.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1075,6 +1078,171 @@ TEST_F(ProgramTest, KilledWhileItPastesACutItsNextStartLeavesTheFileOnce) {
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(target, ec)) << "no hidden part left";
     EXPECT_EQ(FilesBelow(program.path() + "/velcut"), std::vector<std::string>{});
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// Two sessions of one person on one program folder (another login, a second machine that
+// shares the home folder): each program has a runtime folder of its own, so each runs as the
+// only copy of its session, and both share the program folder with its work folder "velcut".
+class CutSessionsProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        scans = program.MakeFolder("scans");
+        for (const char* name : {"a.tif", "b.tif", "c.tif"}) {
+            ASSERT_TRUE(WriteTiffPages(scans + "/" + name, {PaperPage(210, 297)}));
+        }
+        // Each file different, so that each is found by its bytes wherever it lies.
+        ASSERT_EQ(truncate((scans + "/b.tif").c_str(), 2000), 0);
+        ASSERT_EQ(truncate((scans + "/c.tif").c_str(), 3000), 0);
+    }
+
+    // Starts a program as another session does: a runtime folder of its own.
+    pid_t StartSession(const std::string& name) {
+        runtime = program.MakeFolder(name);
+        return Start();
+    }
+
+    static bool WaitFor(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
+    // Lists the folder, chooses its first file (and with "shift+Down" the next) and presses
+    // keys in the list, as a person does.
+    bool KeysOnFirstFile(pid_t pid, const std::string& folder, const std::vector<std::string>& keys) {
+        return TypeFolder(pid, folder) && ClickFirstRow(pid) && KeysToWindow(pid, keys);
+    }
+
+    // What a program killed with its cut in the work folder left: c.tif's copy and the record
+    // that owes it home. The next start brings it home, which shows that start has settled the
+    // work folder.
+    void LeaveKilledCut() {
+        const std::string cut = program.MakeFolder("velcut/cut-Killed");
+        ASSERT_EQ(rename((scans + "/c.tif").c_str(), (cut + "/c.tif").c_str()), 0);
+        program.Write("velcut/cut-Killed.origin",
+                      std::string("folvio cut record 1\no\0c.tif\0", 28) + scans + "/c.tif" + '\0');
+    }
+
+    // Every file in the folders, known by its bytes (their size and digest), with how many
+    // times each lies there.
+    static std::map<std::string, int> Copies(const std::vector<std::string>& folders) {
+        std::map<std::string, int> count;
+        for (const auto& folder : folders) {
+            for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                if (!e.is_regular_file()) continue;
+                const std::string bytes = ReadFileBytes(e.path().string());
+                ++count[std::to_string(bytes.size()) + " bytes, " +
+                        std::to_string(std::hash<std::string>{}(bytes))];
+            }
+        }
+        return count;
+    }
+
+    std::string scans;
+};
+
+TEST_F(CutSessionsProgramTest, ASecondSessionLeavesTheFirstOnesCutToItsPaste) {
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
+    const std::string archive = program.MakeFolder("archive");
+    ASSERT_TRUE(WriteTiffPages(archive + "/z.tif", {PaperPage(182, 257)}));
+    const auto before = Copies({scans, archive});
+    const std::string errors = program.File("stderr.txt");
+    const pid_t first = Start({}, errors);
+    ASSERT_TRUE(WaitForWindow(first));
+    ASSERT_TRUE(KeysOnFirstFile(first, scans, {"ctrl+x"}));
+    ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut";
+    LeaveKilledCut();
+
+    const pid_t second = StartSession("runtime2");
+    ASSERT_TRUE(WaitForWindow(second));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(scans + "/c.tif"); }))
+        << "the second one's start settled the cut a killed program left";
+    EXPECT_EQ(Stop(second), 0);
+    EXPECT_FALSE(std::filesystem::exists(scans + "/a.tif"))
+        << "its start and its end left the first one's cut";
+
+    ASSERT_TRUE(KeysOnFirstFile(first, archive, {"ctrl+v"}));
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(archive + "/a.tif"); })) << "pasted";
+    EXPECT_EQ(Stop(first), 0) << ReadFileBytes(errors);
+    EXPECT_EQ(Copies({scans, archive}), before) << "each file once";
+    EXPECT_FALSE(std::filesystem::exists(scans + "/a.tif"));
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// The second session starts while the first one pastes a cut onto another file system: held
+// as its paste opens the first file, so the start surely meets it part-way.
+TEST_F(CutSessionsProgramTest, ASecondSessionStartedDuringAPasteLeavesNothingDoubled) {
+    OtherFileSystemDir other;
+    if (!other.ok()) GTEST_SKIP() << "no second file system here";
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
+    const std::string archive = other.path();
+    ASSERT_TRUE(WriteTiffPages(archive + "/z.tif", {PaperPage(182, 257)}));
+    const auto before = Copies({scans, archive});
+    const std::string errors = program.File("stderr.txt");
+    const pid_t first = Start({}, errors);
+    ASSERT_TRUE(WaitForWindow(first));
+    ASSERT_TRUE(KeysOnFirstFile(first, scans, {"shift+Down", "ctrl+x"}));
+    ASSERT_TRUE(WaitUntilGone(scans + "/a.tif") && WaitUntilGone(scans + "/b.tif")) << "cut";
+    std::vector<std::string> copies;
+    for (const auto& cut : std::filesystem::directory_iterator(program.File("velcut"))) {
+        if (!cut.is_directory()) continue;
+        for (const auto& copy : std::filesystem::directory_iterator(cut.path()))
+            copies.push_back(copy.path());
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    LeaveKilledCut();
+
+    ASSERT_TRUE(TypeFolder(first, archive) && ClickFirstRow(first));
+    COpenHold hold(copies);
+    if (!hold.ok()) GTEST_SKIP() << "this test may not hold another process's opens";
+    ASSERT_TRUE(KeysToWindow(first, {"ctrl+v"}));
+    ASSERT_TRUE(hold.WaitForOpen(first, kSlowStartMs)) << "the paste was met as it opened its first file";
+
+    const pid_t second = StartSession("runtime2");
+    const bool settled =
+        WaitForWindow(second) && WaitFor([&] { return std::filesystem::exists(scans + "/c.tif"); });
+    hold.Release();
+    ASSERT_TRUE(settled) << "the second one's start settled the cut a killed program left";
+    EXPECT_TRUE(WaitFor([&] {
+        return std::filesystem::exists(archive + "/a.tif") && std::filesystem::exists(archive + "/b.tif");
+    })) << "the first one's paste went on";
+    EXPECT_EQ(Stop(second), 0);
+    EXPECT_EQ(Stop(first), 0) << ReadFileBytes(errors);
+    EXPECT_EQ(Copies({scans, archive}), before) << "each file once";
+    EXPECT_FALSE(std::filesystem::exists(scans + "/a.tif"));
+    EXPECT_FALSE(std::filesystem::exists(scans + "/b.tif"));
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// A session killed with its cut in the work folder: the next start, of any session, brings
+// the cut home and leaves nothing of it in the work folder.
+TEST_F(CutSessionsProgramTest, ACutOfAProgramKilledIsBackAfterTheNextStart) {
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) GTEST_SKIP() << "no window manager to give the window the keys";
+    const auto before = Copies({scans});
+    const pid_t killed = Start();
+    ASSERT_TRUE(WaitForWindow(killed));
+    ASSERT_TRUE(KeysOnFirstFile(killed, scans, {"ctrl+x"}));
+    ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut";
+    kill(killed, SIGKILL);
+    ASSERT_EQ(WaitExit(killed, kSlowStartMs), 128 + SIGKILL);
+
+    const pid_t next = StartSession("runtime2");
+    ASSERT_TRUE(WaitForWindow(next));
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(scans + "/a.tif"); })) << "back at the start";
+    EXPECT_EQ(Stop(next), 0);
+    EXPECT_EQ(Copies({scans}), before);
+    EXPECT_TRUE(std::filesystem::is_empty(program.File("velcut"))) << "no copy, record or lock left";
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }

@@ -86,6 +86,9 @@ TEST(PartJournal, TheNextStartSettlesEachStepACrashCanStopACopyAt) {
         std::function<void(Copy&, const std::string& target)> steps;
         Names target;  // besides the person's note
         bool arrived;
+        // What lies under the part's name is not what the journal says a copy left there:
+        // the journal is left whole and told of, nothing it names touched.
+        bool leftAlone = false;
     };
     const std::string part = ".a.tif.Ab12Cd.part";
     const Case cases[] = {
@@ -106,7 +109,8 @@ TEST(PartJournal, TheNextStartSettlesEachStepACrashCanStopACopyAt) {
              c.Begin();
          },
          {{".a.tif.Ab12Cd.part", "theirs"}},
-         false},
+         false,
+         true},
         {"made and half written", [](Copy& c, const std::string&) { c.Begin(), c.Make("pag"); }, {}, false},
         {"made, then the person put a file of their own under its name",
          [](Copy& c, const std::string& target) {
@@ -118,7 +122,8 @@ TEST(PartJournal, TheNextStartSettlesEachStepACrashCanStopACopyAt) {
              ASSERT_EQ(rename((target + "/mine").c_str(), c.part.c_str()), 0);
          },
          {{".a.tif.Ab12Cd.part", "mine"}},
-         false},
+         false,
+         true},
         {"whole and renamed, the journal not yet told: it arrived",
          [](Copy& c, const std::string& target) {
              c.Begin();
@@ -170,8 +175,10 @@ TEST(PartJournal, TheNextStartSettlesEachStepACrashCanStopACopyAt) {
                 Copy copy{journal, target + "/" + part, src, move};
                 c.steps(copy, target);
             });
+            const Names journals = FilesIn(work);
             std::vector<PartArrival> arrivals;
-            PartJournalRecover(work, arrivals);
+            std::vector<std::string> notOurs;
+            PartJournalRecover(work, arrivals, &notOurs);
             Names expected = c.target;
             expected.emplace("note.txt", "note");
             expected.emplace(".b.tif.Zz99Yy.part", "a part no journal names");
@@ -182,7 +189,14 @@ TEST(PartJournal, TheNextStartSettlesEachStepACrashCanStopACopyAt) {
                 EXPECT_EQ(arrivals[0].made, target + "/a.tif");
                 EXPECT_EQ(arrivals[0].move, move);
             }
-            EXPECT_TRUE(FilesIn(work).empty()) << "the journal goes once settled";
+            if (c.leftAlone) {
+                EXPECT_EQ(FilesIn(work), journals);
+                ASSERT_EQ(journals.size(), 1u);
+                EXPECT_EQ(notOurs, std::vector<std::string>{work + "/" + journals.begin()->first});
+            } else {
+                EXPECT_TRUE(FilesIn(work).empty()) << "the journal goes once settled";
+                EXPECT_TRUE(notOurs.empty());
+            }
             EXPECT_EQ(ReadFileBytes(src), "pages a");
         }
     }
@@ -283,6 +297,79 @@ TEST(PartJournal, ACopyTellsItsJournalEachStepAndStopsWhenItCannotRecord) {
                 kind == "ended" ? "ended " + part + " as " + made : kind + " " + part;
             EXPECT_EQ(journal.calls[i], expected);
         }
+    }
+}
+
+// The start removes only parts of the form a copy gives them: each part a copy makes (a
+// file's, a folder's, a name too long to keep whole) has it; no name a person is likely to
+// give a file has.
+TEST(PartJournal, PartsHaveTheOneFormTheStartRemoves) {
+    TempDir dir{"folvio-journal-"};
+    const std::string target = dir.MakeFolder("target");
+    const std::string longName = std::string(250, 'n') + ".tif";
+    for (const std::string& name : {std::string("a.tif"), std::string("scans"), longName}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        const std::string src = name == "scans" ? dir.MakeFolder("scans") : dir.Write(name, "pages");
+        RecordingJournal journal;
+        ASSERT_EQ(CopyInto(src, target, nullptr, nullptr, &journal), 0);
+        ASSERT_FALSE(journal.calls.empty());
+        const std::string part = journal.calls[0].substr(std::strlen("begin "));
+        EXPECT_TRUE(IsPartName(PathFileName(part))) << part;
+    }
+    struct Case {
+        const char* name;
+        const char* why;
+    };
+    const Case others[] = {
+        {"a.tif", "a file's own name"},
+        {"a.tif.Ab12Cd.part", "not hidden"},
+        {".a.tif.part", "no random part"},
+        {".a.tif.Ab12C.part", "a random part too short"},
+        {".a.tif.Ab_2Cd.part", "a random part of other characters"},
+        {"..Ab12Cd.part", "no name in it"},
+        {".a.tif.Ab12Cd.part.tif", "another ending"},
+        {"", "nothing"},
+        {"/", "the root"},
+    };
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(IsPartName(c.name)) << c.name;
+    }
+    EXPECT_FALSE(IsPartName("." + std::string(250, 'n') + ".Ab12Cd.part")) << "longer than a name may be";
+}
+
+// A journal the crash cut short, even in its first line, is the program's and goes; a file
+// of another kind under a journal's name is left whole and told of.
+TEST(PartJournal, AJournalCutShortGoesAndAForeignOneIsLeftWhole) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        bool ours;
+        const char* why;
+    };
+    const Case cases[] = {
+        {""s, true, "empty: killed before its first line"},
+        {"folvio part jour"s, true, "killed in its first line"},
+        {"folvio part journal 1\nb\0/x/.a.tif.Ab12Cd.pa"s, true, "killed in a record"},
+        {"folvio part journal 2\n"s, false, "a version we do not know"},
+        {"[WINDOW]\nnLeft=1\n"s, false, "another file"},
+        {"folvio part journal 1\nx\0/x/.a.tif.Ab12Cd.part\0"s, false, "a record of no kind of ours"},
+        {"folvio part journal 1\nn\0/x/.a.tif.Ab12Cd.part\0001\0002\0"s, false, "made, never begun"},
+        {"folvio part journal 1\nb\0/x/.a.tif.Ab12Cd.part\0x.tif\0c\0"s, false, "a relative source"},
+        {"folvio part journal 1\nb\0/x/.a.tif.Ab12Cd.part\0/x.tif\0c\0e\0/x/.a.tif.Ab12Cd.part\0/y/a.tif\0"s,
+         false, "arrived in another folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir{"folvio-journal-"};
+        const std::string work = dir.MakeFolder("work");
+        const std::string journal = dir.Write("work/parts-Ab12Cd", c.bytes);
+        std::vector<PartArrival> arrivals;
+        std::vector<std::string> notOurs;
+        EXPECT_EQ(PartJournalRecover(work, arrivals, &notOurs), 0);
+        EXPECT_TRUE(arrivals.empty());
+        EXPECT_EQ(PathExists(journal), !c.ours);
+        EXPECT_EQ(notOurs, c.ours ? std::vector<std::string>{} : std::vector<std::string>{journal});
     }
 }
 

@@ -56,11 +56,15 @@ Files FilesIn(const std::string& folder) {
     return files;
 }
 
-// Copies in the work folder: its regular files without the cuts' records.
+bool EndsWith(const std::string& name, const std::string& end) {
+    return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// Copies in the work folder: its regular files without the cuts' records and locks.
 Files CopiesIn(const std::string& work) {
     Files copies;
     for (const auto& [name, bytes] : FilesIn(work)) {
-        if (name.size() < 7 || name.compare(name.size() - 7, 7, ".origin") != 0) copies[name] = bytes;
+        if (!EndsWith(name, ".origin") && !EndsWith(name, ".lock")) copies[name] = bytes;
     }
     return copies;
 }
@@ -204,6 +208,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
         {"the next start after a crash: a new program returns what the last one's cut owed",
          [](World& w) {
              ASSERT_EQ(w.Cut({"a.tif"}), 0);
+             w.Crash();
              CFileOperations nextStart(w.program + "/");
              EXPECT_EQ(nextStart.ReturnCutFiles(), 1);
          },
@@ -272,6 +277,7 @@ TEST(CutReturn, AFileThatCannotGoBackIsKeptToldOfAndTriedAgain) {
     // The next start finds the way clear again.
     ASSERT_EQ(unlink(w.scans.c_str()), 0);
     prompt.Clear();
+    w.Crash();
     CFileOperations nextStart(w.program);
     EXPECT_EQ(nextStart.ReturnCutFiles(), 1);
     EXPECT_EQ(FilesIn(w.scans), (Files{{"a.tif", "pages a"}}));

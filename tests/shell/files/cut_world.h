@@ -7,6 +7,7 @@
 #include "tests/shell/files/fake_clipboard.h"
 #include "tests/support/temp_dir.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,24 @@ struct CutWorld {
     std::string program = dir.MakeFolder("program");
     std::string scans = dir.MakeFolder("scans");
     std::string archive = dir.MakeFolder("archive");
-    CFileOperations ops{program};
+    std::optional<CFileOperations> running;
+    CFileOperations& ops = Start();
     FakeClipboard clipboard;
     CCutWatch::Clock::time_point now{};
 
-    CutWorld() {
-        ops.SetClock([this] { return now; });
-    }
+    CutWorld() = default;
     CutWorld(const CutWorld&) = delete;
     CutWorld& operator=(const CutWorld&) = delete;
+
+    // The program starts: its file operations, holding no cut yet.
+    CFileOperations& Start() {
+        CFileOperations& started = running.emplace(program);
+        started.SetClock([this] { return now; });
+        return started;
+    }
+    // The program ends without its end (a crash, kill -9): its cuts are no longer held, and
+    // nothing went home. ops is then the next start's.
+    void Crash() { Start(); }
 
     std::string Scan(const std::string& name) const { return scans + "/" + name; }
     // Cuts these files of the scans.

@@ -96,9 +96,11 @@ TEST_F(FileOperationsTest, ASecondCutBeforePastingLosesNothing) {
     ASSERT_EQ(ops.PasteFiles(clipboard, archive), 0);
     EXPECT_EQ(ReadFileBytes(archive + "/second.tif"), "second");
 
-    // The second cut was pasted: the next cut clears it and keeps only its own copy and record.
+    // The second cut was pasted: the next cut clears it and keeps only its own folder, record
+    // and lock.
     ASSERT_EQ(ops.CutFiles({Scan("third.tif", "third")}, clipboard), 0);
-    EXPECT_EQ(Names(ops.WorkFolder()).size(), 2u);
+    const std::string cut(PathFileName(PathParent(clipboard.files[0])));
+    EXPECT_EQ(Names(ops.WorkFolder()), (std::vector<std::string>{cut, cut + ".lock", cut + ".origin"}));
     EXPECT_EQ(ReadFileBytes(clipboard.files[0]), "third");
     EXPECT_EQ(Names(scans), std::vector<std::string>{"first.tif"});
     EXPECT_TRUE(prompt.Calls().empty());

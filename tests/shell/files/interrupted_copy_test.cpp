@@ -264,7 +264,12 @@ TEST(CutClipboard, ACopyTakenFromTheWorkFolderIsNeverReturned) {
              return 0;
          },
          {}},
-        {"at the next start", [](World& w) { return CFileOperations(w.program).RecoverCutFiles(); }, {}},
+        {"at the next start",
+         [](World& w) {
+             w.Crash();
+             return CFileOperations(w.program).RecoverCutFiles();
+         },
+         {}},
         {"after a paste of it that failed",
          [](World& w) {
              EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive + "/gone"), kFileOpNoTarget);

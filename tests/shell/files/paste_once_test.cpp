@@ -77,6 +77,7 @@ TEST(PasteOnce, APasteOfACutKilledAfterItsFirstFileLeavesEachFileOnceAfterTheNex
     ASSERT_TRUE(KillAtFileSizeLimit(kKilledAt, [&] { w.ops.PasteFiles(w.clipboard, w.archive); }));
     ASSERT_EQ(FilesIn(w.archive).size(), 4u) << "a.tif arrived, big.tif's part was left";
 
+    w.Crash();
     CFileOperations nextStart(w.program);
     EXPECT_EQ(nextStart.RecoverCutFiles(), 2);
     EXPECT_EQ(FilesIn(w.archive),
@@ -115,6 +116,7 @@ TEST(PasteOnce, ACutFileKilledJustAfterItArrivedHomeIsNotReturnedASecondTime) {
                                        return rename(part.c_str(), w.Scan("a (2).tif").c_str()) == 0 ? 0 : 1;
                                    }),
               0);
+    w.Crash();
     CFileOperations nextStart(w.program);
     EXPECT_EQ(nextStart.RecoverCutFiles(), 0);
     EXPECT_EQ(FilesIn(w.scans), (Files{{"a (2).tif", "pages a"}, {"a.tif", "a newer a"}}));
