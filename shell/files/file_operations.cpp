@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // The message with its "%s" filled in order; a path shows as the lists show its name.
 std::string Fill(const char* format, std::initializer_list<std::string_view> values) {
     return PromptFormat(format, values);

@@ -304,7 +304,9 @@ TEST(PasteCut, ACutAnotherProgramTookGoesHomeOnlyOnceNoProgramOffersOrHoldsIt) {
              EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
              EXPECT_TRUE(PathExists(copy));
              reader.Release();
-             EXPECT_EQ(CFileOperations(w.program).RecoverCutFiles(), 1);
+             // The program has ended: its cut is no longer held, and the next start settles it.
+             w.Crash();
+             EXPECT_EQ(w.ops.RecoverCutFiles(), 1);
          },
          {"scans/a.tif"}},
     };
