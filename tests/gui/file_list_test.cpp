@@ -216,12 +216,13 @@ TEST_F(FileListGuiTest, TheHeaderFollowsRowsScrolledSideways) {
         last = x;
     }
     ASSERT_GT(List()->GetViewStart().x, 0) << "the rows scrolled";
+    // Whatever the scroll left to be drawn is drawn in the frame that paints a corner of the
+    // rows again: the header as a person sees it once the window is idle.
+    ASSERT_TRUE(guitest::Repaint(rows, wxRect(0, 0, 1, 1)));
     const wxRect rect = header->GetScreenRect();
     const wxImage shown = guitest::ScreenImage(rect);
     // The header as it is when painted afresh at this scroll position.
-    header->Refresh();
-    header->Update();
-    guitest::Pump();
+    ASSERT_TRUE(guitest::Repaint(header));
     const wxImage fresh = guitest::ScreenImage(rect);
     ASSERT_TRUE(shown.IsOk() && fresh.IsOk());
     EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + 3 * rect.width * rect.height, fresh.GetData()))

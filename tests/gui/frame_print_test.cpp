@@ -105,8 +105,12 @@ protected:
             return false;
         });
         if (!shown) return nullptr;
-        preview->Update();
-        guitest::Pump();
+        // The sheet drawn where the frame lies before the screen is read.
+        for (wxWindow* child : preview->GetChildren()) {
+            if (dynamic_cast<wxPreviewCanvas*>(child) != nullptr) {
+                EXPECT_TRUE(guitest::Repaint(child)) << "the preview draws its sheet";
+            }
+        }
         return preview;
     }
 
@@ -572,14 +576,14 @@ TEST_F(FramePrintTest, TheBlackIs0ChoiceOfTheSheetReachesThePrinterAtOnce) {
     Command(ID_GENERAL_SETTINGS);
     ASSERT_EQ(frame->Settings().nG34BlackIs0, 1) << "the sheet's choice";
 
-    // The page window shows the page black at once.
+    // The page window shows the page black at once: its first paint shows it so.
     CCtrlHelper().SelectRow(List(), 1);
     guitest::Pump();
+    CPageShowWnd* window = frame->MainView()->WholeFileWindow();
+    guitest::PaintWatch painted(window);
     Command(ID_VIEW_WHOLEFILE);
     ASSERT_EQ(frame->RightMode(), DISPLAY_WHOLEFILE);
-    CPageShowWnd* window = frame->MainView()->WholeFileWindow();
-    window->Update();
-    guitest::Pump();
+    ASSERT_TRUE(painted.WaitForPaint()) << "the page window is drawn";
     const wxRect shown = window->GetScreenRect();
     const wxImage middle = guitest::ScreenImage(
         wxRect(shown.GetPosition() + wxPoint(shown.width / 2, shown.height / 2), wxSize(1, 1)));

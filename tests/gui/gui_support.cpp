@@ -185,7 +185,51 @@ int RunModal(wxDialog* dialog, std::function<void()> steps) {
     return dialog->ShowModal();
 }
 
+namespace {
+
+// Waits until the X server has handled everything this program has sent it: the program
+// draws through a connection of its own, which a read on another connection can overtake.
+void CatchUpWithServer() {
+    if (wxTheApp == nullptr) return;
+    if (Display* own = wxGetX11Display(); own != nullptr) XSync(own, False);
+}
+
+}  // namespace
+
+PaintWatch::PaintWatch(wxWindow* window) : m_window(window) {
+    // wx calls the handler bound last first: this one counts, then hands the paint on to the
+    // window's own.
+    window->Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this);
+}
+
+PaintWatch::~PaintWatch() {
+    if (m_window) m_window->Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, this);
+}
+
+void PaintWatch::OnPaint(wxPaintEvent& event) {
+    ++m_paints;
+    event.Skip();
+}
+
+bool PaintWatch::WaitForPaint(int timeoutMs) {
+    // The window's own handler has drawn by the time the pump that counted returns.
+    if (!PumpUntil([this] { return m_paints > m_seen; }, timeoutMs)) return false;
+    m_seen = m_paints;
+    CatchUpWithServer();
+    return true;
+}
+
+bool Repaint(wxWindow* window, const wxRect& area, int timeoutMs) {
+    PaintWatch watch(window);
+    if (area.IsEmpty())
+        window->Refresh(false);
+    else
+        window->Refresh(false, &area);
+    return watch.WaitForPaint(timeoutMs);
+}
+
 wxImage ScreenImage(const wxRect& rect) {
+    CatchUpWithServer();
     // Read from the X server itself: wx's screen DC hands back an old copy of the screen
     // once it has been read.
     wxImage image(rect.width, rect.height);

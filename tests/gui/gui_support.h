@@ -9,11 +9,13 @@
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 class wxDialog;
 class wxItemContainerImmutable;
 class wxListCtrl;
-class wxWindow;
+class wxPaintEvent;
 
 namespace guitest {
 
@@ -96,8 +98,40 @@ private:
 // or an active window.
 bool CloseActiveWindow();
 
-// What the screen shows in a rectangle (screen coordinates), read back from the X server.
+// What the screen shows in a rectangle (screen coordinates), read back from the X server
+// once it has drawn everything this program has sent it so far.
 wxImage ScreenImage(const wxRect& rect);
+
+// Counts the paints of a window from the watch's making on, so that a test waits for the
+// paint that an action asks for (a page shown, a colour set) before it reads the screen. GTK
+// paints on its frame clock, once it has placed and sized the window: a read right after the
+// action, or after a fixed number of pumps, can find the window not yet drawn there.
+class PaintWatch {
+public:
+    explicit PaintWatch(wxWindow* window);
+    ~PaintWatch();
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    // Pumps until the window has painted since the watch was made (or since the last wait that
+    // saw a paint); then what it drew has reached the X server. False when no paint came
+    // within timeoutMs (a window that is not shown).
+    bool WaitForPaint(int timeoutMs = 20000);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+
+    wxWeakRef<wxWindow> m_window;
+    int m_paints = 0;
+    int m_seen = 0;
+};
+
+// Asks the window to paint `area` (its client coordinates; all of it when empty) again and
+// waits for that paint (PaintWatch::WaitForPaint). Whatever else of its top-level window
+// waited to be drawn is drawn in the same frame, so the screen then shows what a person sees
+// once the window is idle.
+bool Repaint(wxWindow* window, const wxRect& area = wxRect(), int timeoutMs = 20000);
+
 // Saves the whole screen as name.png into the folder named by FOLVIO_TEST_SHOTS, when that is
 // set, for a person to look at; does nothing otherwise.
 void SaveShot(const char* name);

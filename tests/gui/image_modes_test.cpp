@@ -131,9 +131,7 @@ protected:
 
     // Whether the shown page is black at (fx, fy) of its displayed size (0..1 from the top left).
     bool BlackAt(CPageShowWnd* wnd, double fx, double fy) {
-        wnd->Refresh();
-        wnd->Update();
-        guitest::Pump();
+        EXPECT_TRUE(guitest::Repaint(wnd)) << "the page window is drawn";
         const PageShowLayout& l = wnd->Model().Layout();
         const int x = l.originX + int(fx * l.displayWidth) - l.hPos;
         const int y = l.originY + int(fy * l.displayHeight) - l.vPos;

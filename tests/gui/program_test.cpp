@@ -169,12 +169,17 @@ protected:
         return wm;
     }
 
+    // The search for the program's windows on the screen whose name matches `name` (a regular
+    // expression), for xdotool commands that follow. --all: by default xdotool takes a window
+    // that meets any one condition, and every window of the process would match whatever its
+    // name (a search for the close's box found the main window, so a close whose keys came too
+    // early looked told and was never pressed again).
+    static std::string ShownWindows(pid_t pid, const std::string& name) {
+        return "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + name + "'";
+    }
+
     static bool WindowVisible(pid_t pid) {
-        // --all: xdotool takes a window of either the process or the name otherwise, and a second
-        // copy's main window bears the same name.
-        return Tool({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name",
-                     kTitle},
-                    5000) == 0;
+        return Tool({"sh", "-c", ShownWindows(pid, kTitle) + " >/dev/null"}, 5000) == 0;
     }
 
     static bool WaitForWindow(pid_t pid, int timeoutMs = kSlowStartMs) {
@@ -204,8 +209,7 @@ protected:
             return false;
         }
         const std::string boxes = program.File("boxes");
-        const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                                   " --name '^Folvio$' > " + boxes + " 2>/dev/null";
+        const std::string search = ShownWindows(pid, "^Folvio$") + " > " + boxes + " 2>/dev/null";
         Tool({"sh", "-c", search});
         const std::string found = ReadFileBytes(boxes);
         const std::string id = found.substr(0, found.find('\n'));
@@ -231,8 +235,7 @@ protected:
     // Waits for the program's message box (its caption is the program's name). False when
     // none came.
     static bool WaitForMessageBox(pid_t pid, int timeoutMs = kSlowStartMs) {
-        const std::string box =
-            "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Folvio$' >/dev/null";
+        const std::string box = ShownWindows(pid, "^Folvio$") + " >/dev/null";
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             if (Tool({"sh", "-c", box}, 5000) == 0) {
@@ -245,9 +248,7 @@ protected:
 
     // Keys to the program's main window, given the keyboard first, as a person types them.
     static bool KeysToWindow(pid_t pid, const std::vector<std::string>& keys) {
-        const std::string window =
-            "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle + "'";
-        if (Tool({"sh", "-c", window + " windowfocus --sync %1"}) != 0) {
+        if (Tool({"sh", "-c", MainWindow(pid) + " windowfocus --sync %1"}) != 0) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -292,9 +293,7 @@ protected:
     }
 
     // The search for the program's main window, for xdotool commands that follow.
-    static std::string MainWindow(pid_t pid) {
-        return "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle + "'";
-    }
+    static std::string MainWindow(pid_t pid) { return ShownWindows(pid, kTitle); }
 
     // The program's windows on the screen, one "id name" a line.
     std::string WindowNames(pid_t pid) {
@@ -455,9 +454,7 @@ TEST_F(ProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
     const pid_t first = Start();
     ASSERT_TRUE(WaitForWindow(first));
     // Hidden from the screen, as a minimised window is.
-    ASSERT_EQ(Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(first), "--name", kTitle,
-                    "windowunmap", "--sync"}),
-              0);
+    ASSERT_EQ(Tool({"sh", "-c", MainWindow(first) + " windowunmap --sync"}), 0);
     ASSERT_FALSE(WindowVisible(first));
 
     const pid_t second = Start();
@@ -480,10 +477,9 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
         const pid_t pid = Start();
         ASSERT_TRUE(WaitForWindow(pid));
         std::string geometry;
-        ASSERT_EQ(Tool({"sh", "-c",
-                        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle +
-                            "' getwindowgeometry --shell > " + program.File("geometry")}),
-                  0);
+        ASSERT_EQ(
+            Tool({"sh", "-c", MainWindow(pid) + " getwindowgeometry --shell > " + program.File("geometry")}),
+            0);
         geometry = ReadFileBytes(program.File("geometry"));
         EXPECT_NE(geometry.find("X=" + std::to_string(p.left) + "\n"), std::string::npos) << geometry;
         EXPECT_NE(geometry.find("Y=" + std::to_string(p.top) + "\n"), std::string::npos) << geometry;
@@ -540,8 +536,7 @@ TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
     EXPECT_EQ(WaitExit(second, kSlowStartMs), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    const std::string window =
-        "xdotool search --onlyvisible --pid " + std::to_string(first) + " --name '" + kTitle + "'";
+    const std::string window = MainWindow(first);
     ASSERT_EQ(Tool({"sh", "-c", window + " windowmove %@ 400 300"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_EQ(Tool({"sh", "-c", window + " getwindowgeometry --shell > " + program.File("geometry")}), 0);
@@ -568,10 +563,8 @@ TEST_F(ProgramTest, MaximisedWindowStartsMaximisedAndKeepsItsNormalPlacement) {
     const pid_t pid = Start();
     ASSERT_TRUE(WaitForWindow(pid));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(Tool({"sh", "-c",
-                    "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle +
-                        "' getwindowgeometry --shell > " + program.File("geometry")}),
-              0);
+    ASSERT_EQ(
+        Tool({"sh", "-c", MainWindow(pid) + " getwindowgeometry --shell > " + program.File("geometry")}), 0);
     const std::string geometry = ReadFileBytes(program.File("geometry"));
     const size_t at = geometry.find("WIDTH=");
     ASSERT_NE(at, std::string::npos) << geometry;
@@ -609,10 +602,9 @@ TEST_F(ProgramTest, PlacementValuesThatCannotBeAWindowGiveTheDefaultWindow) {
         program.Write("Folvio.ini", std::string("[WINDOW]\n") + c.window + "nPaneLeft=2147483647\n");
         const pid_t pid = Start();
         ASSERT_TRUE(WaitForWindow(pid));
-        ASSERT_EQ(Tool({"sh", "-c",
-                        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '" + kTitle +
-                            "' getwindowgeometry --shell > " + program.File("geometry")}),
-                  0);
+        ASSERT_EQ(
+            Tool({"sh", "-c", MainWindow(pid) + " getwindowgeometry --shell > " + program.File("geometry")}),
+            0);
         const std::string geometry = ReadFileBytes(program.File("geometry"));
         EXPECT_NE(geometry.find("X=132\n"), std::string::npos) << geometry;
         EXPECT_NE(geometry.find("Y=132\n"), std::string::npos) << geometry;
@@ -811,7 +803,7 @@ TEST_F(ProgramTest, EndedWhileADialogIsOpenTheDialogIsCancelledAndTheWindowClose
     ASSERT_TRUE(WaitForWindow(pid));
     const std::string windows = "xdotool search --onlyvisible --pid " + std::to_string(pid);
     // The version box, from the Help menu by its keys, as a person opens it.
-    ASSERT_EQ(Tool({"sh", "-c", windows + " --name '" + kTitle + "' windowactivate --sync %1"}), 0);
+    ASSERT_EQ(Tool({"sh", "-c", MainWindow(pid) + " windowactivate --sync %1"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_EQ(Tool({"xdotool", "key", "--clearmodifiers", "alt+h"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

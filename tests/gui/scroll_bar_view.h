@@ -17,8 +17,11 @@ struct SliderSpan {
 };
 
 inline SliderSpan SliderOnScreen(const wxScrollBar* bar) {
-    // The window's pending draws first: what a person sees once the window is idle.
-    PumpUntil([] { return false; }, 300);
+    // The window's pending events first (they may set the bar again), then a paint of a corner
+    // of its owner, away from the bars: the bar's own pending draw is done in the same frame,
+    // and the screen shows what a person sees once the window is idle.
+    Pump();
+    Repaint(bar->GetParent(), wxRect(0, 0, 1, 1));
     const wxImage img = ScreenImage(wxRect(bar->ClientToScreen(wxPoint(0, 0)), bar->GetClientSize()));
     const bool vertical = bar->HasFlag(wxSB_VERTICAL);
     const int length = vertical ? img.GetHeight() : img.GetWidth();

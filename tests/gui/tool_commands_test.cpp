@@ -10,6 +10,7 @@
 #include "shell/dialogs/settings_sheet.h"
 #include "shell/lists/file_list_ctrl.h"
 #include "shell/views/main_view.h"
+#include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/gui/gui_support.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/prompt_recorder.h"
@@ -176,6 +177,68 @@ TEST_F(ToolCommandsTest, TheSheetsChoicesReachTheViewsAndHoldWhenItOpensAgain) {
         EXPECT_TRUE(guitest::Click(sheet, wxID_CANCEL));
     });
     ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// A fax page marked BlackIsZero whose bits are all 0 shows white, read as a fax is. The
+// sheet's choice to follow the marking turns it black on the screen at once, with nothing but
+// the sheet's OK, and taking the choice back turns it white again: once the window is idle it
+// shows the page as the choice reads it, never the picture from before the choice.
+TEST_F(ToolCommandsTest, TheShownPageTakesTheBlackIs0ChoiceAtOnce) {
+    imaging_test::TiffPage page;
+    page.width = 420;
+    page.height = 594;
+    page.compression = COMPRESSION_CCITTFAX4;
+    page.photometric = PHOTOMETRIC_MINISBLACK;
+    page.pixels.assign(size_t(53) * 594, 0x00);
+    const std::string marked = CanonicalPath(home.MakeFolder("marked"));
+    ASSERT_TRUE(imaging_test::WriteTiff(marked + "/m.tif", {page}));
+    Open();
+    GoTo(marked);
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    ASSERT_TRUE(Choose(ID_VIEW_WHOLEFILE));
+    CPageShowWnd* window = frame->MainView()->WholeFileWindow();
+    // The red of the screen at a point of the window.
+    const auto redAt = [window](const wxPoint& at) {
+        return int(guitest::ScreenImage(wxRect(window->ClientToScreen(at), wxSize(1, 1))).GetRed(0, 0));
+    };
+    // A point of the shown page that the sheet did not cover: the part it uncovers is painted
+    // again whatever the window does, so only a point beside it tells that the window repaints
+    // by itself.
+    const auto besideSheet = [window](const wxRect& sheet) {
+        const PageShowLayout& l = window->Model().Layout();
+        const wxRect page(l.originX, l.originY, l.displayWidth - l.hPos, l.displayHeight - l.vPos);
+        const wxRect shown = page.Intersect(window->ImageArea());
+        for (int fy = 1; fy < 10; ++fy) {
+            for (int fx = 1; fx < 10; ++fx) {
+                const wxPoint at(shown.x + shown.width * fx / 10, shown.y + shown.height * fy / 10);
+                if (!sheet.Contains(window->ClientToScreen(at))) return at;
+            }
+        }
+        return wxPoint(-1, -1);
+    };
+    ASSERT_TRUE(guitest::Repaint(window));
+    const wxRect area = window->ImageArea();
+    ASSERT_GT(redAt(wxPoint(area.width / 2, area.height / 2)), 200) << "white, read as a fax";
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "ticked" : "unticked");
+        wxRect sheetRect;
+        guitest::WhenModal<CPsSets>([on, &sheetRect](CPsSets* sheet) {
+            sheetRect = sheet->GetScreenRect();
+            EXPECT_TRUE(guitest::Tick(sheet->ZoomPage(), CPgZoom::kIdBlackIs0, on));
+            EXPECT_TRUE(guitest::Click(sheet, wxID_OK));
+        });
+        ASSERT_TRUE(Choose(ID_GENERAL_SETTINGS));
+        ASSERT_EQ(frame->Settings().nG34BlackIs0, on ? 1 : 0);
+        const wxPoint at = besideSheet(sheetRect);
+        ASSERT_GE(at.x, 0) << "the sheet lay over the whole page";
+        const auto shownAsChosen = [&] { return on ? redAt(at) < 64 : redAt(at) > 200; };
+        EXPECT_TRUE(guitest::PumpUntil(shownAsChosen, 10000))
+            << "the window repaints by itself: " << redAt(at);
+        ASSERT_TRUE(guitest::Repaint(window));
+        EXPECT_TRUE(shownAsChosen()) << "and paints it so again: " << redAt(at);
+    }
     EXPECT_TRUE(prompts.Calls().empty());
 }
 

@@ -95,9 +95,9 @@ TEST_F(ControlsTest, TheSwatchShowsButtonFaceThenItsColour) {
     EXPECT_EQ(swatch->GetColor(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE).GetRGB());
     for (uint32_t color : {0x0000FFU, 0x00FF00U, 0x00FF00U, 0x204080U}) {
         SCOPED_TRACE(color);
+        guitest::PaintWatch painted(swatch);
         swatch->SetColor(color);
-        swatch->Update();
-        guitest::PumpUntil([] { return false; }, 200);
+        ASSERT_TRUE(painted.WaitForPaint()) << "the swatch paints its colour";
         const wxImage seen = guitest::ScreenImage(area);
         EXPECT_EQ(seen.GetRed(middle.x, middle.y), color & 0xFF);
         EXPECT_EQ(seen.GetGreen(middle.x, middle.y), (color >> 8) & 0xFF);
