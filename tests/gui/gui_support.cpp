@@ -139,18 +139,30 @@ public:
             delete this;
             return;
         }
+        if (m_late) {
+            // The test has failed already; a box that comes up now would wait for an answer
+            // nobody gives and hold the whole run until its time-out. It is closed instead.
+            if (wxDialog* late = TopModalDialog()) late->EndModal(wxID_CANCEL);
+            if (std::chrono::steady_clock::now() > m_end) {
+                Stop();
+                delete this;
+            }
+            return;
+        }
         if (std::chrono::steady_clock::now() > m_end) {
-            Stop();
             ADD_FAILURE() << "the awaited window did not appear";
-            delete this;
+            m_late = true;
+            m_end = std::chrono::steady_clock::now() + kLateWatch;
         }
     }
 
 private:
+    static constexpr std::chrono::seconds kLateWatch{60};
     std::function<bool()> m_ready;
     std::function<void()> m_action;
     std::chrono::steady_clock::time_point m_end;
     bool m_running = false;
+    bool m_late = false;
 };
 
 }  // namespace

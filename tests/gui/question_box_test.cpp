@@ -22,6 +22,10 @@
 
 namespace {
 
+// The box comes up after a dialog of its own has opened and been clicked: on a loaded machine
+// that takes a while, and the cap only ends a test that has gone wrong.
+constexpr int kAskedWithin = 60000;
+
 enum class Backing { kEscape, kCloseButton };
 
 struct Answered {
@@ -71,7 +75,7 @@ protected:
                 out->code = box->GetReturnCode();
                 guitest::EndIfStillModal(box);
             },
-            10000);
+            kAskedWithin);
     }
 
     // Inside the paper-size dialog that the window opens, once it has the keyboard.
@@ -87,7 +91,7 @@ protected:
                 steps(dialog);
                 guitest::EndIfStillModal(dialog);
             },
-            10000);
+            kAskedWithin);
         frame->OnPaperFormSettings();
     }
 
