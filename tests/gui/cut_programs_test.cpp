@@ -16,6 +16,7 @@
 #include "shell/lists/file_list_ctrl.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/shell/files/fake_clipboard.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/print_queue.h"
 
 #include <wx/clipbrd.h>
@@ -144,9 +145,10 @@ protected:
     // "home/..." or "program/...".
     Paths PlacesOf(const std::string& bytes) const {
         Paths places;
-        Collect(home.path(), "home/", bytes, places);
-        Collect(program.path(), "program/", bytes, places);
-        std::sort(places.begin(), places.end());
+        for (const auto& [root, prefix] :
+             {std::pair{home.path(), "home/"}, std::pair{program.path(), "program/"}}) {
+            for (const auto& place : ::PlacesOf(root, bytes)) places.push_back(prefix + place);
+        }
         return places;
     }
 
@@ -158,26 +160,6 @@ protected:
     std::string bytesC;
 
 private:
-    static void Collect(const std::string& folder, const std::string& prefix, const std::string& bytes,
-                        Paths& places) {
-        DIR* d = opendir(folder.c_str());
-        if (d == nullptr) return;
-        while (const dirent* e = readdir(d)) {
-            const std::string n = e->d_name;
-            if (n == "." || n == "..") continue;
-            const std::string path = folder + "/" + n;
-            struct stat st {};
-            if (lstat(path.c_str(), &st) != 0) continue;
-            if (S_ISDIR(st.st_mode)) {
-                Collect(path, prefix + n + "/", bytes, places);
-            } else if (S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(bytes.size()) &&
-                       ReadFileBytes(path) == bytes) {
-                places.push_back(prefix + n);
-            }
-        }
-        closedir(d);
-    }
-
     int m_files = 0;
 };
 

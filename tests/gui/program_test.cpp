@@ -3,6 +3,7 @@
 // automation switch, and the window's placement across a restart.
 #include "platform/ini.h"
 #include "shell/frame/window_settings.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/junk_bytes.h"
 #include "tests/support/open_hold.h"
 #include "tests/support/print_queue.h"
@@ -918,38 +919,6 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
     WaitExit(wm, 5000);
 }
 
-// Every place below folder holding exactly these bytes (paths below it), links not followed.
-std::vector<std::string> PlacesOf(const std::string& folder, const std::string& bytes) {
-    std::vector<std::string> places;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code entryEc;
-        if (!it->is_regular_file(entryEc) || it->is_symlink(entryEc) ||
-            it->file_size(entryEc) != bytes.size()) {
-            continue;
-        }
-        if (ReadFileBytes(it->path().string()) == bytes) {
-            places.push_back(std::filesystem::relative(it->path(), folder).string());
-        }
-    }
-    std::sort(places.begin(), places.end());
-    return places;
-}
-
-// The regular files below folder (a work folder that should hold nothing).
-std::vector<std::string> FilesBelow(const std::string& folder) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code entryEc;
-        if (!it->is_directory(entryEc))
-            files.push_back(std::filesystem::relative(it->path(), folder).string());
-    }
-    return files;
-}
-
 // Two copies of the program, each with its own program folder and session, as a second login
 // runs one: a.tif cut in the first and pasted in the second is moved out of the first's work
 // folder, a second Ctrl+V makes nothing, and the first owes nothing when it ends.
@@ -992,8 +961,8 @@ TEST_F(ProgramTest, ACutInOneCopyPastedInAnotherArrivesOnceAndTheFirstOwesNothin
     EXPECT_EQ(Stop(first), 0);
     EXPECT_EQ(Stop(second), 0);
     EXPECT_EQ(PlacesOf(program.path(), bytesA), std::vector<std::string>{"archive/a.tif"});
-    EXPECT_EQ(FilesBelow(firstFolder + "/velcut"), std::vector<std::string>{});
-    EXPECT_EQ(FilesBelow(folvioHome + "/velcut"), std::vector<std::string>{});
+    EXPECT_EQ(NamesBelow(firstFolder + "/velcut"), std::vector<std::string>{});
+    EXPECT_EQ(NamesBelow(folvioHome + "/velcut"), std::vector<std::string>{});
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }
@@ -1069,7 +1038,7 @@ TEST_F(ProgramTest, KilledWhileItPastesACutItsNextStartLeavesTheFileOnce) {
     EXPECT_EQ(PlacesOf(target, bytes), std::vector<std::string>{});
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(target, ec)) << "no hidden part left";
-    EXPECT_EQ(FilesBelow(program.path() + "/velcut"), std::vector<std::string>{});
+    EXPECT_EQ(NamesBelow(program.path() + "/velcut"), std::vector<std::string>{});
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }

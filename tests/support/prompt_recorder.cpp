@@ -7,3 +7,9 @@ int CPromptRecorder::Show(const std::string& text, const std::string& caption, u
     m_answers.pop_front();
     return answer;
 }
+
+std::vector<std::string> CPromptRecorder::Texts() const {
+    std::vector<std::string> texts;
+    for (const PromptCall& call : m_calls) texts.push_back(call.text);
+    return texts;
+}

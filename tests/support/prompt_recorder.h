@@ -20,6 +20,8 @@ public:
 
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
     const std::vector<PromptCall>& Calls() const { return m_calls; }
+    // The texts shown, in order.
+    std::vector<std::string> Texts() const;
     void Clear() {
         m_calls.clear();
         m_answers.clear();

@@ -8,6 +8,7 @@
 
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
@@ -29,32 +30,7 @@
 namespace {
 
 using Paths = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;  // name (below the folder) -> bytes
-
-// Every regular file below folder, with its bytes; folders are walked, links not followed.
-void Collect(const std::string& folder, const std::string& prefix, Files& files) {
-    DIR* d = opendir(folder.c_str());
-    if (d == nullptr) return;
-    while (const dirent* e = readdir(d)) {
-        const std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        const std::string path = folder + "/" + n;
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            Collect(path, prefix + n + "/", files);
-        } else if (S_ISREG(st.st_mode)) {
-            files[prefix + n] = ReadFileBytes(path);
-        }
-    }
-    closedir(d);
-}
-
-Files FilesIn(const std::string& folder) {
-    Files files;
-    Collect(folder, "", files);
-    return files;
-}
+using Files = FileBytes;  // path below the folder -> bytes
 
 bool EndsWith(const std::string& name, const std::string& end) {
     return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
@@ -63,7 +39,7 @@ bool EndsWith(const std::string& name, const std::string& end) {
 // Copies in the work folder: its regular files without the cuts' records and locks.
 Files CopiesIn(const std::string& work) {
     Files copies;
-    for (const auto& [name, bytes] : FilesIn(work)) {
+    for (const auto& [name, bytes] : FilesBelow(work)) {
         if (!EndsWith(name, ".origin") && !EndsWith(name, ".lock")) copies[name] = bytes;
     }
     return copies;
@@ -127,7 +103,7 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
              EXPECT_EQ(w.ops.PasteFiles(w.clipboard, narrow), kFileOpMoveFailed);
              EXPECT_EQ(ReadFileBytes(narrow + "/a.tif"), "pages a");
              ASSERT_EQ(unlink((narrow + "/a.tif").c_str()), 0);
-             EXPECT_TRUE(FilesIn(narrow).empty()) << "no hidden part of the file that failed";
+             EXPECT_TRUE(FilesBelow(narrow).empty()) << "no hidden part of the file that failed";
              // At the end the pasted one is not brought back: the person has it where they put it.
              w.ops.ReturnCutFiles();
          },
@@ -246,8 +222,8 @@ TEST(CutReturn, NeverPastedFilesGoBackWhereTheyWereCut) {
         c.act(w);
         Files scans = c.scans;
         scans.emplace("b-long.tif", "pages b-long");  // only one case cuts it, and it comes back
-        EXPECT_EQ(FilesIn(w.scans), scans);
-        EXPECT_EQ(FilesIn(w.archive), c.archive);
+        EXPECT_EQ(FilesBelow(w.scans), scans);
+        EXPECT_EQ(FilesBelow(w.archive), c.archive);
         EXPECT_EQ(CopyBytes(CopiesIn(w.ops.WorkFolder())), c.copies);
         std::vector<std::string> texts;
         for (const auto& call : prompt.Calls()) {
@@ -280,8 +256,8 @@ TEST(CutReturn, AFileThatCannotGoBackIsKeptToldOfAndTriedAgain) {
     w.Crash();
     CFileOperations nextStart(w.program);
     EXPECT_EQ(nextStart.ReturnCutFiles(), 1);
-    EXPECT_EQ(FilesIn(w.scans), (Files{{"a.tif", "pages a"}}));
-    EXPECT_TRUE(FilesIn(w.ops.WorkFolder()).empty());
+    EXPECT_EQ(FilesBelow(w.scans), (Files{{"a.tif", "pages a"}}));
+    EXPECT_TRUE(FilesBelow(w.ops.WorkFolder()).empty());
     EXPECT_TRUE(prompt.Calls().empty());
 }
 
@@ -296,18 +272,18 @@ TEST(CutReturn, WhatCannotBeTracedIsLeftAsItIs) {
     w.dir.Write("program/velcut/cut-unknown/b.tif", "unknown b");
     w.dir.Write("program/velcut/cut-pasted/c.tif", "pasted c");
     w.dir.Write("program/velcut/cut-pasted.pasted", "");
-    const Files before = FilesIn(work);
+    const Files before = FilesBelow(work);
     EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
-    EXPECT_EQ(FilesIn(work), before);
+    EXPECT_EQ(FilesBelow(work), before);
 
     w.dir.Write("scans/d.tif", "pages d");
     ASSERT_EQ(w.Cut({"d.tif"}), 0);
-    const Files after = FilesIn(work);
+    const Files after = FilesBelow(work);
     EXPECT_EQ(after.count("cut-damaged/a.tif"), 1u);
     EXPECT_EQ(after.count("cut-unknown/b.tif"), 1u);
     EXPECT_EQ(after.count("cut-pasted/c.tif"), 0u);
     EXPECT_EQ(after.count("cut-pasted.pasted"), 0u);
-    EXPECT_TRUE(FilesIn(w.scans).empty());
+    EXPECT_TRUE(FilesBelow(w.scans).empty());
     EXPECT_TRUE(prompt.Calls().empty());
 }
 
@@ -326,12 +302,12 @@ TEST(CutReturn, ACopyAnOldRecordMarksPastedGoesWithTheNextCut) {
     w.clipboard.files = {copy};
     w.clipboard.cut = true;
     EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
-    EXPECT_EQ(FilesIn(w.archive), (Files{{"a.tif", "pages a"}}));
+    EXPECT_EQ(FilesBelow(w.archive), (Files{{"a.tif", "pages a"}}));
     EXPECT_EQ(CopyBytes(CopiesIn(w.ops.WorkFolder())), std::vector<std::string>{"pages a"});
     w.dir.Write("scans/b.tif", "pages b");
     ASSERT_EQ(w.Cut({"b.tif"}), 0);
     EXPECT_EQ(CopyBytes(CopiesIn(w.ops.WorkFolder())), std::vector<std::string>{"pages b"});
-    EXPECT_TRUE(FilesIn(w.scans).empty());
+    EXPECT_TRUE(FilesBelow(w.scans).empty());
     EXPECT_TRUE(prompt.Calls().empty());
 }
 
@@ -352,7 +328,7 @@ TEST(CutReturn, ACutWhoseOriginalsCannotBeDeletedLeavesNoSecondFileBehind) {
     EXPECT_EQ(prompt.Calls()[0].text.rfind(a + " を削除できませんでした。\n", 0), 0u);
     // Both are still where they were: nothing comes back beside them at the end.
     EXPECT_EQ(ops.ReturnCutFiles(), 1);
-    EXPECT_EQ(FilesIn(mount.path()), (Files{{"a.tif", "pages a.tif"}, {"b.tif", "pages b.tif"}}));
+    EXPECT_EQ(FilesBelow(mount.path()), (Files{{"a.tif", "pages a.tif"}, {"b.tif", "pages b.tif"}}));
     EXPECT_EQ(prompt.Calls().size(), 1u);
 }
 

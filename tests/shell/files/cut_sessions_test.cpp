@@ -47,12 +47,6 @@ Files FilesIn(const std::string& folder) {
     return files;
 }
 
-Paths Texts(const CScopedPromptRecorder& prompt) {
-    Paths texts;
-    for (const auto& call : prompt.Calls()) texts.push_back(call.text);
-    return texts;
-}
-
 // The second session: the same program folder, a clipboard of its own.
 struct Session {
     explicit Session(const std::string& program) : ops(program) {}
@@ -101,7 +95,7 @@ TEST(CutSessions, ASecondSessionLeavesALiveCutToTheProgramThatMadeIt) {
         w.ops.ReturnCutFiles();
         EXPECT_EQ(FilesIn(w.archive), (Files{{"a.tif", "pages a"}, {"b.tif", "pages b"}}));
         EXPECT_EQ(FilesIn(w.scans), c.scans);
-        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
     }
 }
 
@@ -152,7 +146,7 @@ TEST(CutSessions, ASecondSessionStartedDuringAPasteLeavesNothingDoubled) {
     EXPECT_TRUE(FilesIn(w.scans).empty());
     EXPECT_EQ(FilesIn(archive.path()),
               (Files{{"a.tif", "pages a.tif"}, {"b.tif", "pages b.tif"}, {"c.tif", "pages c.tif"}}));
-    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
 }
 
 // A cut whose program ended without its end (killed, crashed) is no one's: the next start,
@@ -179,7 +173,7 @@ TEST(CutSessions, ACutWhoseProgramWasKilledIsSettledByTheNextStart) {
     EXPECT_EQ(next.ops.RecoverCutFiles(), 2);
     EXPECT_EQ(FilesIn(w.scans), (Files{{"a.tif", "pages a"}, {"b.tif", "pages b"}}));
     EXPECT_TRUE(FilesIn(w.ops.WorkFolder()).empty()) << "no copy, record or lock left";
-    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
 }
 
 // The lock file of a cut: made with it, held while it lives, gone with it; and whatever a
@@ -232,7 +226,7 @@ TEST(CutSessions, ALockFileLivesAsLongAsItsCut) {
     EXPECT_EQ(w.ops.ReturnCutFiles(), 1);
     EXPECT_EQ(ReadFileBytes(w.Scan("c.tif")), "pages c");
     EXPECT_TRUE(FilesIn(work).empty());
-    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
 }
 
 // One session cuts and brings home again and again while the other starts, copies and ends
@@ -279,7 +273,7 @@ TEST(CutSessions, StartsAndEndsOfOneSessionNeverTakeTheOthersCutsWhileTheyLive) 
            "13 it was told something";
     EXPECT_EQ(FilesIn(w.scans), (Files{{"a.tif", "pages a"}, {"z.tif", "pages z"}}));
     EXPECT_TRUE(FilesIn(w.ops.WorkFolder()).empty());
-    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
 }
 
 }  // namespace

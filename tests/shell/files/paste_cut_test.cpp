@@ -8,6 +8,7 @@
 
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/held_open.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/scratch_mount.h"
@@ -33,49 +34,9 @@
 namespace {
 
 using Paths = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;  // path below the folder -> bytes
+using Files = FileBytes;  // path below the folder -> bytes
 using files_test::FakeClipboard;
 using World = files_test::CutWorld;
-
-// Every regular file below folder, with its bytes; links are not followed.
-void Collect(const std::string& folder, const std::string& prefix, Files& files) {
-    DIR* d = opendir(folder.c_str());
-    if (d == nullptr) return;
-    while (const dirent* e = readdir(d)) {
-        const std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        const std::string path = folder + "/" + n;
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            Collect(path, prefix + n + "/", files);
-        } else if (S_ISREG(st.st_mode)) {
-            files[prefix + n] = ReadFileBytes(path);
-        }
-    }
-    closedir(d);
-}
-
-Files FilesBelow(const std::string& folder) {
-    Files files;
-    Collect(folder, "", files);
-    return files;
-}
-
-// Where bytes lie below folder: each path holding exactly them.
-Paths PlacesOf(const std::string& folder, const std::string& bytes) {
-    Paths places;
-    for (const auto& [path, b] : FilesBelow(folder)) {
-        if (b == bytes) places.push_back(path);
-    }
-    return places;
-}
-
-Paths Texts(const CScopedPromptRecorder& prompt) {
-    Paths texts;
-    for (const auto& call : prompt.Calls()) texts.push_back(call.text);
-    return texts;
-}
 
 // A folder whose path leaves room below kPathMax for "/a.tif" and no more: a paste of a longer
 // name into it fails, whoever runs the test (root included).
@@ -120,7 +81,7 @@ TEST(PasteCut, AFileManagersCutIsMovedHereAndTheClipboardEmptied) {
         EXPECT_EQ(w.clipboard.clears, c.clears);
         EXPECT_EQ(w.clipboard.files.empty(), c.clears == 1);
         EXPECT_TRUE(FilesBelow(w.ops.WorkFolder()).empty());
-        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
     }
 }
 
@@ -159,7 +120,7 @@ TEST(PasteCut, ACutOfAnotherCopyOfTheProgramIsMovedOutOfItsWorkFolderOnce) {
         EXPECT_EQ(other.ReturnCutFiles(), 0);
         EXPECT_EQ(CFileOperations(otherProgram).RecoverCutFiles(), 0);
         EXPECT_EQ(PlacesOf(w.dir.path(), "pages a"), Paths{"archive/a.tif"});
-        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
     }
 }
 
@@ -177,7 +138,7 @@ TEST(PasteCut, AFailedPasteOfAnotherProgramsCutNamesTheFileAsThePersonKnowsIt) {
     w.clipboard.cut = true;
 
     EXPECT_EQ(w.ops.PasteFiles(w.clipboard, narrow), kFileOpMoveFailed);
-    EXPECT_EQ(Texts(prompt),
+    EXPECT_EQ(prompt.Texts(),
               Paths{w.Scan("b-long.tif") + " を移動できませんでした。\n" + std::strerror(ENAMETOOLONG)});
     EXPECT_EQ(w.clipboard.files.size(), 1u) << "nothing moved: still offered for a paste elsewhere";
     // The other program ends: its file is back home, once.
@@ -212,7 +173,7 @@ TEST(PasteCut, APastedCutLeavesNothingInTheWorkFolder) {
         closedir(work);
         EXPECT_EQ(left, Paths{}) << "no copy, no cut folder, no record, no journal";
         EXPECT_EQ(w.ops.ReturnCutFiles(), 0);
-        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
     }
 }
 
@@ -324,7 +285,7 @@ TEST(PasteCut, ACutAnotherProgramTookGoesHomeOnlyOnceNoProgramOffersOrHoldsIt) {
         EXPECT_EQ(PlacesOf(w.dir.path(), "pages a"), c.places);
         EXPECT_EQ(PlacesOf(w.dir.path(), "pages b"), Paths{"scans/b.tif"});
         EXPECT_TRUE(FilesBelow(w.ops.WorkFolder()).empty());
-        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
     }
 }
 

@@ -47,12 +47,6 @@ Files FilesIn(const std::string& folder) {
     return files;
 }
 
-Paths Texts(const CScopedPromptRecorder& prompt) {
-    Paths texts;
-    for (const auto& call : prompt.Calls()) texts.push_back(call.text);
-    return texts;
-}
-
 using World = files_test::CutWorld;
 
 constexpr long kKilledAt = 256L << 10;
@@ -84,7 +78,7 @@ TEST(PasteOnce, APasteOfACutKilledAfterItsFirstFileLeavesEachFileOnceAfterTheNex
               (Files{{"a.tif", "pages a"}, {"note.txt", "note"}, {".d.tif.Qq11Rr.part", "the person's"}}));
     EXPECT_EQ(FilesIn(w.scans), (Files{{"big.tif", std::string(kKilledAt * 4, 'p')}, {"c.tif", "pages c"}}));
     EXPECT_EQ(FilesIn(w.ops.WorkFolder()), Files{}) << "nothing of the cut stays in the work folder";
-    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
 
     // Nothing more comes back at the end, nor with the next cut.
     EXPECT_EQ(nextStart.ReturnCutFiles(), 0);
@@ -120,7 +114,7 @@ TEST(PasteOnce, ACutFileKilledJustAfterItArrivedHomeIsNotReturnedASecondTime) {
     CFileOperations nextStart(w.program);
     EXPECT_EQ(nextStart.RecoverCutFiles(), 0);
     EXPECT_EQ(FilesIn(w.scans), (Files{{"a (2).tif", "pages a"}, {"a.tif", "a newer a"}}));
-    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
 }
 
 // The clipboard no longer offers the cut: whatever of it was never pasted is back, at once
@@ -173,7 +167,7 @@ TEST(PasteOnce, ACutTheClipboardLetsGoOfBringsItsUnpastedFilesHome) {
         EXPECT_EQ(FilesIn(w.scans), c.scans);
         EXPECT_EQ(FilesIn(w.archive), c.archive);
         EXPECT_EQ(FilesIn(w.ops.WorkFolder()), Files{});
-        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(Texts(prompt));
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
     }
 }
 
@@ -229,7 +223,7 @@ TEST(PasteOnce, APasteNamesEveryFileItCouldNotPasteAndWhy) {
         for (const auto& name : c.gone) ASSERT_EQ(unlink(w.Scan(name).c_str()), 0);
         EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), c.rc);
         EXPECT_EQ(FilesIn(w.archive), c.archive);
-        EXPECT_EQ(Texts(prompt), Paths{c.told(w)});
+        EXPECT_EQ(prompt.Texts(), Paths{c.told(w)});
         EXPECT_EQ(w.clipboard.files.size(), 3u) << "a copy stays on the clipboard";
     }
 }
