@@ -61,20 +61,9 @@ protected:
 
     CFileListCtrl* List() const { return frame->MainView()->FileList(); }
 
-    Paths Names() const {
-        Paths out;
-        for (long row = 0; row < List()->GetItemCount(); ++row) {
-            out.push_back(List()->GetItemText(row, 0).utf8_string());
-        }
-        return out;
-    }
+    Paths Names() const { return guitest::RowNames(List()); }
 
-    void Select(long row) {
-        for (long i = 0; i < List()->GetItemCount(); ++i) {
-            List()->SetItemState(i, i == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-        }
-        guitest::Pump();
-    }
+    void Select(long row) { guitest::ChooseOnly(List(), row); }
 
     // Ctrl+<key> pressed in the file list, as a person does.
     void PressInList(char key) {

@@ -82,12 +82,7 @@ protected:
 
     CFileListCtrl* List() const { return frame->MainView()->FileList(); }
 
-    void SelectOnly(long row) {
-        for (long i = 0; i < List()->GetItemCount(); ++i) {
-            List()->SetItemState(i, i == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-        }
-        guitest::Pump();
-    }
+    void SelectOnly(long row) { guitest::ChooseOnly(List(), row); }
 
     // The menu bar's items as they show when their menu opens.
     MenuStates MenuBarStates(const char* title) {

@@ -128,6 +128,9 @@ protected:
         return false;
     }
 
+    // a.tif of three black pages, its row chosen and its pages in the page list.
+    void ListThreePages(const std::string& a);
+
     TempProgramFolder program;
     TempDir home{"folvio-home-"};
     ScopedEnv homeEnv{"HOME", home.path().c_str()};
@@ -317,6 +320,16 @@ TEST_F(FramePrintTest, TheWorkingFileIsTheSelectedOneNotOneViewedOrPrintedBefore
     EXPECT_TRUE(Said(kPrnMsgNoWorkingFile));
 }
 
+void FramePrintTest::ListThreePages(const std::string& a) {
+    ASSERT_TRUE(imaging_test::WriteTiff(a, {PlainPage(true), PlainPage(true), PlainPage(true)}));
+    OpenFolder();
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGELIST);
+    ASSERT_EQ(frame->RightMode(), DISPLAY_PAGELIST);
+    ASSERT_EQ(frame->MainView()->PageList()->GetItemCount(), 3);
+}
+
 // The file replaced outside the program while the program lists it, as another program
 // saves it: a new file renamed over the old.
 void ReplaceOutside(const std::string& path, const std::vector<imaging_test::TiffPage>& pages) {
@@ -357,14 +370,8 @@ int PreviewSheets(wxPreviewFrame* preview) {
 TEST_F(FramePrintTest, APageTheFileNoLongerHasIsNamedAndGetsNoSheet) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     const std::string a = folder + "/a.tif";
-    ASSERT_TRUE(imaging_test::WriteTiff(a, {PlainPage(true), PlainPage(true), PlainPage(true)}));
-    OpenFolder();
-    CCtrlHelper().SelectRow(List(), 0);
-    guitest::Pump();
-    Command(ID_VIEW_PAGELIST);
-    ASSERT_EQ(frame->RightMode(), DISPLAY_PAGELIST);
+    ASSERT_NO_FATAL_FAILURE(ListThreePages(a));
     CPageListCtrl* pages = frame->MainView()->PageList();
-    ASSERT_EQ(pages->GetItemCount(), 3);
     CCtrlHelper().SelectRow(pages, 0);
     pages->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     guitest::Pump();
@@ -431,11 +438,7 @@ TEST_F(FramePrintTest, APageTheFileNoLongerHasIsNamedAndGetsNoSheet) {
 TEST_F(FramePrintTest, TheShownPageItsFileNoLongerHasIsNamedAndNotPrinted) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     const std::string a = folder + "/a.tif";
-    ASSERT_TRUE(imaging_test::WriteTiff(a, {PlainPage(true), PlainPage(true), PlainPage(true)}));
-    OpenFolder();
-    CCtrlHelper().SelectRow(List(), 0);
-    guitest::Pump();
-    Command(ID_VIEW_PAGELIST);
+    ASSERT_NO_FATAL_FAILURE(ListThreePages(a));
     CCtrlHelper().SelectRow(frame->MainView()->PageList(), 2);
     guitest::Pump();
     Command(ID_VIEW_WHOLEPAGE);
@@ -459,11 +462,7 @@ TEST_F(FramePrintTest, TheShownPageItsFileNoLongerHasIsNamedAndNotPrinted) {
 TEST_F(FramePrintTest, APageGoneWhileThePrintDialogShowsPrintsANoticeInItsPlace) {
     FOLVIO_REQUIRE_TEST_QUEUE();
     const std::string a = folder + "/a.tif";
-    ASSERT_TRUE(imaging_test::WriteTiff(a, {PlainPage(true), PlainPage(true), PlainPage(true)}));
-    OpenFolder();
-    CCtrlHelper().SelectRow(List(), 0);
-    guitest::Pump();
-    Command(ID_VIEW_PAGELIST);
+    ASSERT_NO_FATAL_FAILURE(ListThreePages(a));
     CPageListCtrl* pages = frame->MainView()->PageList();
     CCtrlHelper().SelectRow(pages, 0);
     pages->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

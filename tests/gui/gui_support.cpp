@@ -320,6 +320,20 @@ std::vector<std::string> ColumnCaptions(wxListCtrl* list) {
     return out;
 }
 
+std::vector<std::string> RowNames(wxListCtrl* list) {
+    std::vector<std::string> out;
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        out.push_back(list->GetItemText(row, 0).utf8_string());
+    return out;
+}
+
+void ChooseOnly(wxListCtrl* list, long row) {
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+        list->SetItemState(i, i == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    }
+    Pump();
+}
+
 namespace {
 
 // Whether a window manager took over the screen within timeoutMs: it names itself on the root

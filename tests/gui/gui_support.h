@@ -56,6 +56,10 @@ bool Pick(wxWindow* window, int id);
 bool Tick(wxWindow* window, int id, bool on);
 // The captions of a report list's columns, in column order.
 std::vector<std::string> ColumnCaptions(wxListCtrl* list);
+// The texts of a report list's first column, row by row.
+std::vector<std::string> RowNames(wxListCtrl* list);
+// Leaves row `row` alone chosen (none for -1) and lets the list tell it.
+void ChooseOnly(wxListCtrl* list, long row);
 
 // A window manager (openbox) on the test's screen, as on a desktop: it gives the keyboard to
 // the window that comes up and back when it goes. Started by the constructor, which waits

@@ -128,16 +128,10 @@ void OnLayoutDialog(bool chooseLandscape, LayoutDialogSeen* seen) {
 // black all over, or black in its left half (wide pages) or upper half (tall ones).
 imaging_test::TiffPage Page(uint32_t width, uint32_t height, float xDpi, float yDpi, bool halfBlack,
                             uint16_t unit = RESUNIT_NONE) {
-    imaging_test::TiffPage p;
-    p.width = width;
-    p.height = height;
-    p.compression = COMPRESSION_CCITTFAX4;
-    p.xDpi = xDpi;
-    p.yDpi = yDpi;
-    p.resUnit = unit;
-    const size_t rowBytes = (width + 7) / 8;
-    p.pixels.assign(rowBytes * height, halfBlack ? 0x00 : 0xFF);
+    imaging_test::TiffPage p = imaging_test::BlackG4Page(width, height, xDpi, yDpi, unit);
     if (!halfBlack) return p;
+    const size_t rowBytes = (width + 7) / 8;
+    std::fill(p.pixels.begin(), p.pixels.end(), 0x00);
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* row = p.pixels.data() + rowBytes * y;
         if (width <= height) {

@@ -463,23 +463,6 @@ std::string PrintThumbnailSheet(const std::string& path, size_t count, const cha
 
 }  // namespace
 
-namespace {
-
-// A G4 page black all over, of width x height pixels at xDpi x yDpi in the resolution unit.
-imaging_test::TiffPage BlackPage(uint32_t width, uint32_t height, float xDpi, float yDpi, uint16_t unit) {
-    imaging_test::TiffPage p;
-    p.width = width;
-    p.height = height;
-    p.compression = COMPRESSION_CCITTFAX4;
-    p.xDpi = xDpi;
-    p.yDpi = yDpi;
-    p.resUnit = unit;
-    p.pixels.assign(size_t((width + 7) / 8) * height, 0xFF);
-    return p;
-}
-
-}  // namespace
-
 // A page's thumbnail on the sheet has the shape the page has on paper: a standard fax page
 // (1728 x 1100 pixels at 204 x 98 dpi) is 215.1 x 285.1 mm, a portrait page, so its thumbnail
 // is an inch high and 215.1 / 285.1 of an inch wide, not the wide strip its pixels would make.
@@ -496,11 +479,13 @@ TEST_F(PrintPdfTest, AThumbnailSheetShowsAPageInItsShapeOnPaper) {
     };
     const Case cases[] = {
         {imaging_test::BlackFaxPage(1100, 98), fax, kDpi, "standard fax, per inch"},
-        {BlackPage(1728, 1100, 204, 98, RESUNIT_NONE), fax, kDpi, "standard fax without a unit"},
-        {BlackPage(1728, 2200, 204, 196, RESUNIT_NONE), fax, kDpi, "fine fax without a unit"},
-        {BlackPage(1500, 1000, 72, 72, RESUNIT_NONE), kDpi, kDpi / 1.5, "a wide picture without a unit"},
-        {BlackPage(1500, 1000, 204, 98, RESUNIT_NONE), kDpi * (1500.0 / 204) / (1000.0 / 98), kDpi,
-         "wide in pixels, tall by its resolutions, without a unit"},
+        {imaging_test::BlackG4Page(1728, 1100, 204, 98, RESUNIT_NONE), fax, kDpi,
+         "standard fax without a unit"},
+        {imaging_test::BlackG4Page(1728, 2200, 204, 196, RESUNIT_NONE), fax, kDpi, "fine fax without a unit"},
+        {imaging_test::BlackG4Page(1500, 1000, 72, 72, RESUNIT_NONE), kDpi, kDpi / 1.5,
+         "a wide picture without a unit"},
+        {imaging_test::BlackG4Page(1500, 1000, 204, 98, RESUNIT_NONE), kDpi * (1500.0 / 204) / (1000.0 / 98),
+         kDpi, "wide in pixels, tall by its resolutions, without a unit"},
     };
     TempDir dir;
     for (const Case& c : cases) {

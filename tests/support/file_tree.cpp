@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -12,8 +13,8 @@ namespace {
 
 using Visit = std::function<void(const std::string& path, const std::string& below, const struct stat&)>;
 
-// Calls visit for each regular file below folder, walking folders but no link.
-void Walk(const std::string& folder, const std::string& prefix, const Visit& visit) {
+// Calls visit for each entry below folder (a folder before what it holds), walking folders but no link.
+void WalkAll(const std::string& folder, const std::string& prefix, const Visit& visit) {
     DIR* d = opendir(folder.c_str());
     if (d == nullptr) return;
     while (const dirent* e = readdir(d)) {
@@ -22,13 +23,18 @@ void Walk(const std::string& folder, const std::string& prefix, const Visit& vis
         const std::string path = folder + "/" + n;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            Walk(path, prefix + n + "/", visit);
-        } else if (S_ISREG(st.st_mode)) {
-            visit(path, prefix + n, st);
-        }
+        visit(path, prefix + n, st);
+        if (S_ISDIR(st.st_mode)) WalkAll(path, prefix + n + "/", visit);
     }
     closedir(d);
+}
+
+// Calls visit for each regular file below folder.
+void Walk(const std::string& folder, const std::string& prefix, const Visit& visit) {
+    WalkAll(folder, prefix,
+            [&visit](const std::string& path, const std::string& below, const struct stat& st) {
+                if (S_ISREG(st.st_mode)) visit(path, below, st);
+            });
 }
 
 }  // namespace
@@ -60,4 +66,20 @@ std::vector<std::string> PlacesOf(const std::string& folder, const std::string& 
     });
     std::sort(places.begin(), places.end());
     return places;
+}
+
+FileBytes EntriesBelow(const std::string& folder) {
+    FileBytes entries;
+    WalkAll(folder, "", [&entries](const std::string& path, const std::string& below, const struct stat& st) {
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096] = {};
+            const ssize_t len = readlink(path.c_str(), target, sizeof target - 1);
+            entries[below] = "-> " + std::string(target, len > 0 ? static_cast<std::size_t>(len) : 0);
+        } else if (S_ISDIR(st.st_mode)) {
+            entries[below] = "<folder>";
+        } else {
+            entries[below] = ReadFileBytes(path);
+        }
+    });
+    return entries;
 }

@@ -3,8 +3,9 @@
 //   FilesBelow(dir);          // {"sub/a.tif" -> its bytes, ...}: every regular file below dir
 //   NamesBelow(dir);          // {"sub/a.tif", ...}: the same files' paths alone (large files)
 //   PlacesOf(dir, bytes);     // {"sub/a.tif", ...}: each file below dir holding exactly bytes
+//   EntriesBelow(dir);        // FilesBelow plus {"sub" -> "<folder>", "l" -> "-> target"}
 //
-// Links are neither followed nor counted; paths are relative to dir, sorted.
+// Links are never followed, and counted only by EntriesBelow; paths are relative to dir, sorted.
 #pragma once
 
 #include <map>
@@ -16,3 +17,4 @@ using FileBytes = std::map<std::string, std::string>;
 FileBytes FilesBelow(const std::string& folder);
 std::vector<std::string> NamesBelow(const std::string& folder);
 std::vector<std::string> PlacesOf(const std::string& folder, const std::string& bytes);
+FileBytes EntriesBelow(const std::string& folder);

@@ -315,17 +315,23 @@ inline TiffPage HalfDarkPage(uint32_t width, uint32_t height, uint16_t compressi
     return p;
 }
 
-// A fax page black all over (G4, min-is-white): 1728 pixels at 204 dpi across, `height` rows
-// at yDpi down, as a standard (98 dpi) or fine (196 dpi) fax of a letter page.
-inline TiffPage BlackFaxPage(uint32_t height, float yDpi) {
+// A G4 page (min-is-white) black all over, of width x height pixels at xDpi x yDpi in `unit`.
+inline TiffPage BlackG4Page(uint32_t width, uint32_t height, float xDpi, float yDpi, uint16_t unit) {
     TiffPage p;
-    p.width = 1728;
+    p.width = width;
     p.height = height;
     p.compression = COMPRESSION_CCITTFAX4;
-    p.xDpi = 204;
+    p.xDpi = xDpi;
     p.yDpi = yDpi;
-    p.pixels.assign(size_t(1728 / 8) * height, 0xFF);
+    p.resUnit = unit;
+    p.pixels.assign(size_t((width + 7) / 8) * height, 0xFF);
     return p;
+}
+
+// A fax page black all over: 1728 pixels at 204 dpi across, `height` rows at yDpi down, as a
+// standard (98 dpi) or fine (196 dpi) fax of a letter page.
+inline TiffPage BlackFaxPage(uint32_t height, float yDpi) {
+    return BlackG4Page(1728, height, 204, yDpi, RESUNIT_INCH);
 }
 
 // A 1-bit page whose palette is index 0 dark green, index 1 black: black above, green below.

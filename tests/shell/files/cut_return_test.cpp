@@ -52,19 +52,7 @@ std::vector<std::string> CopyBytes(const Files& copies) {
 }
 
 using files_test::FakeClipboard;
-
-// A folder whose path leaves room below kPathMax for "/a.tif" and no more: a paste into it
-// fails for every longer name, whoever runs the test (root included).
-std::string NarrowFolder(const TempDir& dir) {
-    const std::size_t want = kPathMax - 1 - std::strlen("/a.tif");
-    std::string path = dir.MakeFolder("narrow");
-    while (path.size() < want) {
-        const std::size_t step = std::min<std::size_t>(200, want - path.size() - 1);
-        path += "/" + std::string(step, 'n');
-        if (mkdir(path.c_str(), 0700) != 0) return {};
-    }
-    return path;
-}
+using files_test::NarrowFolder;
 
 using World = files_test::CutWorld;
 

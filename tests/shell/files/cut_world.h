@@ -3,10 +3,15 @@
 // of the operations' watch over cuts that left the clipboard.
 #pragma once
 
+#include "platform/paths.h"
 #include "shell/files/file_operations.h"
 #include "tests/shell/files/fake_clipboard.h"
 #include "tests/support/temp_dir.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,5 +50,18 @@ struct CutWorld {
         return ops.CutFiles(paths, clipboard);
     }
 };
+
+// A folder below dir whose path leaves room below kPathMax for "/a.tif" and no more: a paste
+// of a longer name into it fails, whoever runs the test (root included).
+inline std::string NarrowFolder(const TempDir& dir) {
+    const std::size_t want = kPathMax - 1 - std::strlen("/a.tif");
+    std::string path = dir.MakeFolder("narrow");
+    while (path.size() < want) {
+        const std::size_t step = std::min<std::size_t>(200, want - path.size() - 1);
+        path += "/" + std::string(step, 'n');
+        if (mkdir(path.c_str(), 0700) != 0) return {};
+    }
+    return path;
+}
 
 }  // namespace files_test

@@ -7,12 +7,12 @@
 
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,37 +24,8 @@
 namespace {
 
 using Paths = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;  // path below the folder -> bytes ("<folder>", "-> target")
+using Files = FileBytes;  // path below the folder -> bytes, "<folder>" or "-> target"
 using World = files_test::CutWorld;
-
-void Collect(const std::string& folder, const std::string& prefix, Files& files) {
-    DIR* d = opendir(folder.c_str());
-    if (d == nullptr) return;
-    while (const dirent* e = readdir(d)) {
-        const std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        const std::string path = folder + "/" + n;
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) continue;
-        if (S_ISLNK(st.st_mode)) {
-            char target[4096] = {};
-            const ssize_t len = readlink(path.c_str(), target, sizeof target - 1);
-            files[prefix + n] = "-> " + std::string(target, len > 0 ? static_cast<std::size_t>(len) : 0);
-        } else if (S_ISDIR(st.st_mode)) {
-            files[prefix + n] = "<folder>";
-            Collect(path, prefix + n + "/", files);
-        } else {
-            files[prefix + n] = ReadFileBytes(path);
-        }
-    }
-    closedir(d);
-}
-
-Files Everything(const std::string& folder) {
-    Files files;
-    Collect(folder, "", files);
-    return files;
-}
 
 // A journal's bytes as the program writes them: its first line, then each record's kind and
 // fields, every one ended by NUL.
@@ -164,8 +135,8 @@ TEST(ForgedRecords, NothingTheProgramDidNotMakeIsRemovedOrMovedAndTheStartTellsO
         w.dir.Write("mine/.a.tif.Ab12Cd.part", "the person's, named like a part");
         w.dir.MakeFolder("program/velcut");
         const std::string told = c.forge(w, mine);
-        const Files person = Everything(w.dir.path() + "/mine");
-        const Files work = Everything(w.ops.WorkFolder());
+        const Files person = EntriesBelow(w.dir.path() + "/mine");
+        const Files work = EntriesBelow(w.ops.WorkFolder());
         CScopedPromptRecorder prompt;
         EXPECT_EQ(w.ops.RecoverCutFiles(), 0);
         Paths texts;
@@ -178,9 +149,9 @@ TEST(ForgedRecords, NothingTheProgramDidNotMakeIsRemovedOrMovedAndTheStartTellsO
         ASSERT_EQ(w.Cut({"d.tif"}), 0);
         ASSERT_EQ(w.ops.ReturnCutFiles(), 1);
         EXPECT_TRUE(prompt.Calls().empty());
-        EXPECT_EQ(Everything(w.dir.path() + "/mine"), person);
-        EXPECT_EQ(Everything(w.ops.WorkFolder()), work) << "the forged entries stay as they were";
-        EXPECT_EQ(Everything(w.scans), (Files{{"d.tif", "pages d"}}));
+        EXPECT_EQ(EntriesBelow(w.dir.path() + "/mine"), person);
+        EXPECT_EQ(EntriesBelow(w.ops.WorkFolder()), work) << "the forged entries stay as they were";
+        EXPECT_EQ(EntriesBelow(w.scans), (Files{{"d.tif", "pages d"}}));
     }
 }
 

@@ -36,20 +36,8 @@ namespace {
 using Paths = std::vector<std::string>;
 using Files = FileBytes;  // path below the folder -> bytes
 using files_test::FakeClipboard;
+using files_test::NarrowFolder;
 using World = files_test::CutWorld;
-
-// A folder whose path leaves room below kPathMax for "/a.tif" and no more: a paste of a longer
-// name into it fails, whoever runs the test (root included).
-std::string NarrowFolder(const TempDir& dir) {
-    const std::size_t want = kPathMax - 1 - std::strlen("/a.tif");
-    std::string path = dir.MakeFolder("narrow");
-    while (path.size() < want) {
-        const std::size_t step = std::min<std::size_t>(200, want - path.size() - 1);
-        path += "/" + std::string(step, 'n');
-        if (mkdir(path.c_str(), 0700) != 0) return {};
-    }
-    return path;
-}
 
 TEST(PasteCut, AFileManagersCutIsMovedHereAndTheClipboardEmptied) {
     struct Case {
