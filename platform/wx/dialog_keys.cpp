@@ -135,11 +135,19 @@ public:
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_SET_FOCUS || type == wxEVT_KILL_FOCUS) {
             OnFocus(event, type == wxEVT_SET_FOCUS);
-        } else if (type == wxEVT_SHOW && !static_cast<wxShowEvent&>(event).IsShown()) {
-            // A dialog shown again opens afresh.
-            if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject()))
+        } else if (type == wxEVT_SHOW) {
+            auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
+            if (dialog == nullptr) return Event_Skip;
+            if (static_cast<wxShowEvent&>(event).IsShown()) {
+                // The control is chosen before the dialog can have the keyboard: GTK gives a
+                // dialog it shows a first control of its own pick (a button that opens another
+                // dialog), and a key pressed before the activation below has run reached it.
+                DialogTakeKeyboard(dialog);
+            } else {
+                // A dialog shown again opens afresh.
                 std::erase_if(g_dialogs,
                               [dialog](const DialogKeyboard& d) { return d.dialog.get() == dialog; });
+            }
         } else if (type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive()) {
             if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject())) {
                 // After the activation has run its course: GTK settles the window's own focus

@@ -4,6 +4,11 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/evtloop.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
 
 namespace {
 
@@ -20,8 +25,22 @@ wxCustomDataObject* MakeData(const char* format, const std::string& bytes) {
     return data;
 }
 
+// How many of the data this program put on the clipboard wx still holds. wx lets them go when
+// this program empties the clipboard, or once it has handled the notice that another program
+// took it.
+int g_offersHeld = 0;
+
+// Data this program puts on the clipboard.
+class COffer : public wxDataObjectComposite {
+public:
+    COffer() { ++g_offersHeld; }
+    ~COffer() override { --g_offersHeld; }
+    COffer(const COffer&) = delete;
+    COffer& operator=(const COffer&) = delete;
+};
+
 // A cut's data on the clipboard: the clipboard deletes it when it lets the data go.
-class CCutData : public wxDataObjectComposite {
+class CCutData : public COffer {
 public:
     CCutData(std::vector<std::string> paths, std::weak_ptr<CWxFileClipboard::Watch> watch)
         : m_paths(std::move(paths)), m_watch(std::move(watch)) {}
@@ -47,6 +66,20 @@ private:
     CWxFileClipboard::Watch& m_watch;
 };
 
+// Another program may have taken the clipboard a moment before a read, its notice not yet
+// handled: wx then ends the read that waits for the new owner's answer at that notice, and takes
+// the late answer for the next read's, so the read would see a cut as no files or a copy. Where
+// wx still holds this program's data but the X server names no window of it as the owner, the
+// notice is on its way (it came before the server's answer) and is handled first.
+void HandleALostClipboardsNotice() {
+    if (g_offersHeld == 0 || CWxFileClipboard::ProgramOwnsClipboard()) return;
+    wxEventLoopGuarantor loop;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (g_offersHeld > 0 && std::chrono::steady_clock::now() < until) {
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_CLIPBOARD);
+    }
+}
+
 // The clipboard's bytes in format; false when it does not offer them.
 bool ReadFormat(const char* format, std::string& bytes) {
     wxCustomDataObject data{wxDataFormat(format)};
@@ -63,7 +96,7 @@ int CWxFileClipboard::PutFiles(const std::vector<std::string>& paths, bool cut) 
     wxClipboardLocker locker;
     if (!locker) return -1;
     const COwnChange own(*m_watch);
-    auto* data = cut ? new CCutData(paths, m_watch) : new wxDataObjectComposite;
+    auto* data = cut ? new CCutData(paths, m_watch) : new COffer;
     data->Add(MakeData(kUriListFormat, uris), true);
     data->Add(MakeData(kGnomeFormat, GnomeCopiedFilesOf(paths, cut)));
     if (cut) data->Add(MakeData(kKdeCutFormat, "1"));
@@ -75,6 +108,7 @@ int CWxFileClipboard::GetFiles(std::vector<std::string>& paths, bool* cut) {
     if (cut != nullptr) *cut = false;
     wxClipboardLocker locker;
     if (!locker) return 1;
+    HandleALostClipboardsNotice();
     std::string bytes;
     if (ReadFormat(kUriListFormat, bytes)) paths = PathsOfUriList(bytes);
     // The GNOME list is read for its mark even beside a URI list.
@@ -98,6 +132,7 @@ int CWxFileClipboard::GetFiles(std::vector<std::string>& paths, bool* cut) {
 bool CWxFileClipboard::HasFiles() {
     wxClipboardLocker locker;
     if (!locker) return false;
+    HandleALostClipboardsNotice();
     return wxTheClipboard->IsSupported(wxDataFormat(kUriListFormat)) ||
            wxTheClipboard->IsSupported(wxDataFormat(kGnomeFormat));
 }
@@ -107,8 +142,36 @@ void CWxFileClipboard::Clear() {
     if (!locker) return;
     const COwnChange own(*m_watch);
     // wx lets go only of a clipboard it holds: it takes it first, from whichever program.
-    wxTheClipboard->SetData(MakeData(kTakenFormat, ""));
+    auto* taken = new COffer;
+    taken->Add(MakeData(kTakenFormat, ""), true);
+    wxTheClipboard->SetData(taken);
     wxTheClipboard->Clear();
+}
+
+bool CWxFileClipboard::ProgramOwnsClipboard() {
+    // GTK is in the process with wx, but its headers are not installed with wx's.
+    struct Gdk {
+        void* (*ownerGet)(void* selection) = nullptr;
+        int (*windowType)(void* window) = nullptr;
+        void* clipboard = nullptr;  // the CLIPBOARD atom
+    };
+    static const Gdk gdk = [] {
+        Gdk g;
+        g.ownerGet = reinterpret_cast<decltype(g.ownerGet)>(dlsym(RTLD_DEFAULT, "gdk_selection_owner_get"));
+        g.windowType =
+            reinterpret_cast<decltype(g.windowType)>(dlsym(RTLD_DEFAULT, "gdk_window_get_window_type"));
+        using Intern = void* (*)(const char* name, int onlyIfExists);
+        if (const auto intern = reinterpret_cast<Intern>(dlsym(RTLD_DEFAULT, "gdk_atom_intern"))) {
+            g.clipboard = intern("CLIPBOARD", 0);
+        }
+        return g;
+    }();
+    if (gdk.ownerGet == nullptr || gdk.windowType == nullptr || gdk.clipboard == nullptr) return true;
+    // GDK names an owner it knows: a window of this program, or another program's window it
+    // once wrapped as foreign (a requestor of ours, whose id a new program may have taken).
+    constexpr int kForeignWindow = 4;  // GDK_WINDOW_FOREIGN
+    void* const owner = gdk.ownerGet(gdk.clipboard);
+    return owner != nullptr && gdk.windowType(owner) != kForeignWindow;
 }
 
 void CWxFileClipboard::SetCutGone(CutGone handler) {

@@ -28,6 +28,10 @@ public:
     // after this object is gone.
     void SetCutGone(CutGone handler);
 
+    // Whether the X server names a window of this program as the clipboard's owner (asked of
+    // it, not of wx, which learns of a change only once it handles the notice).
+    static bool ProgramOwnsClipboard();
+
     struct Watch {
         CutGone gone;
         bool ownChange = false;  // this object is changing the clipboard

@@ -12,9 +12,11 @@
 #include "platform/wx/wx_prompt.h"
 #include "tests/gui/main_window_fixture.h"
 
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -262,6 +264,28 @@ TEST_F(DialogKeysTest, ADialogActiveAgainLeavesTheKeyboardWhereThePersonWas) {
         EXPECT_STREQ(layout.szMetaH_L, "HEAD");
         guitest::PumpUntil([&] { return frame->IsActive(); }, 5000);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A key pressed the moment a dialog shows, before its activation has run its course (a loaded
+// machine delays that), goes to the control the dialog opens with: GTK's own pick would be the
+// first button, which in the paper-size dialog opens the new-form dialog.
+TEST_F(DialogKeysTest, ADialogHasTheKeyboardsControlChosenAsItShows) {
+    OpenActive();
+    wxDialog dialog(frame, wxID_ANY, "用紙サイズ設定");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxButton(&dialog, wxID_ANY, "新規"));
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK");
+    sizer->Add(ok);
+    dialog.SetSizerAndFit(sizer);
+    dialog.Show();
+    EXPECT_EQ(wxWindow::FindFocus(), ok) << "chosen before any event of the showing is handled";
+    ASSERT_TRUE(guitest::PumpUntil([&] { return dialog.IsActive(); }, 5000));
+    wxUIActionSimulator().Char(WXK_RETURN);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !dialog.IsShown(); }, 5000)) << "Return pressed its OK";
 }
 
 }  // namespace

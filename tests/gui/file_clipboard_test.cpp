@@ -12,6 +12,9 @@
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,36 @@ TEST_F(FileClipboardTest, ClearEmptiesTheClipboardAnotherProgramHolds) {
     EXPECT_TRUE(guitest::PumpUntil([&] { return owner.Ended(); }, 10000)) << "it lost the clipboard";
     EXPECT_FALSE(clipboard.HasFiles());
     EXPECT_EQ(ReadOutside("TARGETS"), "") << "nobody offers anything";
+}
+
+// Another program takes the clipboard from this one's cut, and this one reads it before it has
+// handled the notice (a paste or a menu can, the moment a clipboard manager takes it): the read
+// sees what the other program offers, and wx keeps no late answer for a later read.
+TEST_F(FileClipboardTest, AReadJustAfterAnotherProgramTookTheClipboardSeesWhatItOffers) {
+    const std::string a = dir.Write("a.tif", "a");
+    const std::string b = dir.Write("b.tif", "b");
+    ASSERT_EQ(clipboard.PutFiles({a}, true), 0);
+    guitest::Pump();
+    ASSERT_TRUE(CWxFileClipboard::ProgramOwnsClipboard());
+    const std::string list = dir.Write("list", "file://" + b + "\r\n");
+    OtherProgram owner({"xclip", "-quiet", "-selection", "clipboard", "-t", "text/uri-list", "-i", list});
+    ASSERT_TRUE(owner.Started());
+    // No event of this program is handled meanwhile, so the notice waits.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CWxFileClipboard::ProgramOwnsClipboard() && std::chrono::steady_clock::now() < until)
+        usleep(10000);
+    ASSERT_FALSE(CWxFileClipboard::ProgramOwnsClipboard()) << "xclip did not take the clipboard";
+    Paths got;
+    bool cut = true;
+    EXPECT_EQ(clipboard.GetFiles(got, &cut), 0);
+    EXPECT_EQ(got, Paths{b});
+    EXPECT_FALSE(cut);
+    // A late answer would be taken by the next read, or make wx assert once it comes.
+    EXPECT_TRUE(clipboard.HasFiles());
+    Paths again;
+    EXPECT_EQ(clipboard.GetFiles(again, nullptr), 0);
+    EXPECT_EQ(again, Paths{b});
+    guitest::Pump();
 }
 
 TEST_F(FileClipboardTest, TextOnTheClipboardIsNoFiles) {
