@@ -27,6 +27,9 @@ CZoomDlg::CZoomDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString::From
 
 bool CZoomDlg::TransferDataToWindow() {
     m_edit->SetFloat(m_rate * 100.0F, 2, 0);
+    // The rate is filled in once the field has the keyboard: chosen, so that a rate the person
+    // types replaces it instead of going in front of it.
+    m_edit->SelectAll();
     return true;
 }
 

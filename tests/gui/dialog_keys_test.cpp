@@ -289,3 +289,31 @@ TEST_F(DialogKeysTest, ADialogHasTheKeyboardsControlChosenAsItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The zoom dialog opens with its rate in the field that has the keyboard; a rate typed at once
+// replaces it.
+TEST_F(DialogKeysTest, ARateTypedIntoTheZoomDialogReplacesTheOneShown) {
+    OpenActive();
+    CZoomDlg dialog(frame);
+    dialog.m_rate = 1.0F;
+    std::string typed;
+    guitest::WhenReady([&dialog] { return dialog.IsShownOnScreen() && dialog.IsActive(); },
+                       [&] {
+                           auto* field = static_cast<wxTextCtrl*>(dialog.FindWindow(CZoomDlg::kIdRate));
+                           EXPECT_TRUE(guitest::PumpUntil([field] { return field->HasFocus(); }, 5000));
+                           wxUIActionSimulator sim;
+                           sim.Text("150");
+                           guitest::PumpUntil([field] { return field->GetValue() == "150"; }, 3000);
+                           typed = field->GetValue().utf8_string();
+                           sim.Char(WXK_RETURN);
+                           guitest::PumpUntil([&dialog] { return !dialog.IsModal(); }, 5000);
+                           guitest::EndIfStillModal(&dialog);
+                       });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(typed, "150");
+    EXPECT_FLOAT_EQ(dialog.m_rate, 1.5F);
+}
+
+}  // namespace
