@@ -244,6 +244,12 @@ bool IsAsciiAlnum(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+TransferSource SourceOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
 // Where a copy's hidden part is written: the folder (open as dir) and who is told of it.
 struct PartSite {
     int dir;
@@ -253,8 +259,13 @@ struct PartSite {
     ITransferJournal* journal;
 
     std::string PathOf(const std::string& part) const { return PathJoin(folder, part); }
-    int Begin(const std::string& part) const {
-        return journal != nullptr ? journal->PartBegin(PathOf(part), src, move) : 0;
+    // The journal hears of the part and of its source (source: src as it was opened).
+    int Begin(const std::string& part, const struct stat& source) const {
+        if (journal == nullptr) return 0;
+        if (const int err = journal->PartBegin(PathOf(part), src, move); err != 0) return err;
+        const int err = journal->PartSource(PathOf(part), SourceOf(source));
+        if (err != 0) Ended(part, "");
+        return err;
     }
     void Ended(const std::string& part, const std::string& made) const {
         if (journal != nullptr) journal->PartEnded(PathOf(part), made);
@@ -276,11 +287,12 @@ void RemovePart(const PartSite& site, const std::string& part, bool isFolder) {
 // Makes the hidden file (fd open for writing, with mode less the umask) or folder (fd
 // untouched) that a copy of name is written into. The journal hears of each name before it
 // is tried, and of the entry made before anything is written into it.
-int CreatePart(const PartSite& site, std::string_view name, bool isFolder, mode_t mode, std::string& part,
-               int* fd) {
+int CreatePart(const PartSite& site, std::string_view name, bool isFolder, const struct stat& source,
+               std::string& part, int* fd) {
+    const mode_t mode = source.st_mode & 0777;
     for (int attempt = 0; attempt < 100; ++attempt) {
         part = PartName(name);
-        if (const int err = site.Begin(part); err != 0) return err;
+        if (const int err = site.Begin(part, source); err != 0) return err;
         const bool made =
             isFolder ? mkdirat(site.dir, part.c_str(), 0700) == 0
                      : (*fd = openat(site.dir, part.c_str(),
@@ -310,7 +322,7 @@ int CopyFileToPart(const PartSite& site, std::string_view name, std::string& par
     const int in = OpenSource(site.src, st);
     if (in < 0) return errno;
     int out = -1;
-    int err = CreatePart(site, name, false, st.st_mode & 0777, part, &out);
+    int err = CreatePart(site, name, false, st, part, &out);
     if (err == 0) {
         err = CopyOpenFile(in, st, out, true);
         if (close(out) != 0 && err == 0) err = errno;
@@ -320,10 +332,11 @@ int CopyFileToPart(const PartSite& site, std::string_view name, std::string& par
     return err;
 }
 
-// Copies the folder src into the site's folder under a hidden name (*part), everything in
-// it on disk. Nothing is left when it fails; EEXIST never means the copy's name is taken.
-int CopyFolderToPart(const PartSite& site, std::string_view name, std::string& part) {
-    int err = CreatePart(site, name, true, 0, part, nullptr);
+// Copies the folder src (whose status is st) into the site's folder under a hidden name
+// (*part), everything in it on disk. Nothing is left when it fails; EEXIST never means the
+// copy's name is taken.
+int CopyFolderToPart(const PartSite& site, std::string_view name, const struct stat& st, std::string& part) {
+    int err = CreatePart(site, name, true, st, part, nullptr);
     if (err != 0) return err;
     const std::string path = site.PathOf(part);
     err = PathFits(path) ? CopyFolderContents(site.src, path, 0) : ENAMETOOLONG;
@@ -424,7 +437,7 @@ int CopyAs(const std::string& src, const std::string& folder, std::string_view n
         }
         const PartSite site{dir, folder, src, move, journal};
         std::string part;
-        err = isFolder ? CopyFolderToPart(site, name, part) : CopyFileToPart(site, name, part);
+        err = isFolder ? CopyFolderToPart(site, name, st, part) : CopyFileToPart(site, name, part);
         if (err == 0) {
             err = CreateUnique(
                 folder, name, isFolder,
@@ -558,6 +571,77 @@ int SyncToDisk(const std::string& path) {
         close(parent);
     }
     return 0;
+}
+
+bool TransferSourceOf(const std::string& path, TransferSource& source) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return false;
+    source = SourceOf(st);
+    return true;
+}
+
+namespace {
+
+bool ReadChunk(int fd, char* buffer, std::size_t size, ssize_t& got) {
+    do {
+        got = read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got >= 0;
+}
+
+// Whether the regular files a and b hold the same bytes.
+bool SameBytes(const std::string& a, const std::string& b) {
+    const int fa = open(a.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fb = open(b.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat sa {};
+    struct stat sb {};
+    bool same = fa >= 0 && fb >= 0 && fstat(fa, &sa) == 0 && fstat(fb, &sb) == 0 && S_ISREG(sa.st_mode) &&
+                S_ISREG(sb.st_mode) && sa.st_size == sb.st_size;
+    std::vector<char> ba(same ? 1 << 16 : 0);
+    std::vector<char> bb(ba.size());
+    while (same) {
+        ssize_t na = 0;
+        ssize_t nb = 0;
+        same = ReadChunk(fa, ba.data(), ba.size(), na) && ReadChunk(fb, bb.data(), bb.size(), nb) &&
+               na == nb && std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) == 0;
+        if (na == 0) break;
+    }
+    if (fa >= 0) close(fa);
+    if (fb >= 0) close(fb);
+    return same;
+}
+
+bool HoldsAll(const std::string& src, const std::string& copy, int depth) {
+    struct stat ss {};
+    struct stat sc {};
+    if (lstat(src.c_str(), &ss) != 0 || lstat(copy.c_str(), &sc) != 0) return false;
+    if ((ss.st_mode & S_IFMT) != (sc.st_mode & S_IFMT)) return false;
+    if (S_ISREG(ss.st_mode)) return SameBytes(src, copy);
+    if (S_ISLNK(ss.st_mode)) {
+        std::vector<char> a(kPathMax);
+        std::vector<char> b(kPathMax);
+        const ssize_t na = readlink(src.c_str(), a.data(), a.size());
+        const ssize_t nb = readlink(copy.c_str(), b.data(), b.size());
+        return na >= 0 && na == nb && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(na)) == 0;
+    }
+    if (!S_ISDIR(ss.st_mode) || depth >= kMaxDepth) return false;
+    DIR* dir = opendir(src.c_str());
+    if (dir == nullptr) return false;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(dir);
+    return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+        return HoldsAll(PathJoin(src, name), PathJoin(copy, name), depth + 1);
+    });
+}
+
+}  // namespace
+
+bool CopyHoldsAll(const std::string& src, const std::string& copy) {
+    return HoldsAll(src, copy, 0);
 }
 
 int RemoveTree(const std::string& path) {

@@ -14,6 +14,17 @@ inline constexpr int kTransferFailed = -2;      // the copy or move failed; noth
 inline constexpr int kTransferSourceKept = -3;  // moved by copying, but the source could not be removed
 inline constexpr int kTransferIntoItself = -4;  // the folder lies inside the folder being copied or moved
 
+// What a copy is made of, as the copy found it: its file-system entry, size and modification
+// time. A move a crash cut short is finished only where its source is still this very file.
+struct TransferSource {
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+    std::uint64_t size = 0;
+    std::int64_t mtimeSec = 0;
+    std::int64_t mtimeNsec = 0;
+    bool operator==(const TransferSource&) const = default;
+};
+
 // Told of each hidden part a copy writes, so that what a crash leaves of it can be found by the
 // next start (platform/part_journal.h). Each call returns 0, or an errno that stops the copy
 // before anything more is written.
@@ -23,6 +34,8 @@ public:
     // Before the part at path is made; src is what goes into it, move whether the copy is the
     // first half of a move.
     virtual int PartBegin(const std::string& path, const std::string& src, bool move) = 0;
+    // Right after PartBegin: the source as the copy opened it.
+    virtual int PartSource(const std::string& /*path*/, const TransferSource& /*source*/) { return 0; }
     // The part now exists as the entry (dev, ino), still empty.
     virtual int PartMade(const std::string& path, std::uint64_t dev, std::uint64_t ino) = 0;
     // The part took its own name made, or was removed (made empty).
@@ -75,6 +88,15 @@ int LinkInto(const std::string& target, const std::string& folder, std::string_v
 // Puts what was written to path on disk before anything relies on it (a file and its
 // folder's entry; for a folder, its whole file system). 0 or errno.
 int SyncToDisk(const std::string& path);
+
+// The entry at path as a copy's source is recorded (links not followed); false when there is
+// none.
+bool TransferSourceOf(const std::string& path, TransferSource& source);
+
+// Whether everything src holds is also in copy: a file's bytes, a link's target, and for a
+// folder each entry below it (copy may hold more, as a folder a move was emptying does not).
+// Links are compared, never followed.
+bool CopyHoldsAll(const std::string& src, const std::string& copy);
 
 // Removes path and, for a folder, everything in it; links are removed, never followed.
 // 0, or the errno of the first entry that could not be removed.

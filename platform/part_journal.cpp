@@ -22,9 +22,10 @@ namespace {
 // every one ended by NUL, since a path may hold any byte but NUL.
 constexpr std::string_view kHeader = "folvio part journal 1\n";
 constexpr std::string_view kPrefix = "parts-";
-constexpr char kBegin = 'b';  // path, source, 'm' move or 'c' copy
-constexpr char kMade = 'n';   // path, device, inode
-constexpr char kEnded = 'e';  // path, the name it took (empty: removed)
+constexpr char kBegin = 'b';   // path, source, 'm' move or 'c' copy
+constexpr char kSource = 's';  // path, the source's device, inode, size, modification seconds, nanoseconds
+constexpr char kMade = 'n';    // path, device, inode
+constexpr char kEnded = 'e';   // path, the name it took (empty: removed)
 // A journal names the parts of one operation; anything far larger is not ours.
 constexpr std::size_t kMaxJournalBytes = 256u * 1024 * 1024;
 
@@ -53,6 +54,8 @@ std::string Record(char kind, std::initializer_list<std::string_view> fields) {
 struct PartState {
     std::string src;
     bool move = false;
+    bool sourceKnown = false;
+    TransferSource source;
     bool made = false;
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
@@ -70,9 +73,15 @@ struct Parts {
     }
 };
 
-bool ParseNumber(std::string_view text, std::uint64_t& value) {
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSource(const std::vector<std::string_view>& f, TransferSource& s) {
+    return ParseNumber(f[1], s.dev) && ParseNumber(f[2], s.ino) && ParseNumber(f[3], s.size) &&
+           ParseNumber(f[4], s.mtimeSec) && ParseNumber(f[5], s.mtimeNsec);
 }
 
 enum class Read { kRecord, kEnd, kForeign };
@@ -81,7 +90,8 @@ enum class Read { kRecord, kEnd, kForeign };
 // short (a crash in the middle of a record: what it was to say never happened); kForeign
 // for a whole record that no journal of ours holds.
 Read NextRecord(std::string_view all, std::size_t& at, char& kind, std::vector<std::string_view>& fields) {
-    static constexpr std::pair<char, int> kFieldCounts[] = {{kBegin, 3}, {kMade, 3}, {kEnded, 2}};
+    static constexpr std::pair<char, int> kFieldCounts[] = {
+        {kBegin, 3}, {kSource, 6}, {kMade, 3}, {kEnded, 2}};
     if (at == all.size()) return Read::kEnd;
     const std::size_t end = all.find('\0', at);
     if (end == std::string_view::npos) return Read::kEnd;
@@ -130,6 +140,9 @@ bool ParseJournal(std::string_view all, Parts& parts) {
             p = PartState{};
             p.src = f[1];
             p.move = f[2] == "m";
+        } else if (kind == kSource) {
+            if (!ParseSource(f, p.source)) return false;
+            p.sourceKnown = true;
         } else if (kind == kMade) {
             if (!ParseNumber(f[1], p.dev) || !ParseNumber(f[2], p.ino)) return false;
             p.made = true;
@@ -222,7 +235,7 @@ bool RemovePartAt(const std::string& path, const PartState& p, const struct stat
 // Settles one part a journal named; true when something of it was removed.
 bool SettlePart(const std::string& path, const PartState& p, std::vector<PartArrival>& arrivals) {
     if (p.ended) {
-        if (!p.arrived.empty()) arrivals.push_back({p.src, p.arrived, p.move});
+        if (!p.arrived.empty()) arrivals.push_back({p.src, p.arrived, p.move, p.sourceKnown, p.source});
         return false;
     }
     struct stat st {};
@@ -231,7 +244,9 @@ bool SettlePart(const std::string& path, const PartState& p, std::vector<PartArr
     if (lies == PartLies::kNotOurs || !p.made) return false;
     // Gone from its hidden name: renamed to its own before the journal heard of it.
     const std::string made = EntryWithInode(PathParent(path), p.dev, p.ino);
-    if (!made.empty() && LooksLikeCopyOf(made, p.src)) arrivals.push_back({p.src, made, p.move});
+    if (!made.empty() && LooksLikeCopyOf(made, p.src)) {
+        arrivals.push_back({p.src, made, p.move, p.sourceKnown, p.source});
+    }
     return false;
 }
 
@@ -284,6 +299,8 @@ int RecoverJournal(const std::string& path, std::vector<PartArrival>& arrivals,
         close(fd);
         return 0;
     }
+    // Its size first: a file far larger than any journal is not read at every start.
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxJournalBytes) return leave(fd);
     std::string bytes;
     Parts parts;
     if (!ReadAll(fd, bytes) || !ParseJournal(bytes, parts) || !AllPartsOurs(parts)) return leave(fd);
@@ -341,6 +358,14 @@ int CPartJournal::Append(const std::string& record, bool sync) {
 int CPartJournal::PartBegin(const std::string& path, const std::string& src, bool move) {
     // On disk before the part is made: a power cut must not leave a part no journal names.
     return Append(Record(kBegin, {path, src, move ? "m" : "c"}), true);
+}
+
+int CPartJournal::PartSource(const std::string& path, const TransferSource& source) {
+    // Synced with the part's made record, which follows before a byte is copied.
+    return Append(Record(kSource, {path, std::to_string(source.dev), std::to_string(source.ino),
+                                   std::to_string(source.size), std::to_string(source.mtimeSec),
+                                   std::to_string(source.mtimeNsec)}),
+                  false);
 }
 
 int CPartJournal::PartMade(const std::string& path, std::uint64_t dev, std::uint64_t ino) {

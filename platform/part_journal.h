@@ -25,6 +25,7 @@ public:
     CPartJournal& operator=(const CPartJournal&) = delete;
 
     int PartBegin(const std::string& path, const std::string& src, bool move) override;
+    int PartSource(const std::string& path, const TransferSource& source) override;
     int PartMade(const std::string& path, std::uint64_t dev, std::uint64_t ino) override;
     int PartEnded(const std::string& path, const std::string& made) override;
 
@@ -39,9 +40,11 @@ private:
 
 // A copy that took its own name before its journal was closed.
 struct PartArrival {
-    std::string src;    // what was copied
-    std::string made;   // the path it arrived as
-    bool move = false;  // the copy was the first half of a move
+    std::string src;           // what was copied
+    std::string made;          // the path it arrived as
+    bool move = false;         // the copy was the first half of a move
+    bool sourceKnown = false;  // the journal recorded the source as the copy opened it
+    TransferSource source;
 };
 
 // Reads every journal in folder that no running program holds: removes what its parts left
@@ -50,6 +53,8 @@ struct PartArrival {
 // that had arrived, even when the crash came between its rename and the journal hearing of
 // it. A journal that is a link or no file, or that names anything but hidden parts of our
 // own name form as our copies leave them, is left whole, nothing it names touched, and its
-// path goes to notOurs. Result: the number of parts removed.
+// path goes to notOurs; so is one far larger than any journal, whose size is looked at before
+// a byte is read. An arrival is only what the journal says: the caller looks at both files
+// before it acts on one. Result: the number of parts removed.
 int PartJournalRecover(const std::string& folder, std::vector<PartArrival>& arrivals,
                        std::vector<std::string>* notOurs = nullptr);

@@ -127,6 +127,20 @@ void NoteLeft(const std::string& cut, const std::vector<std::string>& names,
     }
 }
 
+// Whether name is the hidden part a copy named copyName is written under (the part's name
+// holds as much of the copy's as fits, file_transfer's PartName).
+bool IsPartOf(std::string_view name, std::string_view copyName) {
+    constexpr std::size_t kRandomAndSuffix = 1 + 6 + 5;  // ".XXXXXX.part"
+    if (!IsPartName(name)) return false;
+    const std::string_view stem = name.substr(1, name.size() - 1 - kRandomAndSuffix);
+    return copyName.substr(0, stem.size()) == stem;
+}
+
+bool IsPartOfAny(std::string_view name, const std::vector<CutEntry>& entries) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const CutEntry& e) { return IsPartOf(name, e.copyName); });
+}
+
 // A cut that ended while it was copying (a crash or a kill part-way): no original was touched
 // yet. A copy whose original is in place goes, whole or half written (its hidden part file
 // too); one whose original is gone meanwhile is never removed: a whole one becomes owed like
@@ -135,10 +149,11 @@ bool SettleInterruptedCopies(const std::string& cut, std::vector<CutEntry>& entr
                              std::vector<CutReturnNote>& notes) {
     PathSet named;
     for (const CutEntry& e : entries) named.insert(e.copyName);
-    // What no entry names is a copy's hidden part, half written.
+    // The hidden parts of the copies, half written; anything else no entry names is not the
+    // cut's to remove (ClearCut).
     std::vector<std::string> parts;
     for (const auto& name : NamesIn(cut)) {
-        if (named.count(name) == 0) parts.push_back(name);
+        if (named.count(name) == 0 && IsPartOfAny(name, entries)) parts.push_back(name);
     }
     bool changed = false;
     bool keepParts = false;  // a part may be all that is left of a lost original
@@ -194,6 +209,49 @@ PathSet HeldCopies(const std::string& cut, const std::vector<CutEntry>& entries,
     return out;
 }
 
+// Clears the folder of a cut whose record owes nothing more (recorded: every entry it had).
+// What the record names goes: its copies and their parts. Anything else (a copy renamed in
+// the folder, a file put beside) is not the program's: it is moved to the folder the cut came
+// from, or, held open by another program or failing to move, stays in the folder, which then
+// stays without a record and is told of at each start. True when folder and record are gone.
+bool ClearCut(const std::string& cut, const std::vector<CutEntry>& recorded,
+              std::vector<CutReturnNote>& notes, ITransferJournal* journal) {
+    if (IsRealFolder(cut)) {
+        std::vector<std::string> strays;
+        for (const auto& name : NamesIn(cut)) {
+            const bool named = std::any_of(recorded.begin(), recorded.end(),
+                                           [&](const CutEntry& e) { return e.copyName == name; });
+            if (!named && !IsPartOfAny(name, recorded)) {
+                strays.push_back(PathJoin(cut, name));
+            } else if (RemoveTree(PathJoin(cut, name)) != 0) {
+                return false;
+            }
+        }
+        const std::string home = recorded.empty() ? std::string() : PathParent(recorded.front().origin);
+        const std::vector<bool> held = PathsHeldOpenElsewhere(strays);
+        for (std::size_t i = 0; i < strays.size(); ++i) {
+            CutReturnNote note;
+            note.kind = CutReturn::kStray;
+            note.origin = strays[i];
+            std::string error;
+            if (held[i] || home.empty() || !PathMakeFolders(home) ||
+                MoveInto(strays[i], home, &note.made, &error, journal) != 0) {
+                note.made.clear();
+            }
+            notes.push_back(std::move(note));
+        }
+        // The folder before its record: a crash between leaves a record of copies that are
+        // gone, which the next pass drops.
+        if (rmdir(cut.c_str()) != 0) {
+            // What stays is told at each start as a cut kept without a record.
+            if (errno == ENOTEMPTY || errno == EEXIST) unlink(CutRecordPath(cut).c_str());
+            return false;
+        }
+    }
+    unlink(CutRecordPath(cut).c_str());
+    return true;
+}
+
 // Returns what one cut owes and keeps its record true. Result: files back in their folders.
 int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
               std::vector<CutReturnNote>& notes, ITransferJournal* journal) {
@@ -205,6 +263,7 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
     }
     int returned = 0;
     bool changed = false;
+    const std::vector<CutEntry> recorded = entries;
     if (only == nullptr &&
         std::any_of(entries.begin(), entries.end(), [](const CutEntry& e) { return e.copying; })) {
         changed = SettleInterruptedCopies(cut, entries, notes);
@@ -248,13 +307,9 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
         changed = true;
     }
     const bool allPasted = std::all_of(kept.begin(), kept.end(), [](const CutEntry& e) { return e.pasted; });
-    if (kept.empty() || (removePasted && allPasted && only == nullptr)) {
-        // The folder before its record: a crash between leaves a record of copies that are
-        // gone, which the next pass drops.
-        if (!IsRealFolder(cut) || RemoveTree(cut) == 0) {
-            unlink(CutRecordPath(cut).c_str());
-            return returned;
-        }
+    if ((kept.empty() || (removePasted && allPasted && only == nullptr)) &&
+        (ClearCut(cut, recorded, notes, journal) || !PathExists(CutRecordPath(cut)))) {
+        return returned;
     }
     if (changed) CutRecordWrite(cut, kept);
     return returned;

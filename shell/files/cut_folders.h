@@ -12,6 +12,9 @@
 // whole or half written, wherever the original is still in place. A cut another running
 // program holds (shell/files/cut_lock.h) is never touched; nothing in the work folder that
 // is not what a cut makes there (a link in a cut folder's place) is followed or touched.
+// Only what a cut's record names (its copies and their half-written parts) is ever removed
+// from its folder: anything else found there as the cut is cleared goes to the folder the cut
+// came from, or stays and is told of.
 
 #include <string>
 #include <unordered_set>
@@ -32,13 +35,18 @@ enum class CutReturn {
     kHeld,     // still in the work folder: another program holds it open; tried again later
     kNotOurs,  // an entry of the work folder that is not what the program makes there (a link
                // in a cut folder's place, a forged journal): left as it is
+    kStray,    // an entry of a cut's folder that its record does not name (a copy renamed there,
+               // a file put beside): never removed; moved to the folder the cut came from
+               // (made its path there), or still in the work folder (made empty)
+    kTwice,    // a move cut short by a crash that the start could not finish: the file is at
+               // origin and at made
 };
 
 struct CutReturnNote {
     CutReturn kind = CutReturn::kInPlace;
-    std::string origin;  // where the file was cut from
+    std::string origin;  // where the file was cut from; kStray: its path in the work folder
     std::string made;    // kBeside: the path it now has; kLeft, kHeld, kNotOurs: its path in the
-                         // work folder
+                         // work folder; kStray: see there; kTwice: where it arrived
     std::string error;   // kFailed: the system's text
 };
 

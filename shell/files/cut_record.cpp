@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -45,7 +46,11 @@ int CutRecordRead(const std::string& cutFolder, std::vector<CutEntry>& entries) 
     if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 1 : -1;
     // A record is a file of ours: a link in its place is no record.
     std::string bytes;
-    if (!S_ISREG(st.st_mode) || !ReadFileBytes(path, bytes, kMaxRecordBytes)) return -1;
+    // Its size first: a file far larger than any record is not read at every start.
+    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxRecordBytes ||
+        !ReadFileBytes(path, bytes, kMaxRecordBytes)) {
+        return -1;
+    }
     const std::string_view all = bytes;
     if (all.substr(0, kHeader.size()) != kHeader) return -1;
     std::size_t at = kHeader.size();

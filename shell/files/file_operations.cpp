@@ -23,6 +23,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -70,16 +71,19 @@ int RemoveOriginal(const std::string& path) {
 
 // The lines that tell the person about cut files that went back; with showInPlace false only
 // those that did not land under their own path, with showLeft also those that stay in the
-// work folder. At most kMaxNotesShown, then a count.
-std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace, bool showLeft = false) {
+// work folder, with showHeld those another program holds there. At most kMaxNotesShown, then
+// a count.
+std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace, bool showLeft = false,
+                      bool showHeld = false) {
     std::string text;
     int shown = 0;
     int more = 0;
     for (const CutReturnNote& n : notes) {
         if (n.kind == CutReturn::kInPlace && !showInPlace) continue;
         if ((n.kind == CutReturn::kLeft || n.kind == CutReturn::kNotOurs) && !showLeft) continue;
-        // Another program is reading or moving it: nothing for the person to do.
-        if (n.kind == CutReturn::kHeld) continue;
+        // Another program is reading or moving it: told only as the program ends or starts,
+        // when the file may wait there unseen.
+        if (n.kind == CutReturn::kHeld && !showHeld) continue;
         if (shown == kMaxNotesShown) {
             ++more;
             continue;
@@ -90,6 +94,12 @@ std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace,
         if (n.kind == CutReturn::kFailed) text += Fill(kMsgCutNotReturned, {n.origin, n.error});
         if (n.kind == CutReturn::kLeft) text += Fill(kMsgCutLeft, {n.made});
         if (n.kind == CutReturn::kNotOurs) text += Fill(kMsgNotOurs, {n.made});
+        if (n.kind == CutReturn::kHeld) text += Fill(kMsgCutHeld, {n.origin, n.made});
+        if (n.kind == CutReturn::kStray) {
+            text +=
+                n.made.empty() ? Fill(kMsgStrayLeft, {n.origin}) : Fill(kMsgStrayMoved, {n.origin, n.made});
+        }
+        if (n.kind == CutReturn::kTwice) text += Fill(kMsgMovedTwice, {n.origin, n.made});
         ++shown;
     }
     if (more > 0) text += '\n' + Fill(kMsgMoreNotes, {FormatInt(more)});
@@ -304,7 +314,11 @@ int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& li
     // A cut is pasted once: as a file manager does, the clipboard is emptied. Another
     // program's cut of which nothing could be moved here stays on offer for a paste elsewhere.
     if (ownCut || ((cut || cutCopies) && !done.empty())) clipboard.Clear();
-    if (rc == 0) return 0;
+    if (rc == 0) {
+        // What the cut's folder held beside its copies went home or stays: the person is told.
+        if (const std::string text = NotesText(notes, false); !text.empty()) Show(text);
+        return 0;
+    }
     std::string message = FailuresText(failures);
     if (const std::string text = NotesText(notes, true); !text.empty()) message += "\n\n" + text;
     Show(message);
@@ -312,14 +326,14 @@ int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& li
 }
 
 int CFileOperations::ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft,
-                                std::vector<CutReturnNote> notes) {
+                                std::vector<CutReturnNote> notes, bool tellHeld) {
     int returned = 0;
     {
         CPartJournal journal(m_workFolder);
         returned = CutReturnFiles(m_workFolder, only, removePasted, notes, &journal, m_locks.get());
     }
     WatchHeld(only, notes);
-    if (const std::string text = NotesText(notes, false, tellLeft); !text.empty()) Show(text);
+    if (const std::string text = NotesText(notes, false, tellLeft, tellHeld); !text.empty()) Show(text);
     return returned;
 }
 
@@ -364,7 +378,7 @@ int CFileOperations::ReturnCutsDue(const std::vector<std::string>& offered) {
 }
 
 int CFileOperations::ReturnCutFiles() {
-    return ReturnCuts(nullptr, false, false);
+    return ReturnCuts(nullptr, false, false, {}, true);
 }
 
 void CFileOperations::SettleCrashedTransfers(std::vector<CutReturnNote>& notes) const {
@@ -377,30 +391,54 @@ void CFileOperations::SettleCrashedTransfers(std::vector<CutReturnNote>& notes) 
         note.made = path;
         notes.push_back(std::move(note));
     }
-    for (const PartArrival& a : arrivals) {
-        const std::string cut = CutFolderOf(m_workFolder, a.src);
-        if (cut.empty()) continue;
-        // Only a copy its cut names, in a real cut folder that no other running program
-        // holds: a journal is no proof of what lies in the work folder, a link in a cut
-        // folder's place leads elsewhere, and another session's cut is its own to settle.
-        CCutHold hold(*m_locks, std::string(PathFileName(cut)));
-        if (!hold.mayWork() || !CutRecordNames(m_workFolder, a.src)) continue;
-        if (!a.move) {
-            // A paste that copied (journals of runs before pastes moved): the copy stays,
-            // marked pasted, and goes with the next cut.
-            CutMarkPasted(m_workFolder, {a.src});
-        } else {
-            // A cut file pasted elsewhere or on its way back had arrived whole: the move ends
-            // as it would have.
-            RemoveOriginal(a.src);
+    for (const PartArrival& a : arrivals) SettleArrival(a, notes);
+}
+
+void CFileOperations::SettleArrival(const PartArrival& a, std::vector<CutReturnNote>& notes) const {
+    // The source is still the very entry the copy read: a file put at its path since is
+    // someone's own.
+    TransferSource now;
+    const bool same = a.sourceKnown && TransferSourceOf(a.src, now) && now == a.source;
+    const std::string cut = CutFolderOf(m_workFolder, a.src);
+    std::optional<CCutHold> hold;
+    if (!cut.empty()) {
+        // Only a copy its cut names, in a real cut folder: a journal is no proof of what lies
+        // in the work folder, and a link in a cut folder's place leads elsewhere. A cut
+        // another running program holds is its own, but a copy of it that the journal shows
+        // moved out whole is taken, as a file manager's paste takes it.
+        hold.emplace(*m_locks, std::string(PathFileName(cut)));
+        if (hold->mayWork() ? !CutRecordNames(m_workFolder, a.src) || (a.sourceKnown && !same)
+                            : hold->state() == CCutHold::kNotOurs || !same) {
+            return;
         }
+    } else if (!same) {
+        return;
     }
+    // An arrival counts only where the arrived file is there and holds the whole copy.
+    const bool arrived = CopyHoldsAll(a.src, a.made);
+    if (arrived && !a.move) {
+        // A paste that copied (journals of runs before pastes moved): the copy stays,
+        // marked pasted, and goes with the next cut.
+        if (!cut.empty()) CutMarkPasted(m_workFolder, {a.src});
+        return;
+    }
+    if (!a.move || !Usable(a.made) || !Usable(a.src)) return;
+    // The person asked for a move, and it had arrived whole: it ends as it would have. Not
+    // under a program that has the source open (one taking it home, or reading it).
+    if (arrived && !PathsHeldOpenElsewhere({a.src})[0] && RemoveOriginal(a.src) == 0) return;
+    // Both are there: the person learns of both, where the journal shows them one file.
+    if (!same) return;
+    CutReturnNote note;
+    note.kind = CutReturn::kTwice;
+    note.origin = ShownPath(m_workFolder, a.src);
+    note.made = a.made;
+    notes.push_back(std::move(note));
 }
 
 int CFileOperations::RecoverCutFiles() {
     std::vector<CutReturnNote> notes;
     SettleCrashedTransfers(notes);
-    return ReturnCuts(nullptr, false, true, std::move(notes));
+    return ReturnCuts(nullptr, false, true, std::move(notes), true);
 }
 
 int CFileOperations::DeleteFiles(const std::vector<std::string>& selected) {

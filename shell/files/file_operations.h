@@ -30,6 +30,7 @@
 class CCutLocks;
 struct CutReturnNote;
 class ITransferJournal;
+struct PartArrival;
 
 // Result codes (0 is success).
 inline constexpr int kFileOpClipboardFailed = -1;  // the clipboard refused the files
@@ -80,6 +81,19 @@ inline constexpr const char* kMsgCutLeft =
 // its path there.
 inline constexpr const char* kMsgNotOurs =
     "作業フォルダの %s はこのプログラムが作ったものと確かめられないため、手を付けずに残しています。";
+// A cut file another program holds open, which stays in the work folder until it can go
+// home: the file's path, then where it waits.
+inline constexpr const char* kMsgCutHeld =
+    "切り取った %s はほかのプログラムが開いているため、元のフォルダへ戻せず %s に残しています。";
+// An entry of a cut's folder that the cut's record does not name (a copy renamed there, a file
+// put beside): its path there, then where it went; or its path alone where it stays.
+inline constexpr const char* kMsgStrayMoved =
+    "作業フォルダの %s は切り取ったファイルではないため、%s へ移しました。";
+inline constexpr const char* kMsgStrayLeft =
+    "作業フォルダの %s は切り取ったファイルではないため、削除せずに残しています。";
+// A move that a crash cut short and the start could not finish: the file as the person knows
+// it, then where it arrived.
+inline constexpr const char* kMsgMovedTwice = "%s の移動が途中で終わったため、移動先にも %s があります。";
 // After this many files a message counts the rest.
 inline constexpr int kMaxNotesShown = 20;
 inline constexpr const char* kMsgMoreNotes = "ほか %s 件";
@@ -119,15 +133,17 @@ public:
     void SetClock(std::function<CCutWatch::Clock::time_point()> now) { m_now = std::move(now); }
     // Returns every never-pasted cut file to where it was cut from, as the program ends; tells
     // the person of a file that went beside its old place or could not go back. One that
-    // another program holds open stays for the next start. The number of files back in their
-    // folders.
+    // another program holds open stays for the next start, and is told with where it waits
+    // (so is it at each start until it is home). The number of files back in their folders.
     int ReturnCutFiles();
     // The same as the program starts, after a crash perhaps: first removes the hidden parts a
     // crashed copy or paste left (a pasted file that had arrived leaves the work folder), then
     // also removes the copies of a cut that ended while copying (their originals are whole),
     // and tells where a file lies in the work folder that cannot go back by itself and what
-    // it left alone there as not its own. Cuts and journals another running program holds
-    // (a second session on the same program folder) are left to it.
+    // it left alone there as not its own. A move whose file had arrived whole is finished
+    // where its source is still the very file that was copied (wherever it lies: a file
+    // manager's cut, another copy's), else both places are told. Cuts and journals another
+    // running program holds (a second session on the same program folder) are left to it.
     int RecoverCutFiles();
     // Moves the selected files to the desktop's trash, stopping at the first that fails.
     int DeleteFiles(const std::vector<std::string>& selected);
@@ -153,9 +169,10 @@ private:
                  ITransferJournal* journal, std::vector<std::string>& done,
                  std::vector<std::string>& failures) const;
     int ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft,
-                   std::vector<CutReturnNote> notes = {});
+                   std::vector<CutReturnNote> notes = {}, bool tellHeld = false);
     void WatchHeld(const std::vector<std::string>* only, const std::vector<CutReturnNote>& notes);
     void SettleCrashedTransfers(std::vector<CutReturnNote>& notes) const;
+    void SettleArrival(const PartArrival& arrival, std::vector<CutReturnNote>& notes) const;
     void DropCut(const std::string& cutFolder) const;
     int CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
                         std::vector<std::string>& copies) const;

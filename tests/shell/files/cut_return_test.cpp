@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/held_open.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
@@ -358,6 +359,99 @@ TEST(CutRecord, KeepsAnyPathAndRefusesDamage) {
         EXPECT_EQ(CutRecordRead(cut, read), c.expected);
     }
     EXPECT_EQ(CutRecordRead(dir.File("cut-none"), read), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string StrayMoved(const std::string& from, const std::string& to) {
+    return "作業フォルダの " + from + " は切り取ったファイルではないため、" + to + " へ移しました。";
+}
+
+// What a cut's folder holds beside the copies its record names is the person's or another
+// program's: a copy renamed there, a file put beside. The paste and the end remove only what
+// the record names; the rest goes to the folder the cut came from and is told of, or, held
+// open by another program, stays where it is and is told of at the end and at each start.
+TEST(CutReturn, WhatACutsRecordDoesNotNameIsNeverRemoved) {
+    struct Case {
+        const char* why;
+        bool rename;  // the copy a.tif is renamed x.tif in its cut's folder
+        bool beside;  // the file z.txt is put beside it
+        bool paste;   // pasted into the archive, else the program ends
+        Files scans;  // afterwards
+        Files archive;
+    };
+    const Case cases[] = {
+        {"a copy renamed, then pasted", true, false, true, {{"x.tif", "pages a"}}, {}},
+        {"a file put beside a copy, then pasted",
+         false,
+         true,
+         true,
+         {{"z.txt", "a note"}},
+         {{"a.tif", "pages a"}}},
+        {"a copy renamed, at the end", true, false, false, {{"x.tif", "pages a"}}, {}},
+        {"a file put beside a copy, at the end",
+         false,
+         true,
+         false,
+         {{"a.tif", "pages a"}, {"z.txt", "a note"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        World w;
+        w.dir.Write("scans/a.tif", "pages a");
+        CScopedPromptRecorder prompt;
+        ASSERT_EQ(w.Cut({"a.tif"}), 0);
+        const std::string copy = w.clipboard.files.at(0);
+        const std::string cut = PathParent(copy);
+        std::string stray;
+        if (c.rename) {
+            stray = cut + "/x.tif";
+            ASSERT_EQ(rename(copy.c_str(), stray.c_str()), 0);
+        }
+        if (c.beside) stray = w.dir.Write(cut.substr(w.dir.path().size() + 1) + "/z.txt", "a note");
+        if (c.paste) {
+            EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+        } else {
+            w.ops.ReturnCutFiles();
+        }
+        EXPECT_EQ(FilesBelow(w.scans), c.scans);
+        EXPECT_EQ(FilesBelow(w.archive), c.archive);
+        EXPECT_EQ(CopiesIn(w.ops.WorkFolder()), Files{});
+        EXPECT_EQ(prompt.Texts(), Paths{StrayMoved(stray, w.Scan(std::string(PathFileName(stray))))});
+        // Nothing more at the next start.
+        prompt.Clear();
+        w.Crash();
+        w.ops.RecoverCutFiles();
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
+        EXPECT_EQ(FilesBelow(w.ops.WorkFolder()), Files{});
+    }
+}
+
+TEST(CutReturn, AFileBesideACopyThatAnotherProgramHoldsStaysAndIsToldAtTheEndAndEachStart) {
+    World w;
+    w.dir.Write("scans/a.tif", "pages a");
+    CScopedPromptRecorder prompt;
+    ASSERT_EQ(w.Cut({"a.tif"}), 0);
+    const std::string cut = PathParent(w.clipboard.files.at(0));
+    const std::string stray = w.dir.Write(cut.substr(w.dir.path().size() + 1) + "/z.txt", "a note");
+    HeldOpen writer(stray);
+    ASSERT_TRUE(writer.ok());
+    w.ops.ReturnCutFiles();
+    EXPECT_EQ(FilesBelow(w.scans), (Files{{"a.tif", "pages a"}}));
+    EXPECT_EQ(ReadFileBytes(stray), "a note");
+    EXPECT_EQ(prompt.Texts(), Paths{"作業フォルダの " + stray +
+                                    " は切り取ったファイルではないため、削除せずに残しています。"});
+    for (int start = 0; start < 2; ++start) {
+        prompt.Clear();
+        w.Crash();
+        w.ops.RecoverCutFiles();
+        EXPECT_EQ(prompt.Texts(),
+                  Paths{"切り取ったファイルを元のフォルダへ戻せないため、" + stray + " に残しています。"});
+        EXPECT_EQ(ReadFileBytes(stray), "a note");
+    }
 }
 
 }  // namespace

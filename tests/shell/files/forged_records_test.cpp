@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <fstream>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -177,6 +180,92 @@ TEST(ForgedRecords, AJournalsArrivalRemovesNoCopyItsCutDoesNotName) {
         EXPECT_EQ(ReadFileBytes(arrived), "the person's own a");
         EXPECT_TRUE(PathIsFolder(w.ops.WorkFolder()));
         EXPECT_TRUE(prompt.Calls().empty());
+    }
+}
+
+// A journal of the program's own form names an arrival of a cut file that is not there, or
+// that is another file: the copy in the work folder is the cut's only one, and goes home.
+TEST(ForgedRecords, AJournalsArrivalCountsOnlyWhereTheArrivedFileIsTheCopy) {
+    struct Case {
+        const char* why;
+        const char* kind;     // "m" a move, "c" a copy
+        const char* arrived;  // the bytes at the arrival; null: nothing there
+    };
+    const Case cases[] = {
+        {"a move's arrival that does not exist", "m", nullptr},
+        {"a move's arrival that is another file", "m", "the person's own a"},
+        {"a copy's arrival that does not exist", "c", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        World w;
+        w.dir.Write("scans/a.tif", "pages a");
+        CScopedPromptRecorder prompt;
+        ASSERT_EQ(w.Cut({"a.tif"}), 0);
+        const std::string copy = w.clipboard.files.at(0);
+        const std::string part = w.archive + "/.a.tif.Ab12Cd.part";
+        const std::string arrived = w.archive + "/a.tif";
+        if (c.arrived != nullptr) w.dir.Write("archive/a.tif", c.arrived);
+        w.dir.Write("program/velcut/parts-Forge1",
+                    JournalBytes().Record('b', {part, copy, c.kind}).Record('e', {part, arrived}).bytes);
+        w.Crash();
+        w.ops.RecoverCutFiles();
+        EXPECT_EQ(FilesBelow(w.scans), (Files{{"a.tif", "pages a"}})) << "the cut went home whole";
+        EXPECT_EQ(FilesBelow(w.archive), (c.arrived == nullptr ? Files{} : Files{{"a.tif", c.arrived}}));
+        EXPECT_EQ(FilesBelow(w.ops.WorkFolder()), Files{});
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
+    }
+}
+
+// Bytes read by this process so far, as the kernel counts them.
+std::uint64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return 0;
+}
+
+// A record or a journal far larger than any the program writes (300 MB, a sparse file here) is
+// not read at the start: its size says it is not the program's, and it is told of, once.
+TEST(ForgedRecords, ARecordOrJournalOfAnAbsurdSizeIsToldWithoutBeingRead) {
+    constexpr off_t kAbsurd = 300LL << 20;
+    struct Case {
+        const char* why;
+        // Lays the file; what the start tells.
+        std::function<std::string(World&)> lay;
+    };
+    const Case cases[] = {
+        {"a journal",
+         [](World& w) {
+             const std::string journal = w.dir.Write("program/velcut/parts-Huge01", JournalBytes().bytes);
+             EXPECT_EQ(truncate(journal.c_str(), kAbsurd), 0);
+             return Told(journal);
+         }},
+        {"a cut's record",
+         [](World& w) {
+             const std::string copy = w.dir.Write("program/velcut/cut-Huge01/x.tif", "a cut file");
+             const std::string record =
+                 w.dir.Write("program/velcut/cut-Huge01.origin",
+                             std::string("folvio cut record 1\no\0x.tif\0", 28) + w.Scan("x.tif") + '\0');
+             EXPECT_EQ(truncate(record.c_str(), kAbsurd), 0);
+             return "切り取ったファイルを元のフォルダへ戻せないため、" + copy + " に残しています。";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        World w;
+        w.dir.MakeFolder("program/velcut");
+        const std::string told = c.lay(w);
+        const Paths work = NamesBelow(w.ops.WorkFolder());
+        CScopedPromptRecorder prompt;
+        const std::uint64_t before = BytesRead();
+        w.ops.RecoverCutFiles();
+        EXPECT_LT(BytesRead() - before, 1u << 20) << "looked at, not read";
+        EXPECT_EQ(prompt.Texts(), Paths{told});
+        EXPECT_EQ(NamesBelow(w.ops.WorkFolder()), work) << "left as it was";
     }
 }
 

@@ -175,6 +175,7 @@ TEST(PasteCut, ACutAnotherProgramTookGoesHomeOnlyOnceNoProgramOffersOrHoldsIt) {
         const char* why;
         std::function<void(World&, const std::string& copy)> act;
         Paths places;  // of a's bytes, below the test's folder, after the program's end
+        int told = 0;  // boxes shown: a copy held as the program ends is named
     };
     const Case cases[] = {
         {"nothing offers or holds it: home once the grace has passed, not before",
@@ -257,7 +258,8 @@ TEST(PasteCut, ACutAnotherProgramTookGoesHomeOnlyOnceNoProgramOffersOrHoldsIt) {
              w.Crash();
              EXPECT_EQ(w.ops.RecoverCutFiles(), 1);
          },
-         {"scans/a.tif"}},
+         {"scans/a.tif"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -273,8 +275,42 @@ TEST(PasteCut, ACutAnotherProgramTookGoesHomeOnlyOnceNoProgramOffersOrHoldsIt) {
         EXPECT_EQ(PlacesOf(w.dir.path(), "pages a"), c.places);
         EXPECT_EQ(PlacesOf(w.dir.path(), "pages b"), Paths{"scans/b.tif"});
         EXPECT_TRUE(FilesBelow(w.ops.WorkFolder()).empty());
-        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
+        EXPECT_EQ(prompt.Calls().size(), static_cast<std::size_t>(c.told))
+            << ::testing::PrintToString(prompt.Texts());
     }
+}
+
+// A copy another program holds open (a viewer, a copy in progress) cannot go home as the
+// program ends: the end names the file and where it waits, and so does each start while it is
+// still held; the first start after it was let go brings it home without a word.
+TEST(PasteCut, ACopyHeldOpenIsNamedWithWhereItWaitsAtTheEndAndEachStartUntilItIsHome) {
+    World w;
+    w.dir.Write("scans/a.tif", "pages a");
+    w.dir.Write("scans/b.tif", "pages b");
+    CScopedPromptRecorder prompt;
+    ASSERT_EQ(w.Cut({"a.tif", "b.tif"}), 0);
+    const std::string copy = w.clipboard.files.at(0);
+    const Paths told{"切り取った " + w.Scan("a.tif") +
+                     " はほかのプログラムが開いているため、元のフォルダへ戻せず " + copy +
+                     " に残しています。"};
+    auto viewer = std::make_unique<HeldOpen>(copy);
+    ASSERT_TRUE(viewer->ok());
+    EXPECT_EQ(w.ops.ReturnCutFiles(), 1);
+    EXPECT_EQ(prompt.Texts(), told) << "at the end";
+    for (int start = 0; start < 2; ++start) {
+        prompt.Clear();
+        w.Crash();
+        EXPECT_EQ(w.ops.RecoverCutFiles(), 0);
+        EXPECT_EQ(prompt.Texts(), told) << "at the start";
+        w.ops.ReturnCutFiles();
+    }
+    viewer.reset();
+    prompt.Clear();
+    w.Crash();
+    EXPECT_EQ(w.ops.RecoverCutFiles(), 1);
+    EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
+    EXPECT_EQ(FilesBelow(w.scans), (Files{{"a.tif", "pages a"}, {"b.tif", "pages b"}}));
+    EXPECT_TRUE(FilesBelow(w.ops.WorkFolder()).empty());
 }
 
 }  // namespace

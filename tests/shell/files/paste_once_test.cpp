@@ -1,7 +1,8 @@
 // A cut moves each of its files once, to one place: a paste killed part-way leaves every
 // file either where it was pasted or back where it was cut from, never both, and no hidden
-// part, nor anything in the work folder; a cut the clipboard lets go of brings its files
-// home; a paste names every file it could not paste and why.
+// part, nor anything in the work folder, whoever made the cut (this program, a file manager,
+// another copy of the program, a second session); a cut the clipboard lets go of brings its
+// files home; a paste names every file it could not paste and why.
 #include "shell/files/cut_folders.h"
 #include "shell/files/file_operations.h"
 
@@ -9,6 +10,7 @@
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/temp_dir.h"
@@ -18,15 +20,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,6 +90,197 @@ TEST(PasteOnce, APasteOfACutKilledAfterItsFirstFileLeavesEachFileOnceAfterTheNex
     ASSERT_EQ(nextStart.CutFiles({w.Scan("c.tif")}, w.clipboard), 0);
     EXPECT_EQ(FilesIn(w.scans), (Files{{"big.tif", std::string(kKilledAt * 4, 'p')}}));
     EXPECT_EQ(FilesIn(w.archive).count("a.tif"), 1u);
+}
+
+// The journal of a move killed with -9 as its file arrived, before its source went: the one
+// moment a move leaves the file in two places. killFirst: killed before the journal heard of
+// the arrival (right after the rename), else right after.
+class KilledAtArrival : public ITransferJournal {
+public:
+    KilledAtArrival(const std::string& folder, bool killFirst) : m_journal(folder), m_killFirst(killFirst) {}
+    int PartBegin(const std::string& path, const std::string& src, bool move) override {
+        return m_journal.PartBegin(path, src, move);
+    }
+    int PartSource(const std::string& path, const TransferSource& source) override {
+        return m_journal.PartSource(path, source);
+    }
+    int PartMade(const std::string& path, std::uint64_t dev, std::uint64_t ino) override {
+        return m_journal.PartMade(path, dev, ino);
+    }
+    int PartEnded(const std::string& path, const std::string& made) override {
+        if (!made.empty() && m_killFirst) raise(SIGKILL);
+        m_journal.PartEnded(path, made);
+        if (!made.empty()) raise(SIGKILL);
+        return 0;
+    }
+
+private:
+    CPartJournal m_journal;
+    bool m_killFirst;
+};
+
+// Runs body in a child process; true when the child was killed with SIGKILL.
+bool KilledInChild(const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Another program's cut of c.tif pasted here across file systems, the program killed with the
+// file arrived and its source still there: the next start finishes the move where the source
+// is still the very file that was copied, and otherwise leaves both and names them.
+TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNextStart) {
+    OtherFileSystemDir other;
+    if (!other.ok()) GTEST_SKIP() << "no second file system to paste into";
+    struct Case {
+        const char* why;
+        // Makes the cut; the path the clipboard offers.
+        std::function<std::string(World&, std::unique_ptr<CFileOperations>& cutter)> cut;
+        std::function<void(World&, const std::string& source)> afterKill;
+        Paths places;  // of c.tif's bytes below the test's folder ("archive/..." on the other one)
+        bool told;     // both places named
+    };
+    const auto fileManager = [](World& w, std::unique_ptr<CFileOperations>&) {
+        return w.dir.path() + "/desk/c.tif";
+    };
+    const auto cutBy = [](const std::string& programFolder) {
+        return [programFolder](World& w, std::unique_ptr<CFileOperations>& cutter) {
+            cutter = std::make_unique<CFileOperations>(
+                programFolder.empty() ? w.program : w.dir.MakeFolder(programFolder));
+            FakeClipboard clipboard;
+            EXPECT_EQ(cutter->CutFiles({w.dir.path() + "/desk/c.tif"}, clipboard), 0);
+            return clipboard.files.empty() ? std::string() : clipboard.files[0];
+        };
+    };
+    const auto nothing = [](World&, const std::string&) {};
+    const Case cases[] = {
+        {"a file manager's cut", fileManager, nothing, {"archive/c.tif"}, false},
+        {"another copy of the program's cut, in its own program folder",
+         cutBy("other-program"),
+         nothing,
+         {"archive/c.tif"},
+         false},
+        {"a second session's cut, live in the same work folder",
+         cutBy(""),
+         nothing,
+         {"archive/c.tif"},
+         false},
+        {"the source was put back as another file since: both stay, the person's own untouched",
+         fileManager,
+         [](World& w, const std::string& source) {
+             const std::string again = w.dir.Write("desk/c.tif.new", "pages c");
+             ASSERT_EQ(rename(again.c_str(), source.c_str()), 0);
+         },
+         {"archive/c.tif", "desk/c.tif"},
+         false},
+        {"the arrived file was changed since: both stay and are named",
+         fileManager,
+         [](World& w, const std::string&) { std::ofstream(w.archive + "/c.tif", std::ios::app) << "!"; },
+         {"desk/c.tif"},
+         true},
+    };
+    for (const bool killFirst : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (killFirst ? ", killed before the journal heard" : ""));
+            World w;
+            w.archive = other.path() + "/archive";
+            RemoveTree(w.archive);
+            ASSERT_TRUE(PathMakeFolders(w.archive));
+            w.dir.Write("desk/c.tif", "pages c");
+            CScopedPromptRecorder prompt;
+            std::unique_ptr<CFileOperations> cutter;
+            const std::string source = c.cut(w, cutter);
+            ASSERT_FALSE(source.empty());
+            ASSERT_TRUE(KilledInChild([&] {
+                KilledAtArrival journal(w.ops.WorkFolder(), killFirst);
+                MoveInto(source, w.archive, nullptr, nullptr, &journal);
+            }));
+            ASSERT_TRUE(PathExists(source) && PathExists(w.archive + "/c.tif")) << "in two places";
+            c.afterKill(w, source);
+
+            w.Crash();
+            w.ops.RecoverCutFiles();
+            // The program that made the cut ends after: it owes nothing, or brings it home.
+            if (cutter != nullptr) cutter->ReturnCutFiles();
+            Paths places = PlacesOf(w.dir.path(), "pages c");
+            for (const auto& place : PlacesOf(w.archive, "pages c")) places.push_back("archive/" + place);
+            std::sort(places.begin(), places.end());
+            EXPECT_EQ(places, c.places);
+            EXPECT_TRUE(FilesBelow(w.ops.WorkFolder()).empty()) << "no journal left";
+            // A file changed after it arrived is known by its inode only while it still looks
+            // like the copy: where the journal had not heard of it, it is not taken for one.
+            const Paths told =
+                c.told && !killFirst
+                    ? Paths{w.dir.path() + "/desk/c.tif の移動が途中で終わったため、移動先にも " + w.archive +
+                            "/c.tif があります。"}
+                    : Paths{};
+            EXPECT_EQ(prompt.Texts(), told);
+        }
+    }
+}
+
+// A file manager's cut of many files, pasted here and killed with -9 at moments spread over the
+// paste, then started again: every file is in exactly one place, by its bytes, and nothing is
+// left half written, across file systems and within one.
+TEST(PasteOnce, APasteOfAFileManagersCutKilledAtAnyMomentLeavesEachFileOnce) {
+    OtherFileSystemDir other;
+    constexpr int kFiles = 50;
+    constexpr int kRounds = 15;
+    for (const bool across : {true, false}) {
+        if (across && !other.ok()) continue;  // no second file system here
+        for (int round = 0; round < (across ? kRounds : 5); ++round) {
+            SCOPED_TRACE(std::string(across ? "across file systems" : "within one") + ", round " +
+                         std::to_string(round));
+            World w;
+            if (across) {
+                w.archive = other.path() + "/archive";
+                RemoveTree(w.archive);
+                ASSERT_TRUE(PathMakeFolders(w.archive));
+            }
+            std::vector<std::string> bytes;
+            for (int i = 0; i < kFiles; ++i) {
+                bytes.push_back("pages " + std::to_string(i) +
+                                std::string(64 << 10, static_cast<char>('a' + i % 26)));
+                w.clipboard.files.push_back(w.dir.Write("desk/f" + std::to_string(i) + ".tif", bytes.back()));
+            }
+            w.clipboard.cut = true;
+            CScopedPromptRecorder prompt;
+            // Killed once a number of files have arrived that moves from round to round.
+            const std::size_t killAt = 1 + static_cast<std::size_t>(round * 7 % kFiles);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                w.ops.PasteFiles(w.clipboard, w.archive);
+                _exit(0);
+            }
+            while (waitpid(child, nullptr, WNOHANG) == 0 && NamesBelow(w.archive).size() < killAt) {
+                std::this_thread::yield();
+            }
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+
+            w.Crash();
+            w.ops.RecoverCutFiles();
+            std::map<std::string, Paths> places;  // bytes -> where they lie
+            for (const auto& [place, b] : FilesBelow(w.dir.path())) places[b].push_back(place);
+            if (across) {
+                for (const auto& [place, b] : FilesBelow(w.archive)) places[b].push_back("archive/" + place);
+            }
+            for (int i = 0; i < kFiles; ++i) {
+                EXPECT_EQ(places[bytes[i]].size(), 1u)
+                    << "f" << i << ".tif: " << ::testing::PrintToString(places[bytes[i]]);
+            }
+            for (const auto& name : NamesBelow(w.archive))
+                EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+            EXPECT_TRUE(FilesBelow(w.ops.WorkFolder()).empty());
+            EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
+        }
+    }
 }
 
 // A cut file going home across file systems is written under a hidden name and renamed; a
