@@ -396,9 +396,12 @@ void CFileOperations::SettleCrashedTransfers(std::vector<CutReturnNote>& notes) 
 
 void CFileOperations::SettleArrival(const PartArrival& a, std::vector<CutReturnNote>& notes) const {
     // The source is still the very entry the copy read: a file put at its path since is
-    // someone's own.
+    // someone's own. A folder is known by its entry alone: a move that was emptying it
+    // changed its size and time.
     TransferSource now;
-    const bool same = a.sourceKnown && TransferSourceOf(a.src, now) && now == a.source;
+    const bool same =
+        a.sourceKnown && TransferSourceOf(a.src, now) &&
+        (IsRealFolder(a.src) ? now.dev == a.source.dev && now.ino == a.source.ino : now == a.source);
     const std::string cut = CutFolderOf(m_workFolder, a.src);
     std::optional<CCutHold> hold;
     if (!cut.empty()) {
@@ -426,7 +429,8 @@ void CFileOperations::SettleArrival(const PartArrival& a, std::vector<CutReturnN
     // The person asked for a move, and it had arrived whole: it ends as it would have. Not
     // under a program that has the source open (one taking it home, or reading it).
     if (arrived && !PathsHeldOpenElsewhere({a.src})[0] && RemoveOriginal(a.src) == 0) return;
-    // Both are there: the person learns of both, where the journal shows them one file.
+    // Both are there: named to the person where the source is the very file that was moved
+    // (anything else at its path is not this move's).
     if (!same) return;
     CutReturnNote note;
     note.kind = CutReturn::kTwice;

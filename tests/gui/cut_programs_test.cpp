@@ -17,6 +17,7 @@
 #include "tests/gui/main_window_fixture.h"
 #include "tests/shell/files/fake_clipboard.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/held_open.h"
 #include "tests/support/print_queue.h"
 
 #include <wx/clipbrd.h>
@@ -288,6 +289,36 @@ TEST_F(CutProgramsTest, ACutHereIsInOnePlaceWhateverAnotherProgramDoesWithIt) {
         EXPECT_EQ(PlacesOf(bytesB), Paths{"home/scans/b.tif"});
         EXPECT_TRUE(prompts.Calls().empty());
     }
+}
+
+// A viewer holds the cut copy open and a copy of text elsewhere takes the clipboard: the copy
+// cannot go home as the program closes. The close names the file and where it waits, so does
+// the next start while the viewer still holds it, and once the viewer lets go the file is home.
+TEST_F(CutProgramsTest, ACopyAnotherProgramHoldsIsNamedWithWhereItWaitsAtTheCloseAndTheStartUntilHome) {
+    const std::string copy = CutA();
+    ASSERT_FALSE(copy.empty());
+    auto viewer = std::make_unique<HeldOpen>(copy);
+    ASSERT_TRUE(viewer->ok());
+    auto textElsewhere = Offer({{"text/plain", "some text"}});
+    const std::vector<std::string> told{"切り取った " + scans + "/a.tif" +
+                                        " はほかのプログラムが開いているため、元のフォルダへ戻せず " + copy +
+                                        " に残しています。"};
+    EndProgram();
+    EXPECT_EQ(prompts.Texts(), told) << "at the close";
+    EXPECT_EQ(PlacesOf(bytesA), Paths{"program/" + copy.substr(program.path().size() + 1)});
+
+    prompts.Clear();
+    Open();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !prompts.Calls().empty(); }, 10000));
+    EXPECT_EQ(prompts.Texts(), told) << "at the start";
+    viewer.reset();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return PathExists(scans + "/a.tif"); },
+                                   static_cast<int>((kCutGrace + 10 * kCutLookEvery).count())))
+        << "home once let go";
+    EndProgram();
+    textElsewhere.reset();
+    EXPECT_EQ(PlacesOf(bytesA), Paths{"home/scans/a.tif"});
+    EXPECT_EQ(prompts.Texts(), told) << "nothing more";
 }
 
 }  // namespace
