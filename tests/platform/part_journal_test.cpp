@@ -239,6 +239,33 @@ TEST(PartJournal, ACopyKilledPartWayLeavesNothingAfterTheNextStart) {
     EXPECT_TRUE(FilesIn(work).empty());
 }
 
+// A copy that arrived before its journal was closed (the program killed before the move could
+// remove its source): the start hears of the arrival with its source as the copy opened it,
+// so that a move is finished only while the source is still that very file.
+TEST(PartJournal, AnArrivalCarriesItsSourceAsTheCopyOpenedIt) {
+    TempDir dir{"folvio-journal-"};
+    const std::string work = dir.MakeFolder("work");
+    const std::string target = dir.MakeFolder("target");
+    const std::string src = dir.Write("a.tif", "pages a");
+    TransferSource opened;
+    ASSERT_TRUE(TransferSourceOf(src, opened));
+    ASSERT_EQ(RunWithFileSizeLimit(1L << 30,
+                                   [&] {
+                                       auto* journal = new CPartJournal(work);  // never closed
+                                       return CopyInto(src, target, nullptr, nullptr, journal) == 0 ? 0 : 1;
+                                   }),
+              0);
+    std::vector<PartArrival> arrivals;
+    EXPECT_EQ(PartJournalRecover(work, arrivals), 0);
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0].src, src);
+    EXPECT_EQ(arrivals[0].made, target + "/a.tif");
+    EXPECT_TRUE(arrivals[0].sourceKnown);
+    EXPECT_TRUE(arrivals[0].source == opened);
+    EXPECT_TRUE(CopyHoldsAll(src, arrivals[0].made));
+    EXPECT_TRUE(FilesIn(work).empty());
+}
+
 // What a copy tells its journal, in order, and that a journal which cannot record stops the
 // copy before a byte is written.
 class RecordingJournal : public ITransferJournal {
@@ -356,6 +383,10 @@ TEST(PartJournal, AJournalCutShortGoesAndAForeignOneIsLeftWhole) {
         {"folvio part journal 1\nx\0/x/.a.tif.Ab12Cd.part\0"s, false, "a record of no kind of ours"},
         {"folvio part journal 1\nn\0/x/.a.tif.Ab12Cd.part\0001\0002\0"s, false, "made, never begun"},
         {"folvio part journal 1\nb\0/x/.a.tif.Ab12Cd.part\0x.tif\0c\0"s, false, "a relative source"},
+        {"folvio part journal 1\ns\0/x/.a.tif.Ab12Cd.part\0001\0002\0003\0004\0005\0"s, false,
+         "a source of a part never begun"},
+        {"folvio part journal 1\nb\0/x/.a.tif.Ab12Cd.part\0/x.tif\0c\0s\0/x/.a.tif.Ab12Cd.part\0001\0two\0003\0004\0005\0"s,
+         false, "a source whose inode is no number"},
         {"folvio part journal 1\nb\0/x/.a.tif.Ab12Cd.part\0/x.tif\0c\0e\0/x/.a.tif.Ab12Cd.part\0/y/a.tif\0"s,
          false, "arrived in another folder"},
     };
