@@ -1,6 +1,7 @@
 // Starts the real program under the virtual screen, each run with its own program folder, home
 // and runtime folder, and checks what a person would see: the window, a second start, the
 // automation switch, and the window's placement across a restart.
+#include "platform/file_uri.h"
 #include "platform/ini.h"
 #include "shell/frame/window_settings.h"
 #include "tests/support/file_tree.h"
@@ -1039,6 +1040,119 @@ TEST_F(ProgramTest, KilledWhileItPastesACutItsNextStartLeavesTheFileOnce) {
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(target, ec)) << "no hidden part left";
     EXPECT_EQ(NamesBelow(program.path() + "/velcut"), std::vector<std::string>{});
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// A file manager's cut of many files on one file system pasted here by Ctrl+V onto another
+// (onto a disk, where each arrival is synced before its source goes), the program killed with
+// -9 once a number of them have arrived that moves from round to round, then started again:
+// after every program has ended each file lies in exactly one place, known by its bytes, and
+// nothing is left half written.
+TEST_F(ProgramTest, KilledWhileItPastesAFileManagersCutItsNextStartLeavesEachFileOnce) {
+    TmpfsMount mount(1024 * 1024);
+    std::unique_ptr<TempDir> shm;
+    std::string desk;
+    if (mount.ok()) {
+        desk = mount.path();
+    } else if (std::filesystem::is_directory("/dev/shm")) {
+        ScopedEnv inShm("TMPDIR", "/dev/shm");
+        shm = std::make_unique<TempDir>("folvio-desk-");
+        desk = shm->path();
+    }
+    struct stat deskSt {};
+    struct stat programSt {};
+    if (desk.empty() || stat(desk.c_str(), &deskSt) != 0 || stat(program.path().c_str(), &programSt) != 0 ||
+        deskSt.st_dev == programSt.st_dev) {
+        GTEST_SKIP() << "no second file system to cut from";
+    }
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager to give the window the keys";
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.emplace_back(*e);
+    }
+    const auto WaitUntil = [](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    };
+    constexpr int kFiles = 30;
+    for (const std::size_t killAt : {1u, 9u, 22u}) {
+        SCOPED_TRACE("killed once " + std::to_string(killAt) + " had arrived");
+        const std::string pasted = program.MakeFolder("pasted-" + std::to_string(killAt));
+        std::vector<std::string> paths;
+        std::vector<std::string> bytes;
+        for (int i = 0; i < kFiles; ++i) {
+            bytes.push_back(std::to_string(killAt) + " pages " + std::to_string(i) +
+                            std::string(256 << 10, static_cast<char>('a' + i % 26)));
+            paths.push_back(desk + "/f" + std::to_string(i) + ".tif");
+            std::ofstream(paths.back(), std::ios::binary) << bytes.back();
+        }
+        // The file manager: its cut on the clipboard, as GNOME's offers it.
+        const std::string ready = program.File("offer-ready-" + std::to_string(killAt));
+        const std::string offered =
+            program.Write("offer-" + std::to_string(killAt), GnomeCopiedFilesOf(paths, true));
+        const pid_t fileManager =
+            Spawn({FOLVIO_CLIP_OFFER, "-r", ready, "x-special/gnome-copied-files", offered}, env, false);
+        started.push_back(fileManager);
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(ready); }))
+            << "the cut is on the clipboard";
+
+        pid_t pid = Start();
+        ASSERT_TRUE(WaitForWindow(pid));
+        ASSERT_TRUE(TypeFolder(pid, pasted));
+        ASSERT_TRUE(ClickFirstRow(pid));
+        ASSERT_TRUE(KeysToWindow(pid, {}));
+        std::atomic<bool> killed{false};
+        std::thread watcher([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+            while (!killed && std::chrono::steady_clock::now() < end) {
+                std::size_t arrived = 0;
+                std::error_code ec;
+                for (const auto& e : std::filesystem::directory_iterator(pasted, ec)) {
+                    if (e.path().filename().string()[0] != '.') ++arrived;
+                }
+                if (arrived >= killAt) {
+                    kill(pid, SIGKILL);
+                    killed = true;
+                }
+            }
+        });
+        Tool({"xdotool", "key", "--clearmodifiers", "ctrl+v"});
+        watcher.join();
+        ASSERT_TRUE(killed) << "the paste was seen under way";
+        EXPECT_EQ(WaitExit(pid, kSlowStartMs), 128 + SIGKILL);
+
+        pid = Start();
+        ASSERT_TRUE(WaitForWindow(pid));
+        // The start settles what the kill left once its window shows: its journal goes last.
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const auto& name : NamesBelow(folvioHome + "/velcut")) {
+                if (name.rfind("parts-", 0) == 0) return false;
+            }
+            return true;
+        }));
+        EXPECT_EQ(Stop(pid), 0);
+        kill(fileManager, SIGTERM);
+        WaitExit(fileManager, 5000);
+
+        std::map<std::string, std::vector<std::string>> places;  // bytes -> where they lie
+        for (const auto& [place, b] : FilesBelow(program.path())) places[b].push_back(place);
+        for (const auto& [place, b] : FilesBelow(desk)) places[b].push_back("desk/" + place);
+        for (int i = 0; i < kFiles; ++i) {
+            EXPECT_EQ(places[bytes[i]].size(), 1u)
+                << "f" << i << ".tif: " << ::testing::PrintToString(places[bytes[i]]);
+        }
+        for (const auto& name : NamesBelow(pasted)) EXPECT_NE(name[0], '.') << "half written: " << name;
+        for (const auto& path : paths) std::filesystem::remove(path);
+        std::filesystem::remove_all(pasted);
+    }
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }

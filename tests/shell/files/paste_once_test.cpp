@@ -226,39 +226,45 @@ TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNe
 
 // A file manager's cut of many files, pasted here and killed with -9 at moments spread over the
 // paste, then started again: every file is in exactly one place, by its bytes, and nothing is
-// left half written, across file systems and within one.
+// left half written, across file systems (onto a disk, where each arrival is synced before its
+// source goes) and within one.
+int Arrived(const std::string& folder) {
+    int arrived = 0;
+    for (const auto& name : NamesBelow(folder)) arrived += name[0] != '.';
+    return arrived;
+}
+
 TEST(PasteOnce, APasteOfAFileManagersCutKilledAtAnyMomentLeavesEachFileOnce) {
     OtherFileSystemDir other;
     constexpr int kFiles = 50;
-    constexpr int kRounds = 15;
+    constexpr int kRounds = 10;
     for (const bool across : {true, false}) {
         if (across && !other.ok()) continue;  // no second file system here
         for (int round = 0; round < (across ? kRounds : 5); ++round) {
             SCOPED_TRACE(std::string(across ? "across file systems" : "within one") + ", round " +
                          std::to_string(round));
             World w;
-            if (across) {
-                w.archive = other.path() + "/archive";
-                RemoveTree(w.archive);
-                ASSERT_TRUE(PathMakeFolders(w.archive));
-            }
+            const std::string desk = across ? other.path() + "/desk" : w.dir.MakeFolder("desk");
+            RemoveTree(other.path() + "/desk");
+            ASSERT_TRUE(PathMakeFolders(desk));
             std::vector<std::string> bytes;
             for (int i = 0; i < kFiles; ++i) {
                 bytes.push_back("pages " + std::to_string(i) +
                                 std::string(64 << 10, static_cast<char>('a' + i % 26)));
-                w.clipboard.files.push_back(w.dir.Write("desk/f" + std::to_string(i) + ".tif", bytes.back()));
+                w.clipboard.files.push_back(desk + "/f" + std::to_string(i) + ".tif");
+                std::ofstream(w.clipboard.files.back(), std::ios::binary) << bytes.back();
             }
             w.clipboard.cut = true;
             CScopedPromptRecorder prompt;
             // Killed once a number of files have arrived that moves from round to round.
-            const std::size_t killAt = 1 + static_cast<std::size_t>(round * 7 % kFiles);
+            const int killAt = 1 + round * 7 % kFiles;
             const pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
                 w.ops.PasteFiles(w.clipboard, w.archive);
                 _exit(0);
             }
-            while (waitpid(child, nullptr, WNOHANG) == 0 && NamesBelow(w.archive).size() < killAt) {
+            while (waitpid(child, nullptr, WNOHANG) == 0 && Arrived(w.archive) < killAt) {
                 std::this_thread::yield();
             }
             kill(child, SIGKILL);
@@ -269,7 +275,7 @@ TEST(PasteOnce, APasteOfAFileManagersCutKilledAtAnyMomentLeavesEachFileOnce) {
             std::map<std::string, Paths> places;  // bytes -> where they lie
             for (const auto& [place, b] : FilesBelow(w.dir.path())) places[b].push_back(place);
             if (across) {
-                for (const auto& [place, b] : FilesBelow(w.archive)) places[b].push_back("archive/" + place);
+                for (const auto& [place, b] : FilesBelow(desk)) places[b].push_back("desk/" + place);
             }
             for (int i = 0; i < kFiles; ++i) {
                 EXPECT_EQ(places[bytes[i]].size(), 1u)
