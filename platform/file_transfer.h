@@ -94,8 +94,8 @@ int SyncToDisk(const std::string& path);
 bool TransferSourceOf(const std::string& path, TransferSource& source);
 
 // Whether everything src holds is also in copy: a file's bytes, a link's target, and for a
-// folder each entry below it (copy may hold more, as a folder a move was emptying does not).
-// Links are compared, never followed.
+// folder each entry below it (copy may hold more: a folder a move was emptying holds less
+// than its copy). Links are compared, never followed.
 bool CopyHoldsAll(const std::string& src, const std::string& copy);
 
 // Removes path and, for a folder, everything in it; links are removed, never followed.
