@@ -1311,8 +1311,9 @@ TEST_F(ClipboardOwnersProgramTest, ClosingLeavesTheClipboardWithWhoeverOwnsIt) {
         EXPECT_EQ(Offered("UTF8_STRING"), text) << "the close left the clipboard with its owner";
         EXPECT_EQ(Offered(kGnome), files);
         if (other > 0) {
-            EXPECT_EQ(Ended(other), -1) << "it still owns the clipboard";
-            End(other);
+            const int status = Ended(other);
+            EXPECT_EQ(status, -1) << "it still owns the clipboard";
+            if (status < 0) End(other);
         }
         if (second > 0) {
             // Past the grace after which a cut that no program offers goes home.
@@ -1363,10 +1364,11 @@ TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDur
             return std::filesystem::exists(target + "/d.tif") && !std::filesystem::exists(desk + "/d.tif");
         })) << "pasted";
         EXPECT_EQ(Stop(pid), 0);
-        EXPECT_EQ(Ended(owner), -1) << "the paste and the close left it the clipboard";
+        const int status = Ended(owner);
+        EXPECT_EQ(status, -1) << "the paste and the close left it the clipboard";
         EXPECT_EQ(Offered("UTF8_STRING"), text);
         EXPECT_EQ(Offered(kGnome), files);
-        End(owner);
+        if (status < 0) End(owner);
         End(fileManager);
         EXPECT_EQ(PlacesOf(target, bytesD), std::vector<std::string>{"d.tif"});
         EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{});
