@@ -1331,8 +1331,9 @@ TEST_F(ClipboardOwnersProgramTest, ClosingLeavesTheClipboardWithWhoeverOwnsIt) {
 }
 
 // A file manager's cut of d.tif pasted here onto another file system; while its bytes move,
-// another program takes the clipboard (text copied there, a file manager's cut of another
-// file). The paste, and then the close, leave the clipboard with that program.
+// another program takes the clipboard (text copied there, a file manager's cut of another file,
+// a second session's cut). The paste, and then the close, leave the clipboard with that program;
+// the second session's cut stays cut past the grace and then pastes once.
 TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDuringIt) {
     OtherFileSystemDir other;
     if (!other.ok()) GTEST_SKIP() << "no second file system here";
@@ -1340,7 +1341,9 @@ TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDur
     if (wm < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     const std::string target = other.path();
     const std::string bytesD = ReadFileBytes(desk + "/d.tif");
-    for (const std::string taker : {"text copied elsewhere", "a file manager's cut of another file"}) {
+    const auto before = Copies({scans});
+    for (const std::string taker :
+         {"text copied elsewhere", "a file manager's cut of another file", "a second session's cut"}) {
         SCOPED_TRACE(taker);
         if (!std::filesystem::exists(desk + "/d.tif")) {
             std::filesystem::copy_file(target + "/d.tif", desk + "/d.tif");
@@ -1355,8 +1358,18 @@ TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDur
         if (!hold.ok()) GTEST_SKIP() << "this test may not hold another process's opens";
         ASSERT_TRUE(KeysToWindow(pid, {"ctrl+v"}));
         ASSERT_TRUE(hold.WaitForOpen(pid, kSlowStartMs)) << "the paste was met as it opened the file";
-        const pid_t owner =
-            taker == "text copied elsewhere" ? CopyTextElsewhere() : FileManagersCut(scans + "/a.tif");
+        pid_t owner = -1;
+        pid_t second = -1;
+        if (taker == "text copied elsewhere") {
+            owner = CopyTextElsewhere();
+        } else if (taker == "a file manager's cut of another file") {
+            owner = FileManagersCut(scans + "/a.tif");
+        } else {
+            second = StartSession("runtime-second");
+            ASSERT_TRUE(WaitForWindow(second));
+            ASSERT_TRUE(KeysOnFirstFile(second, scans, {"ctrl+x"}));
+            ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut in the second session";
+        }
         const std::string text = Offered("UTF8_STRING");
         const std::string files = Offered(kGnome);
         hold.Release();
@@ -1364,15 +1377,26 @@ TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDur
             return std::filesystem::exists(target + "/d.tif") && !std::filesystem::exists(desk + "/d.tif");
         })) << "pasted";
         EXPECT_EQ(Stop(pid), 0);
-        const int status = Ended(owner);
-        EXPECT_EQ(status, -1) << "the paste and the close left it the clipboard";
-        EXPECT_EQ(Offered("UTF8_STRING"), text);
+        EXPECT_EQ(Offered("UTF8_STRING"), text) << "the paste and the close left the clipboard";
         EXPECT_EQ(Offered(kGnome), files);
-        if (status < 0) End(owner);
+        if (owner > 0) {
+            const int status = Ended(owner);
+            EXPECT_EQ(status, -1) << "it still owns the clipboard";
+            if (status < 0) End(owner);
+        }
+        if (second > 0) {
+            std::this_thread::sleep_for(kCutGrace + 3 * kCutLookEvery);
+            EXPECT_FALSE(std::filesystem::exists(scans + "/a.tif"))
+                << "the second session's cut is still cut";
+            ASSERT_TRUE(KeysOnFirstFile(second, archive, {"ctrl+v"}));
+            EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(archive + "/a.tif"); })) << "pasted";
+            EXPECT_EQ(Stop(second), 0);
+        }
         End(fileManager);
         EXPECT_EQ(PlacesOf(target, bytesD), std::vector<std::string>{"d.tif"});
         EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{});
     }
+    EXPECT_EQ(Copies({scans, archive}), before) << "each file once";
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }
