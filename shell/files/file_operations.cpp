@@ -120,6 +120,17 @@ std::string FailuresText(const std::vector<std::string>& failures) {
     return text;
 }
 
+// Whether the clipboard still offers these files, marked as they were: another program may
+// have taken it since (text copied there, a cut of its own), and what it offers is its own.
+bool StillOffered(IFileClipboard& clipboard, std::vector<std::string> paths, FileMark mark) {
+    std::vector<std::string> now;
+    FileMark nowMark = FileMark::kNone;
+    if (clipboard.GetFiles(now, &nowMark) != 0 || nowMark != mark) return false;
+    std::sort(paths.begin(), paths.end());
+    std::sort(now.begin(), now.end());
+    return now == paths;
+}
+
 // The file as the person knows it: a copy of a cut, in this program's work folder or in
 // another copy's, by the path it was cut from.
 std::string ShownPath(const std::string& workFolder, const std::string& path) {
@@ -249,18 +260,40 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
 }
 
 int CFileOperations::RemoveOriginals(const std::vector<std::string>& selected,
-                                     const std::vector<std::string>& copies) const {
+                                     const std::vector<std::string>& copies, IFileClipboard& clipboard) {
+    std::vector<std::string> failures;
+    std::vector<std::string> stayed;  // the copies of originals still in their folders
     for (std::size_t i = 0; i < selected.size(); ++i) {
         if (const int err = RemoveOriginal(selected[i]); err != 0) {
-            // The files after this one were never touched: their copies are not owed back, and
-            // a paste of them is a copy. This one stays owed: a file is found whole at its
-            // origin and its copy dropped, a folder that lost part of itself comes back beside.
-            CutMarkPasted(m_workFolder,
-                          std::vector<std::string>(copies.begin() + static_cast<long>(i) + 1, copies.end()));
-            return Fail(kFileOpRemoveFailed, kMsgRemoveFailed, selected[i], std::strerror(err));
+            failures.push_back(Fill(kMsgRemoveFailed, {selected[i], std::strerror(err)}));
+            stayed.push_back(copies[i]);
         }
     }
-    return 0;
+    if (stayed.empty()) return 0;
+    // A file that stays in its folder is not part of the cut: pasted, it would be in two
+    // places. Its copy leaves the work folder now (a folder that lost part of itself comes
+    // back beside what is left of it), and the clipboard offers only the files that left.
+    std::vector<CutReturnNote> notes;
+    {
+        CPartJournal journal(m_workFolder);
+        CutReturnFiles(m_workFolder, &stayed, false, notes, &journal, m_locks.get());
+    }
+    WatchHeld(&stayed, notes);
+    std::vector<std::string> cut;
+    std::copy_if(copies.begin(), copies.end(), std::back_inserter(cut), [&](const std::string& copy) {
+        return std::find(stayed.begin(), stayed.end(), copy) == stayed.end();
+    });
+    if (StillOffered(clipboard, copies, FileMark::kCut)) {
+        if (cut.empty()) {
+            clipboard.Clear();
+        } else if (clipboard.PutFiles(cut, true) != 0) {
+            failures.push_back(kMsgClipboardFailed);
+        }
+    }
+    std::string message = FailuresText(failures);
+    if (const std::string text = NotesText(notes, false); !text.empty()) message += "\n\n" + text;
+    Show(message);
+    return kFileOpRemoveFailed;
 }
 
 int CFileOperations::CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard) {
@@ -279,41 +312,52 @@ int CFileOperations::CutFiles(const std::vector<std::string>& selected, IFileCli
         DropCut(cutFolder);
         return Fail(kFileOpClipboardFailed, kMsgClipboardFailed);
     }
-    return RemoveOriginals(selected, copies);
+    return RemoveOriginals(selected, copies, clipboard);
 }
 
 int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder) {
     std::vector<std::string> paths;
-    bool cut = false;
-    if (clipboard.GetFiles(paths, &cut) != 0 || paths.empty()) return 0;
-    const bool ownCut = std::any_of(paths.begin(), paths.end(), [this](const std::string& path) {
+    FileMark mark = FileMark::kNone;
+    if (clipboard.GetFiles(paths, &mark) != 0 || paths.empty()) return 0;
+    // A clipboard that says "copy" is a copy, wherever its files lie: a folder shaped like a
+    // cut's may be another program's or a backup of one. Copies of a cut kept in a work folder
+    // are a cut where the clipboard says nothing (a clipboard manager kept only the URI list).
+    const bool saysCopy = mark == FileMark::kCopy;
+    const bool ownCut = !saysCopy && std::any_of(paths.begin(), paths.end(), [this](const std::string& path) {
         return !CutFolderOf(m_workFolder, path).empty();
     });
-    // Copies of another copy's cut are a cut too, even where the clipboard lost the mark.
-    const bool cutCopies = ownCut || std::any_of(paths.begin(), paths.end(), [](const std::string& path) {
-                               return !CutWorkFolderOf(path).empty();
-                           });
+    const bool cutCopies =
+        ownCut || (!saysCopy && std::any_of(paths.begin(), paths.end(), [](const std::string& path) {
+            return !CutWorkFolderOf(path).empty();
+        }));
     std::vector<std::string> done;
     std::vector<std::string> failures;
     std::vector<CutReturnNote> notes;
     int rc = 0;
     {
         CPartJournal journal(m_workFolder);
-        rc = Transfer(paths, cut ? kFileOpMove : kFileOpCopy, listedFolder, true, &journal, done, failures);
-        // Marked before the journal that would tell it after a crash goes: a copy that
-        // arrived but could not leave the work folder is never pasted again.
-        std::vector<std::string> stayed;
-        std::copy_if(done.begin(), done.end(), std::back_inserter(stayed), Usable);
-        CutMarkPasted(m_workFolder, stayed);
-        // What the paste moved leaves the cut's record; a cut file that this paste could not
-        // place goes back where it came from at once, rather than wait hidden in the work
-        // folder for a paste that may never come.
-        if (ownCut) CutReturnFiles(m_workFolder, &paths, false, notes, &journal, m_locks.get());
+        rc = Transfer(paths, mark == FileMark::kCut ? kFileOpMove : kFileOpCopy, listedFolder, true,
+                      !saysCopy, &journal, done, failures);
+        if (ownCut) {
+            // Marked before the journal that would tell it after a crash goes: a copy that
+            // arrived but could not leave the work folder is never pasted again.
+            std::vector<std::string> stayed;
+            std::copy_if(done.begin(), done.end(), std::back_inserter(stayed), Usable);
+            CutMarkPasted(m_workFolder, stayed);
+            // What the paste moved leaves the cut's record; a cut file that this paste could
+            // not place goes back where it came from at once, rather than wait hidden in the
+            // work folder for a paste that may never come.
+            CutReturnFiles(m_workFolder, &paths, false, notes, &journal, m_locks.get());
+        }
     }
-    WatchHeld(&paths, notes);
-    // A cut is pasted once: as a file manager does, the clipboard is emptied. Another
-    // program's cut of which nothing could be moved here stays on offer for a paste elsewhere.
-    if (ownCut || ((cut || cutCopies) && !done.empty())) clipboard.Clear();
+    if (ownCut) WatchHeld(&paths, notes);
+    // A cut is pasted once: as a file manager does, the clipboard is emptied, while it still
+    // offers that cut. Another program's cut of which nothing could be moved here stays on
+    // offer for a paste elsewhere.
+    if ((ownCut || ((mark == FileMark::kCut || cutCopies) && !done.empty())) &&
+        StillOffered(clipboard, paths, mark)) {
+        clipboard.Clear();
+    }
     if (rc == 0) {
         // What the cut's folder held beside its copies went home or stays: the person is told.
         if (const std::string text = NotesText(notes, false); !text.empty()) Show(text);
@@ -455,8 +499,8 @@ int CFileOperations::DeleteFiles(const std::vector<std::string>& selected) {
 }
 
 int CFileOperations::Transfer(const std::vector<std::string>& paths, int operation, const std::string& target,
-                              bool paste, ITransferJournal* journal, std::vector<std::string>& done,
-                              std::vector<std::string>& failures) const {
+                              bool paste, bool moveCutCopies, ITransferJournal* journal,
+                              std::vector<std::string>& done, std::vector<std::string>& failures) const {
     std::string message;
     if (const int rc = CheckTarget(paths, target, message); rc != 0) {
         failures.push_back(message);
@@ -465,8 +509,8 @@ int CFileOperations::Transfer(const std::vector<std::string>& paths, int operati
     // A cut moves its files once: what was pasted is not pasted again.
     const auto pasted = paste ? CutCopiesPasted(m_workFolder, paths) : std::unordered_set<std::string>{};
     // A copy of a cut kept in a work folder, this program's or another copy's, is moved by a
-    // paste even where the clipboard lost the cut's mark (a clipboard manager that kept only
-    // the URI list): copied, it would also go home.
+    // paste where the clipboard lost the cut's mark (a clipboard manager that kept only the URI
+    // list): copied, it would also go home.
     const auto cutCopy = [this](const std::string& path) {
         return !CutFolderOf(m_workFolder, path).empty() || !CutWorkFolderOf(path).empty();
     };
@@ -482,7 +526,7 @@ int CFileOperations::Transfer(const std::vector<std::string>& paths, int operati
             continue;
         }
         if (pasted.count(path) != 0) continue;
-        const int op = paste && operation == kFileOpCopy && cutCopy(path) ? kFileOpMove : operation;
+        const int op = moveCutCopies && operation == kFileOpCopy && cutCopy(path) ? kFileOpMove : operation;
         const int rc = TransferOne(m_workFolder, path, op, paste, target, journal, message);
         if (rc == 0) {
             done.push_back(path);
@@ -501,7 +545,7 @@ int CFileOperations::CopyMoveFiles(const std::vector<std::string>& paths, int op
     std::vector<std::string> done;
     std::vector<std::string> failures;
     CPartJournal journal(m_workFolder);
-    const int rc = Transfer(paths, operation, target, false, &journal, done, failures);
+    const int rc = Transfer(paths, operation, target, false, false, &journal, done, failures);
     if (rc != 0) Show(FailuresText(failures));
     return rc;
 }

@@ -112,14 +112,17 @@ public:
     int CopyFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard,
                   int* returned = nullptr);
     // Cut (see above). 0, or a code; on every failure before the originals are deleted,
-    // nothing is deleted and the cut's own copies are removed again.
+    // nothing is deleted and the cut's own copies are removed again. An original that cannot
+    // be removed stays out of the cut (kFileOpRemoveFailed, each such file named): its copy
+    // leaves the work folder and the clipboard offers the others.
     int CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
     // Puts the clipboard's files into the listed folder, each it can: copies them, or moves
-    // them when they are a cut (so offered, or copies of a cut kept in a work folder). Names
-    // every file it could not paste and why, and returns the first failure's code. A cut
-    // moves its files once: a copy of a cut that was pasted (or moved out of the work folder
-    // by another program) is passed over, and once a paste of a cut is done the clipboard is
-    // emptied. 0 also when the clipboard holds none.
+    // them when they are a cut (so offered, or copies of a cut kept in a work folder where the
+    // clipboard does not say "copy"). Names every file it could not paste and why, and returns
+    // the first failure's code. A cut moves its files once: a copy of a cut that was pasted (or
+    // moved out of the work folder by another program) is passed over, and once a paste of a
+    // cut is done the clipboard is emptied while it still offers that cut. 0 also when the
+    // clipboard holds none.
     int PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder);
     // Another program took the clipboard from this program's cut of these copies: they are
     // watched from now on, and go home once no program offers or holds them (ReturnCutsDue).
@@ -165,8 +168,10 @@ private:
     int CheckTarget(const std::vector<std::string>& paths, const std::string& target,
                     std::string& message) const;
     bool InWorkFolder(const std::string& path) const;
+    // paste: a paste (goes on past a failure, passes over what was pasted); moveCutCopies: a
+    // copy of a cut kept in a work folder is moved whatever operation says.
     int Transfer(const std::vector<std::string>& paths, int operation, const std::string& target, bool paste,
-                 ITransferJournal* journal, std::vector<std::string>& done,
+                 bool moveCutCopies, ITransferJournal* journal, std::vector<std::string>& done,
                  std::vector<std::string>& failures) const;
     int ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft,
                    std::vector<CutReturnNote> notes = {}, bool tellHeld = false);
@@ -176,8 +181,8 @@ private:
     void DropCut(const std::string& cutFolder) const;
     int CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
                         std::vector<std::string>& copies) const;
-    int RemoveOriginals(const std::vector<std::string>& selected,
-                        const std::vector<std::string>& copies) const;
+    int RemoveOriginals(const std::vector<std::string>& selected, const std::vector<std::string>& copies,
+                        IFileClipboard& clipboard);
 
     std::string m_workFolder;
     CCutWatch m_cutWatch;

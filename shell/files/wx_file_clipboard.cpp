@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -66,6 +67,90 @@ private:
     CWxFileClipboard::Watch& m_watch;
 };
 
+// GDK, GTK and GObject are in the process with wx, but their headers are not installed with
+// wx's: what this file needs of them is looked up by name.
+struct GtkCalls {
+    void* (*ownerGet)(void* selection) = nullptr;             // gdk_selection_owner_get
+    int (*windowType)(void* window) = nullptr;                // gdk_window_get_window_type
+    void (*userData)(void* window, void** data) = nullptr;    // gdk_window_get_user_data
+    void* (*eventNew)(int type) = nullptr;                    // gdk_event_new
+    void (*eventFree)(void* event) = nullptr;                 // gdk_event_free
+    void* (*widgetWindow)(void* widget) = nullptr;            // gtk_widget_get_window
+    int (*widgetEvent)(void* widget, void* event) = nullptr;  // gtk_widget_event
+    unsigned long (*widgetType)() = nullptr;                  // gtk_widget_get_type
+    unsigned (*signalLookup)(const char* name, unsigned long type) = nullptr;
+    using Matched = unsigned (*)(void* instance, int mask, unsigned signal, unsigned detail, void* closure,
+                                 void* func, void* data);
+    Matched block = nullptr;               // g_signal_handlers_block_matched
+    Matched unblock = nullptr;             // g_signal_handlers_unblock_matched
+    void* (*ref)(void* object) = nullptr;  // g_object_ref
+    void* clipboard = nullptr;             // the CLIPBOARD atom
+
+    bool ok() const {
+        return ownerGet != nullptr && windowType != nullptr && userData != nullptr && eventNew != nullptr &&
+               eventFree != nullptr && widgetWindow != nullptr && widgetEvent != nullptr &&
+               widgetType != nullptr && signalLookup != nullptr && block != nullptr && unblock != nullptr &&
+               ref != nullptr && clipboard != nullptr;
+    }
+};
+
+template <typename F>
+void Find(F& call, const char* name) {
+    call = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+const GtkCalls& Gtk() {
+    static const GtkCalls calls = [] {
+        GtkCalls g;
+        Find(g.ownerGet, "gdk_selection_owner_get");
+        Find(g.windowType, "gdk_window_get_window_type");
+        Find(g.userData, "gdk_window_get_user_data");
+        Find(g.eventNew, "gdk_event_new");
+        Find(g.eventFree, "gdk_event_free");
+        Find(g.widgetWindow, "gtk_widget_get_window");
+        Find(g.widgetEvent, "gtk_widget_event");
+        Find(g.widgetType, "gtk_widget_get_type");
+        Find(g.signalLookup, "g_signal_lookup");
+        Find(g.block, "g_signal_handlers_block_matched");
+        Find(g.unblock, "g_signal_handlers_unblock_matched");
+        Find(g.ref, "g_object_ref");
+        void* (*intern)(const char* name, int onlyIfExists) = nullptr;
+        Find(intern, "gdk_atom_intern");
+        if (intern != nullptr) g.clipboard = intern("CLIPBOARD", 0);
+        return g;
+    }();
+    return calls;
+}
+
+// GdkEventSelection, as GTK 3 lays it out.
+struct SelectionEvent {
+    int type;
+    void* window;
+    signed char sendEvent;
+    void* selection;
+    void* target;
+    void* property;
+    std::uint32_t time;
+    void* requestor;
+};
+constexpr int kSelectionClear = 17;  // GDK_SELECTION_CLEAR
+constexpr int kForeignWindow = 4;    // GDK_WINDOW_FOREIGN
+// G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA: GObject matches no handler by its signal alone, and
+// wx connected its handler without data.
+constexpr int kMatchWxHandler = 1 | 16;
+
+// The GTK window through which wx holds the clipboard, once this program has held it.
+void* g_clipboardWidget = nullptr;
+
+// Notes wx's clipboard window while it owns the clipboard (just after wx took it).
+void NoteClipboardWidget() {
+    const GtkCalls& gtk = Gtk();
+    if (g_clipboardWidget != nullptr || !gtk.ok()) return;
+    void* const owner = gtk.ownerGet(gtk.clipboard);
+    if (owner == nullptr || gtk.windowType(owner) == kForeignWindow) return;
+    gtk.userData(owner, &g_clipboardWidget);
+}
+
 // Another program may have taken the clipboard a moment before a read, its notice not yet
 // handled: wx then ends the read that waits for the new owner's answer at that notice, and takes
 // the late answer for the next read's, so the read would see a cut as no files or a copy. Where
@@ -100,32 +185,37 @@ int CWxFileClipboard::PutFiles(const std::vector<std::string>& paths, bool cut) 
     data->Add(MakeData(kUriListFormat, uris), true);
     data->Add(MakeData(kGnomeFormat, GnomeCopiedFilesOf(paths, cut)));
     if (cut) data->Add(MakeData(kKdeCutFormat, "1"));
-    return wxTheClipboard->SetData(data) ? 0 : -1;
+    if (!wxTheClipboard->SetData(data)) return -1;
+    NoteClipboardWidget();
+    return 0;
 }
 
-int CWxFileClipboard::GetFiles(std::vector<std::string>& paths, bool* cut) {
+int CWxFileClipboard::GetFiles(std::vector<std::string>& paths, FileMark* mark) {
     paths.clear();
-    if (cut != nullptr) *cut = false;
+    if (mark != nullptr) *mark = FileMark::kNone;
     wxClipboardLocker locker;
     if (!locker) return 1;
     HandleALostClipboardsNotice();
     std::string bytes;
     if (ReadFormat(kUriListFormat, bytes)) paths = PathsOfUriList(bytes);
     // The GNOME list is read for its mark even beside a URI list.
-    if ((paths.empty() || cut != nullptr) && ReadFormat(kGnomeFormat, bytes)) {
+    FileMark said = FileMark::kNone;
+    if ((paths.empty() || mark != nullptr) && ReadFormat(kGnomeFormat, bytes)) {
         bool gnomeCut = false;
         std::vector<std::string> gnome = PathsOfGnomeCopiedFiles(bytes, &gnomeCut);
+        // Its first line says "cut" or "copy"; a text that says neither gives no paths.
+        if (!gnome.empty()) said = gnomeCut ? FileMark::kCut : FileMark::kCopy;
         if (paths.empty()) paths = std::move(gnome);
-        if (cut != nullptr) *cut = gnomeCut;
     }
-    if (cut != nullptr && !*cut && ReadFormat(kKdeCutFormat, bytes)) {
-        // "1", which some senders end with a NUL or a line break.
+    if (mark != nullptr && said != FileMark::kCut && ReadFormat(kKdeCutFormat, bytes)) {
+        // "1" or "0", which some senders end with a NUL or a line break.
         while (!bytes.empty() && (bytes.back() == '\0' || bytes.back() == '\n' || bytes.back() == '\r')) {
             bytes.pop_back();
         }
-        *cut = bytes == "1";
+        if (bytes == "1") said = FileMark::kCut;
+        if (bytes == "0" && said == FileMark::kNone) said = FileMark::kCopy;
     }
-    if (paths.empty() && cut != nullptr) *cut = false;
+    if (mark != nullptr && !paths.empty()) *mark = said;
     return paths.empty() ? 1 : 0;
 }
 
@@ -144,34 +234,44 @@ void CWxFileClipboard::Clear() {
     // wx lets go only of a clipboard it holds: it takes it first, from whichever program.
     auto* taken = new COffer;
     taken->Add(MakeData(kTakenFormat, ""), true);
-    wxTheClipboard->SetData(taken);
+    if (wxTheClipboard->SetData(taken)) NoteClipboardWidget();
     wxTheClipboard->Clear();
 }
 
 bool CWxFileClipboard::ProgramOwnsClipboard() {
-    // GTK is in the process with wx, but its headers are not installed with wx's.
-    struct Gdk {
-        void* (*ownerGet)(void* selection) = nullptr;
-        int (*windowType)(void* window) = nullptr;
-        void* clipboard = nullptr;  // the CLIPBOARD atom
-    };
-    static const Gdk gdk = [] {
-        Gdk g;
-        g.ownerGet = reinterpret_cast<decltype(g.ownerGet)>(dlsym(RTLD_DEFAULT, "gdk_selection_owner_get"));
-        g.windowType =
-            reinterpret_cast<decltype(g.windowType)>(dlsym(RTLD_DEFAULT, "gdk_window_get_window_type"));
-        using Intern = void* (*)(const char* name, int onlyIfExists);
-        if (const auto intern = reinterpret_cast<Intern>(dlsym(RTLD_DEFAULT, "gdk_atom_intern"))) {
-            g.clipboard = intern("CLIPBOARD", 0);
-        }
-        return g;
-    }();
-    if (gdk.ownerGet == nullptr || gdk.windowType == nullptr || gdk.clipboard == nullptr) return true;
+    const GtkCalls& gtk = Gtk();
+    if (gtk.ownerGet == nullptr || gtk.windowType == nullptr || gtk.clipboard == nullptr) return true;
     // GDK names an owner it knows: a window of this program, or another program's window it
     // once wrapped as foreign (a requestor of ours, whose id a new program may have taken).
-    constexpr int kForeignWindow = 4;  // GDK_WINDOW_FOREIGN
-    void* const owner = gdk.ownerGet(gdk.clipboard);
-    return owner != nullptr && gdk.windowType(owner) != kForeignWindow;
+    void* const owner = gtk.ownerGet(gtk.clipboard);
+    return owner != nullptr && gtk.windowType(owner) != kForeignWindow;
+}
+
+CWxFileClipboard::~CWxFileClipboard() {
+    // wx answers the notice that another program took the clipboard and tells GTK the notice
+    // was handled, so GTK's own handler never runs and GTK still lists wx's window as the
+    // clipboard's owner. As wx destroys that window at the program's end, GTK gives up every
+    // selection it lists for it, at the current time: the X server then takes the clipboard
+    // from whoever owns it by then (text copied elsewhere, another program's cut). GTK is
+    // given the notice wx kept from it, with wx's handler held back.
+    // A notice on its way is handled first, so that wx lets go of its data; no cut is watched
+    // any more.
+    m_watch->gone = nullptr;
+    HandleALostClipboardsNotice();
+    const GtkCalls& gtk = Gtk();
+    if (g_clipboardWidget == nullptr || !gtk.ok() || ProgramOwnsClipboard()) return;
+    void* const window = gtk.widgetWindow(g_clipboardWidget);
+    if (window == nullptr) return;
+    const unsigned signal = gtk.signalLookup("selection-clear-event", gtk.widgetType());
+    auto* event = static_cast<SelectionEvent*>(gtk.eventNew(kSelectionClear));
+    event->window = gtk.ref(window);
+    event->selection = gtk.clipboard;
+    event->time = 0;
+    if (gtk.block(g_clipboardWidget, kMatchWxHandler, signal, 0, nullptr, nullptr, nullptr) > 0) {
+        gtk.widgetEvent(g_clipboardWidget, event);
+        gtk.unblock(g_clipboardWidget, kMatchWxHandler, signal, 0, nullptr, nullptr, nullptr);
+    }
+    gtk.eventFree(event);
 }
 
 void CWxFileClipboard::SetCutGone(CutGone handler) {

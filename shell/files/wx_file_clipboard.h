@@ -16,10 +16,16 @@
 
 class CWxFileClipboard : public IFileClipboard {
 public:
+    CWxFileClipboard() = default;
+    // Leaves the clipboard with whoever owns it when the program ends (see the .cpp).
+    ~CWxFileClipboard() override;
+    CWxFileClipboard(const CWxFileClipboard&) = delete;
+    CWxFileClipboard& operator=(const CWxFileClipboard&) = delete;
+
     using CutGone = std::function<void(const std::vector<std::string>& paths)>;
 
     int PutFiles(const std::vector<std::string>& paths, bool cut) override;
-    int GetFiles(std::vector<std::string>& paths, bool* cut) override;
+    int GetFiles(std::vector<std::string>& paths, FileMark* mark) override;
     bool HasFiles() override;
     void Clear() override;
 

@@ -18,6 +18,7 @@
 #include "tests/shell/files/fake_clipboard.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/held_open.h"
+#include "tests/support/immutable_file.h"
 #include "tests/support/print_queue.h"
 
 #include <wx/clipbrd.h>
@@ -26,6 +27,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -319,6 +322,55 @@ TEST_F(CutProgramsTest, ACopyAnotherProgramHoldsIsNamedWithWhereItWaitsAtTheClos
     textElsewhere.reset();
     EXPECT_EQ(PlacesOf(bytesA), Paths{"home/scans/a.tif"});
     EXPECT_EQ(prompts.Texts(), told) << "nothing more";
+}
+
+// A file lying in a folder shaped like a cut's (velcut/cut-XXXXXX with its record beside it:
+// another program folder, a backup of one), copied in a file manager and pasted here by
+// Ctrl+V: the clipboard says "copy", and the file is copied.
+TEST_F(CutProgramsTest, AFileManagersCopyOfAFileInACutShapedFolderIsCopied) {
+    const std::string kept = home.MakeFolder("backup/velcut/cut-Keep12");
+    ASSERT_EQ(rename((desk + "/c.tif").c_str(), (kept + "/c.tif").c_str()), 0);
+    using namespace std::string_literals;
+    home.Write("backup/velcut/cut-Keep12.origin", "folvio cut record 1\no\0c.tif\0"s + desk + "/c.tif\0"s);
+    const std::string uri = FileUriOf(kept + "/c.tif");
+    Open();
+    GoTo(archive);
+    auto fileManager = Offer({{kUriList, uri + "\r\n"}, {kGnome, "copy\n" + uri}});
+    ASSERT_TRUE(guitest::PumpUntil([this] { return PasteEnabled(); }, 10000));
+    PressInList('v');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"c.tif", "合計"}; }, 10000));
+    EXPECT_FALSE(fileManager->Ended()) << "a copy leaves the clipboard as it is";
+    EndProgram();
+    fileManager.reset();
+    EXPECT_EQ(PlacesOf(bytesC), (Paths{"home/archive/c.tif", "home/backup/velcut/cut-Keep12/c.tif"}));
+    EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// a, b and e cut by Ctrl+X where b cannot leave its folder (immutable): the box names b, b
+// stays out of the cut, and Ctrl+V elsewhere brings a and e, each once.
+TEST_F(CutProgramsTest, ACutWhoseFileCannotLeaveItsFolderPastesEachOtherFileOnce) {
+    ASSERT_TRUE(WriteTiffPages(scans + "/e.tif", Pages{PaperPage(105, 148)}));
+    const std::string bytesE = ReadFileBytes(scans + "/e.tif");
+    ImmutableFile stuck(scans + "/b.tif");
+    if (!stuck.ok()) GTEST_SKIP() << "no immutable files here";
+    Open();
+    GoTo(scans);
+    ASSERT_EQ(Names(), (Paths{"a.tif", "b.tif", "e.tif", "合計"}));
+    for (long row = 0; row < 3; ++row) {
+        List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    guitest::Pump();
+    PressInList('x');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"b.tif", "合計"}; }, 5000));
+    EXPECT_EQ(prompts.Texts(), Paths{scans + "/b.tif を削除できませんでした。\n" + std::strerror(EPERM)});
+    GoTo(archive);
+    PressInList('v');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Names() == Paths{"a.tif", "e.tif", "合計"}; }, 10000));
+    EndProgram();
+    EXPECT_EQ(PlacesOf(bytesA), Paths{"home/archive/a.tif"});
+    EXPECT_EQ(PlacesOf(bytesB), Paths{"home/scans/b.tif"});
+    EXPECT_EQ(PlacesOf(bytesE), Paths{"home/archive/e.tif"});
+    EXPECT_EQ(prompts.Calls().size(), 1u);
 }
 
 }  // namespace

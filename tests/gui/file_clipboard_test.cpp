@@ -116,25 +116,29 @@ TEST_F(FileClipboardTest, GnomeCopiedFilesFromAnotherProgramArePasted) {
 }
 
 // Whoever put them there, files offered as a cut are read as a cut (a paste moves them):
-// GNOME's list whose first line is "cut", KDE's mark "1" beside the URI list.
+// GNOME's list whose first line is "cut", KDE's mark "1" beside the URI list. Files offered as
+// a copy in so many words are read as a copy; a URI list alone says neither.
 TEST_F(FileClipboardTest, FilesAnotherProgramOffersAsACutAreReadAsACut) {
     const std::string a = dir.Write("a.tif", "a");
     const std::string uri = "file://" + dir.path() + "/a.tif";
     const struct {
         const char* why;
         std::vector<std::string> formats;  // format, bytes, format, bytes ...
-        bool cut;
+        FileMark mark;
     } cases[] = {
-        {"GNOME's cut", {"x-special/gnome-copied-files", "cut\n" + uri}, true},
-        {"GNOME's copy", {"x-special/gnome-copied-files", "copy\n" + uri}, false},
-        {"KDE's cut", {"text/uri-list", uri + "\r\n", "application/x-kde-cutselection", "1"}, true},
+        {"GNOME's cut", {"x-special/gnome-copied-files", "cut\n" + uri}, FileMark::kCut},
+        {"GNOME's copy", {"x-special/gnome-copied-files", "copy\n" + uri}, FileMark::kCopy},
+        {"KDE's cut", {"text/uri-list", uri + "\r\n", "application/x-kde-cutselection", "1"}, FileMark::kCut},
         {"KDE's mark saying no cut",
          {"text/uri-list", uri + "\r\n", "application/x-kde-cutselection", "0"},
-         false},
-        {"a URI list alone", {"text/uri-list", uri + "\r\n"}, false},
+         FileMark::kCopy},
+        {"a URI list alone", {"text/uri-list", uri + "\r\n"}, FileMark::kNone},
         {"GNOME's cut beside a URI list",
          {"text/uri-list", uri + "\r\n", "x-special/gnome-copied-files", "cut\n" + uri},
-         true},
+         FileMark::kCut},
+        {"GNOME's copy beside a URI list",
+         {"text/uri-list", uri + "\r\n", "x-special/gnome-copied-files", "copy\n" + uri},
+         FileMark::kCopy},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -148,10 +152,10 @@ TEST_F(FileClipboardTest, FilesAnotherProgramOffersAsACutAreReadAsACut) {
         ASSERT_TRUE(owner.Started());
         ASSERT_TRUE(guitest::PumpUntil([&] { return PathExists(ready); }, 10000));
         Paths got;
-        bool cut = !c.cut;
-        EXPECT_EQ(clipboard.GetFiles(got, &cut), 0);
+        FileMark mark = c.mark == FileMark::kCut ? FileMark::kNone : FileMark::kCut;
+        EXPECT_EQ(clipboard.GetFiles(got, &mark), 0);
         EXPECT_EQ(got, Paths{a});
-        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(mark, c.mark);
     }
 }
 
@@ -186,10 +190,10 @@ TEST_F(FileClipboardTest, AReadJustAfterAnotherProgramTookTheClipboardSeesWhatIt
         usleep(10000);
     ASSERT_FALSE(CWxFileClipboard::ProgramOwnsClipboard()) << "xclip did not take the clipboard";
     Paths got;
-    bool cut = true;
-    EXPECT_EQ(clipboard.GetFiles(got, &cut), 0);
+    FileMark mark = FileMark::kCut;
+    EXPECT_EQ(clipboard.GetFiles(got, &mark), 0);
     EXPECT_EQ(got, Paths{b});
-    EXPECT_FALSE(cut);
+    EXPECT_EQ(mark, FileMark::kNone);
     // A late answer would be taken by the next read, or make wx assert once it comes.
     EXPECT_TRUE(clipboard.HasFiles());
     Paths again;

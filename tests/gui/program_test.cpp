@@ -3,6 +3,7 @@
 // automation switch, and the window's placement across a restart.
 #include "platform/file_uri.h"
 #include "platform/ini.h"
+#include "shell/files/cut_watch.h"
 #include "shell/frame/window_settings.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/junk_bytes.h"
@@ -1318,6 +1319,197 @@ TEST_F(CutSessionsProgramTest, ACutOfAProgramKilledIsBackAfterTheNextStart) {
     EXPECT_EQ(Stop(next), 0);
     EXPECT_EQ(Copies({scans}), before);
     EXPECT_TRUE(std::filesystem::is_empty(program.File("velcut"))) << "no copy, record or lock left";
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// Other programs on the clipboard beside the real program: xclip holding text, a file manager
+// played by the offering program, a second session of the program. Each is started and waited
+// for until it owns the clipboard, and ends by itself once another program takes it.
+class ClipboardOwnersProgramTest : public CutSessionsProgramTest {
+protected:
+    void SetUp() override {
+        CutSessionsProgramTest::SetUp();
+        if (Tool({"sh", "-c", "command -v xclip >/dev/null"}) != 0) {
+            GTEST_SKIP() << "xclip is not installed (scripts/deps.sh installs it)";
+        }
+        desk = program.MakeFolder("desk");
+        ASSERT_TRUE(WriteTiffPages(desk + "/d.tif", {PaperPage(148, 210)}));
+        archive = program.MakeFolder("archive");
+    }
+
+    pid_t StartOther(const std::vector<std::string>& args) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+        const pid_t pid = Spawn(args, env, true);
+        started.push_back(pid);
+        return pid;
+    }
+
+    // What the clipboard offers in target, as another program reads it ("" for nothing).
+    std::string Offered(const std::string& target) {
+        const std::string out = program.File("offered");
+        std::remove(out.c_str());
+        Tool({"sh", "-c", "xclip -selection clipboard -o -t " + target + " > '" + out + "' 2>/dev/null"});
+        return ReadFileBytes(out);
+    }
+
+    // Text copied in another program.
+    pid_t CopyTextElsewhere() {
+        const pid_t pid =
+            StartOther({"xclip", "-quiet", "-selection", "clipboard", "-i", program.Write("text", kText)});
+        EXPECT_TRUE(WaitFor([&] { return Offered("UTF8_STRING") == kText; })) << "xclip took the clipboard";
+        return pid;
+    }
+
+    // A file manager's cut of path, offered as GNOME's file managers offer it.
+    pid_t FileManagersCut(const std::string& path) {
+        const std::string uri = FileUriOf(path);
+        const std::string ready = program.File("ready-" + std::to_string(++m_offers));
+        const pid_t pid = StartOther({FOLVIO_CLIP_OFFER, "-r", ready, "text/uri-list",
+                                      program.Write("uris-" + std::to_string(m_offers), uri + "\r\n"), kGnome,
+                                      program.Write("gnome-" + std::to_string(m_offers), "cut\n" + uri)});
+        EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(ready); })) << "it took the clipboard";
+        return pid;
+    }
+
+    static void End(pid_t pid) {
+        kill(pid, SIGTERM);
+        WaitExit(pid, 5000);
+    }
+
+    static constexpr const char* kText = "text copied elsewhere";
+    static constexpr const char* kGnome = "x-special/gnome-copied-files";
+    std::string desk;
+    std::string archive;
+
+private:
+    int m_offers = 0;
+};
+
+// This program copied a.tif; another program took the clipboard since. Closing this program
+// leaves the clipboard with that owner: the text, the file manager's cut, the second session's
+// cut, which stays cut past the grace and then pastes once.
+TEST_F(ClipboardOwnersProgramTest, ClosingLeavesTheClipboardWithWhoeverOwnsIt) {
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
+    const std::string bytesD = ReadFileBytes(desk + "/d.tif");
+    const auto before = Copies({scans, desk, archive});
+    int round = 0;
+    for (const std::string owner :
+         {"text copied elsewhere", "a file manager's cut", "a second session's cut"}) {
+        SCOPED_TRACE(owner);
+        ++round;
+        const pid_t first = StartSession("runtime-first-" + std::to_string(round));
+        ASSERT_TRUE(WaitForWindow(first));
+        ASSERT_TRUE(KeysOnFirstFile(first, scans, {"ctrl+c"}));
+        ASSERT_TRUE(WaitFor([&] { return Offered(kGnome).rfind("copy\n", 0) == 0; })) << "copied here";
+        pid_t other = -1;
+        pid_t second = -1;
+        if (owner == "text copied elsewhere") {
+            other = CopyTextElsewhere();
+        } else if (owner == "a file manager's cut") {
+            other = FileManagersCut(desk + "/d.tif");
+        } else {
+            second = StartSession("runtime-second");
+            ASSERT_TRUE(WaitForWindow(second));
+            ASSERT_TRUE(KeysOnFirstFile(second, desk, {"ctrl+x"}));
+            ASSERT_TRUE(WaitUntilGone(desk + "/d.tif")) << "cut in the second session";
+        }
+        const std::string text = Offered("UTF8_STRING");
+        const std::string files = Offered(kGnome);
+        ASSERT_TRUE(!text.empty() || files.rfind("cut\n", 0) == 0) << "the other program owns the clipboard";
+
+        EXPECT_EQ(Stop(first), 0);
+        EXPECT_EQ(Offered("UTF8_STRING"), text) << "the close left the clipboard with its owner";
+        EXPECT_EQ(Offered(kGnome), files);
+        if (other > 0) {
+            const int status = Ended(other);
+            EXPECT_EQ(status, -1) << "it still owns the clipboard";
+            if (status < 0) End(other);
+        }
+        if (second > 0) {
+            // Past the grace after which a cut that no program offers goes home.
+            std::this_thread::sleep_for(kCutGrace + 3 * kCutLookEvery);
+            EXPECT_FALSE(std::filesystem::exists(desk + "/d.tif")) << "the second session's cut is still cut";
+            ASSERT_TRUE(KeysOnFirstFile(second, archive, {"ctrl+v"}));
+            EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(archive + "/d.tif"); })) << "pasted";
+            EXPECT_EQ(Stop(second), 0);
+        }
+    }
+    EXPECT_EQ(Copies({scans, desk, archive}), before) << "each file once";
+    EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{"archive/d.tif"});
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// A file manager's cut of d.tif pasted here onto another file system; while its bytes move,
+// another program takes the clipboard (text copied there, a file manager's cut of another file,
+// a second session's cut). The paste, and then the close, leave the clipboard with that program;
+// the second session's cut stays cut past the grace and then pastes once.
+TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDuringIt) {
+    OtherFileSystemDir other;
+    if (!other.ok()) GTEST_SKIP() << "no second file system here";
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) GTEST_SKIP() << "no window manager to give the window the keys";
+    const std::string target = other.path();
+    const std::string bytesD = ReadFileBytes(desk + "/d.tif");
+    const auto before = Copies({scans});
+    for (const std::string taker :
+         {"text copied elsewhere", "a file manager's cut of another file", "a second session's cut"}) {
+        SCOPED_TRACE(taker);
+        if (!std::filesystem::exists(desk + "/d.tif")) {
+            std::filesystem::copy_file(target + "/d.tif", desk + "/d.tif");
+            std::filesystem::remove(target + "/d.tif");
+        }
+        const pid_t fileManager = FileManagersCut(desk + "/d.tif");
+        const pid_t pid = Start();
+        ASSERT_TRUE(WaitForWindow(pid));
+        ASSERT_TRUE(TypeFolder(pid, target));
+        ASSERT_TRUE(ClickFirstRow(pid));
+        COpenHold hold({desk + "/d.tif"});
+        if (!hold.ok()) GTEST_SKIP() << "this test may not hold another process's opens";
+        ASSERT_TRUE(KeysToWindow(pid, {"ctrl+v"}));
+        ASSERT_TRUE(hold.WaitForOpen(pid, kSlowStartMs)) << "the paste was met as it opened the file";
+        pid_t owner = -1;
+        pid_t second = -1;
+        if (taker == "text copied elsewhere") {
+            owner = CopyTextElsewhere();
+        } else if (taker == "a file manager's cut of another file") {
+            owner = FileManagersCut(scans + "/a.tif");
+        } else {
+            second = StartSession("runtime-second");
+            ASSERT_TRUE(WaitForWindow(second));
+            ASSERT_TRUE(KeysOnFirstFile(second, scans, {"ctrl+x"}));
+            ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut in the second session";
+        }
+        const std::string text = Offered("UTF8_STRING");
+        const std::string files = Offered(kGnome);
+        hold.Release();
+        EXPECT_TRUE(WaitFor([&] {
+            return std::filesystem::exists(target + "/d.tif") && !std::filesystem::exists(desk + "/d.tif");
+        })) << "pasted";
+        EXPECT_EQ(Stop(pid), 0);
+        EXPECT_EQ(Offered("UTF8_STRING"), text) << "the paste and the close left the clipboard";
+        EXPECT_EQ(Offered(kGnome), files);
+        if (owner > 0) {
+            const int status = Ended(owner);
+            EXPECT_EQ(status, -1) << "it still owns the clipboard";
+            if (status < 0) End(owner);
+        }
+        if (second > 0) {
+            std::this_thread::sleep_for(kCutGrace + 3 * kCutLookEvery);
+            EXPECT_FALSE(std::filesystem::exists(scans + "/a.tif"))
+                << "the second session's cut is still cut";
+            ASSERT_TRUE(KeysOnFirstFile(second, archive, {"ctrl+v"}));
+            EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(archive + "/a.tif"); })) << "pasted";
+            EXPECT_EQ(Stop(second), 0);
+        }
+        End(fileManager);
+        EXPECT_EQ(PlacesOf(target, bytesD), std::vector<std::string>{"d.tif"});
+        EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{});
+    }
+    EXPECT_EQ(Copies({scans, archive}), before) << "each file once";
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }

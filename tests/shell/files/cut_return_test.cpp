@@ -315,8 +315,10 @@ TEST(CutReturn, ACutWhoseOriginalsCannotBeDeletedLeavesNoSecondFileBehind) {
     EXPECT_EQ(ops.CutFiles({a, mount.path() + "/b.tif"}, clipboard), kFileOpRemoveFailed);
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text.rfind(a + " を削除できませんでした。\n", 0), 0u);
-    // Both are still where they were: nothing comes back beside them at the end.
-    EXPECT_EQ(ops.ReturnCutFiles(), 1);
+    // Both are still where they were, out of the cut: nothing is owed, nothing comes back
+    // beside them at the end.
+    EXPECT_TRUE(clipboard.files.empty());
+    EXPECT_EQ(ops.ReturnCutFiles(), 0);
     EXPECT_EQ(FilesBelow(mount.path()), (Files{{"a.tif", "pages a.tif"}, {"b.tif", "pages b.tif"}}));
     EXPECT_EQ(prompt.Calls().size(), 1u);
 }

@@ -313,4 +313,92 @@ TEST(PasteCut, ACopyHeldOpenIsNamedWithWhereItWaitsAtTheEndAndEachStartUntilItIs
     EXPECT_TRUE(FilesBelow(w.ops.WorkFolder()).empty());
 }
 
+// While a paste of a cut moves its files, another program takes the clipboard: what it offers
+// then is its own, and the paste leaves it. The paste empties the clipboard only while it
+// still offers the cut that was pasted.
+TEST(PasteCut, APasteEmptiesTheClipboardOnlyWhileItStillOffersTheCutItPasted) {
+    struct Case {
+        const char* why;
+        std::function<void(FakeClipboard&, const std::string& other)> meanwhile;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"nobody took it", [](FakeClipboard&, const std::string&) {}, true},
+        {"text copied in another program: no files offered",
+         [](FakeClipboard& c, const std::string&) { c.files.clear(); }, false},
+        {"a file manager's cut of another file",
+         [](FakeClipboard& c, const std::string& other) {
+             c.files = {other};
+             c.cut = true;
+         },
+         false},
+        {"the same file copied in a file manager",
+         [](FakeClipboard& c, const std::string&) {
+             c.cut = false;
+             c.saysCopy = true;
+         },
+         false},
+    };
+    for (const bool ownCut : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ownCut ? "this program's cut: " : "a file manager's cut: ") + c.why);
+            World w;
+            const std::string a = w.dir.Write("scans/a.tif", "pages a");
+            const std::string other = w.dir.Write("desk/o.tif", "pages o");
+            CScopedPromptRecorder prompt;
+            if (ownCut) {
+                ASSERT_EQ(w.Cut({"a.tif"}), 0);
+            } else {
+                w.clipboard.files = {a};
+                w.clipboard.cut = true;
+            }
+            FakeClipboard taken = w.clipboard;
+            c.meanwhile(taken, other);
+            w.clipboard.afterRead = [&](FakeClipboard& clip) { c.meanwhile(clip, other); };
+
+            EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+            EXPECT_EQ(PlacesOf(w.dir.path(), "pages a"), Paths{"archive/a.tif"});
+            EXPECT_EQ(w.clipboard.clears, c.emptied ? 1 : 0);
+            if (!c.emptied) {
+                EXPECT_EQ(w.clipboard.files, taken.files) << "what the other program offers stays";
+                EXPECT_EQ(w.clipboard.cut, taken.cut);
+            }
+            EXPECT_EQ(PlacesOf(w.dir.path(), "pages o"), Paths{"desk/o.tif"});
+            EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
+        }
+    }
+}
+
+// A file in a folder shaped like a cut's (velcut/cut-XXXXXX with its record beside it: another
+// program folder, a backup of one), copied in a file manager: a clipboard that says "copy" is
+// a copy. Said nothing of (a URI list alone), it is taken for a cut another copy of the program
+// left on the clipboard, as before.
+TEST(PasteCut, AFileManagersCopyOfAFileInACutShapedFolderIsACopy) {
+    struct Case {
+        const char* why;
+        bool saysCopy;
+        Paths places;
+        int clears;
+    };
+    const Case cases[] = {
+        {"offered as a copy", true, {"archive/a.tif", "backup/velcut/cut-Keep12/a.tif"}, 0},
+        {"a URI list alone", false, {"archive/a.tif"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        World w;
+        const std::string kept = w.dir.Write("backup/velcut/cut-Keep12/a.tif", "pages a");
+        using namespace std::string_literals;
+        w.dir.Write("backup/velcut/cut-Keep12.origin",
+                    "folvio cut record 1\no\0a.tif\0"s + w.dir.path() + "/old/a.tif\0"s);
+        CScopedPromptRecorder prompt;
+        w.clipboard.files = {kept};
+        w.clipboard.saysCopy = c.saysCopy;
+        EXPECT_EQ(w.ops.PasteFiles(w.clipboard, w.archive), 0);
+        EXPECT_EQ(PlacesOf(w.dir.path(), "pages a"), c.places);
+        EXPECT_EQ(w.clipboard.clears, c.clears);
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(prompt.Texts());
+    }
+}
+
 }  // namespace
