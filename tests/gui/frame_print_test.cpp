@@ -597,6 +597,8 @@ TEST_F(FramePrintTest, APageReplacedByOneOfAnotherShapePrintsInItsOwnShape) {
     const Case cases[] = {
         {ID_PRINT_SHOWN_PAGE, ID_VIEW_WHOLEPAGE, false, "表示ﾍﾟｰｼﾞ印刷"},
         {ID_PRINT_SELECTED_PAGES, ID_VIEW_PAGELIST, true, "選択ﾍﾟｰｼﾞ印刷"},
+        {ID_FILE_PRINT, ID_VIEW_WHOLEPAGE, false, "作業中のﾌｧｲﾙを印刷: the shown page"},
+        {ID_PRINT_SELECTED_FILES, ID_VIEW_FILELIST, false, "選択ﾌｧｲﾙ印刷: the pages the file has"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -651,6 +653,31 @@ TEST_F(FramePrintTest, APageReplacedByOneOfAnotherShapePrintsInItsOwnShape) {
         EXPECT_NEAR(square.width, 272.0 * kDpi / 1169, 3) << "the page reduced across the box's width";
         std::remove(pdf.c_str());
     }
+
+    // Replaced once more while the print dialog shows, after the job was counted for the
+    // landscape page, by a tall narrow one: the sheet is laid out for the page the file holds
+    // as it is drawn.
+    Command(ID_VIEW_WHOLEPAGE);
+    prompts.Clear();
+    const std::set<std::string> before = PdfFilesNow();
+    {
+        CPrintDialogKeys keys;
+        keys.BeforeConfirm([&] { ReplaceOutside(x, {SquarePage(600, 1169)}); });
+        Command(ID_PRINT_SHOWN_PAGE);
+        EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+    }
+    const std::string pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPdfFolder();
+    const std::vector<PdfPicture> pictures = PicturesOf(pdf);
+    ASSERT_EQ(pictures.size(), 1u) << "the page";
+    EXPECT_EQ(pictures[0].width, 600) << "the page the file holds as its sheet is drawn";
+    EXPECT_EQ(pictures[0].height, 1169);
+    EXPECT_NEAR(pictures[0].ppiX, pictures[0].ppiY, 1) << "as many dots an inch across as down";
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 1, 50, grey));
+    ExpectSquare(DarkPixels(grey, wxRect(2, 2, grey.width - 4, grey.height - 4)));
+    EXPECT_TRUE(prompts.Calls().empty()) << "the page was there throughout";
+    std::remove(pdf.c_str());
 }
 
 TEST_F(FramePrintTest, FaxPagesOfEitherResolutionPrintUprightAndWhole) {
