@@ -1,11 +1,12 @@
 #include "core/imaging/page_check.h"
 
 #include <cstdint>
+#include <new>
 
 #include "core/imaging/dib.h"
 #include "core/imaging/jpeg_decode.h"
 #include "core/imaging/tif_load.h"
-#include "core/tiff/page_record.h"
+#include "core/tiff/tif_pages.h"
 #include "core/tiff/tif_reader.h"
 #include "core/tiff/tif_tags.h"
 #include "core/util/file_types.h"
@@ -17,6 +18,67 @@ constexpr int kErrNoDecoder = -998;
 int CheckJpegFile(const char* path) {
     PageRecord header;
     const int rc = JpegReadInfo(&header, path);
+    DibFree(&header);
+    return rc;
+}
+
+// The directories of a chain described as the lists describe them: every one, or (wanted
+// from 0) the one at that position alone, the walk ending there.
+struct DescribeWalk {
+    int32_t wanted = -1;
+    std::vector<PageRecord>* out = nullptr;
+};
+
+int32_t DescribeIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
+    auto* w = static_cast<DescribeWalk*>(ctx);
+    if (w->wanted >= 0 && index != w->wanted) return 0;
+    TifDecodeIfd(r, ifd, true);
+    PageRecord rec;
+    TifFillPageRecord(r, nullptr, index, &rec);
+    rec.dataBytes = TifStripBytesSum(r);
+    rec.tiled = (r->dir.stripOffsets == nullptr && r->dir.tileOffsets != nullptr) ? 1 : 0;
+    try {
+        w->out->push_back(rec);
+    } catch (const std::bad_alloc&) {
+        return kTifErrIfdPool;
+    }
+    return w->wanted >= 0 ? kTifVisitStop : 0;
+}
+
+// The program draws version 42 alone, as its lists read files.
+int DescribeChain(const char* path, int32_t wanted, std::vector<PageRecord>* out) {
+    TifReader r;
+    DescribeWalk walk{wanted, out};
+    const int32_t rc = TifOpenChain(&r, path, DescribeIfd, &walk, TifVersionRule::kClassicOnly);
+    if (rc != 0) return rc;
+    TifClose(&r);
+    return 0;
+}
+
+// What the file says of the page's image now goes over what the list said; the rest (path,
+// position, number, rotation, the list's own fields) stays the record's. A directory without
+// a size describes nothing: its load says what it is.
+void TakeImage(const PageRecord& file, PageRecord* now) {
+    if (file.width < 1 || file.height < 1) return;
+    now->width = file.width;
+    now->height = file.height;
+    now->rowBytes = file.rowBytes;
+    now->bitsPerPixel = file.bitsPerPixel;
+    now->resUnit = file.resUnit;
+    now->xRes = file.xRes;
+    now->yRes = file.yRes;
+    now->landscape = file.width > file.height ? 1 : 0;
+    if (now->fileType == kFileTypeJpeg) return;
+    now->compression = file.compression;
+    now->dataBytes = file.dataBytes;
+    now->stripCount = file.stripCount;
+    now->tiled = file.tiled;
+}
+
+int DescribeJpegFile(const PageRecord& page, PageRecord* now) {
+    PageRecord header;
+    const int rc = JpegReadInfo(&header, page.path);
+    if (rc == 0) TakeImage(header, now);
     DibFree(&header);
     return rc;
 }
@@ -43,6 +105,13 @@ CPageCheck::Found& CPageCheck::Chain(const std::string& path) {
     return at->second;
 }
 
+const std::vector<PageRecord>& CPageCheck::Pages(const std::string& path) {
+    auto [at, added] = m_pages.try_emplace(path);
+    // A file the reader cannot walk leaves its pages as listed.
+    if (added && DescribeChain(path.c_str(), -1, &at->second) != 0) at->second.clear();
+    return at->second;
+}
+
 int CPageCheck::Check(const PageRecord& page) {
     if (page.path == nullptr) return kTifLoadErrOpen;
     switch (page.fileType) {
@@ -60,6 +129,41 @@ int CPageCheck::Check(const PageRecord& page) {
     }
 }
 
+int CPageCheck::Describe(const PageRecord& page, PageRecord* now) {
+    const int rc = Check(page);
+    if (rc != 0 || now == nullptr) return rc;
+    *now = page;
+    if (page.fileType == kFileTypeJpeg) {
+        DescribeJpegFile(page, now);
+        return 0;
+    }
+    const std::vector<PageRecord>& pages = Pages(page.path);
+    if (size_t(page.pageIndex) < pages.size()) TakeImage(pages[size_t(page.pageIndex)], now);
+    return 0;
+}
+
 int ImgCheckPage(const PageRecord& page) {
     return CPageCheck().Check(page);
+}
+
+int ImgDescribePage(const PageRecord& page, PageRecord* now) {
+    if (now == nullptr) return -1;
+    *now = page;
+    if (page.path == nullptr) return kTifLoadErrOpen;
+    switch (page.fileType) {
+        case kFileTypeJpeg:
+            return DescribeJpegFile(page, now);
+        case kFileTypeTiff:
+        case kFileTypeTiffLike: {
+            if (page.pageIndex < 0) return kTifLoadErrNoPage;
+            std::vector<PageRecord> found;
+            const int rc = DescribeChain(page.path, page.pageIndex, &found);
+            if (rc != 0) return rc;
+            if (found.empty()) return kTifLoadErrNoPage;
+            TakeImage(found.front(), now);
+            return 0;
+        }
+        default:
+            return kErrNoDecoder;
+    }
 }

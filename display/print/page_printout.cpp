@@ -13,6 +13,7 @@
 
 #include "core/forms/form_table.h"
 #include "core/imaging/dib.h"
+#include "core/imaging/page_check.h"
 #include "display/print/page_paint.h"
 #include "display/print/page_sheet.h"
 #include "display/print/print_blit.h"
@@ -199,8 +200,13 @@ int PreviewTurnedSheet(wxDC& dc, const PrintDeviceMetrics& device, int turn, CPa
 
 }  // namespace
 
-int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
-                      const PrintLayout& layout, int sheet, CPrnMaskCache* cache) {
+int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine,
+                      const PageRecord& listed, const PrintLayout& layout, int sheet, CPrnMaskCache* cache) {
+    // The file may have been replaced since the page was listed, or since its job was
+    // counted: the sheet is turned and laid out for the page it holds now. A page that cannot
+    // be described stays as listed; its load says what is wrong.
+    PageRecord page;
+    ImgDescribePage(listed, &page);
     const bool preview = !PrnIsPrinterDc(dc);
     const PageShape shape = CFormTable::PageShapeOf(page);
     const int turn = PrnSheetTurn(layout.nDifDir, shape.width, shape.height, page.rotation, device);

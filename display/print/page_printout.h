@@ -35,7 +35,9 @@ void PrnMapPrinterPixels(wxPrintout& printout);
 // turned a quarter, and drawn turned onto the sheet (PrnSheetTurn). A page that cannot be
 // loaded, placed or turned gets no image, header or footer: the sheet says in their place
 // which file and page could not be read (kPrnMsgPageUnread; on a preview the guides are
-// still drawn). 0, or the code of that failure.
+// still drawn). The page is laid out as its file holds it when the sheet is drawn, not as
+// the record was listed; one that is loaded in another shape than that (the file replaced
+// meanwhile) is not drawn stretched: kPrnPageChanged. 0, or the code of that failure.
 int PrnPrintPageSheet(wxDC& dc, const PrintDeviceMetrics& device, CPageImager& engine, const PageRecord& page,
                       const PrintLayout& layout, int sheet, CPrnMaskCache* cache = nullptr);
 // The dotted lines along the margins of a preview: across the whole printable area at the

@@ -1,5 +1,7 @@
 #include "display/print/page_sheet.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,6 +41,14 @@ int ScaleLoaded(CPageImager& engine, PageRecord* loaded, int width, int height, 
 
 }  // namespace
 
+bool PrnLoadedAsDescribed(const PageRecord& loaded, const PageRecord& page) {
+    if (loaded.width < 1 || loaded.height < 1 || page.width < 1 || page.height < 1) return false;
+    // w/h against W/H, crossed: the record's sides scaled and each rounded to a whole pixel
+    // (a JPEG stream of half the size its tags say) move it by at most half of each side.
+    const int64_t crossed = int64_t{loaded.width} * page.height - int64_t{loaded.height} * page.width;
+    return 2 * std::llabs(crossed) <= int64_t{page.width} + page.height;
+}
+
 int PrnPlacePage(PrintLayout* layout, const PageRecord& page, int angle) {
     if (layout == nullptr) return -1;
     if (!KnownAngle(angle)) return kPrnBadAngle;
@@ -62,6 +72,7 @@ int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page,
     DibInit(hdc, &loaded);
     int rc = engine.LoadPageData(work.path, &work, &loaded);
     if (rc == 0) loaded.hdcOwner = hdc;
+    if (rc == 0 && !PrnLoadedAsDescribed(loaded, page)) rc = kPrnPageChanged;
     if (rc != 0 || angle == 0) {
         if (rc == 0) rc = ScaleLoaded(engine, &loaded, width, height, smooth, out);
         DibFree(&loaded);

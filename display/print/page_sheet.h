@@ -8,6 +8,14 @@
 
 // RotateForPaper's code for a display angle that is not a quarter turn.
 inline constexpr int kPrnBadAngle = -99;
+// The page loaded has another shape than the one its sheet was laid out for: its file was
+// replaced between the two. Drawn into that place it would come out stretched.
+inline constexpr int kPrnPageChanged = -98;
+
+// True when an image loaded for `page` has the shape the record gives (its sides in the same
+// proportion, to a pixel's rounding), so that it fills the place laid out for the record
+// without being stretched more one way than the other.
+bool PrnLoadedAsDescribed(const PageRecord& loaded, const PageRecord& page);
 
 // The image fields of the layout from the page as turned by angle (0, 90, 180, 270: a
 // quarter turn exchanges its width and height and its two resolutions), then
@@ -21,7 +29,8 @@ int PrnPlacePage(PrintLayout* layout, const PageRecord& page, int angle);
 // staying bilevel: PrnDrawImage puts it at the device's size as it draws. On a preview
 // (smooth) a reduced bilevel page becomes grey. out is released
 // with DibFree by the caller, also after a failure. 0; kPrnBadAngle; -1 for a size below
-// 1; or the code of loading, scaling or turning.
+// 1; kPrnPageChanged for a page loaded in another shape than page describes; or the code of
+// loading, scaling or turning.
 int PrnMakeSheetImage(CPageImager& engine, DcHandle hdc, const PageRecord& page, int angle, int width,
                       int height, bool smooth, PageRecord* out);
 

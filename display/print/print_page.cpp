@@ -12,6 +12,11 @@ CPrintPage& CPrintPage::operator=(const CPrintPage& other) {
     return *this;
 }
 
+void CPrintPage::Redescribe(const PageRecord& now) {
+    m_rec = now;
+    m_rec.path = m_path.c_str();
+}
+
 std::vector<CPrintPage> PrnCopyPages(PageRecord* const* pages, int count) {
     std::vector<CPrintPage> out;
     for (int i = 0; pages != nullptr && i < count; ++i) {

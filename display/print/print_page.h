@@ -16,6 +16,8 @@ public:
     CPrintPage& operator=(const CPrintPage& other);
     const PageRecord& Record() const { return m_rec; }
     void SetRotation(int degrees) { m_rec.rotation = degrees; }
+    // The record replaced by `now` (the same page described afresh), its path kept the copy's.
+    void Redescribe(const PageRecord& now);
 
 private:
     PageRecord m_rec;

@@ -4,6 +4,7 @@
 
 #include "core/forms/form_table.h"
 #include "core/imaging/dib.h"
+#include "core/imaging/page_check.h"
 #include "core/imaging/page_scale.h"
 #include "core/util/dispatch_hook.h"
 #include "display/print/page_sheet.h"
@@ -111,7 +112,11 @@ int CThumbPrintout::ReduceToPaperShape(const PageRecord& page, PageRecord* loade
 
 void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, int index, const ThumbCellRect& cell) {
     const CPrintPage& item = m_items[size_t(index)];
-    PageRecord work = item.Record();  // the engine rewrites its row and data bytes
+    // The cell shows the page its file holds now, in that page's shape (the file may have
+    // been replaced since it was listed).
+    PageRecord page;
+    ImgDescribePage(item.Record(), &page);
+    PageRecord work = page;  // the engine rewrites its row and data bytes
     PageRecord loaded;
     PageRecord reduced;
     DcHandle hdc = GdiScreenDevice();
@@ -120,7 +125,8 @@ void CThumbPrintout::PrintItem(wxDC& dc, const wxFont& font, int index, const Th
     int rc = m_engine.LoadPageData(work.path, &work, &loaded);
     if (rc == 0) {
         loaded.hdcOwner = hdc;
-        rc = ReduceToPaperShape(item.Record(), &loaded, &reduced);
+        rc = PrnLoadedAsDescribed(loaded, page) ? ReduceToPaperShape(page, &loaded, &reduced)
+                                                : kPrnPageChanged;
     }
     if (rc == 0) {
         int x = 0;

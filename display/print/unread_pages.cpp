@@ -17,14 +17,16 @@ std::vector<PrnUnreadPage> PrnDropUnreadable(std::vector<CPrintPage>& pages) {
     kept.reserve(pages.size());
     CPageCheck check;
     for (const CPrintPage& page : pages) {
-        const int rc = check.Check(page.Record());
+        PageRecord now;
+        const int rc = check.Describe(page.Record(), &now);
         if (rc == 0) {
             kept.push_back(page);
+            kept.back().Redescribe(now);
         } else {
             unread.push_back(PrnUnreadOf(page.Record(), rc));
         }
     }
-    if (!unread.empty()) pages = std::move(kept);
+    pages = std::move(kept);
     return unread;
 }
 

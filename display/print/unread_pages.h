@@ -40,7 +40,9 @@ struct PrnUnreadPage {
 PrnUnreadPage PrnUnreadOf(const PageRecord& page, int code);
 
 // Checks every page (CPageCheck: each file read once); the readable ones stay, in their
-// order, and the others come back in theirs.
+// order, each described as its file holds it now (a file replaced since it was listed may
+// hold a page of another shape there: the job lays out that one), and the others come back
+// in theirs.
 std::vector<PrnUnreadPage> PrnDropUnreadable(std::vector<CPrintPage>& pages);
 
 enum class PrnUnreadWhen {

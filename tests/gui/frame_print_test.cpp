@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "display/page/page_show_wnd.h"
@@ -491,6 +492,191 @@ TEST_F(FramePrintTest, APageGoneWhileThePrintDialogShowsPrintsANoticeInItsPlace)
     EXPECT_TRUE(guitest::PumpUntil([&] { return Said(notice + "\n" + kPrnMsgUnreadWhilePrinting); }))
         << "told after the job";
     EXPECT_EQ(prompts.Calls().size(), 1u) << "nothing before the job: both pages were there then";
+    std::remove(pdf.c_str());
+}
+
+// A fax page of width x height pixels at 100 dpi, white but for a black square of 272
+// pixels near its top left corner: on paper the square shows whether the page is drawn in
+// its own proportions (a page stretched more one way than the other draws it as a bar).
+imaging_test::TiffPage SquarePage(uint32_t width, uint32_t height) {
+    imaging_test::TiffPage page;
+    page.width = width;
+    page.height = height;
+    page.xDpi = page.yDpi = 100;
+    page.compression = COMPRESSION_CCITTFAX4;
+    page.rowsPerStrip = height;  // one strip: the job carries it as one picture
+    const size_t rowBytes = (width + 7) / 8;
+    page.pixels.assign(rowBytes * height, 0x00);
+    for (size_t y = 64; y < 64 + 272; ++y)
+        std::fill_n(page.pixels.begin() + ptrdiff_t(y * rowBytes + 8), 34, uint8_t{0xFF});
+    return page;
+}
+
+// The box around the dark pixels (grey below 128) of an area of a rendered sheet, in pixels
+// of the rendering; empty when there are none.
+wxRect DarkPixels(const PdfGrey& sheet, const wxRect& area) {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = std::max(0, area.y); y < std::min(sheet.height, area.GetBottom() + 1); ++y) {
+        for (int x = std::max(0, area.x); x < std::min(sheet.width, area.GetRight() + 1); ++x) {
+            if (sheet.At(x, y) >= 128) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
+// The square of SquarePage as a sheet shows it: as wide as tall, to a pixel of the
+// rendering and a per cent.
+void ExpectSquare(const wxRect& box) {
+    ASSERT_FALSE(box.IsEmpty()) << "no square on the sheet";
+    EXPECT_NEAR(box.width, box.height, 1 + 0.01 * std::max(box.width, box.height))
+        << "the square printed " << box.width << " x " << box.height;
+}
+
+// What pdfimages lists of the pictures of a PDF: each one's pixels and its resolutions
+// across and down, as it lies on the sheet.
+struct PdfPicture {
+    int sheet = 0;
+    int width = 0;
+    int height = 0;
+    int ppiX = 0;
+    int ppiY = 0;
+};
+std::vector<PdfPicture> PicturesOf(const std::string& pdf) {
+    std::vector<PdfPicture> out;
+    std::string list;
+    EXPECT_TRUE(RunCapture({"pdfimages", "-list", pdf}, list));
+    std::istringstream lines(list);
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string w; fields >> w;) f.push_back(w);
+        if (f.size() < 14 || f[0].find_first_not_of("0123456789") != std::string::npos) continue;
+        out.push_back({std::atoi(f[0].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str()),
+                       std::atoi(f[12].c_str()), std::atoi(f[13].c_str())});
+    }
+    return out;
+}
+
+// x.tif listed with two A4 portrait pages (827 x 1169 at 100 dpi), then replaced outside
+// by a file of one landscape page (1169 x 827). Each print command prints that page as the
+// file holds it now, in its own proportions (the square stays square, the picture's
+// resolutions across and down are equal, the page is upright and whole), never stretched
+// into the portrait page's place; page 2, which the file no longer has, is named.
+TEST_F(FramePrintTest, APageReplacedByOneOfAnotherShapePrintsInItsOwnShape) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    std::remove((folder + "/a.tif").c_str());
+    std::remove((folder + "/b.tif").c_str());
+    const std::string x = folder + "/x.tif";
+    ASSERT_TRUE(imaging_test::WriteTiff(x, {SquarePage(827, 1169), SquarePage(827, 1169)}));
+    OpenFolder();
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGELIST);
+    CPageListCtrl* pages = frame->MainView()->PageList();
+    ASSERT_EQ(pages->GetItemCount(), 2);
+    CCtrlHelper().SelectRow(pages, 0);
+    pages->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEPAGE);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Enabled(ID_PRINT_SHOWN_PAGE); })) << "page 1 shown";
+    ReplaceOutside(x, {SquarePage(1169, 827)});
+    const std::string gone = x + " の 2 ページを読み込めません。\n" + kPrnMsgUnreadLeftOut;
+
+    // The shown page, and both pages chosen in the page list: one sheet each.
+    struct Case {
+        int id;
+        int mode;
+        bool named;  // page 2 is among the pages printed
+        const char* why;
+    };
+    const Case cases[] = {
+        {ID_PRINT_SHOWN_PAGE, ID_VIEW_WHOLEPAGE, false, "表示ﾍﾟｰｼﾞ印刷"},
+        {ID_PRINT_SELECTED_PAGES, ID_VIEW_PAGELIST, true, "選択ﾍﾟｰｼﾞ印刷"},
+        {ID_FILE_PRINT, ID_VIEW_WHOLEPAGE, false, "作業中のﾌｧｲﾙを印刷: the shown page"},
+        {ID_PRINT_SELECTED_FILES, ID_VIEW_FILELIST, false, "選択ﾌｧｲﾙ印刷: the pages the file has"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Command(c.mode);
+        prompts.Clear();
+        const std::set<std::string> before = PdfFilesNow();
+        PrintCommand(c.id);
+        EXPECT_EQ(Said(gone), c.named) << "page 2 named where it was to print";
+        const std::string pdf = WaitForNewPdf(before);
+        ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPdfFolder();
+        PdfFacts facts;
+        ASSERT_TRUE(ReadPdfFacts(pdf, facts));
+        EXPECT_EQ(facts.pages, 1);
+        const std::vector<PdfPicture> pictures = PicturesOf(pdf);
+        ASSERT_EQ(pictures.size(), 1u) << "the page";
+        EXPECT_EQ(pictures[0].width, 1169) << "the page the file holds now";
+        EXPECT_EQ(pictures[0].height, 827);
+        EXPECT_NEAR(pictures[0].ppiX, pictures[0].ppiY, 1) << "as many dots an inch across as down";
+        // Upright and whole: a landscape page goes onto the portrait sheet turned with its top
+        // to the left, so the square of its top left corner lies at the sheet's bottom left.
+        PdfGrey grey;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, 50, grey));
+        EXPECT_LT(facts.widthPt, facts.heightPt) << "a portrait sheet";
+        const wxRect square = DarkPixels(grey, wxRect(2, 2, grey.width - 4, grey.height - 4));
+        ExpectSquare(square);
+        EXPECT_LT(square.GetRight(), grey.width / 2) << "in the left half of the sheet";
+        EXPECT_GT(square.GetTop(), grey.height / 2) << "in the lower half of the sheet";
+        std::remove(pdf.c_str());
+    }
+
+    // The page thumbnails and the file thumbnails: the cell holds the page in its shape.
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind == 1 ? "ﾍﾟｰｼﾞ縮小印刷" : "ﾌｧｲﾙ縮小印刷");
+        Command(ID_VIEW_PAGELIST);
+        prompts.Clear();
+        const std::set<std::string> before = PdfFilesNow();
+        guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) { guitest::Click(dlg, wxID_OK); });
+        EXPECT_EQ(frame->Printing().OnPrintThumbnails(kind), 0);
+        EXPECT_EQ(Said(gone), kind == 1) << "page 2 named among the page thumbnails";
+        const std::string pdf = WaitForNewPdfOfPages(before, 1);
+        ASSERT_FALSE(pdf.empty()) << "no PDF of the thumbnails in " << TestPdfFolder();
+        // The first cell's one-inch box: an inch and a half a cell, five centred across the
+        // sheet, the box a quarter inch below the cell's top and centred across it.
+        constexpr int kDpi = 100;
+        PdfGrey grey;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
+        const int margin = (grey.width - 5 * kDpi * 3 / 2) / 2;
+        const wxRect box(margin + kDpi / 4 - 2, margin + kDpi / 4 - 2, kDpi + 4, kDpi + 4);
+        const wxRect square = DarkPixels(grey, box);
+        ExpectSquare(square);
+        // 272 of the page's 1169 pixels across an inch: about 23 pixels of the rendering.
+        EXPECT_NEAR(square.width, 272.0 * kDpi / 1169, 3) << "the page reduced across the box's width";
+        std::remove(pdf.c_str());
+    }
+
+    // Replaced once more while the print dialog shows, after the job was counted for the
+    // landscape page, by a tall narrow one: the sheet is laid out for the page the file holds
+    // as it is drawn.
+    Command(ID_VIEW_WHOLEPAGE);
+    prompts.Clear();
+    const std::set<std::string> before = PdfFilesNow();
+    {
+        CPrintDialogKeys keys;
+        keys.BeforeConfirm([&] { ReplaceOutside(x, {SquarePage(600, 1169)}); });
+        Command(ID_PRINT_SHOWN_PAGE);
+        EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+    }
+    const std::string pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPdfFolder();
+    const std::vector<PdfPicture> pictures = PicturesOf(pdf);
+    ASSERT_EQ(pictures.size(), 1u) << "the page";
+    EXPECT_EQ(pictures[0].width, 600) << "the page the file holds as its sheet is drawn";
+    EXPECT_EQ(pictures[0].height, 1169);
+    EXPECT_NEAR(pictures[0].ppiX, pictures[0].ppiY, 1) << "as many dots an inch across as down";
+    PdfGrey grey;
+    ASSERT_TRUE(RenderPdfPage(pdf, 1, 50, grey));
+    ExpectSquare(DarkPixels(grey, wxRect(2, 2, grey.width - 4, grey.height - 4)));
+    EXPECT_TRUE(prompts.Calls().empty()) << "the page was there throughout";
     std::remove(pdf.c_str());
 }
 

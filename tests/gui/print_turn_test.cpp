@@ -376,4 +376,39 @@ TEST_F(PrintTurnTest, ThePreviewShowsTheSheetTurnedAsItPrints) {
     }
 }
 
+// A page whose file was replaced since it was listed, by one whose page has the other shape
+// (listed portrait, black in its upper half; now landscape, black in its left half): the
+// preview shows the page the file holds now, turned or fitted as the layout says for that
+// shape, never stretched into the listed page's place (its black half filling the sheet's
+// left half from top to bottom).
+TEST_F(PrintTurnTest, APreviewShowsAReplacedPageInTheShapeItsFileHoldsNow) {
+    const std::string path = m_dir.File("replaced.tif");
+    const std::vector<CPrintPage> listed = PagesOf(path, {false}, false);
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_TRUE(imaging_test::WriteTiff(path, {HalfBlack(true, false)}));
+    struct Case {
+        int nDifDir;
+        DarkBox want;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, {0, 0.5, 1, 1}, "回転する: turned with its top to the left, filling the sheet"},
+        {1, {0, 0.25, 0.5, 0.75}, "拡縮する: fitted across the middle, unturned"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout layout = PrintLayoutDefaults("t");
+        layout.nExpand = 1;
+        layout.nDifDir = c.nDifDir;
+        const PdfGrey grey = PreviewSheet(A4At100(false), 1.0 / 3, listed[0].Record(), layout, 1);
+        // The dotted guides lie along the paper's edges (no margins) and are left out.
+        const DarkBox got = DarkBoxOf(grey, 2);
+        const double near = 3.0 / grey.width;
+        EXPECT_NEAR(got.left, c.want.left, near);
+        EXPECT_NEAR(got.top, c.want.top, near);
+        EXPECT_NEAR(got.right, c.want.right, near);
+        EXPECT_NEAR(got.bottom, c.want.bottom, near);
+    }
+}
+
 }  // namespace

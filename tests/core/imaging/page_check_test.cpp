@@ -141,4 +141,87 @@ TEST_F(PageCheckTest, DataThatCannotBeDecodedShowsOnlyWhenThePageIsLoaded) {
     DibFree(&loaded);
 }
 
+// A file replaced since it was listed may hold another page at the listed position: the page
+// is described as the file holds it now, in its size, depth, compression and resolution,
+// while what the list gave it (its file, position, number, the rotation it is shown at)
+// stays. Each way of describing agrees: a job's check (each file read once) and a sheet's.
+TEST_F(PageCheckTest, APageIsDescribedAsItsFileHoldsItNow) {
+    // Listed as an A4 portrait page at 100 dpi, two pages; replaced by a landscape one at
+    // 100 x 50 dpi, the second page a standard grey page of 200 dpi.
+    PageRecord listed = Listed("x.tif", 0);
+    listed.width = 827;
+    listed.height = 1169;
+    listed.resUnit = kTifResUnitInch;
+    listed.xRes = 100;
+    listed.yRes = 100;
+    listed.pageNumber = 0;
+    listed.rotation = 90;
+    TiffPage landscape;
+    landscape.width = 1169;
+    landscape.height = 827;
+    landscape.xDpi = 100;
+    landscape.yDpi = 50;
+    landscape.compression = COMPRESSION_CCITTFAX4;
+    landscape.pixels.assign(size_t(1169 + 7) / 8 * 827, 0);
+    TiffPage grey;
+    grey.width = 16;
+    grey.height = 24;
+    grey.bitsPerSample = 8;
+    grey.photometric = PHOTOMETRIC_MINISBLACK;
+    grey.xDpi = grey.yDpi = 200;
+    grey.resUnit = RESUNIT_CENTIMETER;
+    grey.pixels.assign(size_t(16) * 24, 200);
+    ASSERT_TRUE(WriteTiff(dir.File("x.tif"), {landscape, grey}));
+    PageRecord second = listed;
+    second.pageIndex = 1;
+    second.pageNumber = 1;
+
+    struct Case {
+        PageRecord page;
+        int width, height, bits, compression, resUnit;
+        double xRes, yRes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {listed, 1169, 827, 1, kTifCompressionG4, kTifResUnitInch, 100, 50, "page 1 now landscape, a fax"},
+        {second, 16, 24, 8, kTifCompressionNone, kTifResUnitCentimeter, 200, 200, "page 2 now grey, per cm"},
+    };
+    CPageCheck check;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PageRecord job;
+        PageRecord sheet;
+        ASSERT_EQ(check.Describe(c.page, &job), 0);
+        ASSERT_EQ(ImgDescribePage(c.page, &sheet), 0);
+        for (const PageRecord* now : {&job, &sheet}) {
+            EXPECT_EQ(now->width, c.width);
+            EXPECT_EQ(now->height, c.height);
+            EXPECT_EQ(now->bitsPerPixel, c.bits);
+            EXPECT_EQ(now->compression, c.compression);
+            EXPECT_EQ(now->resUnit, c.resUnit);
+            EXPECT_DOUBLE_EQ(now->xRes, c.xRes);
+            EXPECT_DOUBLE_EQ(now->yRes, c.yRes);
+            EXPECT_EQ(now->landscape, c.width > c.height ? 1 : 0);
+            EXPECT_STREQ(now->path, c.page.path) << "the list's file";
+            EXPECT_EQ(now->pageIndex, c.page.pageIndex);
+            EXPECT_EQ(now->pageNumber, c.page.pageNumber);
+            EXPECT_EQ(now->rotation, 90) << "shown turned, printed turned";
+        }
+    }
+}
+
+// A page the file no longer has is described by neither: each gives the code its load would
+// give, and leaves the record as it was listed.
+TEST_F(PageCheckTest, APageTheFileNoLongerHasIsNotDescribed) {
+    for (const PageRecord& page : {Listed("one.tif", 2), Listed("missing.tif", 0), Listed("text.tif", 0)}) {
+        SCOPED_TRACE(page.path);
+        PageRecord job;
+        PageRecord sheet;
+        EXPECT_EQ(CPageCheck().Describe(page, &job), ImgCheckPage(page));
+        EXPECT_NE(ImgDescribePage(page, &sheet), 0);
+        EXPECT_EQ(sheet.width, page.width);
+        EXPECT_EQ(sheet.height, page.height);
+    }
+}
+
 }  // namespace

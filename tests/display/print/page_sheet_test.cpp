@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/imaging/dib.h"
+#include "core/imaging/page_check.h"
 #include "core/util/file_types.h"
 #include "display/print/print_blit.h"
 #include "display/print/print_geometry.h"
@@ -166,6 +167,64 @@ TEST_F(PrnMakeSheetImageTest, FailuresAreCodes) {
     const std::string missing = m_dir.File("gone.tif");
     m_page.path = missing.c_str();
     EXPECT_NE(PrnMakeSheetImage(m_engine, GdiScreenDevice(), m_page, 0, 10, 10, false, &out), 0);
+    DibFree(&out);
+}
+
+// An image loaded for a page fills the place laid out for its record without being
+// stretched more one way than the other when its sides keep the record's proportions.
+TEST(PrnLoadedAsDescribed, TheSameShapeToAPixelsRounding) {
+    struct Case {
+        int loadedW, loadedH, pageW, pageH;
+        bool same;
+        const char* why;
+    };
+    const Case cases[] = {
+        {827, 1169, 827, 1169, true, "the page as listed"},
+        {414, 585, 827, 1169, true, "a JPEG stream of half the size its tags say, each side rounded"},
+        {1654, 2338, 827, 1169, true, "twice the size"},
+        {1169, 827, 827, 1169, false, "listed portrait, landscape now: a square would print as a 1:2 bar"},
+        {827, 1100, 827, 1169, false, "cut shorter"},
+        {827, 1169, 1654, 1169, false, "half as wide as listed"},
+        {0, 1169, 827, 1169, false, "nothing loaded"},
+        {827, 1169, 0, 0, false, "a record without a size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(
+            PrnLoadedAsDescribed(PageOf(c.loadedW, c.loadedH, 300, 300), PageOf(c.pageW, c.pageH, 300, 300)),
+            c.same);
+    }
+}
+
+// The page's file replaced since the record was made, by one whose page has the other shape
+// (64 x 32 where the record says 32 x 64): its image, made for the place laid out for the
+// record, would come out stretched, so none is made, on a printer, on a preview and turned.
+// Described afresh, the same page is made.
+TEST_F(PrnMakeSheetImageTest, APageOfAnotherShapeThanItsRecordIsNotStretchedIntoItsPlace) {
+    WritePage();
+    PageRecord listed = m_page;
+    listed.width = 32;
+    listed.height = 64;
+    struct Case {
+        int angle;
+        bool smooth;
+        const char* why;
+    };
+    const Case cases[] = {{0, false, "printer"}, {0, true, "preview"}, {90, false, "turned a quarter"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PageRecord out;
+        EXPECT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), listed, c.angle, 64, 128, c.smooth, &out),
+                  kPrnPageChanged);
+        EXPECT_EQ(out.bits, nullptr);
+        DibFree(&out);
+    }
+    PageRecord now;
+    ASSERT_EQ(ImgDescribePage(listed, &now), 0);
+    PageRecord out;
+    ASSERT_EQ(PrnMakeSheetImage(m_engine, GdiScreenDevice(), now, 0, 128, 64, true, &out), 0);
+    EXPECT_EQ(out.width, 128);
+    EXPECT_EQ(out.height, 64);
     DibFree(&out);
 }
 

@@ -71,6 +71,33 @@ TEST_F(UnreadPagesTest, PagesTheFilesNoLongerHaveAreLeftOutInOrder) {
     EXPECT_EQ(readable.size(), 1u);
 }
 
+// The pages a job keeps are laid out as their files hold them when it starts, not as they
+// were listed: c.tif was listed as a portrait page and is now a landscape one, so the job
+// (its paper turned for its first page, each sheet turned for its page) takes that shape.
+TEST_F(UnreadPagesTest, ThePagesKeptAreDescribedAsTheirFilesHoldThemNow) {
+    imaging_test::TiffPage landscape;
+    landscape.width = 24;
+    landscape.height = 16;
+    landscape.xDpi = landscape.yDpi = 100;
+    landscape.pixels.assign(size_t(3) * 16, 0);
+    ASSERT_TRUE(imaging_test::WriteTiff(dir.File("c.tif"), {landscape}));
+    CPrintPage listed = Page("c.tif", 0);
+    PageRecord portrait = listed.Record();
+    portrait.width = 16;
+    portrait.height = 24;
+    portrait.rotation = 180;
+    listed = CPrintPage(portrait);
+    std::vector<CPrintPage> pages = {listed, Page("a.tif", 1)};
+    EXPECT_TRUE(PrnDropUnreadable(pages).empty());
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].Record().width, 24);
+    EXPECT_EQ(pages[0].Record().height, 16);
+    EXPECT_DOUBLE_EQ(pages[0].Record().xRes, 100);
+    EXPECT_EQ(pages[0].Record().rotation, 180) << "turned as it was shown";
+    EXPECT_EQ(std::string(pages[0].Record().path), dir.File("c.tif"));
+    EXPECT_EQ(pages[1].Record().width, 8) << "a page as listed stays so";
+}
+
 TEST_F(UnreadPagesTest, TheBoxNamesEachFileAndPageThenWhatTheJobDoes) {
     const std::vector<PrnUnreadPage> two = {Unread("/scan/b.tif", 2), Unread("/scan/c.tif", 0)};
     const std::string lines =
