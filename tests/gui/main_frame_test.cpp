@@ -14,6 +14,7 @@
 #include "tests/support/junk_bytes.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,50 @@ TEST_F(MainFrameTest, SettingsSavedAsUtf16AreUsedAndKept) {
     EXPECT_TRUE(saved.starts_with("[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n")) << saved;
     EXPECT_EQ(IniGetString("sets", "szPathViewer", "", ini), "/opt/view");
     EXPECT_NE(IniGetInt("WINDOW", "nPaneLeft", -1, ini), -1) << "and the close's own keys";
+}
+
+// Settings saved as UTF-16 with one flaw in them (an odd byte at the end, a NUL character, a
+// surrogate without its pair) are the person's all the same: the window starts where they say,
+// and the close writes every section and key back, the person's own section too, never the
+// defaults in their place.
+TEST_F(MainFrameTest, SettingsSavedAsUtf16WithAFlawAreUsedAndKept) {
+    const std::string ini = program.File("gui_tests.ini");
+    const std::u16string text =
+        u"[WINDOW]\r\nnLeft=150\r\nnTop=100\r\nnRight=850\r\nnBottom=640\r\n[sets]\r\nszPathViewer=/opt/"
+        u"view\r\n[Mine]\r\nszNote=\u8CC7\u6599\r\n";
+    const std::u16string nul(1, u'\0');
+    struct Case {
+        std::string bytes;
+        std::string note;  // what [Mine] szNote reads back as
+        const char* why;
+    };
+    const Case cases[] = {
+        {Utf16Bytes(text, true) + "\x0A", "\xE8\xB3\x87\xE6\x96\x99",
+         "little-endian, an odd byte at the end"},
+        {Utf16Bytes(nul + text + nul, false), "\xE8\xB3\x87\xE6\x96\x99", "big-endian, NUL characters"},
+        {Utf16Bytes(text.substr(0, text.size() - 2) + u"\xD800\r\n", true),
+         "\xE8\xB3\x87\xE6\x96\x99\xEF\xBF\xBD", "a high surrogate alone at the end of a value"},
+        {Utf16Bytes(u"\xDC00\r\n" + text, false), "\xE8\xB3\x87\xE6\x96\x99",
+         "a low surrogate alone on the first line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        program.Write("gui_tests.ini", c.bytes);
+        IniForget(ini);
+        Open();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(150, 100, 700, 540); }))
+            << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+            << frame->GetRect().height;
+        ASSERT_TRUE(CloseFrame());
+        IniForget(ini);
+        const std::string saved = ReadFileBytes(ini);
+        EXPECT_NE(saved.find("[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"), std::string::npos)
+            << saved;
+        EXPECT_EQ(saved.find('\0'), std::string::npos) << "saved back in UTF-8";
+        EXPECT_EQ(IniGetString("sets", "szPathViewer", "", ini), "/opt/view");
+        EXPECT_EQ(IniGetString("Mine", "szNote", "", ini), c.note) << "the person's own section";
+        EXPECT_NE(IniGetInt("WINDOW", "nPaneLeft", -1, ini), -1) << "and the close's own keys";
+    }
 }
 
 // A save killed mid-way (kill -9, a crash) leaves a temporary file beside the settings or the

@@ -20,6 +20,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/junk_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
@@ -656,6 +657,102 @@ TEST_F(IniTest, FileSavedAsUtf16IsReadAndWrittenBackAsUtf8) {
     EXPECT_FALSE(IniWriteInt("S", "a", 2, path));
     EXPECT_EQ(IniWriteFailureCode(path), EFBIG);
     EXPECT_TRUE(ReadFileBytes(path) == big);
+}
+
+// A file saved as UTF-16 with one flaw in it (an odd byte at the end, a NUL character, a
+// surrogate without its pair) is the person's settings all the same: every section and key is
+// read as the same text in UTF-8 would be, the flaw costing only itself, and a write puts
+// them all back with the change. Never defaults in their place.
+TEST_F(IniTest, FileSavedAsUtf16WithAFlawKeepsEverySectionAndKey) {
+    const std::u16string settings =
+        u"; saved by an editor\r\n[WINDOW]\r\nnLeft=150\r\nnTop=100\r\n[sets]\r\nszPathViewer=/opt/"
+        u"\u8CC7\u6599/view\r\n[LvFile]\r\nnColxy_0=200\r\n";
+    // The same settings in UTF-8, where the flaw leaves what it leaves.
+    const std::string utf8 =
+        "; saved by an editor\r\n[WINDOW]\r\nnLeft=150\r\nnTop=100\r\n[sets]\r\nszPathViewer=/opt/"
+        "\xE8\xB3\x87\xE6\x96\x99/view\r\n[LvFile]\r\nnColxy_0=200\r\n";
+    // The text with its first `from` replaced by `to`, for either kind of text.
+    const auto with = [](auto text, const auto& from, const auto& to) {
+        using View = std::basic_string_view<typename decltype(text)::value_type>;
+        const View f(from);
+        text.replace(text.find(f), f.size(), View(to));
+        return text;
+    };
+    const std::u16string nul(1, u'\0');
+    struct Case {
+        std::string bytes;
+        std::string read;  // the UTF-8 text whose settings the file must give
+        const char* why;
+    };
+    const Case cases[] = {
+        {Utf16Bytes(settings, true) + "\x0A", utf8, "little-endian, an odd byte at the end"},
+        {Utf16Bytes(settings, false) + std::string(1, '\0'), utf8, "big-endian, an odd byte at the end"},
+        {Utf16Bytes(with(settings, u"150", u"1" + nul + u"50"), true), utf8,
+         "a NUL character inside a value: dropped"},
+        {Utf16Bytes(settings + nul + nul + nul + nul, false), utf8,
+         "NUL characters at the end (a crash's zeros)"},
+        {Utf16Bytes(with(settings, u"/view",
+                         u"/vi\xD800"
+                         u"ew"),
+                    true),
+         with(utf8, "/view",
+              "/vi\xEF\xBF\xBD"
+              "ew"),
+         "a high surrogate alone: U+FFFD in its value"},
+        {Utf16Bytes(with(settings, u"[LvFile]", u"\xDC00\r\n[LvFile]"), false),
+         with(utf8, "[LvFile]", "\xEF\xBF\xBD\r\n[LvFile]"), "a low surrogate alone on a line of its own"},
+        {Utf16Bytes(with(settings, u"; saved", u"\xDFFF; saved"), true),
+         with(utf8, "; saved", "\xEF\xBF\xBD; saved"), "a low surrogate alone before the first section"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string twin = dir.Write("twin.ini", c.read);
+        IniForget(twin);
+        const std::vector<IniSectionText> expected = IniGetAllSections(twin);
+        ASSERT_EQ(expected.size(), 3u);
+        const auto sectionsOf = [](const std::string& p) {
+            std::vector<std::pair<std::string, Lines>> out;
+            for (const IniSectionText& t : IniGetAllSections(p)) out.emplace_back(t.name, t.lines);
+            return out;
+        };
+
+        const std::string path = dir.Write("Folvio.ini", c.bytes);
+        IniForget(path);
+        EXPECT_EQ(sectionsOf(path), sectionsOf(twin)) << "section by section, key by key";
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, path), 150);
+        EXPECT_EQ(CIniSnapshot(path).GetInt("LvFile", "nColxy_0", -1), 200);
+        EXPECT_TRUE(ReadFileBytes(path) == c.bytes) << "reading changes nothing";
+
+        // A write, then the same through a batch (the settings store's saves): every other
+        // section and key is written back, in UTF-8.
+        ASSERT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+        ASSERT_TRUE(IniWriteInt("WINDOW", "nTop", 6, twin));
+        IniForget(path);
+        EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(twin));
+        EXPECT_TRUE(Utf8IsValid(ReadFileBytes(path)));
+        EXPECT_EQ(sectionsOf(path), sectionsOf(twin));
+
+        dir.Write("Folvio.ini", c.bytes);
+        IniForget(path);
+        {
+            CIniBatch batch(path);
+            EXPECT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+            EXPECT_TRUE(batch.Commit());
+        }
+        IniForget(path);
+        EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(twin));
+
+        // A caller's file (the forms file a program hands the library) holds sections too: it
+        // is written.
+        dir.Write("Folvio.ini", c.bytes);
+        IniForget(path);
+        {
+            CIniBatch batch(path, IniOwner::kCallers);
+            EXPECT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+            EXPECT_TRUE(batch.Commit());
+        }
+        EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(twin));
+    }
 }
 
 // A file a caller names (the forms file a program hands the library) may be anything: it is
