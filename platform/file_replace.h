@@ -19,8 +19,8 @@ bool ReplaceFileWhole(const std::string& path, std::string_view data);
 // Why a replace of the path fails, as an errno value, asked after ReplaceFileWhole (or a
 // writer built on it) answered false: what stands in the way now (a link that leads to no
 // file, a target that is no regular file, one without write permission, a folder that takes
-// no file), else what the
-// last failed replace of this thread met (a full disk, say); EIO when nothing is known.
+// no file), else what the last failed replace of this thread met (a full disk, say); EIO when
+// nothing is known.
 int ReplaceFailureCode(const std::string& path);
 
 // The file a replace writes: the target of a link, else the path itself (also for a link
