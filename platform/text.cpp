@@ -222,19 +222,16 @@ bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd, b
     out.reserve(bytes.size() * 3 / 2);
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
         const char16_t u = unit(i);
-        if (u == 0) {
-            flaw = true;
-            continue;
-        }
         if (isHigh(u) && i + 2 >= bytes.size() && cutEnd) break;  // its pair lies beyond the part
         if (isHigh(u) && i + 2 < bytes.size() && isLow(unit(i + 2))) {
             AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
             i += 2;
             continue;
         }
-        if (isHigh(u) || isLow(u)) {
+        // What is no text is dropped, not marked: U+FFFD in front of "[name]" would cost the line
+        // its section, and inside a section's or key's name the name itself.
+        if (u == 0 || isHigh(u) || isLow(u)) {
             flaw = true;
-            AppendUtf8(out, 0xFFFD);
             continue;
         }
         AppendUtf8(out, u);

@@ -56,10 +56,10 @@ bool IsTextFileBytes(std::string_view bytes);
 // The UTF-8 text of bytes that begin with a UTF-16 byte-order mark (FF FE little-endian, FE FF
 // big-endian), as editors save "Unicode" text; the mark itself is dropped. False, with out
 // empty, when there is no such mark. What follows is decoded as far as it is text, so that one
-// flaw costs no more than itself: a surrogate without its pair becomes U+FFFD; a NUL character
-// (which no text holds: zeros a crash left) and an odd byte at the end are dropped. *flawed
-// (when given) tells whether any of these was met. With cutEnd the bytes are the first part
-// of a longer file: a character cut off at their end is left out, and is no flaw.
+// flaw costs no more than itself: a surrogate without its pair, a NUL character (which no text
+// holds: zeros a crash left) and an odd byte at the end are dropped. *flawed (when given) tells
+// whether any of these was met. With cutEnd the bytes are the first part of a longer file: a
+// character cut off at their end is left out, and is no flaw.
 bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd = false,
                         bool* flawed = nullptr);
 

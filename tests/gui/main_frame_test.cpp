@@ -233,17 +233,14 @@ TEST_F(MainFrameTest, SettingsSavedAsUtf16WithAFlawAreUsedAndKept) {
     const std::u16string nul(1, u'\0');
     struct Case {
         std::string bytes;
-        std::string note;  // what [Mine] szNote reads back as
         const char* why;
     };
     const Case cases[] = {
-        {Utf16Bytes(text, true) + "\x0A", "\xE8\xB3\x87\xE6\x96\x99",
-         "little-endian, an odd byte at the end"},
-        {Utf16Bytes(nul + text + nul, false), "\xE8\xB3\x87\xE6\x96\x99", "big-endian, NUL characters"},
+        {Utf16Bytes(text, true) + "\x0A", "little-endian, an odd byte at the end"},
+        {Utf16Bytes(nul + text + nul, false), "big-endian, NUL characters"},
         {Utf16Bytes(text.substr(0, text.size() - 2) + u"\xD800\r\n", true),
-         "\xE8\xB3\x87\xE6\x96\x99\xEF\xBF\xBD", "a high surrogate alone at the end of a value"},
-        {Utf16Bytes(u"\xDC00\r\n" + text, false), "\xE8\xB3\x87\xE6\x96\x99",
-         "a low surrogate alone on the first line"},
+         "a high surrogate alone at the end of a value"},
+        {Utf16Bytes(u"\xDC00" + text, false), "a low surrogate alone in front of the first section"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -260,7 +257,8 @@ TEST_F(MainFrameTest, SettingsSavedAsUtf16WithAFlawAreUsedAndKept) {
             << saved;
         EXPECT_EQ(saved.find('\0'), std::string::npos) << "saved back in UTF-8";
         EXPECT_EQ(IniGetString("sets", "szPathViewer", "", ini), "/opt/view");
-        EXPECT_EQ(IniGetString("Mine", "szNote", "", ini), c.note) << "the person's own section";
+        EXPECT_EQ(IniGetString("Mine", "szNote", "", ini), "\xE8\xB3\x87\xE6\x96\x99")
+            << "the person's own section";
         EXPECT_NE(IniGetInt("WINDOW", "nPaneLeft", -1, ini), -1) << "and the close's own keys";
     }
 }
@@ -305,7 +303,9 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
          "a file saved as UTF-16 with its mark: read, and saved back in UTF-8"},
         {"\xFF\xFE\x00\xDC[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
-         "a UTF-16 mark before bytes that are no text: no settings of ours, replaced by them"},
+         "UTF-16 with a lone surrogate in front of its section: the section read, saved back in UTF-8"},
+        {"\xFF\xFE\x00\xDCW\0I\0N\0D\0O\0W\0"s, 0644, 0, 0,
+         "a UTF-16 mark before a flaw and no section: no settings of ours, replaced by them"},
         {JunkBytes(1 << 20), 0644, 0, 0, "a megabyte of random bytes: replaced as well"},
         {JunkBytes(3 << 20), 0644, 0, 0,
          "three megabytes of random bytes: too large to be settings, replaced"},

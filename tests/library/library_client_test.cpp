@@ -28,6 +28,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_builder.h"
+#include "tests/support/utf16_bytes.h"
 #include "veltif10.h"
 
 namespace {
@@ -711,6 +712,33 @@ TEST_F(LibraryClientTest, FormsFileInShiftJisIsUsed) {
     EXPECT_STREQ(info.szPaper, "表紙");
     EXPECT_EQ(info.nLonger, 1);
     EXPECT_EQ(info.bLandscape, 1);
+}
+
+// A forms file an editor saved as UTF-16 with a flaw in it: its forms are used all the same.
+TEST_F(LibraryClientTest, FormsFileInUtf16WithAFlawIsUsed) {
+    const std::u16string forms =
+        u"[USERFORM]\r\n\u8868\u7D19=\r\n[\u8868\u7D19]\r\nfx=1000\r\nfy=1000\r\nnLonger=1\r\n";
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Utf16Bytes(forms, true) + "\x0A", "little-endian, an odd byte at the end"},
+        {Utf16Bytes(forms + std::u16string(4, u'\0'), false), "big-endian, NUL characters at the end"},
+        {Utf16Bytes(u"\xDC00" + forms, true), "a low surrogate alone before the first section"},
+    };
+    const std::string tif = WriteTiff("long.tif", {Page(4000, 1000, 254, 254)});
+    ASSERT_EQ(api.Init(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = home.Write("forms.ini", c.bytes);
+        ASSERT_EQ(api.GetPageInfos(tif.c_str(), path.c_str()), 1);
+        PageInfo info;
+        ASSERT_EQ(api.GetPageInfoOf(1, &info), 0);
+        EXPECT_STREQ(info.szPaper, "表紙");
+        EXPECT_EQ(info.nLonger, 1);
+        EXPECT_TRUE(ReadFileBytes(path) == c.bytes) << "read, not written";
+    }
 }
 
 // A forms file in a shared folder: a temporary file beside it whose writer runs on no process

@@ -428,7 +428,7 @@ TEST_F(IniTest, FileWithoutSectionsThatIsNotTextReadsAsEmptyAndIsReplacedWhole) 
     for (int i = 0; i < (1 << 19); ++i) sjisJunk += "\x81\x7F";
     const Case cases[] = {
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, "an image"},
-        {"\xFF\xFE\x00\xDC[\0W\0I\0N\0]\0\n\0"s, "a UTF-16 mark before bytes that are no UTF-16 text"},
+        {"\xFF\xFE\x00\xDCW\0I\0N\0\n\0"s, "a UTF-16 mark before a flaw and text without a section"},
         {"nLeft=\x80\x80\xFF\n"s, "a key with bytes that no encoding of ours has, and no section"},
         {std::string(1 << 20, '\0'), "a megabyte of zeros"},
         {JunkBytes(1 << 20), "a megabyte of random bytes"},
@@ -695,14 +695,17 @@ TEST_F(IniTest, FileSavedAsUtf16WithAFlawKeepsEverySectionAndKey) {
                          u"/vi\xD800"
                          u"ew"),
                     true),
-         with(utf8, "/view",
-              "/vi\xEF\xBF\xBD"
-              "ew"),
-         "a high surrogate alone: U+FFFD in its value"},
+         utf8, "a high surrogate alone inside a value: dropped"},
+        {Utf16Bytes(with(settings, u"[LvFile]",
+                         u"[Lv\xDC00"
+                         u"File]"),
+                    false),
+         utf8, "a low surrogate alone inside a section's name"},
         {Utf16Bytes(with(settings, u"[LvFile]", u"\xDC00\r\n[LvFile]"), false),
-         with(utf8, "[LvFile]", "\xEF\xBF\xBD\r\n[LvFile]"), "a low surrogate alone on a line of its own"},
-        {Utf16Bytes(with(settings, u"; saved", u"\xDFFF; saved"), true),
-         with(utf8, "; saved", "\xEF\xBF\xBD; saved"), "a low surrogate alone before the first section"},
+         with(utf8, "[LvFile]", "\r\n[LvFile]"), "a low surrogate alone on a line of its own"},
+        {Utf16Bytes(with(settings, u"[WINDOW]", u"\xDFFF[WINDOW]"), true), utf8,
+         "a low surrogate alone in front of a section on its line"},
+        {Utf16Bytes(u"\xDC00" + settings, true), utf8, "a low surrogate alone right after the mark"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -145,7 +145,7 @@ TEST(IsTextFileBytes, TextOfEitherEncodingButNotBinaryData) {
 
 // Editors save "Unicode" text as UTF-16 with a byte-order mark; settings and history files so
 // saved are read as their text. Bytes that only start like it stay bytes. A flaw in the UTF-16
-// costs only itself: the text around it is decoded, and the caller is told of the flaw.
+// costs only itself: it is dropped, the text around it is decoded, and the caller is told.
 TEST(Utf16WithBomToUtf8, ReadsEitherByteOrderAndDecodesAroundAFlaw) {
     using namespace std::string_literals;  // the bytes hold NULs
     struct Case {
@@ -173,29 +173,22 @@ TEST(Utf16WithBomToUtf8, ReadsEitherByteOrderAndDecodesAroundAFlaw) {
          true, true, "a", false, "an odd byte at the end of a first part: no flaw"},
         {"\xFF\xFE"
          "a\0\x3D\xD8"s,
-         false, true, "a\xEF\xBF\xBD", true, "a high surrogate at the end: U+FFFD"},
+         false, true, "a", true, "a high surrogate at the end: dropped"},
         {"\xFF\xFE"
          "a\0\x3D\xD8"s,
          true, true, "a", false, "a high surrogate at the end of a first part: no flaw"},
         {"\xFF\xFE\x00\xDC"
          "a\0"s,
-         false, true,
-         "\xEF\xBF\xBD"
-         "a",
-         true, "a low surrogate alone"},
-        {"\xFE\xFF\xDC\x00\0a"s, false, true,
-         "\xEF\xBF\xBD"
-         "a",
-         true, "a low surrogate alone, big-endian"},
-        {"\xFF\xFE\x3D\xD8\x41\x00"s, false, true,
-         "\xEF\xBF\xBD"
-         "A",
-         true, "a high surrogate without its low one"},
-        {"\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"s, false, true, "\xEF\xBF\xBD\xF0\x9F\x98\x80", true,
+         false, true, "a", true, "a low surrogate alone"},
+        {"\xFE\xFF\xDC\x00\0a"s, false, true, "a", true, "a low surrogate alone, big-endian"},
+        {"\xFF\xFE\x3D\xD8\x41\x00"s, false, true, "A", true, "a high surrogate without its low one"},
+        {"\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"s, false, true, "\xF0\x9F\x98\x80", true,
          "a high surrogate before a whole pair"},
         {"\xFF\xFE"
          "a\0\0\0b\0"s,
          false, true, "ab", true, "a NUL character: no text holds one, dropped"},
+        {"\xFF\xFE\x00\xDC[\0S\0]\0"s, false, true, "[S]", true,
+         "a low surrogate alone in front of a section: the section stays one"},
         {"\xFF\xFE"
          "a\0"s +
              std::string(64, '\0'),
