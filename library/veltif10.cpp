@@ -96,9 +96,14 @@ std::string FormsFileRead(const CFormTable& forms, const char* pszFormsIni) {
 }
 
 // Checked before anything is read: an output that is one of the files read would destroy
-// it, and a FIFO or device there would block the write or swallow the text.
+// it, and a FIFO or device there would block the write or swallow the text. A link is
+// refused wherever it leads: the caller is promised a regular file or a new name, and a
+// link written through would change a file it never named (a dangling one would be replaced
+// by the CSV).
 int OutputRefused(const char* pszOutPath, const std::vector<std::string>& inputs) {
-    return CheckOutputPath(pszOutPath, inputs) == OutputPathCheck::kUsable ? 0 : VTIF10_ERR_BAD_OUTPUT;
+    return CheckOutputPath(pszOutPath, inputs, OutputLinks::kRefuse) == OutputPathCheck::kUsable
+               ? 0
+               : VTIF10_ERR_BAD_OUTPUT;
 }
 
 // Calls an export's body; an allocation failure of the standard library becomes the list's

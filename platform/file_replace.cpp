@@ -107,19 +107,34 @@ bool MayReplace(const std::string& target, const struct stat& st) {
 
 }  // namespace
 
+namespace {
+
+// The file that a link leads to, or the path itself when it is no link. False, with errno
+// set (ENOENT, ELOOP), for a link that leads to no file.
+bool ResolveTarget(const std::string& path, std::string& target) {
+    target = path;
+    if (!PathIsLink(path)) return true;
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return false;
+    target.assign(real);
+    std::free(real);
+    return true;
+}
+
+}  // namespace
+
 // Rename needs the real file: writing through a link must keep the link.
 std::string ReplaceTargetOf(const std::string& path) {
-    if (!PathIsLink(path)) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return path;
-    std::string out(real);
-    std::free(real);
-    return out;
+    std::string target;
+    return ResolveTarget(path, target) ? target : path;
 }
 
 bool ReplaceFileWhole(const std::string& path, std::string_view data) {
     if (!PathFits(path)) return false;
-    const std::string target = ReplaceTargetOf(path);
+    // A link whose file is missing, or a loop of links, is left as it is: the rename would put
+    // a file in the link's place, and the link is what someone made there.
+    std::string target;
+    if (!ResolveTarget(path, target)) return Failed(errno);
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists && !MayReplace(target, st)) return Failed(S_ISREG(st.st_mode) ? EACCES : EINVAL);
@@ -172,7 +187,9 @@ int RemoveStaleTemporaries(const std::string& path) {
     return removed;
 }
 
-OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs) {
+OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs,
+                                OutputLinks links) {
+    if (links == OutputLinks::kRefuse && PathIsLink(path)) return OutputPathCheck::kALink;
     struct stat out {};
     // A name that cannot be looked up is left to the write, which then fails or creates it.
     if (stat(path.c_str(), &out) != 0) return OutputPathCheck::kUsable;
@@ -188,7 +205,8 @@ OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::
 
 int ReplaceFailureCode(const std::string& path) {
     if (!PathFits(path)) return ENAMETOOLONG;
-    const std::string target = ReplaceTargetOf(path);
+    std::string target;
+    if (!ResolveTarget(path, target)) return errno;
     struct stat st {};
     if (stat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return EISDIR;

@@ -12,16 +12,19 @@
 // False, with nothing touched, when the target exists but is not a regular file (a FIFO, a
 // device, a folder) or may not be written: its mode gives its owner no write permission
 // (so that a read-only file holds even for root, whom the rename would let through) or
-// the process may not write it.
+// the process may not write it; also for a link that leads to no file (its file missing, a
+// loop of links), which stays as it is.
 bool ReplaceFileWhole(const std::string& path, std::string_view data);
 
 // Why a replace of the path fails, as an errno value, asked after ReplaceFileWhole (or a
-// writer built on it) answered false: what stands in the way now (a target that is no
-// regular file, one without write permission, a folder that takes no file), else what the
-// last failed replace of this thread met (a full disk, say); EIO when nothing is known.
+// writer built on it) answered false: what stands in the way now (a link that leads to no
+// file, a target that is no regular file, one without write permission, a folder that takes
+// no file), else what the last failed replace of this thread met (a full disk, say); EIO when
+// nothing is known.
 int ReplaceFailureCode(const std::string& path);
 
-// The file a replace writes: the target of a link, else the path itself.
+// The file a replace writes: the target of a link, else the path itself (also for a link
+// that leads to no file, which a replace refuses).
 std::string ReplaceTargetOf(const std::string& path);
 
 // Removes the temporary files that replaces of the path left when their process was killed
@@ -34,10 +37,18 @@ int RemoveStaleTemporaries(const std::string& path);
 // Whether a path may take a file that the system writes. It never opens the path, so a
 // FIFO there cannot block the caller.
 enum class OutputPathCheck {
-    kUsable,    // a new name, or a regular file (also through a link)
+    kUsable,    // a new name, or a regular file (also through a link, where links are followed)
     kNotAFile,  // a FIFO, a device, a socket or a folder
     kAnInput,   // the same file (device and inode) as one of the inputs, whatever the
                 // spelling: through a link, a hard link, "./" or ".."
+    kALink,     // a symbolic link, wherever it leads (where links are refused)
 };
+// How an output path that is a symbolic link is taken. kFollow: the file it leads to is
+// written (a person who picks a link to a file in a save dialog may mean that file; a link
+// that leads to no file is left to the write, which refuses it). kRefuse: any link is
+// refused, for outputs that must be a regular file or a new name (the library's promise to
+// the programs that name them).
+enum class OutputLinks { kFollow, kRefuse };
 // inputs are the files the caller reads to make the output; missing ones are ignored.
-OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs);
+OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs,
+                                OutputLinks links = OutputLinks::kFollow);

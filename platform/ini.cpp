@@ -233,9 +233,14 @@ bool Settled(const struct stat& st) {
 
 // The settings bytes of a file's bytes: a file saved as UTF-16 with its byte-order mark (what
 // editors call "Unicode") is its text in UTF-8, which is what a write puts back; any other file
-// is its own bytes. prefixOnly as ParseRead has it.
+// is its own bytes. A flaw in the UTF-16 (an odd byte at the end, a NUL character, a surrogate
+// without its pair) costs only itself where the text holds sections: they are the person's,
+// and defaults in their place would lose them all. Without a section such bytes are judged as
+// they are, as junk is. prefixOnly as ParseRead has it.
 std::string_view SettingsBytes(std::string_view raw, bool prefixOnly, std::string& decoded) {
-    return Utf16WithBomToUtf8(raw, decoded, prefixOnly) ? std::string_view(decoded) : raw;
+    bool flawed = false;
+    if (!Utf16WithBomToUtf8(raw, decoded, prefixOnly, &flawed)) return raw;
+    return !flawed || HoldsSection(decoded) ? std::string_view(decoded) : raw;
 }
 
 // The document of bytes that ReadBytes gave. A file too large to be settings of ours reads as

@@ -21,7 +21,9 @@
 //   in UTF-8 with LF line ends; a write creates the file but never its folder; a file
 //   whose mode gives its owner no write permission is never replaced (platform/file_replace.h);
 // - a file saved as UTF-16 with its byte-order mark (an editor's "Unicode") is read as its
-//   text, and a write puts that text back in UTF-8 with the change;
+//   text, and a write puts that text back in UTF-8 with the change; in one that holds sections
+//   a flaw (an odd byte at the end, a NUL character, a surrogate without its pair) costs only
+//   itself (platform/text.h Utf16WithBomToUtf8);
 // - reads and writes remove nothing beside the file: the temporary file of a write killed
 //   mid-way is the program's to clear at its start, in its own folder
 //   (RemoveStaleTemporaries), since one beside a file elsewhere may be another machine's

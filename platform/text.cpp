@@ -201,13 +201,15 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd) {
+bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd, bool* flawed) {
     out.clear();
+    if (flawed != nullptr) *flawed = false;
     const bool little = bytes.starts_with("\xFF\xFE");
     if (!little && !bytes.starts_with("\xFE\xFF")) return false;
     bytes.remove_prefix(2);
+    bool flaw = false;
     if (bytes.size() % 2 != 0) {
-        if (!cutEnd) return false;
+        flaw = !cutEnd;
         bytes.remove_suffix(1);
     }
     const auto unit = [&](std::size_t i) {
@@ -215,31 +217,33 @@ bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd) {
         const auto b = static_cast<unsigned char>(bytes[i + 1]);
         return static_cast<char16_t>(little ? (b << 8 | a) : (a << 8 | b));
     };
+    const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
     out.reserve(bytes.size() * 3 / 2);
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
         const char16_t u = unit(i);
-        char32_t c = u;
-        if (u == 0 || (u >= 0xDC00 && u <= 0xDFFF)) {
-            out.clear();
-            return false;
-        }
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 2 >= bytes.size()) {
-                if (cutEnd) break;
-                out.clear();
-                return false;
-            }
-            const char16_t low = unit(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF) {
-                out.clear();
-                return false;
-            }
-            c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00);
+        if (isHigh(u) && i + 2 >= bytes.size() && cutEnd) break;  // its pair lies beyond the part
+        if (isHigh(u) && i + 2 < bytes.size() && isLow(unit(i + 2))) {
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
             i += 2;
+            continue;
         }
-        AppendUtf8(out, c);
+        // What is no text is dropped, not marked: U+FFFD in front of "[name]" would cost the line
+        // its section, and inside a section's or key's name the name itself.
+        if (u == 0 || isHigh(u) || isLow(u)) {
+            flaw = true;
+            continue;
+        }
+        AppendUtf8(out, u);
     }
+    if (flawed != nullptr) *flawed = flaw;
     return true;
+}
+
+std::string TextOfFileBytes(std::string_view bytes) {
+    std::string text;
+    if (Utf16WithBomToUtf8(bytes, text)) return text;
+    return TextFromFileBytes(bytes);
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out, std::size_t maxBytes) {
@@ -271,7 +275,7 @@ bool ReadTextFile(const std::string& path, std::string& out, std::size_t maxByte
         out.clear();
         return false;
     }
-    out = TextFromFileBytes(bytes);
+    out = TextOfFileBytes(bytes);
     return true;
 }
 

@@ -55,12 +55,19 @@ bool IsTextFileBytes(std::string_view bytes);
 
 // The UTF-8 text of bytes that begin with a UTF-16 byte-order mark (FF FE little-endian, FE FF
 // big-endian), as editors save "Unicode" text; the mark itself is dropped. False, with out
-// empty, when there is no such mark or what follows is not UTF-16 text: an odd byte at the end,
-// a surrogate without its pair, or a NUL character (which no text holds). With cutEnd the bytes
-// are the first part of a longer file: a character cut off at their end is left out.
-bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd = false);
+// empty, when there is no such mark. What follows is decoded as far as it is text, so that one
+// flaw costs no more than itself: a surrogate without its pair, a NUL character (which no text
+// holds: zeros a crash left) and an odd byte at the end are dropped. *flawed (when given) tells
+// whether any of these was met. With cutEnd the bytes are the first part of a longer file: a
+// character cut off at their end is left out, and is no flaw.
+bool Utf16WithBomToUtf8(std::string_view bytes, std::string& out, bool cutEnd = false,
+                        bool* flawed = nullptr);
 
-// Reads a whole file and decodes it with TextFromFileBytes. False when it cannot be
+// The text of a whole text file of ours: one saved as UTF-16 with its byte-order mark as
+// Utf16WithBomToUtf8 reads it, any other as TextFromFileBytes.
+std::string TextOfFileBytes(std::string_view bytes);
+
+// Reads a whole file and decodes it with TextOfFileBytes. False when it cannot be
 // read or is larger than maxBytes (out is then empty): a text file of ours is small, and
 // a huge one put in its place must not take all memory.
 inline constexpr std::size_t kTextFileMaxBytes = 64u << 20;

@@ -189,8 +189,9 @@ int32_t CItemList::LoadLines(const char* path, int32_t keepEol) {
     if (path == nullptr) return -1;
     std::string bytes;
     if (!ReadAllBytes(path, bytes, kTextFileMaxBytes)) return -1;
-    // Line files written in Shift-JIS are read too; ours are UTF-8.
-    std::string text = TextFromFileBytes(bytes);
+    // Line files written in Shift-JIS or saved as UTF-16 with a byte-order mark are read too;
+    // ours are UTF-8.
+    std::string text = TextOfFileBytes(bytes);
     size_t pos = 0;
     while (pos < text.size()) {
         size_t eol = text.find(kLf, pos);

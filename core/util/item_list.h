@@ -46,8 +46,10 @@ public:
     // a line starts with a NUL byte (the items read so far stay).
     int32_t LoadLines(const char* path, int32_t keepEol);
     // Write each non-empty item (text up to its first NUL) followed by CR LF, replacing the
-    // file whole (platform/file_replace.h). -1 when the path is neither a new name nor a
-    // regular file, or the file cannot be written; an older file of that name then stays.
+    // file whole (platform/file_replace.h; a link to a regular file is written through). -1
+    // when the path is neither a new name nor a regular file (a link that leads to no file
+    // included, which stays), or the file cannot be written; an older file of that name then
+    // stays.
     int32_t SaveLines(const char* path, int32_t unused = 0);
     // Clear dst, then append a copy of each item, len bytes each (zero-padded past the item's
     // end), or each item's own size when len < 1. -1 when this list is empty or dst is this.

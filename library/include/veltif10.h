@@ -29,7 +29,8 @@ extern "C" {
 #define VTIF10_ERR_BAD_OUTPUT                                                                  \
     (-112)                           /* an output path names a file that the call reads (also  \
                                         through a link or another spelling), or something that \
-                                        is not a regular file (a FIFO, a device, a folder) */
+                                        is not a regular file (a FIFO, a device, a folder, a   \
+                                        symbolic link wherever it leads: left as it is) */
 #define VTIF10_ERR_NO_MEMORY (-1003) /* memory ran out (functions that read files or forms) */
 #define VTIF10_ERR_NO_DIALOGS                                            \
     (-113) /* the dialog functions cannot show a dialog in this process: \

@@ -71,22 +71,21 @@ private:
 namespace {
 
 // A history saved as UTF-16 with its byte-order mark (an editor's "Unicode"): its lines are
-// text, and the folders they name have the UTF-8 of it for their bytes. The first
-// kUtf16MaxBytes are read, more than the entries kept can fill. False when the file is no such
-// text: its bytes are then read as they are.
+// text, and the folders they name have the UTF-8 of it for their bytes. A flaw in it (an odd
+// byte at the end, a NUL character, a surrogate without its pair) costs only itself, not the
+// lines around it. The first kUtf16MaxBytes are read, more than the entries kept can fill.
 constexpr size_t kUtf16MaxBytes = 8u << 20;
 
-bool TakeUtf16Lines(std::ifstream& in, CRawHistoryLines& raw) {
+void TakeUtf16Lines(std::ifstream& in, CRawHistoryLines& raw) {
     std::string bytes(kUtf16MaxBytes + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
     const bool whole = bytes.size() <= kUtf16MaxBytes;
     if (!whole) bytes.resize(kUtf16MaxBytes);
     std::string text;
-    if (!Utf16WithBomToUtf8(bytes, text, !whole)) return false;
+    Utf16WithBomToUtf8(bytes, text, !whole);
     // The last line of a file read in part may be cut: it is left out.
     if (raw.Take(text) && whole) raw.Finish();
-    return true;
 }
 
 }  // namespace
@@ -103,9 +102,10 @@ int ReadHistoryLines(const std::string& path, std::vector<std::string>& entries)
                        (std::string_view(mark, 2) == "\xFF\xFE" || std::string_view(mark, 2) == "\xFE\xFF");
     in.clear();
     in.seekg(0);
-    if (!utf16 || !TakeUtf16Lines(in, raw)) {
-        in.clear();
-        in.seekg(0);
+    if (utf16) {
+        TakeUtf16Lines(in, raw);
+        if (in.bad()) return -1;
+    } else {
         char chunk[16384];
         bool more = true;
         while (more && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {

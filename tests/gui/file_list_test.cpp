@@ -8,6 +8,7 @@
 #include "core/util/dispatch_hook.h"
 #include "display/window_messages.h"
 #include "platform/ini.h"
+#include "platform/paths.h"
 #include "shell/controls/ctrl_helper.h"
 #include "shell/controls/pane_caption_wnd.h"
 #include "shell/lists/file_list_ctrl.h"
@@ -21,6 +22,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -244,6 +246,42 @@ TEST_F(FileListGuiTest, SavingTheListWritesTheCsvAndAFailureIsTold) {
     EXPECT_EQ(prompts.Calls()[0].text,
               "保存が失敗しました。\n" + program.File("no/such/folder/x.csv") + ": " + std::strerror(ENOENT))
         << "the file and the reason on a line below";
+}
+
+// A save dialog's choice that is a link: one to a file is the file the person means, written
+// through with the link kept; one that leads to no file (its file gone, a loop) is told with
+// its reason and stays a link, never replaced by the list.
+TEST_F(FileListGuiTest, SavingTheListToALinkWritesItsFileOrTellsWhyNot) {
+    Open();
+    GoTo(folder);
+    const std::string kept = program.Write("kept.csv", "an older list\r\n");
+    struct Case {
+        std::string name;
+        std::string target;
+        int reason;  // 0: written through
+        const char* why;
+    };
+    const Case cases[] = {
+        {"to-file.csv", kept, 0, "a link to a file"},
+        {"dangling.csv", program.File("gone.csv"), ENOENT, "a link to no file"},
+        {"loop.csv", program.File("loop.csv"), ELOOP, "a link to itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string link = program.File(c.name);
+        ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+        prompts.Clear();
+        EXPECT_EQ(frame->SaveFileListTo(link) == 0, c.reason == 0);
+        EXPECT_EQ(ReadLinkText(link), c.target) << "the link as it was";
+        if (c.reason == 0) {
+            EXPECT_TRUE(prompts.Calls().empty());
+            EXPECT_EQ(ReadFileBytes(kept).rfind("名前,サイズ,更新日付,頁数,A4,B5,その他\r\n", 0), 0u);
+            continue;
+        }
+        ASSERT_EQ(prompts.Calls().size(), 1u);
+        EXPECT_EQ(prompts.Calls()[0].text, "保存が失敗しました。\n" + link + ": " + std::strerror(c.reason));
+    }
+    EXPECT_FALSE(PathExists(program.File("gone.csv")));
 }
 
 TEST_F(FileListGuiTest, ARefreshListsTheFolderAgain) {

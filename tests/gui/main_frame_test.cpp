@@ -14,6 +14,7 @@
 #include "tests/support/junk_bytes.h"
 #include "tests/support/prompt_recorder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,48 @@ TEST_F(MainFrameTest, SettingsSavedAsUtf16AreUsedAndKept) {
     EXPECT_NE(IniGetInt("WINDOW", "nPaneLeft", -1, ini), -1) << "and the close's own keys";
 }
 
+// Settings saved as UTF-16 with one flaw in them (an odd byte at the end, a NUL character, a
+// surrogate without its pair) are the person's all the same: the window starts where they say,
+// and the close writes every section and key back, the person's own section too, never the
+// defaults in their place.
+TEST_F(MainFrameTest, SettingsSavedAsUtf16WithAFlawAreUsedAndKept) {
+    const std::string ini = program.File("gui_tests.ini");
+    const std::u16string text =
+        u"[WINDOW]\r\nnLeft=150\r\nnTop=100\r\nnRight=850\r\nnBottom=640\r\n[sets]\r\nszPathViewer=/opt/"
+        u"view\r\n[Mine]\r\nszNote=\u8CC7\u6599\r\n";
+    const std::u16string nul(1, u'\0');
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Utf16Bytes(text, true) + "\x0A", "little-endian, an odd byte at the end"},
+        {Utf16Bytes(nul + text + nul, false), "big-endian, NUL characters"},
+        {Utf16Bytes(text.substr(0, text.size() - 2) + u"\xD800\r\n", true),
+         "a high surrogate alone at the end of a value"},
+        {Utf16Bytes(u"\xDC00" + text, false), "a low surrogate alone in front of the first section"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        program.Write("gui_tests.ini", c.bytes);
+        IniForget(ini);
+        Open();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(150, 100, 700, 540); }))
+            << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+            << frame->GetRect().height;
+        ASSERT_TRUE(CloseFrame());
+        IniForget(ini);
+        const std::string saved = ReadFileBytes(ini);
+        EXPECT_NE(saved.find("[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"), std::string::npos)
+            << saved;
+        EXPECT_EQ(saved.find('\0'), std::string::npos) << "saved back in UTF-8";
+        EXPECT_EQ(IniGetString("sets", "szPathViewer", "", ini), "/opt/view");
+        EXPECT_EQ(IniGetString("Mine", "szNote", "", ini), "\xE8\xB3\x87\xE6\x96\x99")
+            << "the person's own section";
+        EXPECT_NE(IniGetInt("WINDOW", "nPaneLeft", -1, ini), -1) << "and the close's own keys";
+    }
+}
+
 // A save killed mid-way (kill -9, a crash) leaves a temporary file beside the settings or the
 // forms; the next start removes it, and nothing the person keeps there.
 TEST_F(MainFrameTest, AStartRemovesWhatAKilledSaveLeftAndNothingElse) {
@@ -260,7 +303,9 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
          "a file saved as UTF-16 with its mark: read, and saved back in UTF-8"},
         {"\xFF\xFE\x00\xDC[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
-         "a UTF-16 mark before bytes that are no text: no settings of ours, replaced by them"},
+         "UTF-16 with a lone surrogate in front of its section: the section read, saved back in UTF-8"},
+        {"\xFF\xFE\x00\xDCW\0I\0N\0D\0O\0W\0"s, 0644, 0, 0,
+         "a UTF-16 mark before a flaw and no section: no settings of ours, replaced by them"},
         {JunkBytes(1 << 20), 0644, 0, 0, "a megabyte of random bytes: replaced as well"},
         {JunkBytes(3 << 20), 0644, 0, 0,
          "three megabytes of random bytes: too large to be settings, replaced"},

@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "veltif10.h"
@@ -219,6 +220,34 @@ static void DialogsWithoutOwner(const char* tif) {
     CHECK_EQ(access("/tmp/never-written.txt", F_OK), -1);
 }
 
+/* An output that is a symbolic link is refused wherever it leads, and the link stays. */
+static void LinkOutputsAreRefused(const char* folder, const char* tif, const char* csv) {
+    static const char* const targets[] = {"gone.csv", "loop.csv", "info.csv", "."};
+    char link[256], target[256], held[256];
+    struct stat before, after;
+    size_t i;
+    CHECK_EQ(stat(csv, &before), 0);
+    for (i = 0; i < sizeof targets / sizeof targets[0]; ++i) {
+        ssize_t n;
+        snprintf(link, sizeof link, "%s/loop.csv", folder);
+        if (strcmp(targets[i], "loop.csv") != 0)
+            snprintf(link, sizeof link, "%s/link%u.csv", folder, (unsigned)i);
+        snprintf(target, sizeof target, "%s/%s", folder, targets[i]);
+        CHECK_EQ(symlink(target, link), 0);
+        CHECK_EQ(vTif10GetBasicInfo(tif, link, NULL), VTIF10_ERR_BAD_OUTPUT);
+        CHECK_EQ(vTif10GetSum(folder, link, NULL, 0), VTIF10_ERR_BAD_OUTPUT);
+        n = readlink(link, held, sizeof held - 1);
+        CHECK_EQ(n, (ssize_t)strlen(target));
+        CHECK_EQ(n >= 0 && strncmp(held, target, (size_t)n) == 0, 1); /* the link as it was */
+        unlink(link);
+    }
+    snprintf(target, sizeof target, "%s/gone.csv", folder);
+    CHECK_EQ(access(target, F_OK), -1); /* nothing made where a link led */
+    CHECK_EQ(stat(csv, &after), 0);     /* the file a link led to is not replaced */
+    CHECK_EQ(after.st_ino == before.st_ino && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec, 1);
+    CHECK_EQ(FileHas(csv, "\n2,"), 1);
+}
+
 int main(int argc, char** argv) {
     char folder[] = "/tmp/veltif10-c-XXXXXX";
     char tif[256], csv[256], sum[256];
@@ -294,6 +323,7 @@ int main(int argc, char** argv) {
     CHECK_EQ(vTif10GetBasicInfo(tif, csv, NULL), 0);
     CHECK_EQ(access(csv, F_OK), 0);
     CHECK_EQ(vTif10GetBasicInfo(tif, tif, NULL), VTIF10_ERR_BAD_OUTPUT); /* never onto the input */
+    LinkOutputsAreRefused(folder, tif, csv);
     CHECK_EQ(vTif10GetSum(folder, sum, NULL, 1), 0);
     CHECK_EQ(access(sum, F_OK), 0);
     OtherVersionsAnswerAsClassic(folder);

@@ -28,6 +28,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_builder.h"
+#include "tests/support/utf16_bytes.h"
 #include "veltif10.h"
 
 namespace {
@@ -713,6 +714,33 @@ TEST_F(LibraryClientTest, FormsFileInShiftJisIsUsed) {
     EXPECT_EQ(info.bLandscape, 1);
 }
 
+// A forms file an editor saved as UTF-16 with a flaw in it: its forms are used all the same.
+TEST_F(LibraryClientTest, FormsFileInUtf16WithAFlawIsUsed) {
+    const std::u16string forms =
+        u"[USERFORM]\r\n\u8868\u7D19=\r\n[\u8868\u7D19]\r\nfx=1000\r\nfy=1000\r\nnLonger=1\r\n";
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Utf16Bytes(forms, true) + "\x0A", "little-endian, an odd byte at the end"},
+        {Utf16Bytes(forms + std::u16string(4, u'\0'), false), "big-endian, NUL characters at the end"},
+        {Utf16Bytes(u"\xDC00" + forms, true), "a low surrogate alone before the first section"},
+    };
+    const std::string tif = WriteTiff("long.tif", {Page(4000, 1000, 254, 254)});
+    ASSERT_EQ(api.Init(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = home.Write("forms.ini", c.bytes);
+        ASSERT_EQ(api.GetPageInfos(tif.c_str(), path.c_str()), 1);
+        PageInfo info;
+        ASSERT_EQ(api.GetPageInfoOf(1, &info), 0);
+        EXPECT_STREQ(info.szPaper, "表紙");
+        EXPECT_EQ(info.nLonger, 1);
+        EXPECT_TRUE(ReadFileBytes(path) == c.bytes) << "read, not written";
+    }
+}
+
 // A forms file in a shared folder: a temporary file beside it whose writer runs on no process
 // here may be another machine's save in progress. The data calls read the forms and remove
 // nothing, beside a forms file they are given or beside the default one.
@@ -1113,6 +1141,79 @@ TEST_F(LibraryClientTest, OutputPathsOfBothCsvExports) {
         EXPECT_FALSE(std::filesystem::exists(readOnlyFolder + "/x.csv"));
     }
     ::chmod(readOnlyFolder.c_str(), 0755);
+}
+
+// An output that is a symbolic link is no regular file and no new name: every export that
+// writes a file refuses it wherever it leads, before anything is read, and leaves the link and
+// what it leads to as they were (a dangling one was replaced by the CSV, one to a file written
+// through).
+TEST_F(LibraryClientTest, EveryExportThatWritesRefusesALinkAndLeavesIt) {
+    auto dlgTagDump =
+        reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
+    ASSERT_NE(dlgTagDump, nullptr);
+    const std::string folder = home.MakeFolder("scans");
+    const std::string tif = WriteTiff("scans/a.tif", {A4At100()});
+    const std::string kept = home.Write("kept.csv", "the person's own file\r\n");
+    const std::string linkedFolder = home.MakeFolder("out");
+    VTif10PageRecord page{};
+    page.path = tif.c_str();
+    void* items[1] = {&page};
+    const PageSet set{1, items};
+    ASSERT_EQ(api.Init(), 0);
+    struct Export {
+        const char* name;
+        std::function<int(const char*)> call;
+        int refused;
+    };
+    const Export exports[] = {
+        {"GetBasicInfo", [&](const char* out) { return api.GetBasicInfo(tif.c_str(), out, nullptr); },
+         VTIF10_ERR_BAD_OUTPUT},
+        {"GetSum", [&](const char* out) { return api.GetSum(folder.c_str(), out, nullptr, 0); },
+         VTIF10_ERR_BAD_OUTPUT},
+        // The tag dump tells each refusal by its message and answers 0.
+        {"DlgTagDump", [&](const char* out) { return dlgTagDump(VTIF10_DESKTOP_WINDOW, out, &set); }, 0},
+    };
+    struct Case {
+        std::string name;
+        std::string target;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"dangling.csv", home.File("gone.csv"), "a link to no file"},
+        {"into-nothing.csv", home.File("gone/x.csv"), "a link into a missing folder"},
+        {"loop.csv", home.File("loop.csv"), "a link to itself"},
+        {"to-file.csv", kept, "a link to a regular file"},
+        {"to-folder.csv", linkedFolder, "a link to a folder"},
+        {"relative.csv", "kept.csv", "a relative link to a regular file"},
+    };
+    for (const Case& c : cases) {
+        const std::string link = home.File(c.name);
+        ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+    }
+    for (const Export& e : exports) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(e.name) + ": " + c.why);
+            const std::string link = home.File(c.name);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(e.call(link.c_str()), e.refused);
+            const std::string told = testing::internal::GetCapturedStderr();
+            if (e.refused == 0) {
+                EXPECT_EQ(told, "veltif10: 作業ファイルが開けません\n");
+            }
+            EXPECT_EQ(ReadLinkText(link), c.target) << "the link as it was";
+        }
+        EXPECT_EQ(ReadFileBytes(kept), "the person's own file\r\n");
+        EXPECT_FALSE(std::filesystem::exists(home.File("gone.csv")));
+        EXPECT_FALSE(std::filesystem::exists(home.File("gone")));
+        EXPECT_TRUE(std::filesystem::is_empty(linkedFolder));
+        if (e.refused == 0) {
+            continue;  // a work file the dump takes shows its dialog, which the dialog tests close
+        }
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(e.call(home.File("new.csv").c_str()), 0) << "a new name takes the output";
+        EXPECT_FALSE(ReadFileBytes(home.File("new.csv")).empty());
+        std::filesystem::remove(home.File("new.csv"));
+    }
 }
 
 TEST_F(LibraryClientTest, CsvWriteThatFailsPartWayLeavesTheOldFile) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,58 @@ TEST_F(FileReplaceTest, OutputPathsThatMayTakeAFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(CheckOutputPath(c.path, {dir.File("missing.ini"), input}), c.expected);
+        // Where links are refused, each link is, and nothing else changes.
+        const OutputPathCheck refusing = PathIsLink(c.path) ? OutputPathCheck::kALink : c.expected;
+        EXPECT_EQ(CheckOutputPath(c.path, {dir.File("missing.ini"), input}, OutputLinks::kRefuse), refusing);
     }
     EXPECT_EQ(CheckOutputPath(input, {}), OutputPathCheck::kUsable) << "no inputs, nothing to collide with";
+}
+
+// Links of every kind where an output goes: where links are refused, each one is, wherever it
+// leads; where they are followed, a link to a regular file is written through and keeps being
+// a link, and one that leads to no file is left as it is by the write, with its reason.
+TEST_F(FileReplaceTest, LinksWhereAnOutputGoes) {
+    const std::string file = dir.Write("kept.csv", "the file the link leads to\n");
+    const std::string folder = dir.MakeFolder("folder");
+    struct Case {
+        std::string name;
+        std::string target;
+        OutputPathCheck followed;
+        bool written;  // a follow-through replace succeeds
+        int reason;    // why it does not
+        const char* why;
+    };
+    const Case cases[] = {
+        {"to-file.csv", file, OutputPathCheck::kUsable, true, 0, "a link to a regular file"},
+        {"to-folder.csv", folder, OutputPathCheck::kNotAFile, false, EISDIR, "a link to a folder"},
+        {"dangling.csv", dir.File("gone.csv"), OutputPathCheck::kUsable, false, ENOENT, "a link to no file"},
+        {"no-folder.csv", dir.File("gone/x.csv"), OutputPathCheck::kUsable, false, ENOENT,
+         "a link into a missing folder"},
+        {"loop.csv", dir.File("loop.csv"), OutputPathCheck::kUsable, false, ELOOP, "a link to itself"},
+        {"relative.csv", "gone.csv", OutputPathCheck::kUsable, false, ENOENT, "a relative link to no file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string link = dir.File(c.name);
+        ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
+        EXPECT_EQ(CheckOutputPath(link, {}, OutputLinks::kRefuse), OutputPathCheck::kALink);
+        EXPECT_EQ(CheckOutputPath(link, {}), c.followed);
+        EXPECT_EQ(ReplaceFileWhole(link, "new text\n"), c.written);
+        EXPECT_EQ(ReadLinkText(link), c.target) << "the link stays as it was";
+        if (c.written) {
+            EXPECT_EQ(ReadFileBytes(file), "new text\n") << "written through";
+        } else {
+            EXPECT_EQ(ReplaceFailureCode(link), c.reason);
+        }
+    }
+    EXPECT_FALSE(PathExists(dir.File("gone.csv"))) << "nothing made where a link leads";
+    EXPECT_FALSE(PathExists(dir.File("gone")));
+    std::vector<std::string> names = NamesIn(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"dangling.csv", "folder", "kept.csv", "loop.csv", "no-folder.csv",
+                                        "relative.csv", "to-file.csv", "to-folder.csv"}))
+        << "no temporary file is left behind";
 }
 
 TEST_F(FileReplaceTest, WhatIsNotAWritableRegularFileIsLeftAlone) {

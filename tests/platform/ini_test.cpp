@@ -20,6 +20,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/junk_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
@@ -427,7 +428,7 @@ TEST_F(IniTest, FileWithoutSectionsThatIsNotTextReadsAsEmptyAndIsReplacedWhole) 
     for (int i = 0; i < (1 << 19); ++i) sjisJunk += "\x81\x7F";
     const Case cases[] = {
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0\x35\xD1\xDC\xE4"s, "an image"},
-        {"\xFF\xFE\x00\xDC[\0W\0I\0N\0]\0\n\0"s, "a UTF-16 mark before bytes that are no UTF-16 text"},
+        {"\xFF\xFE\x00\xDCW\0I\0N\0\n\0"s, "a UTF-16 mark before a flaw and text without a section"},
         {"nLeft=\x80\x80\xFF\n"s, "a key with bytes that no encoding of ours has, and no section"},
         {std::string(1 << 20, '\0'), "a megabyte of zeros"},
         {JunkBytes(1 << 20), "a megabyte of random bytes"},
@@ -656,6 +657,105 @@ TEST_F(IniTest, FileSavedAsUtf16IsReadAndWrittenBackAsUtf8) {
     EXPECT_FALSE(IniWriteInt("S", "a", 2, path));
     EXPECT_EQ(IniWriteFailureCode(path), EFBIG);
     EXPECT_TRUE(ReadFileBytes(path) == big);
+}
+
+// A file saved as UTF-16 with one flaw in it (an odd byte at the end, a NUL character, a
+// surrogate without its pair) is the person's settings all the same: every section and key is
+// read as the same text in UTF-8 would be, the flaw costing only itself, and a write puts
+// them all back with the change. Never defaults in their place.
+TEST_F(IniTest, FileSavedAsUtf16WithAFlawKeepsEverySectionAndKey) {
+    const std::u16string settings =
+        u"; saved by an editor\r\n[WINDOW]\r\nnLeft=150\r\nnTop=100\r\n[sets]\r\nszPathViewer=/opt/"
+        u"\u8CC7\u6599/view\r\n[LvFile]\r\nnColxy_0=200\r\n";
+    // The same settings in UTF-8, where the flaw leaves what it leaves.
+    const std::string utf8 =
+        "; saved by an editor\r\n[WINDOW]\r\nnLeft=150\r\nnTop=100\r\n[sets]\r\nszPathViewer=/opt/"
+        "\xE8\xB3\x87\xE6\x96\x99/view\r\n[LvFile]\r\nnColxy_0=200\r\n";
+    // The text with its first `from` replaced by `to`, for either kind of text.
+    const auto with = [](auto text, const auto& from, const auto& to) {
+        using View = std::basic_string_view<typename decltype(text)::value_type>;
+        const View f(from);
+        text.replace(text.find(f), f.size(), View(to));
+        return text;
+    };
+    const std::u16string nul(1, u'\0');
+    struct Case {
+        std::string bytes;
+        std::string read;  // the UTF-8 text whose settings the file must give
+        const char* why;
+    };
+    const Case cases[] = {
+        {Utf16Bytes(settings, true) + "\x0A", utf8, "little-endian, an odd byte at the end"},
+        {Utf16Bytes(settings, false) + std::string(1, '\0'), utf8, "big-endian, an odd byte at the end"},
+        {Utf16Bytes(with(settings, u"150", u"1" + nul + u"50"), true), utf8,
+         "a NUL character inside a value: dropped"},
+        {Utf16Bytes(settings + nul + nul + nul + nul, false), utf8,
+         "NUL characters at the end (a crash's zeros)"},
+        {Utf16Bytes(with(settings, u"/view",
+                         u"/vi\xD800"
+                         u"ew"),
+                    true),
+         utf8, "a high surrogate alone inside a value: dropped"},
+        {Utf16Bytes(with(settings, u"[LvFile]",
+                         u"[Lv\xDC00"
+                         u"File]"),
+                    false),
+         utf8, "a low surrogate alone inside a section's name"},
+        {Utf16Bytes(with(settings, u"[LvFile]", u"\xDC00\r\n[LvFile]"), false),
+         with(utf8, "[LvFile]", "\r\n[LvFile]"), "a low surrogate alone on a line of its own"},
+        {Utf16Bytes(with(settings, u"[WINDOW]", u"\xDFFF[WINDOW]"), true), utf8,
+         "a low surrogate alone in front of a section on its line"},
+        {Utf16Bytes(u"\xDC00" + settings, true), utf8, "a low surrogate alone right after the mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string twin = dir.Write("twin.ini", c.read);
+        IniForget(twin);
+        const std::vector<IniSectionText> expected = IniGetAllSections(twin);
+        ASSERT_EQ(expected.size(), 3u);
+        const auto sectionsOf = [](const std::string& p) {
+            std::vector<std::pair<std::string, Lines>> out;
+            for (const IniSectionText& t : IniGetAllSections(p)) out.emplace_back(t.name, t.lines);
+            return out;
+        };
+
+        const std::string path = dir.Write("Folvio.ini", c.bytes);
+        IniForget(path);
+        EXPECT_EQ(sectionsOf(path), sectionsOf(twin)) << "section by section, key by key";
+        EXPECT_EQ(IniGetInt("WINDOW", "nLeft", -1, path), 150);
+        EXPECT_EQ(CIniSnapshot(path).GetInt("LvFile", "nColxy_0", -1), 200);
+        EXPECT_TRUE(ReadFileBytes(path) == c.bytes) << "reading changes nothing";
+
+        // A write, then the same through a batch (the settings store's saves): every other
+        // section and key is written back, in UTF-8.
+        ASSERT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+        ASSERT_TRUE(IniWriteInt("WINDOW", "nTop", 6, twin));
+        IniForget(path);
+        EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(twin));
+        EXPECT_TRUE(Utf8IsValid(ReadFileBytes(path)));
+        EXPECT_EQ(sectionsOf(path), sectionsOf(twin));
+
+        dir.Write("Folvio.ini", c.bytes);
+        IniForget(path);
+        {
+            CIniBatch batch(path);
+            EXPECT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+            EXPECT_TRUE(batch.Commit());
+        }
+        IniForget(path);
+        EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(twin));
+
+        // A caller's file (the forms file a program hands the library) holds sections too: it
+        // is written.
+        dir.Write("Folvio.ini", c.bytes);
+        IniForget(path);
+        {
+            CIniBatch batch(path, IniOwner::kCallers);
+            EXPECT_TRUE(IniWriteInt("WINDOW", "nTop", 6, path));
+            EXPECT_TRUE(batch.Commit());
+        }
+        EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(twin));
+    }
 }
 
 // A file a caller names (the forms file a program hands the library) may be anything: it is

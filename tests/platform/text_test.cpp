@@ -144,49 +144,65 @@ TEST(IsTextFileBytes, TextOfEitherEncodingButNotBinaryData) {
 }
 
 // Editors save "Unicode" text as UTF-16 with a byte-order mark; settings and history files so
-// saved are read as their text. Bytes that only start like it stay bytes.
-TEST(Utf16WithBomToUtf8, ReadsEitherByteOrderAndRefusesWhatIsNoText) {
+// saved are read as their text. Bytes that only start like it stay bytes. A flaw in the UTF-16
+// costs only itself: it is dropped, the text around it is decoded, and the caller is told.
+TEST(Utf16WithBomToUtf8, ReadsEitherByteOrderAndDecodesAroundAFlaw) {
     using namespace std::string_literals;  // the bytes hold NULs
     struct Case {
         std::string bytes;
         bool cutEnd;
         bool ok;
         std::string text;
+        bool flawed;
         const char* why;
     };
     const Case cases[] = {
-        {"\xFF\xFE[\0S\0]\0\r\0\n\0"s, false, true, "[S]\r\n", "little-endian"},
-        {"\xFE\xFF\0[\0S\0]\0\n"s, false, true, "[S]\n", "big-endian"},
-        {"\xFF\xFE\xC7\x8C\x99\x65"s, false, true, "\xE8\xB3\x87\xE6\x96\x99", "資料"},
-        {"\xFF\xFE\x3D\xD8\x00\xDE"s, false, true, "\xF0\x9F\x98\x80", "a surrogate pair (U+1F600)"},
-        {"\xFF\xFE"s, false, true, "", "the mark alone: an empty text"},
-        {"[\0S\0]\0"s, false, false, "", "no mark: not taken for UTF-16"},
+        {"\xFF\xFE[\0S\0]\0\r\0\n\0"s, false, true, "[S]\r\n", false, "little-endian"},
+        {"\xFE\xFF\0[\0S\0]\0\n"s, false, true, "[S]\n", false, "big-endian"},
+        {"\xFF\xFE\xC7\x8C\x99\x65"s, false, true, "\xE8\xB3\x87\xE6\x96\x99", false, "資料"},
+        {"\xFF\xFE\x3D\xD8\x00\xDE"s, false, true, "\xF0\x9F\x98\x80", false, "a surrogate pair (U+1F600)"},
+        {"\xFF\xFE"s, false, true, "", false, "the mark alone: an empty text"},
+        {"[\0S\0]\0"s, false, false, "", false, "no mark: not taken for UTF-16"},
+        {"\xFF\xD8\xFF\xE0"s, false, false, "", false, "a JPEG starts with FF but no mark"},
         {"\xFF\xFE"
          "a\0b"s,
-         false, false, "", "an odd byte at the end"},
+         false, true, "a", true, "an odd byte at the end: dropped"},
+        {"\xFE\xFF\0a\0"s, false, true, "a", true, "an odd byte at the end, big-endian"},
         {"\xFF\xFE"
          "a\0b"s,
-         true, true, "a", "an odd byte at the end of a first part"},
+         true, true, "a", false, "an odd byte at the end of a first part: no flaw"},
         {"\xFF\xFE"
          "a\0\x3D\xD8"s,
-         false, false, "", "a high surrogate at the end"},
+         false, true, "a", true, "a high surrogate at the end: dropped"},
         {"\xFF\xFE"
          "a\0\x3D\xD8"s,
-         true, true, "a", "a high surrogate at the end of a first part"},
-        {"\xFF\xFE\x00\xDE"
+         true, true, "a", false, "a high surrogate at the end of a first part: no flaw"},
+        {"\xFF\xFE\x00\xDC"
          "a\0"s,
-         false, false, "", "a low surrogate alone"},
-        {"\xFF\xFE\x3D\xD8\x41\x00"s, false, false, "", "a high surrogate without its low one"},
+         false, true, "a", true, "a low surrogate alone"},
+        {"\xFE\xFF\xDC\x00\0a"s, false, true, "a", true, "a low surrogate alone, big-endian"},
+        {"\xFF\xFE\x3D\xD8\x41\x00"s, false, true, "A", true, "a high surrogate without its low one"},
+        {"\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"s, false, true, "\xF0\x9F\x98\x80", true,
+         "a high surrogate before a whole pair"},
         {"\xFF\xFE"
          "a\0\0\0b\0"s,
-         false, false, "", "a NUL character: no text holds one"},
-        {"\xFF\xD8\xFF\xE0"s, false, false, "", "a JPEG starts with FF but no mark"},
+         false, true, "ab", true, "a NUL character: no text holds one, dropped"},
+        {"\xFF\xFE\x00\xDC[\0S\0]\0"s, false, true, "[S]", true,
+         "a low surrogate alone in front of a section: the section stays one"},
+        {"\xFF\xFE"
+         "a\0"s +
+             std::string(64, '\0'),
+         false, true, "a", true, "zeros a crash left at the end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         std::string out = "left over";
-        EXPECT_EQ(Utf16WithBomToUtf8(c.bytes, out, c.cutEnd), c.ok);
+        bool flawed = !c.flawed;
+        EXPECT_EQ(Utf16WithBomToUtf8(c.bytes, out, c.cutEnd, &flawed), c.ok);
         EXPECT_EQ(out, c.text);
+        EXPECT_EQ(flawed, c.flawed);
+        EXPECT_EQ(Utf16WithBomToUtf8(c.bytes, out, c.cutEnd), c.ok) << "the flag is optional";
+        EXPECT_TRUE(Utf8IsValid(out));
     }
 }
 
@@ -290,6 +306,9 @@ TEST(ReadTextFile, DecodesAndRefusesWhatIsTooLarge) {
     std::string out = "stale";
     EXPECT_TRUE(ReadTextFile(dir.Write("sjis.txt", "\x95\x5C\r\n"), out));
     EXPECT_EQ(out, "\xE8\xA1\xA8\r\n");
+    using namespace std::string_literals;  // the bytes hold NULs
+    EXPECT_TRUE(ReadTextFile(dir.Write("unicode.txt", "\xFF\xFE\x68\x88\r\0\n\0\x01"s), out));
+    EXPECT_EQ(out, "\xE8\xA1\xA8\r\n") << "UTF-16 with its mark, an odd byte at its end dropped";
     const std::string big = dir.Write("big.txt", std::string(20000, 'a'));
     EXPECT_TRUE(ReadTextFile(big, out, 20000));
     EXPECT_EQ(out.size(), 20000u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -413,6 +414,37 @@ TEST_F(ItemListFileTest, SaveLinesReplacesOnlyRegularFilesAndKeepsTheOldOneOnFai
     EXPECT_EQ(ReadFile(out), old) << "the old file, byte for byte";
     ASSERT_EQ(big.SaveLines(out.c_str()), 0);
     EXPECT_EQ(ReadFile(out).size(), 1000u * 37);
+}
+
+// A list export to a link: one to a regular file writes that file and stays a link; one that
+// leads to no file (its file gone, a loop) is refused and stays as it was, never replaced by
+// the list.
+TEST_F(ItemListFileTest, SaveLinesWritesThroughALinkToAFileAndLeavesAnyOtherLink) {
+    CItemList list;
+    list.Add("row", 4);
+    const std::string file = Path("kept.csv");
+    WriteFile(file, "older\r\n");
+    struct Case {
+        const char* name;
+        std::string target;
+        int32_t rc;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"to-file.csv", file, 0, "a link to a regular file"},
+        {"dangling.csv", Path("gone.csv"), -1, "a link to no file"},
+        {"loop.csv", Path("loop.csv"), -1, "a link to itself"},
+        {"to-folder.csv", dir.path(), -1, "a link to a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string link = Path(c.name);
+        ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
+        EXPECT_EQ(list.SaveLines(link.c_str()), c.rc);
+        EXPECT_EQ(ReadLinkText(link), c.target) << "still the link it was";
+    }
+    EXPECT_EQ(ReadFile(file), "row\r\n") << "written through the link to it";
+    EXPECT_FALSE(std::filesystem::exists(Path("gone.csv")));
 }
 
 TEST_F(ItemListFileTest, LoadedLinesSaveAndLoadBackUnchanged) {

@@ -10,6 +10,7 @@
 #include "display/page/zoom_math.h"
 #include "platform/paths.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
@@ -193,6 +194,31 @@ TEST_F(ViewStoreTest, CloseWithoutChangesRenamesThePageFile) {
     EXPECT_FALSE(PathExists(folder + "/20000101_000000_0.csv"));
     EXPECT_EQ(LinesOf(store.PageFilePath(store.StoredKey(), 0)), std::vector<std::string>{pageLine});
     EXPECT_EQ(LinesOf(store.IndexPath()).size(), 1u) << "the file's old line is replaced";
+}
+
+// An index and a page file that an editor saved as UTF-16 ("Unicode"), one with an odd byte
+// at the end and one with a NUL character: each line is read as its text, and the page comes
+// back as it was shown.
+TEST_F(ViewStoreTest, FilesSavedAsUtf16WithAFlawKeepTheirLines) {
+    File f(home.File("\xE8\xB3\x87\xE6\x96\x99.tif"), 2);  // 資料.tif
+    const std::u16string path =
+        u"\"" + std::u16string(home.path().begin(), home.path().end()) + u"/\u8CC7\u6599.tif\"";
+    home.MakeFolder(kViewStoreFolder);
+    home.Write(std::string(kViewStoreFolder) + "/" + kViewIndexFile,
+               Utf16Bytes(path + u"," + path + u",1,0,20000101_000000\r\n", true) + "\x01");
+    home.Write(
+        std::string(kViewStoreFolder) + "/20000101_000000_0.csv",
+        Utf16Bytes(u"1," + path + u",1,0,1050,0.500000,0,0.000000,0,0.000000\r\n" + std::u16string(1, u'\0'),
+                   false));
+
+    CViewStore store = NewStore();
+    EXPECT_EQ(store.FindRememberedPage(f.path, f.pointers.data(), 2), 1);
+    ASSERT_EQ(store.Load(f.path), 0);
+    EXPECT_FALSE(store.IsNewFile());
+    PageViewState state = ZoomedTo(kZoomFitHeight, 0.3f);
+    store.Select(f.records[1], false, &state);
+    EXPECT_EQ(state.zoom.zoomCode, 1050);
+    EXPECT_EQ(state.zoom.zoomFactor, 0.5f);
 }
 
 TEST_F(ViewStoreTest, ATurnIsSavedEvenWithoutAZoomChange) {
