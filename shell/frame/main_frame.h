@@ -26,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ public:
     // Called by the main view.
     void SetRightMode(int mode) override { m_rightMode = mode; }
     void SetListSelected(int flag) override;
+    void FolderListingBegins() override;
     void SetCurrentFolder(const std::string& path) override;
     const std::string& CurrentFolder() const { return m_currentFolder; }
     int LeftMode() const { return m_leftMode; }
@@ -290,6 +292,8 @@ private:
     CDialogKeys m_dialogKeys;
 
     void ShowCurrentFolderAgain();
+    // After the frame itself set the address bar's text: kept at a listing's end as not typed.
+    void AddressSetByProgram();
     void CreateBars();
     void CreateAddressBar(wxWindow* parent);
     void CreateClient();
@@ -417,6 +421,8 @@ private:
     std::unique_ptr<IMessageSink> m_imageRelay;
 
     std::string m_currentFolder;
+    // The address bar's text when the listing under way began; none between listings.
+    std::optional<wxString> m_addressAtListing;
     CAddressNames m_addressNames;  // the folders behind the bar's texts
     int m_leftMode = DISPLAY_FOLDERS;
     int m_rightMode = DISPLAY_FILELIST;
