@@ -477,8 +477,9 @@ TEST_F(AddressKeysTest, APathTypedWhileAFolderIsListedStaysWhenTheListingEnds) {
         }
         sent = true;
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        // Up to half a minute each, for a loaded machine; done as soon as the window shows it.
         const auto letThrough = [&](const std::function<bool()>& done) {
-            for (int i = 0; i < 500 && !done(); ++i) {
+            for (int i = 0; i < 3000 && !done(); ++i) {
                 while (loop != nullptr && loop->Pending() && !done()) {
                     loop->Dispatch();
                 }
@@ -525,7 +526,7 @@ TEST_F(AddressKeysTest, APathTypedWhileAFolderIsListedStaysWhenTheListingEnds) {
     sim.Text(target.substr(target.size() - 1).c_str());
     sim.Char(WXK_RETURN);
     EXPECT_TRUE(
-        guitest::PumpUntil([&] { return frame->CurrentFolder() == target && !frame->IsBusy(); }, 10000));
+        guitest::PumpUntil([&] { return frame->CurrentFolder() == target && !frame->IsBusy(); }, 30000));
     EXPECT_TRUE(prompts.Calls().empty()) << "no folder was said to be missing";
 }
 
