@@ -250,6 +250,7 @@ void CMainFrame::OnIdleShowMenuBar(wxIdleEvent& event) {
 void CMainFrame::CreateAddressBar(wxWindow* parent) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* label = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(kAddressCaption));
+    m_addressLabel = label;
     m_address = new wxComboBox(parent, WxCommandId(ID_ADDRESS_COMBO), wxString(), wxDefaultPosition,
                                wxSize(200, -1), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     wxFont font(wxFontInfo(9).FaceName("IPAPGothic"));
@@ -339,9 +340,13 @@ void CMainFrame::AddressSetByProgram() {
     }
 }
 
+bool CMainFrame::AddressTypedDuringListing() const {
+    return m_addressAtListing.has_value() && m_address->GetValue() != *m_addressAtListing;
+}
+
 void CMainFrame::SetCurrentFolder(const std::string& path) {
     m_currentFolder = path;
-    const bool typed = m_addressAtListing.has_value() && m_address->GetValue() != *m_addressAtListing;
+    const bool typed = AddressTypedDuringListing();
     m_addressAtListing.reset();
     CCtrlHelper helper;
     if (!typed) {
