@@ -87,7 +87,10 @@ FileFacts FactsOf(const PrintLayout& layout, bool sample, std::time_t now) {
     if (!path.empty()) {
         std::string name, ext;
         PathSplit(path, f.folder, name, ext);
-        f.name = name + ext;
+        // Printed as the window shows them: a Shift-JIS folder or name decoded, since the
+        // sheet's text takes UTF-8 alone and would drop the whole header for one such byte.
+        f.folder = DisplayName(f.folder);
+        f.name = DisplayName(name + ext);
     }
     if (sample) {
         f.page = kSamplePage;

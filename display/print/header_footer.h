@@ -8,7 +8,7 @@
 // Any other code prints nothing; so does a code whose value is not known (no file, no page
 // number). Without a file time (none, or before 1900) the file's codes give the zero time,
 // 1970-01-01 00:00 UTC in local time. A code before a multi-byte character drops, the
-// character stays.
+// character stays. The folder and name are UTF-8 as the window shows them (DisplayName).
 #pragma once
 
 #include <cstdint>

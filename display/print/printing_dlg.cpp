@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "platform/printers.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void CPrintingDlg::SetLayout(const PrintLayout& layout) {
 void CPrintingDlg::SetFileName(const std::string& path) {
     std::string folder, name, ext;
     PathSplit(path, folder, name, ext);
-    m_document->SetLabelText(wxString::FromUTF8(name.c_str()));
+    m_document->SetLabelText(wxString::FromUTF8(DisplayName(name).c_str()));
 }
 
 void CPrintingDlg::OnCancel(wxCommandEvent&) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/text.h"
+
 int ThumbSetupPrintGrid(int ppiX, int ppiY, int horzRes, int vertRes, int items, ThumbPrintGrid* out) {
     if (out == nullptr) return kThumbPrintNoRoom;
     ThumbPrintGrid g;
@@ -64,7 +66,9 @@ bool ThumbPrintCaption(int mode, const std::string& path, int pageIndex, int pag
             std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
             const size_t dot = name.rfind('.');
             if (dot != std::string::npos && dot > 0) name.resize(dot);
-            *text = name;
+            // The cell names its file as the thumbnail shows it: a Shift-JIS name decoded, never
+            // bytes the printer's text would drop whole.
+            *text = DisplayName(name);
             return true;
         }
         case 1:

@@ -47,8 +47,9 @@ void ThumbPrintImagePos(const ThumbPrintGrid& grid, const ThumbCellRect& cell, i
 // `copies` times in a row. Empty for copies below 1.
 std::vector<int> ThumbSheetOrder(int sheets, int copies, bool collate);
 
-// The caption of an item by caption mode: 0 the file name without folder and extension
-// (nothing for an item without a path), 1 its page index + 1, 2 its page number + 1.
+// The caption of an item by caption mode: 0 the file name without folder and extension as
+// the window shows it (DisplayName; nothing for an item without a path), 1 its page index + 1,
+// 2 its page number + 1. The text is UTF-8.
 // false for another mode (no caption).
 bool ThumbPrintCaption(int mode, const std::string& path, int pageIndex, int pageNumber, std::string* text);
 

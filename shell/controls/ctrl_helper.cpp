@@ -27,9 +27,8 @@ int FindComboEntry(wxComboBox* combo, const std::string& text, int exact) {
     return FindHistoryEntry(entries, text, exact);
 }
 
-}  // namespace
-
-int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path, const CAddressNames* names) {
+// The combo's entries, and its edit text first when withEditText, into the history file.
+int SaveHistory(wxComboBox* combo, const std::string& path, const CAddressNames* names, bool withEditText) {
     if (combo == nullptr) return -1;
     const auto bytesOf = [names](const wxString& text) {
         return names != nullptr ? names->BytesOf(Utf8(text)) : Utf8(text);
@@ -39,7 +38,17 @@ int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path, co
     // The list keeps no more than the file does: the oldest entries go from both.
     const auto kept = static_cast<unsigned>(kAddressHistoryMaxEntries);
     while (combo->GetCount() > kept) combo->Delete(combo->GetCount() - 1);
-    return WriteHistoryLines(path, bytesOf(combo->GetValue()), entries);
+    return WriteHistoryLines(path, withEditText ? bytesOf(combo->GetValue()) : std::string(), entries);
+}
+
+}  // namespace
+
+int CCtrlHelper::SaveComboHistory(wxComboBox* combo, const std::string& path, const CAddressNames* names) {
+    return SaveHistory(combo, path, names, true);
+}
+
+int CCtrlHelper::SaveComboEntries(wxComboBox* combo, const std::string& path, const CAddressNames* names) {
+    return SaveHistory(combo, path, names, false);
 }
 
 int CCtrlHelper::LoadComboHistory(wxComboBox* combo, const std::string& path, CAddressNames* names) {

@@ -20,6 +20,9 @@ public:
     // past that bound leave the combo too. With names each text is written as the bytes it
     // stands for (CAddressNames::BytesOf), else as it is. 0; -1 when the file cannot be written.
     int SaveComboHistory(wxComboBox* combo, const std::string& path, const CAddressNames* names = nullptr);
+    // The same without the edit text: the entries alone, for a text that is no entry (one the
+    // person is still typing).
+    int SaveComboEntries(wxComboBox* combo, const std::string& path, const CAddressNames* names = nullptr);
     // Appends the file's entries (at most the history's bound) to the combo, each shown as a
     // name is (CAddressNames::Shown, which remembers the bytes behind a decoded text; without
     // names DisplayName). 0; -1 when the file cannot be opened.

@@ -13,9 +13,9 @@
 #include "shell/status/list_progress_dlg.h"
 #include "shell/status/progress_status_bar.h"
 
+#include <wx/combobox.h>
 #include <wx/filedlg.h>
-
-#include <glib-object.h>
+#include <wx/menu.h>
 
 namespace {
 
@@ -56,30 +56,6 @@ public:
 private:
     CMainFrame& m_frame;
 };
-
-// The window system's close request of a window ("delete-event" of GtkWidget, whose type
-// exists once a window does).
-guint DeleteEventSignal() {
-    return g_signal_lookup("delete-event", g_type_from_name("GtkWidget"));
-}
-
-// A close of the window while a listing keeps it disabled. wx drops a close asked of a
-// disabled window, so the person's close was lost and the listing ran on; this hook sees the
-// request before wx does and hands it to the frame, which stops the listing and closes once
-// it has unwound. data: a weak reference to the frame.
-gboolean CloseWhileListing(GSignalInvocationHint*, guint count, const GValue* params, gpointer data) {
-    CMainFrame* frame = static_cast<wxWeakRef<CMainFrame>*>(data)->get();
-    if (frame != nullptr && count > 0 && G_VALUE_HOLDS_OBJECT(&params[0]) &&
-        g_value_get_object(&params[0]) == static_cast<gpointer>(frame->GetHandle()) && frame->IsBusy() &&
-        !frame->IsThisEnabled()) {
-        frame->Close();
-    }
-    return TRUE;  // stays installed until the listing ends
-}
-
-void DropWeakFrame(gpointer data) {
-    delete static_cast<wxWeakRef<CMainFrame>*>(data);
-}
 
 }  // namespace
 
@@ -255,16 +231,13 @@ void CMainFrame::OnProgressEnd() {
 
 void CMainFrame::BeginFileListProgress() {
     BeginBusy();
-    // While the list fills only the progress dialog takes input: a click in the window could
-    // start another listing, or open a dialog that holds this one up. GTK takes the focus from
-    // a disabled window; it goes back where it was.
+    // While the list fills only the progress dialog and the address bar take input: a click
+    // elsewhere in the window could start another listing, or open a dialog that holds this
+    // one up. A path typed into the bar waits there for the listing's end, as the person left
+    // it. GTK takes the focus from a disabled control; it goes back where it was.
     wxWindow* focus = wxWindow::FindFocus();
     m_focusBeforeListing = focus != nullptr && wxGetTopLevelParent(focus) == this ? focus : nullptr;
-    Disable();
-    if (m_closeWhileListingHook == 0) {
-        m_closeWhileListingHook = g_signal_add_emission_hook(DeleteEventSignal(), 0, CloseWhileListing,
-                                                             new wxWeakRef<CMainFrame>(this), DropWeakFrame);
-    }
+    DisableAllButAddressBar();
     m_progress.Begin();
     if (m_progressDlg == nullptr) {
         m_progressDlg = new CListProgressDlg(this);
@@ -277,11 +250,12 @@ void CMainFrame::BeginFileListProgress() {
 }
 
 void CMainFrame::EndFileListProgress() {
-    Enable();
-    if (m_closeWhileListingHook != 0) {
-        g_signal_remove_emission_hook(DeleteEventSignal(), m_closeWhileListingHook);
-        m_closeWhileListingHook = 0;
+    for (const wxWeakRef<wxWindow>& w : m_disabledForListing) {
+        if (w) {
+            w->Enable();
+        }
     }
+    m_disabledForListing.clear();
     if (m_progressDlg != nullptr) {
         m_progressDlg->Destroy();
         m_progressDlg = nullptr;
@@ -290,9 +264,36 @@ void CMainFrame::EndFileListProgress() {
     // at once as well would paint it twice.
     m_statusBar->SetPaneTextLater(0, wxString());
     m_statusBar->SetPaneTextLater(1, wxString());
-    if (m_focusBeforeListing) {
+    // A path typed into the bar meanwhile keeps the keyboard there, the caret where it was (GTK
+    // chooses the whole text of a bar that is given the focus, and the next key would replace
+    // it). Otherwise the focus goes back where it was: GTK takes it from a disabled control.
+    wxWindow* const bar = m_address;
+    if (AddressTypedDuringListing()) {
+        if (wxWindow::FindFocus() != bar) {
+            long from = 0;
+            long to = 0;
+            m_address->GetSelection(&from, &to);
+            m_address->SetFocus();
+            m_address->SetSelection(from, to);
+        }
+    } else if (m_focusBeforeListing && wxWindow::FindFocus() != bar) {
         m_focusBeforeListing->SetFocus();
-        m_focusBeforeListing = nullptr;
     }
+    m_focusBeforeListing = nullptr;
     EndBusy();
+}
+
+void CMainFrame::DisableAllButAddressBar() {
+    wxWindow* const bar = m_address;
+    m_disabledForListing.clear();
+    std::vector<wxWindow*> windows(GetChildren().begin(), GetChildren().end());
+    windows.push_back(GetMenuBar());
+    for (wxWindow* w : windows) {
+        if (w == nullptr || w->IsTopLevel() || w == bar || w == m_addressLabel || w == m_statusBar ||
+            !w->IsThisEnabled()) {
+            continue;
+        }
+        w->Disable();
+        m_disabledForListing.emplace_back(w);
+    }
 }

@@ -11,6 +11,7 @@
 #include "display/print/unread_pages.h"
 #include "display/thumbs/thumbnail_wnd.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 #include "shell/command_ids.h"
 #include "shell/frame/main_frame.h"
 #include "shell/lists/file_list_ctrl.h"
@@ -207,8 +208,8 @@ int CFramePrint::OnPrintThumbnails(int kind) {
         if (items.empty()) return -1;
     }
     const PrintLayout layout = dlg.LayoutRecord();
-    CThumbPrintout printout(wxString::FromUTF8(document.c_str()), std::move(items), captionMode, layout,
-                            kind == 0 ? FolderAsSheetFile(m_frame.CurrentFolder()) : document);
+    CThumbPrintout printout(wxString::FromUTF8(DisplayName(document).c_str()), std::move(items), captionMode,
+                            layout, kind == 0 ? FolderAsSheetFile(m_frame.CurrentFolder()) : document);
     printout.SetG34BlackIs0(m_frame.Settings().nG34BlackIs0);
     auto* progress = new CPrintingDlg(&m_frame);
     progress->SetLayout(layout);

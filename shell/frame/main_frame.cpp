@@ -250,6 +250,7 @@ void CMainFrame::OnIdleShowMenuBar(wxIdleEvent& event) {
 void CMainFrame::CreateAddressBar(wxWindow* parent) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* label = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(kAddressCaption));
+    m_addressLabel = label;
     m_address = new wxComboBox(parent, WxCommandId(ID_ADDRESS_COMBO), wxString(), wxDefaultPosition,
                                wxSize(200, -1), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     wxFont font(wxFontInfo(9).FaceName("IPAPGothic"));
@@ -328,11 +329,44 @@ void CMainFrame::SetListSelected(int flag) {
     }
 }
 
+void CMainFrame::FolderListingBegins() {
+    m_addressAtListing = m_address->GetValue();
+}
+
+void CMainFrame::AddressSetByProgram() {
+    // A text the frame put there during a listing is no typing to keep.
+    if (m_addressAtListing.has_value()) {
+        m_addressAtListing = m_address->GetValue();
+    }
+}
+
+bool CMainFrame::AddressTypedDuringListing() const {
+    return m_addressAtListing.has_value() && m_address->GetValue() != *m_addressAtListing;
+}
+
 void CMainFrame::SetCurrentFolder(const std::string& path) {
     m_currentFolder = path;
+    const bool typed = AddressTypedDuringListing();
+    m_addressAtListing.reset();
     CCtrlHelper helper;
-    helper.MoveComboStringToTop(m_address, m_addressNames.Shown(path), 1, 1);
-    helper.SaveComboHistory(m_address, HistoryPath(), &m_addressNames);
+    if (!typed) {
+        helper.MoveComboStringToTop(m_address, m_addressNames.Shown(path), 1, 1);
+        helper.SaveComboHistory(m_address, HistoryPath(), &m_addressNames);
+        return;
+    }
+    // The bar's text is what the person typed while the folder was listed (a listing lets
+    // the window's events through): the folder goes to the top of the history, the text and
+    // the caret stay as they are, and the history keeps the folder first, not half a path.
+    const wxString text = m_address->GetValue();
+    long from = 0;
+    long to = 0;
+    m_address->GetSelection(&from, &to);
+    helper.MoveComboStringToTop(m_address, m_addressNames.Shown(path), 1, 0);
+    if (m_address->GetValue() != text) {
+        m_address->ChangeValue(text);
+        m_address->SetSelection(from, to);
+    }
+    helper.SaveComboEntries(m_address, HistoryPath(), &m_addressNames);
 }
 
 void CMainFrame::SetPaneText(int pane, const std::string& text) {
@@ -452,6 +486,7 @@ int CMainFrame::GoToAddress(int show) {
     } else {
         m_address->SetValue(ToWx(shown));
     }
+    AddressSetByProgram();
     return -1;
 }
 
@@ -465,6 +500,7 @@ void CMainFrame::OnClearAddressHistory() {
     }
     std::remove(HistoryPath().c_str());
     m_address->Clear();
+    AddressSetByProgram();
 }
 
 void CMainFrame::BeginBusy() {

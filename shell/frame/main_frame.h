@@ -26,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ public:
     // Called by the main view.
     void SetRightMode(int mode) override { m_rightMode = mode; }
     void SetListSelected(int flag) override;
+    void FolderListingBegins() override;
     void SetCurrentFolder(const std::string& path) override;
     const std::string& CurrentFolder() const { return m_currentFolder; }
     int LeftMode() const { return m_leftMode; }
@@ -290,8 +292,15 @@ private:
     CDialogKeys m_dialogKeys;
 
     void ShowCurrentFolderAgain();
+    // After the frame itself set the address bar's text: kept at a listing's end as not typed.
+    void AddressSetByProgram();
+    // Whether the address bar's text changed since the listing under way began.
+    bool AddressTypedDuringListing() const;
     void CreateBars();
     void CreateAddressBar(wxWindow* parent);
+    // For a file listing: every control of the window but the address bar (and the status bar,
+    // which shows the progress).
+    void DisableAllButAddressBar();
     void CreateClient();
     void CreateMenu();
     void OnIdleShowMenuBar(wxIdleEvent& event);
@@ -381,14 +390,15 @@ private:
 
     wxToolBar* m_toolBar = nullptr;
     wxComboBox* m_address = nullptr;
+    wxWindow* m_addressLabel = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     CLeftView* m_leftView = nullptr;
     CLumetraView* m_mainView = nullptr;
     CProgressStatusBar* m_statusBar = nullptr;
     CListProgressDlg* m_progressDlg = nullptr;
-    // Lets a close of the window through while the listing keeps it disabled (GTK hook id).
-    unsigned long m_closeWhileListingHook = 0;
     wxWeakRef<wxWindow> m_focusBeforeListing;
+    // The frame's controls a file listing disabled, enabled again at its end.
+    std::vector<wxWeakRef<wxWindow>> m_disabledForListing;
     CFileListCtrl* m_fileList = nullptr;
     std::unique_ptr<IFileListFrame> m_fileListRelay;
     std::unique_ptr<IMessageSink> m_thumbRelay;
@@ -417,6 +427,8 @@ private:
     std::unique_ptr<IMessageSink> m_imageRelay;
 
     std::string m_currentFolder;
+    // The address bar's text when the listing under way began; none between listings.
+    std::optional<wxString> m_addressAtListing;
     CAddressNames m_addressNames;  // the folders behind the bar's texts
     int m_leftMode = DISPLAY_FOLDERS;
     int m_rightMode = DISPLAY_FILELIST;

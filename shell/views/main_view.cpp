@@ -550,6 +550,9 @@ void CLumetraView::LoadFolder(const FolderRecord& record) {
     if (DeferWhileListing(record, false)) {
         return;
     }
+    if (m_frame != nullptr) {
+        m_frame->FolderListingBegins();
+    }
     m_record = record;
     m_currentFolder = record.path;
     m_currentFile.clear();

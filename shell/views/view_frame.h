@@ -65,6 +65,9 @@ public:
     virtual void SelectListRow(int list, int row) = 0;
     // A list row became selected (-1: none): the thumbnails of the panes shown follow it.
     virtual void SyncThumbnails(int row) = 0;
+    // The main view begins to list a folder, which it names with SetCurrentFolder once the
+    // listing ends: what the person types into the address bar in between stays there.
+    virtual void FolderListingBegins() = 0;
     // The folder the main view lists: into the address bar and its history.
     virtual void SetCurrentFolder(const std::string& path) = 0;
     // Files dropped onto the main view go into its listed folder; effect is a DROPEFFECT_

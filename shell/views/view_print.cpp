@@ -11,6 +11,7 @@
 #include "display/window_messages.h"
 #include "platform/printers.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 #include "shell/views/working_file_print.h"
 
 namespace {
@@ -147,7 +148,9 @@ int CViewPrint::Run(int rightMode, bool preview) {
     wanted.collate = m_layout.nDmCollate;
     PrnMergeDevMode(printer, wanted, mode);
     m_layout.devMode = mode;
-    const wxString title = wxString::FromUTF8(pages.front().Record().path);
+    // The job is named by its file as the window shows it: a Shift-JIS name would give none.
+    const char* path = pages.front().Record().path;
+    const wxString title = wxString::FromUTF8(DisplayName(path != nullptr ? path : "").c_str());
     // Asked for each job: the general settings sheet changes it while the program runs.
     const int blackIs0 = m_sources.g34BlackIs0 ? m_sources.g34BlackIs0() : 0;
     auto* printout = new CPagePrintout(title, pages, m_layout);

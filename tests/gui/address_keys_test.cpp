@@ -2,7 +2,8 @@
 // server: a folder typed into the address bar is listed after a row of the file list was
 // clicked, a file was cut, or a dialog was closed, however many folders came before; Escape
 // stops a long listing while its progress dialog is up, and a slow listing of a few files of
-// many pages brings its dialog up, stops on Escape and ends with a close of the window.
+// many pages brings its dialog up, stops on Escape and ends with a close of the window; a path
+// typed while a folder is listed stays in the bar.
 #include "shell/frame/main_frame.h"
 
 #include "core/util/dispatch_hook.h"
@@ -26,11 +27,13 @@
 #include <X11/Xlib.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -440,6 +443,105 @@ TEST_F(SlowListingTest, ClosingTheWindowDuringTheListingStopsItAndCloses) {
     IniForget(ini);
     EXPECT_GT(IniGetInt("WINDOW", "nRight", -1, ini), 0) << "the settings were saved as on any close";
     EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// A folder of 2,000 files listed, the address bar clicked while the listing runs and another
+// path typed into it: in the file list (where the rest of the window waits for the listing) and
+// behind the file thumbnails. What was typed stays when the listing ends, the caret where it
+// was, and the next keys go on from there; the history keeps the listed folder first, not the
+// half-typed path.
+TEST_F(AddressKeysTest, APathTypedWhileAFolderIsListedStaysWhenTheListingEnds) {
+    const std::string big = CanonicalPath(home.MakeFolder("big"));
+    ASSERT_TRUE(WriteTiffPages(big + "/f0000.tif", Pages{PaperPage(210, 297)}));
+    const std::string bytes = ReadFileBytes(big + "/f0000.tif");
+    for (int i = 1; i < 2000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "big/f%04d.tif", i);
+        home.Write(name, bytes);
+    }
+    struct Case {
+        int tool;
+        int mode;
+        size_t target;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ID_VIEW_FILELIST, DISPLAY_FILELIST, 3, "the file list, its progress dialog up"},
+        {ID_VIEW_FILETHUMBS, DISPLAY_FILETHUMBS, 4, "the file thumbnails"},
+    };
+    OpenActive();
+    wxComboBox* bar = frame->AddressCombo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(TypeFolder(0));
+        ASSERT_TRUE(ClickTool(c.tool));
+        ASSERT_EQ(frame->MainView()->RightMode(), c.mode);
+
+        // Once the listing has begun, the bar is clicked and all but the last letter of another
+        // folder typed over its text; the listing lets the events through at its next steps as
+        // it does the person's.
+        const std::string target = folders[c.target];
+        const std::string typed = target.substr(0, target.size() - 1);
+        bool sent = false;
+        bool arrived = false;
+        SetDispatchPendingHook([&] {
+            if (sent || !List()->Model().IsLoading()) {
+                return 0;
+            }
+            sent = true;
+            wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+            // Up to half a minute each, for a loaded machine; done as soon as the window shows it.
+            const auto letThrough = [&](const std::function<bool()>& done) {
+                for (int i = 0; i < 3000 && !done(); ++i) {
+                    while (loop != nullptr && loop->Pending() && !done()) {
+                        loop->Dispatch();
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            };
+            wxUIActionSimulator sim;
+            sim.MouseMove(bar->ClientToScreen(wxPoint(40, bar->GetClientSize().y / 2)));
+            sim.MouseClick();
+            letThrough([&] { return frame->IsActive() && bar->HasFocus(); });
+            sim.Char('a', wxMOD_CONTROL);
+            sim.Text(typed.c_str());
+            letThrough([&] { return bar->GetValue().utf8_string() == typed; });
+            arrived = bar->GetValue().utf8_string() == typed && List()->Model().IsLoading();
+            return 1;
+        });
+        TypeIntoAddressBar(big);
+        const bool listed = guitest::PumpUntil(
+            [&] { return frame->CurrentFolder() == big && !frame->IsBusy() && frame->IsActive(); }, 120000);
+        SetDispatchPendingHook(nullptr);
+        ASSERT_TRUE(listed);
+        guitest::Pump();
+        ASSERT_TRUE(sent) << "the listing let events through";
+        ASSERT_TRUE(arrived) << "the keys reached the bar while the folder was listed";
+        EXPECT_EQ(List()->GetItemCount(), 2001) << "the whole folder was listed";
+        EXPECT_EQ(bar->GetValue().utf8_string(), typed) << "the text typed during the listing stays";
+        long from = 0;
+        long to = 0;
+        bar->GetSelection(&from, &to);
+        EXPECT_EQ(from, to) << "none of it is chosen, so the next key does not replace it";
+        EXPECT_EQ(bar->GetInsertionPoint(), long(bar->GetValue().length())) << "the caret stays at its end";
+        EXPECT_EQ(bar->GetString(0).utf8_string(), big) << "the listed folder heads the history";
+        std::vector<std::string> lines;
+        std::istringstream history(ReadFileBytes(program.File("ComboAddr.txt")));
+        for (std::string line; std::getline(history, line);) {
+            lines.push_back(line.substr(0, line.find('\r')));
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), big) << "the history file starts with the listed folder";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), typed), 0) << "the half-typed path is no entry";
+
+        // The last letter and Enter: the folder typed is listed.
+        wxUIActionSimulator sim;
+        sim.Text(target.substr(target.size() - 1).c_str());
+        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(
+            guitest::PumpUntil([&] { return frame->CurrentFolder() == target && !frame->IsBusy(); }, 30000));
+        EXPECT_TRUE(prompts.Calls().empty()) << "no folder was said to be missing";
+    }
 }
 
 }  // namespace

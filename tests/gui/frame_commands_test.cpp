@@ -297,7 +297,7 @@ TEST_F(FrameCommandsTest, CtrlNInThePageListLeavesMenusTreeAndAddressBarWithTheS
     EXPECT_TRUE(prompts.Calls().empty());
 }
 
-TEST_F(FrameCommandsTest, WhileTheProgressDialogIsUpOnlyItTakesInput) {
+TEST_F(FrameCommandsTest, WhileTheProgressDialogIsUpOnlyItAndTheAddressBarTakeInput) {
     Open();
     GoTo(folder);
     List()->SetFocus();
@@ -305,10 +305,11 @@ TEST_F(FrameCommandsTest, WhileTheProgressDialogIsUpOnlyItTakesInput) {
     frame->BeginFileListProgress();
     CListProgressDlg* dialog = frame->ProgressDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(frame->IsThisEnabled());
     EXPECT_FALSE(List()->IsEnabled()) << "no click reaches the lists";
     EXPECT_FALSE(frame->LeftView()->Tree()->IsEnabled()) << "nor the tree, to start another listing";
     EXPECT_FALSE(frame->ToolBar()->IsEnabled());
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled()) << "nor a command";
+    EXPECT_TRUE(frame->AddressCombo()->IsEnabled()) << "a path may be typed meanwhile";
 
     frame->OnScanStatus(kScanStatusFileScanEnd, "", "", 1001, folder);
     ASSERT_TRUE(dialog->IsShown());

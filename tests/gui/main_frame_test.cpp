@@ -297,8 +297,13 @@ TEST_F(MainFrameTest, SettingsThatCannotBeSavedAreToldOnceAtClose) {
         int reason;  // errno whose text the message gives
         const char* why;
     };
+    // Settings over the megabyte the INI layer takes: read as the defaults, never written.
+    std::string big = "[WINDOW]\nnLeft=150\n";
+    while (big.size() <= (1U << 20))
+        big += "; padding line to make the file larger than the INI layer takes\n";
     const Case cases[] = {
         {"[WINDOW]\nnLeft=150\n"s, 0644, 0, 0, "a writable file: saved, nothing to tell"},
+        {big, 0644, 1, EFBIG, "a file over 1 MB that holds sections"},
         {"[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"s, 0444, 1, EACCES, "a read-only file"},
         {"\xFF\xFE[\0W\0I\0N\0D\0O\0W\0]\0"s, 0644, 0, 0,
          "a file saved as UTF-16 with its mark: read, and saved back in UTF-8"},

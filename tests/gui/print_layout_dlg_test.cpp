@@ -18,6 +18,7 @@
 #include "display/print/layout_name_dlg.h"
 #include "display/print/printer_setup_dlg.h"
 #include "display/print/printing_dlg.h"
+#include "platform/ini.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/prompt_recorder.h"
@@ -117,6 +118,45 @@ TEST_F(PrintLayoutDlgTest, ShowsTheChosenLayoutAndSavesWhatIsTyped) {
     EXPECT_NE(text.find("nMarginL=150", scan), std::string::npos);
     EXPECT_NE(text.find("nAlignHor=0", scan), std::string::npos);
     dlg->Destroy();
+}
+
+// The INI layer writes no file over 1 MB: a layout or forms file that big, holding sections,
+// is told by its path at OK and kept byte for byte. The layouts not saved keep the dialog
+// open; the forms (saved back as they were read) only say so.
+TEST_F(PrintLayoutDlgTest, AFileOverAMegabyteIsToldAtOkAndKeptWhole) {
+    ScopedEnv noServer("CUPS_SERVER", dir.File("no-cups.sock").c_str());
+    struct Case {
+        const char* file;
+        const char* head;
+        bool staysOpen;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"velLayout.ini", kLayouts, true, "the layouts: nothing saved, the dialog stays"},
+        {"velForm.ini", "[A4]\nnCheck=1\n", false, "the forms beside them: the layouts saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dir.Write("velLayout.ini", kLayouts);
+        std::remove(dir.File("velForm.ini").c_str());
+        std::string big = c.head;
+        while (big.size() <= (1U << 20))
+            big += "; padding line to make the file larger than the INI layer takes\n";
+        const std::string file = dir.Write(c.file, big);
+        // The INI layer keeps what it read of a path: the files were written behind its back.
+        IniForget(path);
+        IniForget(dir.File("velForm.ini"));
+        prompts.Clear();
+        CPrintLayoutDlg* dlg = Open("共通");
+        Click(dlg, wxID_OK);
+        ASSERT_EQ(prompts.Calls().size(), 1U);
+        EXPECT_EQ(prompts.Calls()[0].text, file + " を保存できません");
+        EXPECT_EQ(prompts.Calls()[0].flags & kPromptIconMask, unsigned(kPromptIconStop));
+        EXPECT_EQ(dlg->GetReturnCode() != wxID_OK, c.staysOpen);
+        EXPECT_EQ(ReadFileBytes(file), big);
+        dlg->Destroy();
+        guitest::Pump();
+    }
 }
 
 TEST_F(PrintLayoutDlgTest, EachLayoutShowsItsOwnOrientationBesideAPortraitPrinter) {

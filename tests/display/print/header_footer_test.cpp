@@ -89,6 +89,32 @@ TEST(PrnExpandMacros, UnknownFileAndPagePrintNothingAnUnknownTimeIsTheZeroTime) 
     EXPECT_EQ(PrnExpandMacrosAt(l, "&p", false, now), "-9");
 }
 
+// A folder or file named in Shift-JIS (as Windows archives bring them) prints decoded, as the
+// lists and the address bar show it; a UTF-8 name as it is. Bytes that are not UTF-8 would
+// make the printed header empty as a whole.
+TEST(PrnExpandMacros, FileAndFolderCodesNameThemAsTheWindowShowsThem) {
+    const std::time_t now = Local(2005, 11, 22, 13, 14, 15);
+    struct Case {
+        const char* path;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/\x83\x58\x83\x4c\x83\x83\x83\x93/\x8c\xa9\x90\xcf\x8f\x91_\xb6\xc5.tif",
+         "[/スキャン/][見積書_ｶﾅ.tif]", "a Shift-JIS folder and name, half-width katakana among them"},
+        {"/スキャン/見積書_ｶﾅ.tif", "[/スキャン/][見積書_ｶﾅ.tif]", "the same in UTF-8"},
+        {"/スキャン/\x8c\xa9\x90\xcf\x8f\x91_\xb6\xc5.tif", "[/スキャン/][見積書_ｶﾅ.tif]",
+         "a Shift-JIS name in a UTF-8 folder"},
+        {"/s/a\xff.tif", "[/s/][a\xef\xbf\xbd.tif]", "a byte of neither marked, the rest kept"},
+    };
+    PrintLayout l = PrintedFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayoutSetText(l.filePath, c.path);
+        EXPECT_EQ(PrnExpandMacrosAt(l, "[&d][&f]", false, now), c.expected);
+    }
+}
+
 TEST(PrnExpandMacros, SampleModeShowsStandIns) {
     PrintLayout l;
     const std::time_t now = Local(2005, 11, 22, 13, 14, 15);

@@ -94,6 +94,10 @@ TEST(ThumbPrintCaption, TextByCaptionMode) {
     const Case cases[] = {
         {0, "/scan/2005/a.b.tif", 0, 0, true, "a.b", "name without folder and last extension"},
         {0, "", 0, 0, true, "", "no path: no caption"},
+        {0, "/scan/\x8c\xa9\x90\xcf\x8f\x91_\xb6\xc5.tif", 0, 0, true, "見積書_ｶﾅ",
+         "a Shift-JIS name decoded as the thumbnail shows it"},
+        {0, "/スキャン/見積書_ｶﾅ.tif", 0, 0, true, "見積書_ｶﾅ", "a UTF-8 name as it is"},
+        {0, "/s/a\xff.b.tif", 0, 0, true, "a\xef\xbf\xbd.b", "a byte of neither marked, never dropped"},
         {1, "/s/a.tif", 4, 9, true, "5", "page index + 1"},
         {2, "/s/a.tif", 4, 9, true, "10", "page number + 1"},
         {5, "/s/a.tif", 4, 9, false, "", "mode 5 has no print caption"},
