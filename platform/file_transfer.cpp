@@ -589,8 +589,17 @@ bool ReadChunk(int fd, char* buffer, std::size_t size, ssize_t& got) {
     return got >= 0;
 }
 
-// Whether the regular files a and b hold the same bytes.
-bool SameBytes(const std::string& a, const std::string& b) {
+}  // namespace
+
+bool SameFileBytes(const std::string& a, const std::string& b) {
+    // Nothing but a regular file is opened: opening a device or a pipe can act on it.
+    struct stat la {};
+    struct stat lb {};
+    if (lstat(a.c_str(), &la) != 0 || lstat(b.c_str(), &lb) != 0 || !S_ISREG(la.st_mode) ||
+        !S_ISREG(lb.st_mode) || la.st_size != lb.st_size) {
+        return false;
+    }
+    // Checked again on what was opened, in case either was replaced in between.
     const int fa = open(a.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     const int fb = open(b.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     struct stat sa {};
@@ -611,12 +620,14 @@ bool SameBytes(const std::string& a, const std::string& b) {
     return same;
 }
 
+namespace {
+
 bool HoldsAll(const std::string& src, const std::string& copy, int depth) {
     struct stat ss {};
     struct stat sc {};
     if (lstat(src.c_str(), &ss) != 0 || lstat(copy.c_str(), &sc) != 0) return false;
     if ((ss.st_mode & S_IFMT) != (sc.st_mode & S_IFMT)) return false;
-    if (S_ISREG(ss.st_mode)) return SameBytes(src, copy);
+    if (S_ISREG(ss.st_mode)) return SameFileBytes(src, copy);
     if (S_ISLNK(ss.st_mode)) {
         std::vector<char> a(kPathMax);
         std::vector<char> b(kPathMax);

@@ -93,6 +93,10 @@ int SyncToDisk(const std::string& path);
 // none.
 bool TransferSourceOf(const std::string& path, TransferSource& source);
 
+// True when a and b are both regular files (links not followed) holding the same bytes. False
+// when either is missing, unreadable or anything else; nothing else is ever opened.
+bool SameFileBytes(const std::string& a, const std::string& b);
+
 // Whether everything src holds is also in copy: a file's bytes, a link's target, and for a
 // folder each entry below it (copy may hold more: a folder a move was emptying holds less
 // than its copy). Links are compared, never followed.

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -36,45 +35,13 @@ bool IsCutName(std::string_view name) {
            name.find('.') == std::string_view::npos;
 }
 
-bool ReadChunk(int fd, char* buffer, std::size_t size, ssize_t& got) {
-    do {
-        got = read(fd, buffer, size);
-    } while (got < 0 && errno == EINTR);
-    return got >= 0;
-}
-
-// True when both are regular files with the same bytes.
-bool SameBytes(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    if (lstat(a.c_str(), &sa) != 0 || lstat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) ||
-        !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) {
-        return false;
-    }
-    const int fa = open(a.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    const int fb = open(b.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    bool same = fa >= 0 && fb >= 0;
-    std::vector<char> ba(65536);
-    std::vector<char> bb(65536);
-    while (same) {
-        ssize_t na = 0;
-        ssize_t nb = 0;
-        same = ReadChunk(fa, ba.data(), ba.size(), na) && ReadChunk(fb, bb.data(), bb.size(), nb) &&
-               na == nb && std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) == 0;
-        if (na == 0) break;
-    }
-    if (fa >= 0) close(fa);
-    if (fb >= 0) close(fb);
-    return same;
-}
-
 // Puts one copy back at origin (see CutReturn).
 CutReturnNote ReturnOne(const std::string& copy, const std::string& origin, ITransferJournal* journal) {
     CutReturnNote note;
     note.origin = origin;
     // Already there with the same bytes (a crash between the cut's copy and its delete): the
     // copy is the spare one.
-    if (SameBytes(copy, origin)) {
+    if (SameFileBytes(copy, origin)) {
         unlink(copy.c_str());
         return note;
     }

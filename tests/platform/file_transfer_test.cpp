@@ -409,4 +409,31 @@ TEST(RemoveTree, RemovesLinksNotWhatTheyPointTo) {
     EXPECT_EQ(ReadFileBytes(keep), "a");
 }
 
+TEST(SameFileBytes, OnlyTwoRegularFilesWithEqualBytesAreTheSame) {
+    TempDir dir{"folvio-xfer-"};
+    const std::string a = dir.Write("a.tif", std::string(70000, 'x') + "end");
+    const std::string same = dir.Write("same.tif", std::string(70000, 'x') + "end");
+    const std::string late = dir.Write("late.tif", std::string(70000, 'x') + "eNd");
+    const std::string shorter = dir.Write("short.tif", std::string(70000, 'x'));
+    const std::string folder = dir.File("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string link = dir.File("link.tif");
+    ASSERT_EQ(symlink(same.c_str(), link.c_str()), 0);
+    const std::string fifo = dir.File("fifo.tif");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string other;
+        bool same;
+    };
+    const Case cases[] = {
+        {same, true},    {a, true},     {late, false}, {shorter, false},
+        {folder, false}, {link, false}, {fifo, false}, {dir.File("missing.tif"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        EXPECT_EQ(SameFileBytes(a, c.other), c.same);
+        EXPECT_EQ(SameFileBytes(c.other, a), c.same);
+    }
+}
+
 }  // namespace
