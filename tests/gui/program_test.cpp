@@ -1378,6 +1378,55 @@ protected:
         WaitExit(pid, 5000);
     }
 
+    enum class Taker { kText, kFileManagersCut, kSecondSessionsCut };
+
+    // The program that took the clipboard from this one, and what the clipboard offered then.
+    struct Taken {
+        pid_t other = -1;   // xclip or the file manager
+        pid_t second = -1;  // a second session of this program
+        std::string text;
+        std::string files;
+    };
+
+    // taker takes the clipboard now. A file manager cuts file; a second session cuts the first
+    // file of its folder, which file must be.
+    void TakeClipboard(Taker taker, const std::string& file, Taken& taken) {
+        if (taker == Taker::kText) {
+            taken.other = CopyTextElsewhere();
+        } else if (taker == Taker::kFileManagersCut) {
+            taken.other = FileManagersCut(file);
+        } else {
+            taken.second = StartSession("runtime-second");
+            ASSERT_TRUE(WaitForWindow(taken.second));
+            ASSERT_TRUE(KeysOnFirstFile(taken.second, std::filesystem::path(file).parent_path().string(),
+                                        {"ctrl+x"}));
+            ASSERT_TRUE(WaitUntilGone(file)) << "cut in the second session";
+        }
+        taken.text = Offered("UTF8_STRING");
+        taken.files = Offered(kGnome);
+    }
+
+    // The clipboard still offers what taken offered and its program still owns it; a second
+    // session's cut of file stays cut past the grace and then pastes once into archive.
+    void ExpectStillTaken(const Taken& taken, const std::string& file, const std::string& why) {
+        EXPECT_EQ(Offered("UTF8_STRING"), taken.text) << why;
+        EXPECT_EQ(Offered(kGnome), taken.files);
+        if (taken.other > 0) {
+            const int status = Ended(taken.other);
+            EXPECT_EQ(status, -1) << "it still owns the clipboard";
+            if (status < 0) End(taken.other);
+        }
+        if (taken.second > 0) {
+            // Past the grace after which a cut that no program offers goes home.
+            std::this_thread::sleep_for(kCutGrace + 3 * kCutLookEvery);
+            EXPECT_FALSE(std::filesystem::exists(file)) << "the second session's cut is still cut";
+            ASSERT_TRUE(KeysOnFirstFile(taken.second, archive, {"ctrl+v"}));
+            const std::string pasted = archive + "/" + std::filesystem::path(file).filename().string();
+            EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(pasted); })) << "pasted";
+            EXPECT_EQ(Stop(taken.second), 0);
+        }
+    }
+
     static constexpr const char* kText = "text copied elsewhere";
     static constexpr const char* kGnome = "x-special/gnome-copied-files";
     std::string desk;
@@ -1396,46 +1445,24 @@ TEST_F(ClipboardOwnersProgramTest, ClosingLeavesTheClipboardWithWhoeverOwnsIt) {
     const std::string bytesD = ReadFileBytes(desk + "/d.tif");
     const auto before = Copies({scans, desk, archive});
     int round = 0;
-    for (const std::string owner :
-         {"text copied elsewhere", "a file manager's cut", "a second session's cut"}) {
+    const std::pair<Taker, const char*> owners[] = {{Taker::kText, "text copied elsewhere"},
+                                                    {Taker::kFileManagersCut, "a file manager's cut"},
+                                                    {Taker::kSecondSessionsCut, "a second session's cut"}};
+    for (const auto& [taker, owner] : owners) {
         SCOPED_TRACE(owner);
         ++round;
         const pid_t first = StartSession("runtime-first-" + std::to_string(round));
         ASSERT_TRUE(WaitForWindow(first));
         ASSERT_TRUE(KeysOnFirstFile(first, scans, {"ctrl+c"}));
         ASSERT_TRUE(WaitFor([&] { return Offered(kGnome).rfind("copy\n", 0) == 0; })) << "copied here";
-        pid_t other = -1;
-        pid_t second = -1;
-        if (owner == "text copied elsewhere") {
-            other = CopyTextElsewhere();
-        } else if (owner == "a file manager's cut") {
-            other = FileManagersCut(desk + "/d.tif");
-        } else {
-            second = StartSession("runtime-second");
-            ASSERT_TRUE(WaitForWindow(second));
-            ASSERT_TRUE(KeysOnFirstFile(second, desk, {"ctrl+x"}));
-            ASSERT_TRUE(WaitUntilGone(desk + "/d.tif")) << "cut in the second session";
-        }
-        const std::string text = Offered("UTF8_STRING");
-        const std::string files = Offered(kGnome);
-        ASSERT_TRUE(!text.empty() || files.rfind("cut\n", 0) == 0) << "the other program owns the clipboard";
+        Taken taken;
+        ASSERT_NO_FATAL_FAILURE(TakeClipboard(taker, desk + "/d.tif", taken));
+        ASSERT_TRUE(!taken.text.empty() || taken.files.rfind("cut\n", 0) == 0)
+            << "the other program owns the clipboard";
 
         EXPECT_EQ(Stop(first), 0);
-        EXPECT_EQ(Offered("UTF8_STRING"), text) << "the close left the clipboard with its owner";
-        EXPECT_EQ(Offered(kGnome), files);
-        if (other > 0) {
-            const int status = Ended(other);
-            EXPECT_EQ(status, -1) << "it still owns the clipboard";
-            if (status < 0) End(other);
-        }
-        if (second > 0) {
-            // Past the grace after which a cut that no program offers goes home.
-            std::this_thread::sleep_for(kCutGrace + 3 * kCutLookEvery);
-            EXPECT_FALSE(std::filesystem::exists(desk + "/d.tif")) << "the second session's cut is still cut";
-            ASSERT_TRUE(KeysOnFirstFile(second, archive, {"ctrl+v"}));
-            EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(archive + "/d.tif"); })) << "pasted";
-            EXPECT_EQ(Stop(second), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectStillTaken(taken, desk + "/d.tif", "the close left the clipboard with its owner"));
     }
     EXPECT_EQ(Copies({scans, desk, archive}), before) << "each file once";
     EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{"archive/d.tif"});
@@ -1455,9 +1482,12 @@ TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDur
     const std::string target = other.path();
     const std::string bytesD = ReadFileBytes(desk + "/d.tif");
     const auto before = Copies({scans});
-    for (const std::string taker :
-         {"text copied elsewhere", "a file manager's cut of another file", "a second session's cut"}) {
-        SCOPED_TRACE(taker);
+    const std::pair<Taker, const char*> takers[] = {
+        {Taker::kText, "text copied elsewhere"},
+        {Taker::kFileManagersCut, "a file manager's cut of another file"},
+        {Taker::kSecondSessionsCut, "a second session's cut"}};
+    for (const auto& [taker, how] : takers) {
+        SCOPED_TRACE(how);
         if (!std::filesystem::exists(desk + "/d.tif")) {
             std::filesystem::copy_file(target + "/d.tif", desk + "/d.tif");
             std::filesystem::remove(target + "/d.tif");
@@ -1471,40 +1501,15 @@ TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDur
         if (!hold.ok()) GTEST_SKIP() << "this test may not hold another process's opens";
         ASSERT_TRUE(KeysToWindow(pid, {"ctrl+v"}));
         ASSERT_TRUE(hold.WaitForOpen(pid, kSlowStartMs)) << "the paste was met as it opened the file";
-        pid_t owner = -1;
-        pid_t second = -1;
-        if (taker == "text copied elsewhere") {
-            owner = CopyTextElsewhere();
-        } else if (taker == "a file manager's cut of another file") {
-            owner = FileManagersCut(scans + "/a.tif");
-        } else {
-            second = StartSession("runtime-second");
-            ASSERT_TRUE(WaitForWindow(second));
-            ASSERT_TRUE(KeysOnFirstFile(second, scans, {"ctrl+x"}));
-            ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut in the second session";
-        }
-        const std::string text = Offered("UTF8_STRING");
-        const std::string files = Offered(kGnome);
+        Taken taken;
+        ASSERT_NO_FATAL_FAILURE(TakeClipboard(taker, scans + "/a.tif", taken));
         hold.Release();
         EXPECT_TRUE(WaitFor([&] {
             return std::filesystem::exists(target + "/d.tif") && !std::filesystem::exists(desk + "/d.tif");
         })) << "pasted";
         EXPECT_EQ(Stop(pid), 0);
-        EXPECT_EQ(Offered("UTF8_STRING"), text) << "the paste and the close left the clipboard";
-        EXPECT_EQ(Offered(kGnome), files);
-        if (owner > 0) {
-            const int status = Ended(owner);
-            EXPECT_EQ(status, -1) << "it still owns the clipboard";
-            if (status < 0) End(owner);
-        }
-        if (second > 0) {
-            std::this_thread::sleep_for(kCutGrace + 3 * kCutLookEvery);
-            EXPECT_FALSE(std::filesystem::exists(scans + "/a.tif"))
-                << "the second session's cut is still cut";
-            ASSERT_TRUE(KeysOnFirstFile(second, archive, {"ctrl+v"}));
-            EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(archive + "/a.tif"); })) << "pasted";
-            EXPECT_EQ(Stop(second), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectStillTaken(taken, scans + "/a.tif", "the paste and the close left the clipboard"));
         End(fileManager);
         EXPECT_EQ(PlacesOf(target, bytesD), std::vector<std::string>{"d.tif"});
         EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{});
