@@ -282,6 +282,29 @@ PrintDeviceMetrics A4At100(bool landscape) {
     return device;
 }
 
+// Where the dark of a preview's sheet lies, within three pixels across. The dotted guides lie
+// along the paper's edges (no margins) and are left out.
+void ExpectDarkAt(const PdfGrey& grey, const DarkBox& want) {
+    const DarkBox got = DarkBoxOf(grey, 2);
+    const double near = 3.0 / grey.width;
+    EXPECT_NEAR(got.left, want.left, near);
+    EXPECT_NEAR(got.top, want.top, near);
+    EXPECT_NEAR(got.right, want.right, near);
+    EXPECT_NEAR(got.bottom, want.bottom, near);
+}
+
+// A landscape page black in its left half on a portrait A4 sheet, the layout filling the sheet:
+// turned, or fitted as it lies.
+struct OtherShapeCase {
+    int nDifDir;
+    DarkBox want;
+    const char* why;
+};
+const OtherShapeCase kLandscapeOnPortrait[] = {
+    {0, {0, 0.5, 1, 1}, "回転する: turned with its top to the left, filling the sheet"},
+    {1, {0, 0.25, 0.5, 0.75}, "拡縮する: fitted across the middle, unturned"},
+};
+
 // A4 sheets with a fax page black all over, as the preview shows them: the page lies as its
 // size in mm says, not its pixels, and is drawn at that size, its pixels taller than wide.
 TEST_F(PrintTurnTest, AFaxPageShowsUprightAtItsSizeInMm) {
@@ -346,16 +369,7 @@ TEST_F(PrintTurnTest, ThePreviewShowsTheSheetTurnedAsItPrints) {
     // A4 portrait at 100 dpi shown at a third.
     const PrintDeviceMetrics device = A4At100(false);
     const double scale = 1.0 / 3;
-    struct Case {
-        int nDifDir;
-        DarkBox sheet2;
-        const char* why;
-    };
-    const Case cases[] = {
-        {0, {0, 0.5, 1, 1}, "回転する: turned with its top to the left, filling the sheet"},
-        {1, {0, 0.25, 0.5, 0.75}, "拡縮する: fitted across the middle, unturned"},
-    };
-    for (const Case& c : cases) {
+    for (const OtherShapeCase& c : kLandscapeOnPortrait) {
         SCOPED_TRACE(c.why);
         PrintLayout layout = PrintLayoutDefaults("t");
         layout.nExpand = 1;
@@ -364,14 +378,7 @@ TEST_F(PrintTurnTest, ThePreviewShowsTheSheetTurnedAsItPrints) {
             SCOPED_TRACE("sheet " + std::to_string(sheet));
             const PdfGrey grey =
                 PreviewSheet(device, scale, pages[size_t(sheet) - 1].Record(), layout, sheet);
-            // The dotted guides lie along the paper's edges (no margins) and are left out.
-            const DarkBox got = DarkBoxOf(grey, 2);
-            const DarkBox want = sheet == 1 ? DarkBox{0, 0, 1, 0.5} : c.sheet2;
-            const double near = 3.0 / grey.width;
-            EXPECT_NEAR(got.left, want.left, near);
-            EXPECT_NEAR(got.top, want.top, near);
-            EXPECT_NEAR(got.right, want.right, near);
-            EXPECT_NEAR(got.bottom, want.bottom, near);
+            ExpectDarkAt(grey, sheet == 1 ? DarkBox{0, 0, 1, 0.5} : c.want);
         }
     }
 }
@@ -386,28 +393,12 @@ TEST_F(PrintTurnTest, APreviewShowsAReplacedPageInTheShapeItsFileHoldsNow) {
     const std::vector<CPrintPage> listed = PagesOf(path, {false}, false);
     ASSERT_EQ(listed.size(), 1u);
     ASSERT_TRUE(imaging_test::WriteTiff(path, {HalfBlack(true, false)}));
-    struct Case {
-        int nDifDir;
-        DarkBox want;
-        const char* why;
-    };
-    const Case cases[] = {
-        {0, {0, 0.5, 1, 1}, "回転する: turned with its top to the left, filling the sheet"},
-        {1, {0, 0.25, 0.5, 0.75}, "拡縮する: fitted across the middle, unturned"},
-    };
-    for (const Case& c : cases) {
+    for (const OtherShapeCase& c : kLandscapeOnPortrait) {
         SCOPED_TRACE(c.why);
         PrintLayout layout = PrintLayoutDefaults("t");
         layout.nExpand = 1;
         layout.nDifDir = c.nDifDir;
-        const PdfGrey grey = PreviewSheet(A4At100(false), 1.0 / 3, listed[0].Record(), layout, 1);
-        // The dotted guides lie along the paper's edges (no margins) and are left out.
-        const DarkBox got = DarkBoxOf(grey, 2);
-        const double near = 3.0 / grey.width;
-        EXPECT_NEAR(got.left, c.want.left, near);
-        EXPECT_NEAR(got.top, c.want.top, near);
-        EXPECT_NEAR(got.right, c.want.right, near);
-        EXPECT_NEAR(got.bottom, c.want.bottom, near);
+        ExpectDarkAt(PreviewSheet(A4At100(false), 1.0 / 3, listed[0].Record(), layout, 1), c.want);
     }
 }
 
