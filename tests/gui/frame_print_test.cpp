@@ -46,11 +46,6 @@ namespace {
 
 using Pages = std::vector<TiffBuilder::Page>;
 
-std::string Canonical(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
 class FramePrintTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
@@ -58,7 +53,7 @@ protected:
     void SetUp() override {
         guitest::InstallFailingAssertHandler();
         PrnSetPrintDialogs(true);
-        folder = Canonical(home.MakeFolder("scans/2005"));
+        folder = CanonicalPath(home.MakeFolder("scans/2005"));
         ASSERT_TRUE(WriteTiffPages(folder + "/a.tif", Pages{PaperPage(210, 297), PaperPage(297, 210)}));
         ASSERT_TRUE(WriteTiffPages(folder + "/b.tif", Pages{PaperPage(210, 297)}));
     }

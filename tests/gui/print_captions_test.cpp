@@ -12,7 +12,6 @@
 
 #include <sys/stat.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -47,11 +46,6 @@ constexpr const char* kShownFolder = "スキャン";
 constexpr const char* kShownName = "見積書_ｶﾅ.tif";
 constexpr const char* kUtf8Name = "請求書.tif";
 
-std::string Canonical(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
 // The text of one sheet of a PDF without its blanks and line ends.
 std::string SheetText(const std::string& pdf, int sheet) {
     std::string out;
@@ -83,7 +77,7 @@ protected:
         PrnSetPrintDialogs(true);
         // The header names the folder and the file of every sheet.
         program.Write("velLayout.ini", "[共通]\nnHeader=1\nszMetaH_L=[&d][&f]\n");
-        parent = Canonical(home.MakeFolder("scans"));
+        parent = CanonicalPath(home.MakeFolder("scans"));
     }
 
     void TearDown() override {
