@@ -81,6 +81,21 @@ protected:
 
     CFolderTreeCtrl* Tree() const { return frame->LeftView()->Tree(); }
 
+    // The window started on a settings file of these bytes, which place it at 150,100 700x540,
+    // comes up there and is closed; saved is what the close wrote back.
+    void StartAndCloseOn(const std::string& bytes, std::string& saved) {
+        const std::string ini = program.File("gui_tests.ini");
+        program.Write("gui_tests.ini", bytes);
+        IniForget(ini);
+        Open();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(150, 100, 700, 540); }))
+            << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+            << frame->GetRect().height;
+        ASSERT_TRUE(CloseFrame());
+        IniForget(ini);
+        saved = ReadFileBytes(ini);
+    }
+
     TempProgramFolder program;
     TempDir home{"folvio-home-"};
     std::unique_ptr<ScopedEnv> homeEnv;
@@ -207,15 +222,8 @@ TEST_F(MainFrameTest, SettingsSavedAsUtf16AreUsedAndKept) {
         utf16 += c;
         utf16 += '\0';
     }
-    program.Write("gui_tests.ini", utf16);
-    IniForget(ini);
-    Open();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(150, 100, 700, 540); }))
-        << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
-        << frame->GetRect().height;
-    ASSERT_TRUE(CloseFrame());
-    IniForget(ini);
-    const std::string saved = ReadFileBytes(ini);
+    std::string saved;
+    ASSERT_NO_FATAL_FAILURE(StartAndCloseOn(utf16, saved));
     EXPECT_TRUE(saved.starts_with("[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n")) << saved;
     EXPECT_EQ(IniGetString("sets", "szPathViewer", "", ini), "/opt/view");
     EXPECT_NE(IniGetInt("WINDOW", "nPaneLeft", -1, ini), -1) << "and the close's own keys";
@@ -244,15 +252,8 @@ TEST_F(MainFrameTest, SettingsSavedAsUtf16WithAFlawAreUsedAndKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        program.Write("gui_tests.ini", c.bytes);
-        IniForget(ini);
-        Open();
-        ASSERT_TRUE(guitest::PumpUntil([&] { return frame->GetRect() == wxRect(150, 100, 700, 540); }))
-            << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
-            << frame->GetRect().height;
-        ASSERT_TRUE(CloseFrame());
-        IniForget(ini);
-        const std::string saved = ReadFileBytes(ini);
+        std::string saved;
+        ASSERT_NO_FATAL_FAILURE(StartAndCloseOn(c.bytes, saved));
         EXPECT_NE(saved.find("[WINDOW]\nnLeft=150\nnTop=100\nnRight=850\nnBottom=640\n"), std::string::npos)
             << saved;
         EXPECT_EQ(saved.find('\0'), std::string::npos) << "saved back in UTF-8";
