@@ -1,5 +1,6 @@
 #include "tests/gui/gui_support.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -21,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -416,23 +418,51 @@ WindowManager::WindowManager() {
     }
 }
 
-bool CloseActiveWindow() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    const Window root = DefaultRootWindow(display);
+namespace {
+
+// The window the window manager holds active, or None.
+Window ActiveWindowOf(Display* display) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
     Window active = None;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
         count == 1 && data != nullptr) {
         active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
     }
     if (data != nullptr) XFree(data);
-    if (active != None) {
+    return active;
+}
+
+// The X window of a top-level wx window. GTK is in the process with wx, but its headers are
+// not installed with wx's: its two functions are looked up in the process.
+Window XWindowOf(wxWindow* window) {
+    using WidgetWindowFn = void* (*)(void*);
+    using XidFn = unsigned long (*)(void*);
+    static const auto widgetWindow =
+        reinterpret_cast<WidgetWindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xid = reinterpret_cast<XidFn>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (window == nullptr || widgetWindow == nullptr || xid == nullptr) return None;
+    void* gdkWindow = widgetWindow(window->GetHandle());
+    return gdkWindow != nullptr ? static_cast<Window>(xid(gdkWindow)) : None;
+}
+
+}  // namespace
+
+bool CloseActiveWindow(wxWindow* window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Window wanted = XWindowOf(window);
+    // wx may call a window active before the window manager has made it so; a close sent
+    // meanwhile would reach the window below it.
+    PumpUntil([&] { return wanted != None && ActiveWindowOf(display) == wanted; });
+    const Window active = ActiveWindowOf(display);
+    const bool ours = active != None && active == wanted;
+    if (ours) {
         // What a pager or a task bar sends; the window manager answers it as it answers its own
         // close button.
         XEvent event{};
@@ -442,11 +472,12 @@ bool CloseActiveWindow() {
         event.xclient.format = 32;
         event.xclient.data.l[0] = CurrentTime;
         event.xclient.data.l[1] = 2;  // from a pager: a person's action
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XFlush(display);
     }
     XCloseDisplay(display);
-    return active != None;
+    return ours;
 }
 
 WindowManager::~WindowManager() {

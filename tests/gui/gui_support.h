@@ -97,10 +97,10 @@ private:
     int m_pid = -1;
 };
 
-// Asks the window manager to close its active window, as a click on the close button of the
-// window's title bar does: the window gets WM_DELETE_WINDOW. False without a window manager
-// or an active window.
-bool CloseActiveWindow();
+// Waits until the window manager holds a top-level window active, then asks it to close it, as
+// a click on the close button of the window's title bar does: the window gets
+// WM_DELETE_WINDOW. False without a window manager or when the window never became active.
+bool CloseActiveWindow(wxWindow* window);
 
 // What the screen shows in a rectangle (screen coordinates), read back from the X server
 // once it has drawn everything this program has sent it so far.

@@ -61,7 +61,7 @@ protected:
             },
             [way, out] {
                 auto* box = dynamic_cast<wxGenericMessageDialog*>(guitest::TopModalDialog());
-                EXPECT_TRUE(guitest::PumpUntil([box] { return box->IsActive(); }, 5000));
+                EXPECT_TRUE(guitest::PumpUntil([box] { return box->IsActive(); }));
                 out->asked = true;
                 out->text = box->GetMessage().utf8_string();
                 // A person reads the question first; the window manager settles meanwhile.
@@ -69,9 +69,9 @@ protected:
                 if (way == Backing::kEscape) {
                     wxUIActionSimulator().Char(WXK_ESCAPE);
                 } else {
-                    EXPECT_TRUE(guitest::CloseActiveWindow());
+                    EXPECT_TRUE(guitest::CloseActiveWindow(box));
                 }
-                out->closed = guitest::PumpUntil([box] { return !box->IsModal(); }, 5000);
+                out->closed = guitest::PumpUntil([box] { return !box->IsModal(); });
                 out->code = box->GetReturnCode();
                 guitest::EndIfStillModal(box);
             },
