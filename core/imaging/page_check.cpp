@@ -32,13 +32,8 @@ struct DescribeWalk {
 int32_t DescribeIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
     auto* w = static_cast<DescribeWalk*>(ctx);
     if (w->wanted >= 0 && index != w->wanted) return 0;
-    TifDecodeIfd(r, ifd, true);
-    PageRecord rec;
-    TifFillPageRecord(r, nullptr, index, &rec);
-    rec.dataBytes = TifStripBytesSum(r);
-    rec.tiled = (r->dir.stripOffsets == nullptr && r->dir.tileOffsets != nullptr) ? 1 : 0;
     try {
-        w->out->push_back(rec);
+        w->out->push_back(TifReadPageRecord(r, ifd, nullptr, index));
     } catch (const std::bad_alloc&) {
         return kTifErrIfdPool;
     }

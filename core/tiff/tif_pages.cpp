@@ -125,6 +125,15 @@ int32_t TifSortPages(CItemList* pages) {
     }
 }
 
+PageRecord TifReadPageRecord(TifReader* r, const TifIfd* ifd, const char* path, int32_t index) {
+    TifDecodeIfd(r, ifd, true);
+    PageRecord rec;
+    TifFillPageRecord(r, path, index, &rec);
+    rec.dataBytes = TifStripBytesSum(r);
+    rec.tiled = (r->dir.stripOffsets == nullptr && r->dir.tileOffsets != nullptr) ? 1 : 0;
+    return rec;
+}
+
 namespace {
 
 struct ReadContext {
@@ -136,11 +145,7 @@ struct ReadContext {
 // One record per IFD, appended as the chain is read. 0 or a chunk-list code.
 int32_t ReadIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
     auto* c = static_cast<ReadContext*>(ctx);
-    TifDecodeIfd(r, ifd, true);
-    PageRecord rec;
-    TifFillPageRecord(r, c->path, index, &rec);
-    rec.dataBytes = TifStripBytesSum(r);
-    rec.tiled = (r->dir.stripOffsets == nullptr && r->dir.tileOffsets != nullptr) ? 1 : 0;
+    PageRecord rec = TifReadPageRecord(r, ifd, c->path, index);
     const int32_t rc = c->pages->Add(&rec, int32_t(sizeof rec));
     if (rc == 0 && index == 0 && c->first != nullptr) {
         *c->first = reinterpret_cast<PageRecord*>(c->pages->pItem);

@@ -34,3 +34,6 @@ int TifComparePageNo(const void* a, const void* b);
 int32_t TifPageNumberFromTag(uint16_t lo, uint16_t hi, int32_t fallback);
 // Fill a zeroed record from the decoded values of the current IFD (fields both readers share).
 void TifFillPageRecord(const TifReader* r, const char* path, int32_t pageIndex, PageRecord* rec);
+// The full reader's record of the IFD at index in a chain being walked: the IFD decoded (its
+// page number marked), then TifFillPageRecord with its data bytes and whether it is tiled.
+PageRecord TifReadPageRecord(TifReader* r, const TifIfd* ifd, const char* path, int32_t index);
