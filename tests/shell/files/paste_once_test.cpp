@@ -145,6 +145,7 @@ TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNe
         std::function<void(World&, const std::string& source)> afterKill;
         Paths places;  // of c.tif's bytes below the test's folder ("archive/..." on the other one)
         Told told;     // both places named (kOnceHeard: where the journal had heard of the arrival)
+        const char* shownAs = "desk/c.tif";  // where the source is named
     };
     const auto fileManager = [](World& w, std::unique_ptr<CFileOperations>&) {
         return w.dir.path() + "/desk/c.tif";
@@ -180,6 +181,19 @@ TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNe
          },
          {"archive/c.tif", "desk/c.tif"},
          Told::kYes},
+        {"the source was written to since: both stay and are named",
+         fileManager,
+         [](World&, const std::string& source) { std::ofstream(source, std::ios::app) << " and a page"; },
+         {"archive/c.tif"},
+         Told::kYes},
+        {"the source was renamed in its folder since: both stay and are named, the source by its new name",
+         fileManager,
+         [](World& w, const std::string& source) {
+             ASSERT_EQ(rename(source.c_str(), (w.dir.path() + "/desk/d.tif").c_str()), 0);
+         },
+         {"archive/c.tif", "desk/d.tif"},
+         Told::kYes,
+         "desk/d.tif"},
         {"the arrived file was changed since: both stay and are named",
          fileManager,
          [](World& w, const std::string&) { std::ofstream(w.archive + "/c.tif", std::ios::app) << "!"; },
@@ -218,8 +232,8 @@ TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNe
             // like the copy: where the journal had not heard of it, it is not taken for one.
             const Paths told =
                 c.told == Told::kYes || (c.told == Told::kOnceHeard && !killFirst)
-                    ? Paths{w.dir.path() + "/desk/c.tif の移動が途中で終わったため、移動先にも " + w.archive +
-                            "/c.tif があります。"}
+                    ? Paths{w.dir.path() + "/" + c.shownAs + " の移動が途中で終わったため、移動先にも " +
+                            w.archive + "/c.tif があります。"}
                     : Paths{};
             EXPECT_EQ(prompt.Texts(), told);
         }
