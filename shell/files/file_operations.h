@@ -17,7 +17,8 @@
 // pulled from under it. Pastes, drops and returns note each hidden part they write in a
 // journal (platform/part_journal.h), so that the next start can clear what a crash left.
 // Messages name the file as the person knows it, never its copy in the work folder, except
-// for a file whose way back is lost: the start tells where it lies.
+// for a file whose way back is lost: the start tells where it lies. An original, or a move's
+// source, goes only while it is still what its copy read.
 
 #include "platform/file_transfer.h"
 #include "shell/files/cut_watch.h"
