@@ -115,12 +115,29 @@ int OpenSource(const std::string& src, struct stat& st) {
     return in;
 }
 
+TransferSource SourceOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+// Notes in tree (when given) an entry as the copy found it before reading it: rel is its path
+// below the copied source ("" the source itself).
+void NoteRead(CopiedTree* tree, const std::string& rel, const struct stat& st) {
+    if (tree != nullptr) tree->push_back({rel, static_cast<unsigned>(st.st_mode & S_IFMT), SourceOf(st)});
+}
+
+std::string RelJoin(const std::string& rel, const std::string& name) {
+    return rel.empty() ? name : rel + "/" + name;
+}
+
 // Copies the regular file src to dst, which must not exist yet (a file inside a folder's
 // copy, which is itself still under its hidden name).
-int CopyRegular(const std::string& src, const std::string& dst) {
+int CopyRegular(const std::string& src, const std::string& dst, CopiedTree* tree, const std::string& rel) {
     struct stat st {};
     const int in = OpenSource(src, st);
     if (in < 0) return errno;
+    NoteRead(tree, rel, st);
     const int out =
         open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
     if (out < 0) {
@@ -144,9 +161,11 @@ int CopyLink(const std::string& src, const std::string& dst) {
     return symlink(target.c_str(), dst.c_str()) == 0 ? 0 : errno;
 }
 
-int CopyEntry(const std::string& src, const std::string& dst, int depth);
+int CopyEntry(const std::string& src, const std::string& dst, int depth, CopiedTree* tree,
+              const std::string& rel);
 
-int CopyFolderContents(const std::string& src, const std::string& dst, int depth) {
+int CopyFolderContents(const std::string& src, const std::string& dst, int depth, CopiedTree* tree,
+                       const std::string& rel) {
     DIR* dir = opendir(src.c_str());
     if (dir == nullptr) return errno;
     std::vector<std::string> names;
@@ -159,23 +178,25 @@ int CopyFolderContents(const std::string& src, const std::string& dst, int depth
         const std::string from = PathJoin(src, name);
         const std::string to = PathJoin(dst, name);
         if (!PathFits(from) || !PathFits(to)) return ENAMETOOLONG;
-        const int err = CopyEntry(from, to, depth + 1);
+        const int err = CopyEntry(from, to, depth + 1, tree, RelJoin(rel, name));
         if (err != 0) return err;
     }
     return 0;
 }
 
 // Copies src to dst (which must not exist): a file, a link as a link, a folder whole.
-int CopyEntry(const std::string& src, const std::string& dst, int depth) {
+int CopyEntry(const std::string& src, const std::string& dst, int depth, CopiedTree* tree,
+              const std::string& rel) {
     struct stat st {};
     if (lstat(src.c_str(), &st) != 0) return errno;
-    if (S_ISREG(st.st_mode)) return CopyRegular(src, dst);
+    if (S_ISREG(st.st_mode)) return CopyRegular(src, dst, tree, rel);
+    if (!S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode)) return EINVAL;
+    NoteRead(tree, rel, st);
     if (S_ISLNK(st.st_mode)) return CopyLink(src, dst);
-    if (!S_ISDIR(st.st_mode)) return EINVAL;
     if (depth >= kMaxDepth) return ELOOP;
     // Owner-writable while it fills, so that a read-only source folder can be copied.
     if (mkdir(dst.c_str(), 0700) != 0) return errno;
-    const int err = CopyFolderContents(src, dst, depth);
+    const int err = CopyFolderContents(src, dst, depth, tree, rel);
     if (err != 0) return err;
     return chmod(dst.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
 }
@@ -242,12 +263,6 @@ std::string PartName(std::string_view name) {
 
 bool IsAsciiAlnum(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-TransferSource SourceOf(const struct stat& st) {
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
 // Where a copy's hidden part is written: the folder (open as dir) and who is told of it.
@@ -317,10 +332,11 @@ int CreatePart(const PartSite& site, std::string_view name, bool isFolder, const
 
 // Copies the regular file src into the site's folder under a hidden name (*part), synced
 // to disk. Nothing is left when it fails.
-int CopyFileToPart(const PartSite& site, std::string_view name, std::string& part) {
+int CopyFileToPart(const PartSite& site, std::string_view name, std::string& part, CopiedTree* tree) {
     struct stat st {};
     const int in = OpenSource(site.src, st);
     if (in < 0) return errno;
+    NoteRead(tree, "", st);
     int out = -1;
     int err = CreatePart(site, name, false, st, part, &out);
     if (err == 0) {
@@ -335,11 +351,13 @@ int CopyFileToPart(const PartSite& site, std::string_view name, std::string& par
 // Copies the folder src (whose status is st) into the site's folder under a hidden name
 // (*part), everything in it on disk. Nothing is left when it fails; EEXIST never means the
 // copy's name is taken.
-int CopyFolderToPart(const PartSite& site, std::string_view name, const struct stat& st, std::string& part) {
+int CopyFolderToPart(const PartSite& site, std::string_view name, const struct stat& st, std::string& part,
+                     CopiedTree* tree) {
     int err = CreatePart(site, name, true, st, part, nullptr);
     if (err != 0) return err;
+    NoteRead(tree, "", st);
     const std::string path = site.PathOf(part);
-    err = PathFits(path) ? CopyFolderContents(site.src, path, 0) : ENAMETOOLONG;
+    err = PathFits(path) ? CopyFolderContents(site.src, path, 0, tree, "") : ENAMETOOLONG;
     if (err == 0) {
         // A folder's files are many: its whole file system is flushed at once.
         const int fd = openat(site.dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -418,7 +436,7 @@ namespace {
 // or folder is written under its hidden name and renamed only when whole (never over an
 // existing entry); a link is made at once, which is whole by itself.
 int CopyAs(const std::string& src, const std::string& folder, std::string_view name, bool isFolder, bool move,
-           ITransferJournal* journal, std::string* made, std::string* error) {
+           ITransferJournal* journal, std::string* made, std::string* error, CopiedTree* tree) {
     struct stat st {};
     if (lstat(src.c_str(), &st) != 0) {
         SetError(error, errno);
@@ -427,6 +445,7 @@ int CopyAs(const std::string& src, const std::string& folder, std::string_view n
     std::string dst;
     int err = 0;
     if (S_ISLNK(st.st_mode)) {
+        NoteRead(tree, "", st);
         err = CreateUnique(
             folder, name, false, [&](const std::string& path) { return CopyLink(src, path); }, &dst);
     } else {
@@ -437,7 +456,8 @@ int CopyAs(const std::string& src, const std::string& folder, std::string_view n
         }
         const PartSite site{dir, folder, src, move, journal};
         std::string part;
-        err = isFolder ? CopyFolderToPart(site, name, st, part) : CopyFileToPart(site, name, part);
+        err =
+            isFolder ? CopyFolderToPart(site, name, st, part, tree) : CopyFileToPart(site, name, part, tree);
         if (err == 0) {
             err = CreateUnique(
                 folder, name, isFolder,
@@ -486,26 +506,31 @@ int MoveAs(const std::string& src, const std::string& folder, std::string_view n
         SetError(error, err);
         return kTransferFailed;
     }
-    const int rc = CopyAs(src, folder, name, isFolder, true, journal, &dst, error);
+    CopiedTree copied;
+    const int rc = CopyAs(src, folder, name, isFolder, true, journal, &dst, error, &copied);
     if (rc != 0) return rc;
-    if (made != nullptr) *made = dst;
     // The source goes only once its copy is on disk, not merely in the cache.
     if (const int e = SyncToDisk(dst); e != 0) {
+        if (made != nullptr) *made = dst;
         SetError(error, e);
         return kTransferSourceKept;
     }
-    err = isFolder ? RemoveTree(src) : (unlink(src.c_str()) == 0 ? 0 : errno);
-    if (err != 0) {
-        SetError(error, err);
-        return kTransferSourceKept;
+    // A source written to since the copy read it holds what the copy lacks: it stays, and the
+    // copy of its older state, which no one has seen yet, goes again.
+    const int removed = RemoveCopiedSource(src, copied, error);
+    if (removed == kTransferSourceChanged) {
+        RemoveTree(dst);
+        return removed;
     }
-    return 0;
+    if (made != nullptr) *made = dst;
+    return removed;
 }
 
 // The checks and the choice shared by the four entry points: name null keeps the source's
 // own name (and a move into the folder the source lies in leaves it there).
 int CheckedTransfer(const std::string& src, const std::string& folder, const std::string_view* name,
-                    bool move, ITransferJournal* journal, std::string* made, std::string* error) {
+                    bool move, ITransferJournal* journal, std::string* made, std::string* error,
+                    CopiedTree* copied = nullptr) {
     bool isFolder = false;
     if (const int rc = CheckSource(src, folder, isFolder, error); rc != 0) return rc;
     if (name != nullptr && !ValidName(*name)) {
@@ -518,7 +543,7 @@ int CheckedTransfer(const std::string& src, const std::string& folder, const std
     }
     const std::string_view as = name != nullptr ? *name : PathFileName(src);
     return move ? MoveAs(src, folder, as, isFolder, journal, made, error)
-                : CopyAs(src, folder, as, isFolder, false, journal, made, error);
+                : CopyAs(src, folder, as, isFolder, false, journal, made, error, copied);
 }
 
 }  // namespace
@@ -529,8 +554,9 @@ int CopyInto(const std::string& src, const std::string& folder, std::string* mad
 }
 
 int CopyIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
-               std::string* error, ITransferJournal* journal) {
-    return CheckedTransfer(src, folder, &name, false, journal, made, error);
+               std::string* error, ITransferJournal* journal, CopiedTree* copied) {
+    if (copied != nullptr) copied->clear();
+    return CheckedTransfer(src, folder, &name, false, journal, made, error, copied);
 }
 
 int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error,

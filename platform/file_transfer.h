@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Result codes of the operations below.
 inline constexpr int kTransferMissing = -1;     // the source does not exist, or is a device or FIFO
 inline constexpr int kTransferFailed = -2;      // the copy or move failed; nothing of it is left
 inline constexpr int kTransferSourceKept = -3;  // moved by copying, but the source could not be removed
 inline constexpr int kTransferIntoItself = -4;  // the folder lies inside the folder being copied or moved
+// Moved by copying, but the source changed after its copy read it: the source stays whole and
+// the copy is gone again.
+inline constexpr int kTransferSourceChanged = -5;
 
 // What a copy is made of, as the copy found it: its file-system entry, size and modification
 // time. A move a crash cut short is finished only where its source is still this very file.
@@ -24,6 +28,15 @@ struct TransferSource {
     std::int64_t mtimeNsec = 0;
     bool operator==(const TransferSource&) const = default;
 };
+
+// What a copy read, each entry as it found it before reading it: the source itself (path "")
+// and, for a folder, every entry below it ("sub/name"), a folder before what it holds.
+struct CopiedEntry {
+    std::string path;
+    unsigned type = 0;  // the S_IFMT bits of its mode
+    TransferSource source;
+};
+using CopiedTree = std::vector<CopiedEntry>;
 
 // Told of each hidden part a copy writes, so that what a crash leaves of it can be found by the
 // next start (platform/part_journal.h). Each call returns 0, or an errno that stops the copy
@@ -65,13 +78,15 @@ int CopyInto(const std::string& src, const std::string& folder, std::string* mad
              ITransferJournal* journal = nullptr);
 
 // Copies src into folder as name, or the first free name after it, as CopyInto does. A name
-// holding '/' is refused.
+// holding '/' is refused. *copied (when given) gets what the copy read.
 int CopyIntoAs(const std::string& src, const std::string& folder, std::string_view name, std::string* made,
-               std::string* error, ITransferJournal* journal = nullptr);
+               std::string* error, ITransferJournal* journal = nullptr, CopiedTree* copied = nullptr);
 
 // Moves src into folder under the first free name: a rename within one file system, else a
 // copy (as CopyInto makes it) followed by removing src, which removes nothing when the copy
-// failed. A source that already lies directly in folder stays where it is (0, *made = src).
+// failed, and only what is still as the copy read it (RemoveCopiedSource): a source changed
+// since gives kTransferSourceChanged, with src whole and its copy removed again. A source that
+// already lies directly in folder stays where it is (0, *made = src).
 int MoveInto(const std::string& src, const std::string& folder, std::string* made, std::string* error,
              ITransferJournal* journal = nullptr);
 
@@ -84,6 +99,13 @@ int MoveIntoAs(const std::string& src, const std::string& folder, std::string_vi
 // 0 with *made; kTransferFailed with *error.
 int LinkInto(const std::string& target, const std::string& folder, std::string_view linkName,
              std::string* made, std::string* error);
+
+// Removes src, whose copy read copied, only while it is still what the copy read: each entry
+// the same (device, inode, size, modification time, links not followed) and no entry added to
+// a folder, checked again on each entry right before it goes. 0 removed; kTransferSourceChanged
+// when src is not what was copied, with nothing of it removed; kTransferSourceKept with *error
+// when part of it stays (an entry that changed or came while the rest went, or a failure).
+int RemoveCopiedSource(const std::string& src, const CopiedTree& copied, std::string* error);
 
 // Puts what was written to path on disk before anything relies on it (a file and its
 // folder's entry; for a folder, its whole file system). 0 or errno.

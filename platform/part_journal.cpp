@@ -173,12 +173,18 @@ std::string EntryWithInode(const std::string& folder, std::uint64_t dev, std::ui
     return found;
 }
 
-// Whether made can be the copy of src: a copy keeps its file's size and modification time,
-// so an inode the system gave to another file since is not taken for it.
-bool LooksLikeCopyOf(const std::string& made, const std::string& src) {
+// Whether made can be the copy of the part's source: a copy keeps its file's size and
+// modification time as the copy read them (the source itself may have changed since), so an
+// inode the system gave to another file since is not taken for it.
+bool LooksLikeCopyOf(const std::string& made, const PartState& p) {
     struct stat sm {};
     struct stat ss {};
     if (lstat(made.c_str(), &sm) != 0) return false;
+    if (p.sourceKnown && S_ISREG(sm.st_mode)) {
+        return static_cast<std::uint64_t>(sm.st_size) == p.source.size &&
+               sm.st_mtim.tv_sec == p.source.mtimeSec && sm.st_mtim.tv_nsec == p.source.mtimeNsec;
+    }
+    const std::string& src = p.src;
     if (lstat(src.c_str(), &ss) != 0 || !S_ISREG(ss.st_mode)) return true;
     return S_ISREG(sm.st_mode) && sm.st_size == ss.st_size && sm.st_mtim.tv_sec == ss.st_mtim.tv_sec &&
            sm.st_mtim.tv_nsec == ss.st_mtim.tv_nsec;
@@ -244,17 +250,35 @@ bool SettlePart(const std::string& path, const PartState& p, std::vector<PartArr
     if (lies == PartLies::kNotOurs || !p.made) return false;
     // Gone from its hidden name: renamed to its own before the journal heard of it.
     const std::string made = EntryWithInode(PathParent(path), p.dev, p.ino);
-    if (!made.empty() && LooksLikeCopyOf(made, p.src)) {
+    if (!made.empty() && LooksLikeCopyOf(made, p)) {
         arrivals.push_back({p.src, made, p.move, p.sourceKnown, p.source});
     }
     return false;
 }
 
-// Whether every part the journal names lies as the journal says a copy of ours left it.
+// Whether a and b name one entry: one path, or one file reached by two (a hard link, a
+// path through a linked folder).
+bool SameEntry(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat sa {};
+    struct stat sb {};
+    return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Whether every part the journal names lies as the journal says a copy of ours left it. A
+// copy arrives as a new entry: one that would arrive as its own source (so that finishing its
+// move would remove the very file it moved) is no copy of ours.
 bool AllPartsOurs(const Parts& parts) {
     for (const auto& [path, p] : parts.byPath) {
         struct stat st {};
-        if (WhatLiesAt(path, p, st) == PartLies::kNotOurs) return false;
+        const PartLies lies = WhatLiesAt(path, p, st);
+        if (lies == PartLies::kNotOurs) return false;
+        if (p.ended && !p.arrived.empty() && SameEntry(p.arrived, p.src)) return false;
+        if (lies == PartLies::kNothing && !p.ended && p.made) {
+            const std::string made = EntryWithInode(PathParent(path), p.dev, p.ino);
+            if (!made.empty() && SameEntry(made, p.src)) return false;
+        }
     }
     return true;
 }

@@ -52,7 +52,8 @@ struct PartArrival {
 // running user's named before it could be told), then the journal. arrivals gets each copy
 // that had arrived, even when the crash came between its rename and the journal hearing of
 // it. A journal that is a link or no file, or that names anything but hidden parts of our
-// own name form as our copies leave them, is left whole, nothing it names touched, and its
+// own name form as our copies leave them, or that gives a copy's source itself as where it
+// arrived (a copy is always another entry), is left whole, nothing it names touched, and its
 // path goes to notOurs; so is one far larger than any journal, whose size is looked at before
 // a byte is read. An arrival is only what the journal says: the caller looks at both files
 // before it acts on one. Result: the number of parts removed.

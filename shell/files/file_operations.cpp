@@ -69,6 +69,30 @@ int RemoveOriginal(const std::string& path) {
     return IsRealFolder(path) ? RemoveTree(path) : (unlink(path.c_str()) == 0 ? 0 : errno);
 }
 
+// Removes the copies of originals that changed after they were copied from the cut just made
+// and from its record; one another program already holds open (a paste of it begun) joins
+// stayed and goes home instead. True when the cut has no copy left.
+bool DropStaleCopies(const std::string& cutFolder, const std::vector<std::string>& stale,
+                     std::vector<std::string>& stayed) {
+    std::vector<CutEntry> entries;
+    if (stale.empty() || CutRecordRead(cutFolder, entries) != 0) return false;
+    const std::vector<bool> held = PathsHeldOpenElsewhere(stale);
+    std::unordered_set<std::string> gone;
+    for (std::size_t i = 0; i < stale.size(); ++i) {
+        // The copy before its entry: a crash between leaves an entry whose copy is gone,
+        // which owes nothing.
+        if (held[i] || RemoveTree(stale[i]) != 0) {
+            stayed.push_back(stale[i]);
+        } else {
+            gone.insert(std::string(PathFileName(stale[i])));
+        }
+    }
+    std::erase_if(entries, [&](const CutEntry& e) { return gone.count(e.copyName) != 0; });
+    if (entries.empty()) return true;
+    CutRecordWrite(cutFolder, entries);
+    return false;
+}
+
 // The lines that tell the person about cut files that went back; with showInPlace false only
 // those that did not land under their own path, with showLeft also those that stay in the
 // work folder, with showHeld those another program holds there. At most kMaxNotesShown, then
@@ -139,6 +163,36 @@ std::string ShownPath(const std::string& workFolder, const std::string& path) {
     return other.empty() ? path : CutShownPath(other, path);
 }
 
+// A move cut short with its file both where it was (origin) and where it arrived (made).
+void NoteTwice(const std::string& origin, const std::string& made, std::vector<CutReturnNote>& notes) {
+    CutReturnNote note;
+    note.kind = CutReturn::kTwice;
+    note.origin = origin;
+    note.made = made;
+    notes.push_back(std::move(note));
+}
+
+// Where the source of a move cut short lies under another name in its own folder: the very
+// entry the copy read, unchanged (a file the system gave its number to since is another one).
+// Empty when it is not there.
+std::string RenamedSource(const PartArrival& a) {
+    const std::string folder = PathParent(a.src);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return {};
+    std::string found;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_ino != a.source.ino) continue;
+        TransferSource now;
+        const std::string path = PathJoin(folder, e->d_name);
+        if (path != a.made && TransferSourceOf(path, now) && now == a.source) {
+            found = path;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
 // Copies or moves one file that exists into target: 0, or the code with the message that
 // names it as the person knows it (looked up only on a failure: a paste of thousands of
 // files must not read its cut's record once a file). A paste of this program's own cut whose
@@ -153,6 +207,10 @@ int TransferOne(const std::string& workFolder, const std::string& path, int oper
     }
     const int rc = MoveInto(path, target, nullptr, &error, journal);
     if (rc == 0) return 0;
+    if (rc == kTransferSourceChanged) {
+        message = Fill(kMsgMoveChanged, {ShownPath(workFolder, path)});
+        return kFileOpRemoveFailed;
+    }
     const bool kept = rc == kTransferSourceKept;
     if (kept && paste && !CutFolderOf(workFolder, path).empty()) return 0;
     message = Fill(kept ? kMsgRemoveFailed : kMsgMoveFailed, {ShownPath(workFolder, path), error});
@@ -209,7 +267,7 @@ void CFileOperations::DropCut(const std::string& cutFolder) const {
 }
 
 int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
-                                     std::vector<std::string>& copies) const {
+                                     std::vector<std::string>& copies, std::vector<CopiedTree>& read) const {
     // Locked before its folder is made: another session's start never takes it for a crash.
     if (const int err = m_locks->MakeCut(cutFolder); err != 0) {
         return Fail(kFileOpCutCopyFailed, kMsgCutFailed, selected.front(), std::strerror(err));
@@ -242,7 +300,9 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
         const std::string& path = selected[i];
         std::string made;
         std::string error;
-        const int rc = CopyIntoAs(path, cutFolder, entries[i].copyName, &made, &error);
+        // What the copy read, as it read it: the original goes only while it is still that.
+        read.emplace_back();
+        const int rc = CopyIntoAs(path, cutFolder, entries[i].copyName, &made, &error, nullptr, &read.back());
         if (rc == kTransferMissing && error.empty()) error = std::strerror(ENOENT);
         // The original is deleted once its copy is on disk: a power cut after the delete must
         // find the copy whole.
@@ -260,28 +320,39 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
 }
 
 int CFileOperations::RemoveOriginals(const std::vector<std::string>& selected,
-                                     const std::vector<std::string>& copies, IFileClipboard& clipboard) {
+                                     const std::vector<std::string>& copies,
+                                     const std::vector<CopiedTree>& read, const std::string& cutFolder,
+                                     IFileClipboard& clipboard) {
     std::vector<std::string> failures;
     std::vector<std::string> stayed;  // the copies of originals still in their folders
+    std::vector<std::string> stale;   // the copies of originals changed since they were read
     for (std::size_t i = 0; i < selected.size(); ++i) {
-        if (const int err = RemoveOriginal(selected[i]); err != 0) {
-            failures.push_back(Fill(kMsgRemoveFailed, {selected[i], std::strerror(err)}));
+        std::string error;
+        const int rc = RemoveCopiedSource(WithoutTrailingSlash(selected[i]), read[i], &error);
+        if (rc == kTransferSourceChanged) {
+            failures.push_back(Fill(kMsgCutChanged, {selected[i]}));
+            stale.push_back(copies[i]);
+        } else if (rc != 0) {
+            failures.push_back(Fill(kMsgRemoveFailed, {selected[i], error}));
             stayed.push_back(copies[i]);
         }
     }
-    if (stayed.empty()) return 0;
+    if (stayed.empty() && stale.empty()) return 0;
     // A file that stays in its folder is not part of the cut: pasted, it would be in two
-    // places. Its copy leaves the work folder now (a folder that lost part of itself comes
-    // back beside what is left of it), and the clipboard offers only the files that left.
+    // places. The copy of one changed since is an older state of it and goes; any other copy
+    // leaves the work folder for home (a folder that lost part of itself comes back beside
+    // what is left of it). The clipboard offers only the files that left.
+    if (DropStaleCopies(cutFolder, stale, stayed)) DropCut(cutFolder);
     std::vector<CutReturnNote> notes;
-    {
+    if (!stayed.empty()) {
         CPartJournal journal(m_workFolder);
         CutReturnFiles(m_workFolder, &stayed, false, notes, &journal, m_locks.get());
     }
     WatchHeld(&stayed, notes);
     std::vector<std::string> cut;
     std::copy_if(copies.begin(), copies.end(), std::back_inserter(cut), [&](const std::string& copy) {
-        return std::find(stayed.begin(), stayed.end(), copy) == stayed.end();
+        return std::find(stayed.begin(), stayed.end(), copy) == stayed.end() &&
+               std::find(stale.begin(), stale.end(), copy) == stale.end();
     });
     if (StillOffered(clipboard, copies, FileMark::kCut)) {
         if (cut.empty()) {
@@ -305,14 +376,15 @@ int CFileOperations::CutFiles(const std::vector<std::string>& selected, IFileCli
     ReturnCuts(nullptr, true, false);
     std::string cutFolder;
     std::vector<std::string> copies;
-    if (const int rc = CopyToCutFolder(selected, cutFolder, copies); rc != 0) return rc;
+    std::vector<CopiedTree> read;
+    if (const int rc = CopyToCutFolder(selected, cutFolder, copies, read); rc != 0) return rc;
     // Offered as a cut: a file manager that pastes them moves them out of the work folder,
     // and a copy taken so owes nothing back.
     if (clipboard.PutFiles(copies, true) != 0) {
         DropCut(cutFolder);
         return Fail(kFileOpClipboardFailed, kMsgClipboardFailed);
     }
-    return RemoveOriginals(selected, copies, clipboard);
+    return RemoveOriginals(selected, copies, read, cutFolder, clipboard);
 }
 
 int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& listedFolder) {
@@ -459,6 +531,15 @@ void CFileOperations::SettleArrival(const PartArrival& a, std::vector<CutReturnN
             return;
         }
     } else if (!same) {
+        // Touched, replaced or renamed since the copy read it: the move is not finished, but
+        // the file it moved is where it arrived as well. A source simply gone was removed by
+        // the move itself.
+        if (!a.move || !a.sourceKnown || !Usable(a.made)) return;
+        if (Usable(a.src)) {
+            NoteTwice(ShownPath(m_workFolder, a.src), a.made, notes);
+        } else if (const std::string renamed = RenamedSource(a); !renamed.empty()) {
+            NoteTwice(renamed, a.made, notes);
+        }
         return;
     }
     // An arrival counts only where the arrived file is there and holds the whole copy.
@@ -473,14 +554,8 @@ void CFileOperations::SettleArrival(const PartArrival& a, std::vector<CutReturnN
     // The person asked for a move, and it had arrived whole: it ends as it would have. Not
     // under a program that has the source open (one taking it home, or reading it).
     if (arrived && !PathsHeldOpenElsewhere({a.src})[0] && RemoveOriginal(a.src) == 0) return;
-    // Both are there: named to the person where the source is the very file that was moved
-    // (anything else at its path is not this move's).
-    if (!same) return;
-    CutReturnNote note;
-    note.kind = CutReturn::kTwice;
-    note.origin = ShownPath(m_workFolder, a.src);
-    note.made = a.made;
-    notes.push_back(std::move(note));
+    // Both are there: named to the person where the source is the very file that was moved.
+    if (same) NoteTwice(ShownPath(m_workFolder, a.src), a.made, notes);
 }
 
 int CFileOperations::RecoverCutFiles() {

@@ -17,8 +17,10 @@
 // pulled from under it. Pastes, drops and returns note each hidden part they write in a
 // journal (platform/part_journal.h), so that the next start can clear what a crash left.
 // Messages name the file as the person knows it, never its copy in the work folder, except
-// for a file whose way back is lost: the start tells where it lies.
+// for a file whose way back is lost: the start tells where it lies. An original, or a move's
+// source, goes only while it is still what its copy read.
 
+#include "platform/file_transfer.h"
 #include "shell/files/cut_watch.h"
 #include "shell/files/file_clipboard.h"
 
@@ -64,6 +66,12 @@ inline constexpr const char* kMsgDeleteFailed = "%s をごみ箱へ移動でき�
 inline constexpr const char* kMsgRemoveFailed = "%s を削除できませんでした。\n%s";
 inline constexpr const char* kMsgLinkFailed = "%s のショートカットを作成できませんでした。\n%s";
 inline constexpr const char* kMsgCutFailed = "%s を切り取れませんでした。\n%s";
+// An original (or a moved file's source) written to, replaced or added to after its copy was
+// made, which therefore stays where it is whole: its path.
+inline constexpr const char* kMsgCutChanged =
+    "%s はコピーの後に変更されたため、切り取らずに元の場所に残しています。";
+inline constexpr const char* kMsgMoveChanged =
+    "%s はコピーの後に変更されたため、移動せずに元の場所に残しています。";
 // A file the clipboard names that is gone: its path.
 inline constexpr const char* kMsgSourceGone = "%s が見つからないため、貼り付けできませんでした。";
 // A cut file going back: the file's path, then where it went (or the system's text).
@@ -113,7 +121,8 @@ public:
                   int* returned = nullptr);
     // Cut (see above). 0, or a code; on every failure before the originals are deleted,
     // nothing is deleted and the cut's own copies are removed again. An original that cannot
-    // be removed stays out of the cut (kFileOpRemoveFailed, each such file named): its copy
+    // be removed, or that is no longer what its copy read (written to, replaced, a file added
+    // to a folder), stays out of the cut (kFileOpRemoveFailed, each such file named): its copy
     // leaves the work folder and the clipboard offers the others.
     int CutFiles(const std::vector<std::string>& selected, IFileClipboard& clipboard);
     // Puts the clipboard's files into the listed folder, each it can: copies them, or moves
@@ -180,8 +189,9 @@ private:
     void SettleArrival(const PartArrival& arrival, std::vector<CutReturnNote>& notes) const;
     void DropCut(const std::string& cutFolder) const;
     int CopyToCutFolder(const std::vector<std::string>& selected, std::string& cutFolder,
-                        std::vector<std::string>& copies) const;
+                        std::vector<std::string>& copies, std::vector<CopiedTree>& read) const;
     int RemoveOriginals(const std::vector<std::string>& selected, const std::vector<std::string>& copies,
+                        const std::vector<CopiedTree>& read, const std::string& cutFolder,
                         IFileClipboard& clipboard);
 
     std::string m_workFolder;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -370,6 +371,69 @@ TEST_F(CutProgramsTest, ACutWhoseFileCannotLeaveItsFolderPastesEachOtherFileOnce
     EXPECT_EQ(PlacesOf(bytesA), Paths{"home/archive/a.tif"});
     EXPECT_EQ(PlacesOf(bytesB), Paths{"home/scans/b.tif"});
     EXPECT_EQ(PlacesOf(bytesE), Paths{"home/archive/e.tif"});
+    EXPECT_EQ(prompts.Calls().size(), 1u);
+}
+
+// Another program appends to a.tif once its copy has reached the work folder, while the cut
+// still copies the large files chosen with it: a.tif stays with every byte and is named, its
+// copy of the older state is gone, and Ctrl+V elsewhere brings the others, each once.
+TEST_F(CutProgramsTest, AnOriginalAppendedToWhileTheCutCopiesStaysWithItsBytesAndTheOthersPasteOnce) {
+    constexpr int kLarge = 6;
+    Paths large;
+    for (int i = 1; i <= kLarge; ++i) {
+        large.push_back("f" + std::to_string(i) + ".tif");
+        // A TIFF file with a long tail after its page: the list shows it, the cut copies long.
+        const std::string path = scans + "/" + large.back();
+        ASSERT_TRUE(WriteTiffPages(path, Pages{PaperPage(210, 297)}));
+        std::ofstream(path, std::ios::binary | std::ios::app)
+            << std::string(24 << 20, static_cast<char>('0' + i));
+    }
+    // The other program: once a.tif's copy is whole in a cut's folder, five bytes onto the
+    // original (never making one where it is gone); the mark says it wrote in time.
+    const std::string appended = home.File("appended");
+    const std::string writer =
+        "i=0\n"
+        "while [ $i -lt 6000 ]; do\n"
+        "  if [ -n \"$(find \"$1\" \"$2\" -path '*/velcut/cut-*/a.tif' -print -quit 2>/dev/null)\" ]; then\n"
+        "    printf 'added' | dd of=\"$3\" oflag=append conv=notrunc,nocreat status=none && : > \"$4\"\n"
+        "    exit 0\n"
+        "  fi\n"
+        "  sleep 0.01; i=$((i+1))\n"
+        "done\n";
+    Open();
+    GoTo(scans);
+    Paths all = {"a.tif", "b.tif"};
+    all.insert(all.end(), large.begin(), large.end());
+    all.push_back("合計");
+    ASSERT_EQ(Names(), all);
+    for (long row = 0; row < kLarge + 2; ++row) {
+        List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    guitest::Pump();
+    OtherProgram other(
+        {"sh", "-c", writer, "writer", home.path(), program.path(), scans + "/a.tif", appended});
+    ASSERT_TRUE(other.Started());
+    PressInList('x');
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Names().size() < 4u; }, 60000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return other.Ended(); }, 60000));
+    if (!PathExists(appended)) GTEST_SKIP() << "the other program wrote only after the cut had ended";
+    EXPECT_EQ(Names(), (Paths{"a.tif", "合計"}));
+    EXPECT_EQ(prompts.Texts(),
+              Paths{scans + "/a.tif はコピーの後に変更されたため、切り取らずに元の場所に残しています。"});
+    GoTo(archive);
+    PressInList('v');
+    Paths pasted = {"b.tif"};
+    pasted.insert(pasted.end(), large.begin(), large.end());
+    pasted.push_back("合計");
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Names() == pasted; }, 60000));
+    EndProgram();
+    EXPECT_EQ(PlacesOf(bytesA + "added"), Paths{"home/scans/a.tif"});
+    EXPECT_EQ(PlacesOf(bytesA), Paths{}) << "the copy of its older state is gone";
+    EXPECT_EQ(PlacesOf(bytesB), Paths{"home/archive/b.tif"});
+    Paths archived = {"b.tif"};
+    archived.insert(archived.end(), large.begin(), large.end());
+    EXPECT_EQ(NamesBelow(archive), archived);
+    EXPECT_EQ(NamesBelow(scans), Paths{"a.tif"});
     EXPECT_EQ(prompts.Calls().size(), 1u);
 }
 

@@ -134,6 +134,7 @@ bool KilledInChild(const std::function<void()>& body) {
 // Another program's cut of c.tif pasted here across file systems, the program killed with the
 // file arrived and its source still there: the next start finishes the move where the source
 // is still the very file that was copied, and otherwise leaves both and names them.
+enum class Told { kNo, kOnceHeard, kYes };
 TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNextStart) {
     OtherFileSystemDir other;
     if (!other.ok()) GTEST_SKIP() << "no second file system to paste into";
@@ -143,7 +144,8 @@ TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNe
         std::function<std::string(World&, std::unique_ptr<CFileOperations>& cutter)> cut;
         std::function<void(World&, const std::string& source)> afterKill;
         Paths places;  // of c.tif's bytes below the test's folder ("archive/..." on the other one)
-        bool told;     // both places named
+        Told told;     // both places named (kOnceHeard: where the journal had heard of the arrival)
+        const char* shownAs = "desk/c.tif";  // where the source is named
     };
     const auto fileManager = [](World& w, std::unique_ptr<CFileOperations>&) {
         return w.dir.path() + "/desk/c.tif";
@@ -159,30 +161,44 @@ TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNe
     };
     const auto nothing = [](World&, const std::string&) {};
     const Case cases[] = {
-        {"a file manager's cut", fileManager, nothing, {"archive/c.tif"}, false},
+        {"a file manager's cut", fileManager, nothing, {"archive/c.tif"}, Told::kNo},
         {"another copy of the program's cut, in its own program folder",
          cutBy("other-program"),
          nothing,
          {"archive/c.tif"},
-         false},
+         Told::kNo},
         {"a second session's cut, live in the same work folder",
          cutBy(""),
          nothing,
          {"archive/c.tif"},
-         false},
-        {"the source was put back as another file since: both stay, the person's own untouched",
+         Told::kNo},
+        {"the source was put back as another file since: both stay, the person's own untouched, and are "
+         "named",
          fileManager,
          [](World& w, const std::string& source) {
              const std::string again = w.dir.Write("desk/c.tif.new", "pages c");
              ASSERT_EQ(rename(again.c_str(), source.c_str()), 0);
          },
          {"archive/c.tif", "desk/c.tif"},
-         false},
+         Told::kYes},
+        {"the source was written to since: both stay and are named",
+         fileManager,
+         [](World&, const std::string& source) { std::ofstream(source, std::ios::app) << " and a page"; },
+         {"archive/c.tif"},
+         Told::kYes},
+        {"the source was renamed in its folder since: both stay and are named, the source by its new name",
+         fileManager,
+         [](World& w, const std::string& source) {
+             ASSERT_EQ(rename(source.c_str(), (w.dir.path() + "/desk/d.tif").c_str()), 0);
+         },
+         {"archive/c.tif", "desk/d.tif"},
+         Told::kYes,
+         "desk/d.tif"},
         {"the arrived file was changed since: both stay and are named",
          fileManager,
          [](World& w, const std::string&) { std::ofstream(w.archive + "/c.tif", std::ios::app) << "!"; },
          {"desk/c.tif"},
-         true},
+         Told::kOnceHeard},
     };
     for (const bool killFirst : {true, false}) {
         for (const Case& c : cases) {
@@ -215,9 +231,9 @@ TEST(PasteOnce, AMoveOfAnotherProgramsCutKilledAsTheFileArrivedIsFinishedByTheNe
             // A file changed after it arrived is known by its inode only while it still looks
             // like the copy: where the journal had not heard of it, it is not taken for one.
             const Paths told =
-                c.told && !killFirst
-                    ? Paths{w.dir.path() + "/desk/c.tif の移動が途中で終わったため、移動先にも " + w.archive +
-                            "/c.tif があります。"}
+                c.told == Told::kYes || (c.told == Told::kOnceHeard && !killFirst)
+                    ? Paths{w.dir.path() + "/" + c.shownAs + " の移動が途中で終わったため、移動先にも " +
+                            w.archive + "/c.tif があります。"}
                     : Paths{};
             EXPECT_EQ(prompt.Texts(), told);
         }
@@ -305,8 +321,12 @@ TEST(PasteOnce, ACutFileKilledJustAfterItArrivedHomeIsNotReturnedASecondTime) {
                                        auto* journal = new CPartJournal(w.ops.WorkFolder());  // never closed
                                        const std::string part = w.Scan(".a (2).tif.Ab12Cd.part");
                                        journal->PartBegin(part, copy, true);
-                                       if (link(copy.c_str(), part.c_str()) != 0) return 1;
+                                       // A copy as a return writes it: the bytes and their time.
                                        struct stat st {};
+                                       if (lstat(copy.c_str(), &st) != 0) return 1;
+                                       std::ofstream(part, std::ios::binary) << ReadFileBytes(copy);
+                                       const timespec times[2] = {st.st_atim, st.st_mtim};
+                                       if (utimensat(AT_FDCWD, part.c_str(), times, 0) != 0) return 1;
                                        if (lstat(part.c_str(), &st) != 0) return 1;
                                        journal->PartMade(part, st.st_dev, st.st_ino);
                                        return rename(part.c_str(), w.Scan("a (2).tif").c_str()) == 0 ? 0 : 1;
