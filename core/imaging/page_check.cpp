@@ -6,6 +6,7 @@
 #include "core/imaging/dib.h"
 #include "core/imaging/jpeg_decode.h"
 #include "core/imaging/tif_load.h"
+#include "core/tiff/tif_extract.h"
 #include "core/tiff/tif_pages.h"
 #include "core/tiff/tif_reader.h"
 #include "core/tiff/tif_tags.h"
@@ -29,6 +30,19 @@ struct DescribeWalk {
     std::vector<PageRecord>* out = nullptr;
 };
 
+// An old-style JPEG page decodes to the size of its JPEG stream's frame, and the window shows
+// it at that size: the page is laid out for it, whatever the file's ImageWidth and
+// ImageLength say.
+void TakeOldJpegFrame(TifReader* r, PageRecord* page) {
+    if (page->compression != kTifCompressionOldJpeg) return;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!TifOldJpegFrameSize(r, &width, &height)) return;
+    page->width = int32_t(width);
+    page->height = int32_t(height);
+    page->rowBytes = int32_t(PageRowBytes(page->bitsPerPixel, page->width));
+}
+
 int32_t DescribeIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
     auto* w = static_cast<DescribeWalk*>(ctx);
     if (w->wanted >= 0 && index != w->wanted) return 0;
@@ -37,6 +51,7 @@ int32_t DescribeIfd(void* ctx, TifReader* r, const TifIfd* ifd, int32_t index) {
     } catch (const std::bad_alloc&) {
         return kTifErrIfdPool;
     }
+    TakeOldJpegFrame(r, &w->out->back());
     return w->wanted >= 0 ? kTifVisitStop : 0;
 }
 

@@ -22,7 +22,8 @@ public:
     // A file is read at its first page asked for; a file changed after that is not read again.
     int Check(const PageRecord& page);
     // Check, and with 0 *now is the page as its file holds it now: the record with the size,
-    // depth, compression and resolution its directory (or JPEG header) gives today; its path,
+    // depth, compression and resolution its directory (or JPEG header) gives today, an
+    // old-style JPEG page at the size its JPEG stream decodes to; its path,
     // position, number and display rotation are the record's. A directory that cannot be
     // described leaves the record as it is.
     int Describe(const PageRecord& page, PageRecord* now);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -316,6 +317,71 @@ void TifScanJpegHeader(const uint8_t* block, uint32_t n, TifJpegHeaderInfo* info
         }
         p += segment;
     }
+}
+
+namespace {
+
+// What a walk over the segments of one piece of a JPEG stream came to.
+enum class FrameWalk { kFound, kStopped, kPieceEnded };
+
+// The segments from `at` as libjpeg reads them, up to the frame header, the scan or `end`;
+// *at is left where the next piece of the stream would go on (past `end` when a segment runs
+// on into it).
+FrameWalk WalkToFrame(TifReader* r, uint64_t* at, uint64_t end, uint32_t* width, uint32_t* height) {
+    // Offsets of a classic TIFF file are 32 bits.
+    end = std::min({end, r->fileSize, uint64_t{UINT32_MAX}});
+    while (*at + 4 <= end) {
+        uint8_t m[9];
+        if (TifReadBytes(r->fd, m, uint32_t(*at), 2) != 2 || m[0] != 0xFF) return FrameWalk::kStopped;
+        if (m[1] == 0xFF || m[1] == 0xD8) {  // a fill byte before a marker; the start of the stream
+            *at += m[1] == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (m[1] == 0xDA || m[1] == 0xD9 || (m[1] >= 0xD0 && m[1] <= 0xD7)) return FrameWalk::kStopped;
+        if (TifReadBytes(r->fd, m + 2, uint32_t(*at + 2), 2) != 2) return FrameWalk::kStopped;
+        const uint32_t segment = Be16(m + 2);
+        if (segment < 2) return FrameWalk::kStopped;
+        if (IsSofMarker(m[1])) {
+            // Length, precision, then the lines and the samples a line. Lines of 0 are given
+            // after the scan (DNL), which libjpeg refuses.
+            if (segment < 7 || *at + 9 > end || TifReadBytes(r->fd, m + 4, uint32_t(*at + 4), 5) != 5)
+                return FrameWalk::kStopped;
+            *height = Be16(m + 5);
+            *width = Be16(m + 7);
+            return *width > 0 && *height > 0 ? FrameWalk::kFound : FrameWalk::kStopped;
+        }
+        *at += 2 + uint64_t(segment);
+    }
+    return *at >= end ? FrameWalk::kPieceEnded : FrameWalk::kStopped;
+}
+
+}  // namespace
+
+bool TifOldJpegFrameSize(TifReader* r, uint32_t* width, uint32_t* height) {
+    const TifDir& d = r->dir;
+    uint32_t w = 0;
+    uint32_t h = 0;
+    *width = 0;
+    *height = 0;
+    const bool strip0 = d.stripOffsets != nullptr && d.stripByteCounts != nullptr && d.stripCount >= 1 &&
+                        d.stripByteCountsLen >= 1;
+    // The stream the page is extracted to: its JPEGInterchangeFormat block, then the strips;
+    // without a block the strips alone. A block that ends before its scan goes on in strip 0.
+    // Segment by segment, one small read each: a block that holds the whole page is not read
+    // for its size.
+    FrameWalk walk = FrameWalk::kPieceEnded;
+    uint64_t at = d.jpegIfOffset;
+    if (d.jpegIfOffset != 0) walk = WalkToFrame(r, &at, uint64_t{d.jpegIfOffset} + d.jpegIfLength, &w, &h);
+    const uint64_t blockEnd = uint64_t{d.jpegIfOffset} + d.jpegIfLength;
+    if (walk == FrameWalk::kPieceEnded && strip0 && (d.jpegIfOffset == 0 || at >= blockEnd)) {
+        // A segment that runs past the block's end goes on in the strip.
+        at = d.stripOffsets[0] + (d.jpegIfOffset != 0 ? at - blockEnd : 0);
+        walk = WalkToFrame(r, &at, uint64_t{d.stripOffsets[0]} + d.stripByteCounts[0], &w, &h);
+    }
+    if (walk != FrameWalk::kFound) return false;
+    *width = w;
+    *height = h;
+    return true;
 }
 
 int32_t TifRestartInterval(uint32_t width, uint32_t length, uint32_t rowsPerStrip, uint16_t subH,

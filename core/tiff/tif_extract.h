@@ -36,6 +36,13 @@ int32_t TifCopyStrips(TifReader* r, const char* outPath);
 int32_t TifWriteOldJpeg(TifReader* r, const char* outPath);
 int32_t TifWriteNewJpeg(TifReader* r, const char* outPath);
 
+// The size in the frame header (SOF) of the stream TifWriteOldJpeg writes for the decoded
+// current IFD of an old-style JPEG page: the one in its JPEGInterchangeFormat block, or
+// without that block the one its first strip begins with. The page decodes to this size,
+// which the writer's ImageWidth and ImageLength need not match. False when no frame header
+// with both sides above 0 comes before the scan.
+bool TifOldJpegFrameSize(TifReader* r, uint32_t* width, uint32_t* height);
+
 // Restart interval of an old-style JPEG page without a DRI segment: MCUs per strip,
 // ceil(width / (8 x h)) x ceil(min(rowsPerStrip, length) / (8 x v)). kTifErrRestart when a
 // factor (taken x 8 in 16 bits) is 0 or the interval does not fit in 16 bits. h and v are

@@ -22,6 +22,7 @@
 
 #include "display/page/page_show_wnd.h"
 #include "display/print/header_footer_dlg.h"
+#include "display/print/page_printout.h"
 #include "display/print/print_job.h"
 #include "display/print/print_layout_dlg.h"
 #include "display/print/unread_pages.h"
@@ -717,6 +718,140 @@ TEST_F(FramePrintTest, FaxPagesOfEitherResolutionPrintUprightAndWhole) {
         std::remove(pdf.c_str());
     }
     EXPECT_TRUE(prompts.Calls().empty());
+}
+
+// An old-style JPEG page whose tags say 400 x 600 and whose JPEG stream is 400 x 560, black
+// in its upper 280 rows: the window shows the 400 x 560 the stream decodes to.
+bool WriteCroppedOldJpeg(const std::string& path) {
+    imaging_test::JpegImage image;
+    image.width = 400;
+    image.height = 560;
+    image.pixels.assign(size_t(400) * 3 * 560, 0xFF);
+    std::fill_n(image.pixels.begin(), size_t(400) * 3 * 280, uint8_t{0});
+    const std::vector<uint8_t> jpeg = imaging_test::EncodeJpeg(image);
+    TiffBuilder b;
+    const int ifd = b.AddIfd();
+    const int blob = b.AddBlob(jpeg);
+    b.Long(ifd, kTagImageWidth, {400}).Long(ifd, kTagImageLength, {600});
+    b.Short(ifd, kTagBitsPerSample, {8, 8, 8}).Short(ifd, kTagCompression, {6});
+    b.Short(ifd, kTagPhotometric, {6}).Short(ifd, kTagSamplesPerPixel, {3});
+    b.BlobOffsets(ifd, kTagStripOffsets, {blob}).Long(ifd, kTagRowsPerStrip, {600});
+    b.Long(ifd, kTagStripByteCounts, {uint32_t(jpeg.size())});
+    b.RawToBlob(ifd, kTagJpegInterchangeFormat, kTifLong, 1, blob);
+    b.Long(ifd, kTagJpegInterchangeFormatLength, {uint32_t(jpeg.size())});
+    return b.WriteTo(path);
+}
+
+// The printout a preview window shows.
+CPagePrintout* PreviewPrintout(wxPreviewFrame* preview) {
+    for (wxWindow* child : preview->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child); bar != nullptr)
+            return dynamic_cast<CPagePrintout*>(bar->GetPrintPreview()->GetPrintout());
+    return nullptr;
+}
+
+// That page, which the file never stops holding, prints through every print command and
+// preview as the window shows it: its picture, in the proportions of its 400 x 560 pixels,
+// never the notice of a page that could not be read, and no word of a change.
+TEST_F(FramePrintTest, AnOldStyleJpegPageOfAnotherSizeThanItsTagsPrintsAsTheWindowShowsIt) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    std::remove((folder + "/a.tif").c_str());
+    std::remove((folder + "/b.tif").c_str());
+    ASSERT_TRUE(WriteCroppedOldJpeg(folder + "/oj.tif"));
+    OpenFolder();
+    CCtrlHelper().SelectRow(List(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_PAGELIST);
+    ASSERT_EQ(frame->MainView()->PageList()->GetItemCount(), 1);
+    CCtrlHelper().SelectRow(frame->MainView()->PageList(), 0);
+    guitest::Pump();
+    Command(ID_VIEW_WHOLEPAGE);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Enabled(ID_PRINT_SHOWN_PAGE); })) << "the page shown";
+    // The black upper half, 400 x 280 pixels, as the sheet shows it; the notice of a page
+    // that could not be read names its file.
+    const double wide = 400.0 / 280;
+    const std::string notice = folder + "/oj.tif";
+
+    struct Case {
+        int id;
+        int mode;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ID_PRINT_SHOWN_PAGE, ID_VIEW_WHOLEPAGE, "表示ﾍﾟｰｼﾞ印刷"},
+        {ID_PRINT_SELECTED_PAGES, ID_VIEW_PAGELIST, "選択ﾍﾟｰｼﾞ印刷"},
+        {ID_FILE_PRINT, ID_VIEW_WHOLEPAGE, "作業中のﾌｧｲﾙを印刷"},
+        {ID_PRINT_SELECTED_FILES, ID_VIEW_FILELIST, "選択ﾌｧｲﾙ印刷"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Command(c.mode);
+        prompts.Clear();
+        const std::set<std::string> before = PdfFilesNow();
+        PrintCommand(c.id);
+        const std::string pdf = WaitForNewPdfOfPages(before, 1);
+        ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPdfFolder();
+        EXPECT_TRUE(prompts.Calls().empty()) << "nothing said: " << prompts.Calls().front().text;
+        EXPECT_EQ(SheetText(pdf, 1).find(notice), std::string::npos) << "the page, not the notice";
+        const std::vector<PdfPicture> pictures = PicturesOf(pdf);
+        EXPECT_EQ(pictures.size(), 1u) << "the page";
+        if (pictures.size() == 1) {
+            EXPECT_EQ(pictures[0].width, 400);
+            EXPECT_EQ(pictures[0].height, 560) << "the rows the stream has";
+            EXPECT_NEAR(pictures[0].ppiX, pictures[0].ppiY, 1) << "not stretched one way";
+            PdfGrey grey;
+            ASSERT_TRUE(RenderPdfPage(pdf, 1, 50, grey));
+            const wxRect black = DarkPixels(grey, wxRect(2, 2, grey.width - 4, grey.height - 4));
+            ASSERT_FALSE(black.IsEmpty()) << "the black half on the sheet";
+            EXPECT_NEAR(double(black.width) / black.height, wide, 0.03 * wide)
+                << black.width << " x " << black.height;
+        }
+        std::remove(pdf.c_str());
+    }
+
+    // The previews draw the page on their sheet.
+    const Case previews[] = {
+        {ID_PRINT_SHOWN_PREVIEW, ID_VIEW_WHOLEPAGE, "表示ﾍﾟｰｼﾞのﾌﾟﾚﾋﾞｭｰ"},
+        {ID_PREVIEW_SELECTED_PAGES, ID_VIEW_PAGELIST, "選択ﾍﾟｰｼﾞのﾌﾟﾚﾋﾞｭｰ"},
+        {ID_PREVIEW_SELECTED_FILES, ID_VIEW_FILELIST, "選択ﾌｧｲﾙのﾌﾟﾚﾋﾞｭｰ"},
+    };
+    for (const Case& c : previews) {
+        SCOPED_TRACE(c.why);
+        Command(c.mode);
+        prompts.Clear();
+        wxPreviewFrame* preview = PreviewCommand(c.id);
+        ASSERT_NE(preview, nullptr) << "no preview window";
+        CPagePrintout* printout = PreviewPrintout(preview);
+        ASSERT_NE(printout, nullptr);
+        EXPECT_EQ(printout->LastError(), 0) << "the sheet drew its page";
+        preview->Close(true);
+        guitest::Pump();
+        EXPECT_TRUE(prompts.Calls().empty());
+    }
+
+    // The page thumbnails and the file thumbnails: the cell holds the page.
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind == 1 ? "ﾍﾟｰｼﾞ縮小印刷" : "ﾌｧｲﾙ縮小印刷");
+        Command(ID_VIEW_PAGELIST);
+        prompts.Clear();
+        const std::set<std::string> before = PdfFilesNow();
+        guitest::WhenModal<CPrintLayoutDlg>([](CPrintLayoutDlg* dlg) { guitest::Click(dlg, wxID_OK); });
+        EXPECT_EQ(frame->Printing().OnPrintThumbnails(kind), 0);
+        const std::string pdf = WaitForNewPdfOfPages(before, 1);
+        ASSERT_FALSE(pdf.empty()) << "no PDF of the thumbnails in " << TestPdfFolder();
+        EXPECT_TRUE(prompts.Calls().empty()) << "nothing said: " << prompts.Calls().front().text;
+        // The first cell's one-inch box (as in the test above): the page's black half in it.
+        constexpr int kDpi = 100;
+        PdfGrey grey;
+        ASSERT_TRUE(RenderPdfPage(pdf, 1, kDpi, grey));
+        const int margin = (grey.width - 5 * kDpi * 3 / 2) / 2;
+        const wxRect box(margin + kDpi / 4 - 2, margin + kDpi / 4 - 2, kDpi + 4, kDpi + 4);
+        const wxRect black = DarkPixels(grey, box);
+        ASSERT_FALSE(black.IsEmpty()) << "the black half in the cell";
+        EXPECT_NEAR(double(black.width) / black.height, wide, 0.1 * wide)
+            << black.width << " x " << black.height;
+        std::remove(pdf.c_str());
+    }
 }
 
 // Clicks the middle of the left end of a control (a check box's box, a button) through the

@@ -402,4 +402,92 @@ TEST_F(PrintTurnTest, APreviewShowsAReplacedPageInTheShapeItsFileHoldsNow) {
     }
 }
 
+// What pdfinfo says of each sheet's paper: its size in points before any turn, and the turn
+// its /Rotate entry asks a viewer for.
+struct SheetPaper {
+    double widthPt = 0;
+    double heightPt = 0;
+    int rotate = -1;
+};
+std::vector<SheetPaper> PaperOf(const std::string& pdf, int sheets) {
+    std::vector<SheetPaper> out(size_t(std::max(0, sheets)));
+    std::string text;
+    EXPECT_TRUE(RunCapture({"pdfinfo", "-f", "1", "-l", std::to_string(sheets), pdf}, text));
+    std::istringstream lines(text);
+    // "Page    2 size: 595 x 842 pts (A4)", "Page    2 rot:  90"
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string page, what;
+        int n = 0;
+        if (!(fields >> page >> n >> what) || page != "Page" || n < 1 || n > sheets) continue;
+        SheetPaper& sheet = out[size_t(n) - 1];
+        if (what == "size:") {
+            std::string x;
+            fields >> sheet.widthPt >> x >> sheet.heightPt;
+        } else if (what == "rot:") {
+            fields >> sheet.rotate;
+        }
+    }
+    return out;
+}
+
+// A portrait and a landscape page in a portrait job ("回転する") go out on the same portrait
+// A4 paper whatever the layout prints around them, the landscape page turned on its sheet.
+// The cups-pdf queue converts the job with Ghostscript, which turns a sheet whose text runs
+// sideways so that its text reads upright: the turned sheet is marked /Rotate 90 where it
+// carries header or footer text, and shows sideways without. The README says so.
+TEST_F(PrintTurnTest, ATurnedSheetShowsUprightInAPdfViewerOnlyWithHeaderOrFooterText) {
+    FOLVIO_REQUIRE_TEST_QUEUE();
+    struct Case {
+        int header;
+        int headerRule;
+        const char* headerText;
+        int footer;
+        const char* footerText;
+        int rotate;  // of the landscape page's sheet
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 0, "", 0, "", 0, "no header or footer: sideways"},
+        {1, 1, "", 0, "", 0, "a header of its rule alone: no text, sideways"},
+        {1, 0, "&f", 0, "", 90, "the file's name in the header: upright"},
+        {0, 0, "", 1, "&p", 90, "the page number in the footer: upright"},
+    };
+    const std::vector<CPrintPage> pages = PagesOf(m_dir.File("mixed.tif"), {false, true}, false);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PrintLayout layout = PrintLayoutDefaults("t");
+        layout.nExpand = 1;
+        layout.nDifDir = 0;
+        layout.nHeader = c.header;
+        layout.nLineHeader = c.headerRule;
+        std::snprintf(layout.szMetaH_L, sizeof layout.szMetaH_L, "%s", c.headerText);
+        layout.nFooter = c.footer;
+        std::snprintf(layout.szMetaF_M, sizeof layout.szMetaF_M, "%s", c.footerText);
+        PrnDevMode mode;
+        ASSERT_EQ(PrnGetDevMode(kTestQueue, mode), 0);
+        mode.orientation = kDmOrientPortrait;
+        layout.devMode = mode;
+        CPagePrintout printout("mixed", pages, layout);
+        const std::set<std::string> before = PdfFilesNow();
+        {
+            const CPrintDialogKeys keys;
+            ASSERT_EQ(PrnRunPrintout(nullptr, &printout, kTestQueue, mode, true), 0);
+            EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+        }
+        EXPECT_EQ(printout.LastError(), 0);
+        const std::string pdf = WaitForNewPdfOfPages(before, 2);
+        ASSERT_FALSE(pdf.empty()) << "no PDF of 2 pages came in " << TestPdfFolder();
+        const std::vector<SheetPaper> paper = PaperOf(pdf, 2);
+        for (const SheetPaper& sheet : paper) {
+            EXPECT_NEAR(sheet.widthPt, 595, 1) << "portrait A4";
+            EXPECT_NEAR(sheet.heightPt, 842, 1) << "portrait A4";
+        }
+        EXPECT_EQ(paper[0].rotate, 0) << "the portrait page's sheet, upright";
+        EXPECT_EQ(paper[1].rotate, c.rotate) << "the landscape page's sheet";
+        std::remove(pdf.c_str());
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/tiff/page_record.h"
 #include "core/tiff/tif_tags.h"
 #include "core/util/file_types.h"
+#include "core/util/item_list.h"
 #include "tests/core/imaging/imaging_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_builder.h"
@@ -221,6 +222,71 @@ TEST_F(PageCheckTest, APageTheFileNoLongerHasIsNotDescribed) {
         EXPECT_NE(ImgDescribePage(page, &sheet), 0);
         EXPECT_EQ(sheet.width, page.width);
         EXPECT_EQ(sheet.height, page.height);
+    }
+}
+
+// An old-style JPEG page whose tags say 24 x 20 and whose JPEG stream is 24 x 16: the
+// window shows what the engine decodes, and a job lays the page out from its description,
+// so the description is the decoded size, by the check and by the sheet alike; pages whose
+// tags and stream agree keep their size.
+TEST(PageCheckOldJpegTest, APageIsDescribedAtTheSizeItDecodesTo) {
+    TempProgramFolder home;  // the engine decodes through a work file in its folder
+    TempDir dir;
+    JpegImage image;
+    image.width = 24;
+    image.height = 16;
+    image.pixels.assign(size_t(24) * 16 * 3, 90);
+    const std::vector<uint8_t> jpeg = EncodeJpeg(image);
+    // The whole stream in one strip; with the JPEGInterchangeFormat block on it, or without one.
+    auto write = [&](const char* name, uint32_t width, uint32_t height, bool block) {
+        TiffBuilder b;
+        const int ifd = b.AddIfd();
+        const int blob = b.AddBlob(jpeg);
+        b.Long(ifd, kTagImageWidth, {width}).Long(ifd, kTagImageLength, {height});
+        b.Short(ifd, kTagBitsPerSample, {8, 8, 8}).Short(ifd, kTagCompression, {6});
+        b.Short(ifd, kTagPhotometric, {6}).Short(ifd, kTagSamplesPerPixel, {3});
+        b.BlobOffsets(ifd, kTagStripOffsets, {blob}).Long(ifd, kTagRowsPerStrip, {height});
+        b.Long(ifd, kTagStripByteCounts, {uint32_t(jpeg.size())});
+        if (block) {
+            b.RawToBlob(ifd, kTagJpegInterchangeFormat, kTifLong, 1, blob);
+            b.Long(ifd, kTagJpegInterchangeFormatLength, {uint32_t(jpeg.size())});
+        }
+        EXPECT_TRUE(b.WriteTo(dir.File(name)));
+        return dir.File(name);
+    };
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {write("taller.tif", 24, 20, true), "tags 4 rows taller than the stream"},
+        {write("agree.tif", 24, 16, true), "tags and stream agree"},
+        {write("strip.tif", 24, 24, false), "no header block: the stream in the strip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CPageImager engine;
+        CItemList list;
+        ASSERT_EQ(engine.ListImagePages(c.path.c_str(), &list), 0);
+        ASSERT_EQ(list.Seek(0), 0);
+        PageRecord listed = *reinterpret_cast<PageRecord*>(list.pItem);
+        listed.path = c.path.c_str();
+        PageRecord job;
+        PageRecord sheet;
+        ASSERT_EQ(CPageCheck().Describe(listed, &job), 0);
+        ASSERT_EQ(ImgDescribePage(listed, &sheet), 0);
+        PageRecord loaded;
+        PageRecord work = listed;
+        ASSERT_EQ(engine.LoadPage(nullptr, c.path.c_str(), &work, &loaded, -1, -1, 0), 0);
+        EXPECT_EQ(loaded.width, 24);
+        EXPECT_EQ(loaded.height, 16);
+        for (const PageRecord* now : {&job, &sheet}) {
+            EXPECT_EQ(now->width, loaded.width);
+            EXPECT_EQ(now->height, loaded.height);
+            EXPECT_EQ(now->rowBytes, 24 * 3) << "rows of the size described";
+            EXPECT_EQ(now->compression, kTifCompressionOldJpeg);
+        }
+        DibFree(&loaded);
     }
 }
 

@@ -501,4 +501,101 @@ TEST_F(TifExtractTest, OldJpegFallbacksAndFailures) {
     }
 }
 
+// A frame header (SOF0 unless told) of three components for `width` x `height`.
+Bytes FrameHeader(uint16_t width, uint16_t height, uint8_t marker = 0xC0) {
+    return {0xFF,
+            marker,
+            0x00,
+            0x11,
+            8,
+            uint8_t(height >> 8),
+            uint8_t(height),
+            uint8_t(width >> 8),
+            uint8_t(width),
+            3,
+            1,
+            0x22,
+            0,
+            2,
+            0x11,
+            1,
+            3,
+            0x11,
+            1};
+}
+
+// The size an old-style JPEG page decodes to is its stream's frame, found as libjpeg reads
+// the header: segments skipped by their lengths, fill bytes passed over, the search ending at
+// the scan. The tags say 400 x 600 throughout.
+TEST_F(TifExtractTest, OldJpegFrameSizeIsTheStreamsNotTheTags) {
+    const Bytes soi = {0xFF, 0xD8};
+    const Bytes sos = {0xFF, 0xDA, 0x00, 0x02};
+    // An APP0 whose data looks like a frame of 16 x 16: skipped by its length.
+    const Bytes app0 =
+        Concat({{0xFF, 0xE0, 0x00, 0x10}, {0xFF, 0xC0, 0x00, 0x11, 8, 0, 16, 0, 16, 3, 1, 0x22, 0, 2}});
+    const Bytes dht = {0xFF, 0xC4, 0x00, 0x06, 0x00, 0x01, 0x02, 0x30};  // C4 is no frame
+    const Bytes frame = FrameHeader(400, 560);
+    const Bytes data = {1, 2, 3};
+    struct Case {
+        Bytes header;
+        bool found;
+        uint32_t width, height;
+        const char* why;
+        Bytes strip = {1, 2, 3};
+    };
+    const Case cases[] = {
+        {Concat({soi, app0, dht, frame, sos}), true, 400, 560, "after an APP0 and a DHT"},
+        {Concat({soi, {0xFF}, FrameHeader(400, 560, 0xC2), sos}), true, 400, 560, "progressive, a fill byte"},
+        {Concat({soi, FrameHeader(640, 480, 0xC1), sos}), true, 640, 480, "extended sequential"},
+        {Concat({soi, frame}), true, 400, 560, "a block that ends with the frame"},
+        {Concat({soi, dht, sos, frame}), false, 0, 0, "a frame after the scan is not read"},
+        {Concat({soi, FrameHeader(400, 0), sos}), false, 0, 0, "lines given later (DNL): unknown"},
+        {Concat({soi, Bytes(frame.begin(), frame.begin() + 7)}), false, 0, 0, "the block ends in the frame"},
+        {Concat({soi, {0x12, 0x34}, frame}), false, 0, 0, "no marker where one must be"},
+        {Concat({soi, {0xFF, 0xE1, 0x00, 0x01}, frame}), false, 0, 0, "a length below its own two bytes"},
+        {Concat({soi, dht}), true, 400, 560, "a block without its frame: it opens strip 0",
+         Concat({frame, sos, data})},
+        {Concat({soi, Bytes(app0.begin(), app0.begin() + 10)}), true, 400, 560,
+         "the APP0 runs on into strip 0", Concat({Bytes(app0.begin() + 10, app0.end()), frame, sos, data})},
+        {Concat({soi, dht, sos}), false, 0, 0, "a block with its scan and no frame: strip 0 is data",
+         Concat({frame, data})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        OldJpegPage p;
+        p.header = c.header;
+        p.strips = {c.strip};
+        p.width = 400;
+        p.length = 600;
+        p.rps = 600;
+        TifReader r;
+        ASSERT_EQ(TifOpenChain(&r, p.Write(dir).c_str()), 0);
+        TifDecodeIfd(&r, TifIfdAt(&r, 0), false);
+        uint32_t w = 1, h = 1;
+        EXPECT_EQ(TifOldJpegFrameSize(&r, &w, &h), c.found);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        TifClose(&r);
+    }
+}
+
+// Without a JPEGInterchangeFormat block the stream is the strips copied as they are: the frame
+// is the one the first strip begins with.
+TEST_F(TifExtractTest, OldJpegFrameSizeOfAStreamInItsStrips) {
+    const Bytes stream = Concat({{0xFF, 0xD8}, FrameHeader(400, 560), {0xFF, 0xDA, 0x00, 0x02, 1, 2}});
+    TiffBuilder b;
+    const int i = b.AddIfd();
+    const int s = b.AddBlob(stream);
+    b.Long(i, kTagImageWidth, {400}).Long(i, kTagImageLength, {600}).Short(i, kTagCompression, {6});
+    b.BlobOffsets(i, kTagStripOffsets, {s}).Long(i, kTagStripByteCounts, {uint32_t(stream.size())});
+    TifReader r;
+    ASSERT_EQ(TifOpenChain(&r, Build(b).c_str()), 0);
+    TifDecodeIfd(&r, TifIfdAt(&r, 0), false);
+    uint32_t w = 0, h = 0;
+    EXPECT_TRUE(TifOldJpegFrameSize(&r, &w, &h));
+    EXPECT_EQ(w, 400u);
+    EXPECT_EQ(h, 560u);
+    TifClose(&r);
+}
+
 }  // namespace
