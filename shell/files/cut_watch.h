@@ -18,6 +18,9 @@
 // every kCutLookEvery, so a copy let go just after a look waits at least the difference.
 inline constexpr std::chrono::milliseconds kCutGrace{4000};
 inline constexpr std::chrono::milliseconds kCutLookEvery{1000};
+// How long the program's end waits at most while another program keeps taking a cut's files;
+// what it has not taken by then stays in the work folder for the next start.
+inline constexpr std::chrono::milliseconds kCutEndWait{20000};
 
 class CCutWatch {
 public:
