@@ -9,16 +9,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -92,32 +95,56 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// A program that moves a file by copying it closes the file before it removes it: a file read
+// since its copy was made (its access time past its status time), and this lately, may be
+// about to be removed by such a program. The time left until the read is that old, or zero.
+constexpr std::chrono::milliseconds kReadLately{1500};
+
+std::chrono::nanoseconds ReadLately(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return {};
+    const auto since = [](const timespec& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    if (since(st.st_atim) <= since(st.st_ctim)) return {};
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = since(now) - since(st.st_atim);
+    return age < kReadLately ? kReadLately - age : std::chrono::nanoseconds{};
+}
+
 // Brings one copy home, looked at again at the act: it first takes its private name homeward
 // (unless a pass cut short left it there, renamed), so that a program that has not opened it
 // yet can no longer take it. One that opened it before keeps reading the same file: when it
 // still has it open, or read it meanwhile, the copy takes its own name again, for that
-// program's removal of it to find, and waits (kHeld). Nothing back: the copy was taken before
-// it could be renamed.
+// program's removal of it to find, and waits (kHeld). One read just before is looked at again
+// once that read is a moment old. Nothing back: the copy was taken before it could be renamed.
 std::optional<CutReturnNote> ReturnOneChecked(const std::string& copy, const std::string& homeward,
                                               bool renamed, const std::string& origin,
                                               ITransferJournal* journal) {
     struct stat before {};
     if (!renamed) {
-        if (lstat(copy.c_str(), &before) != 0) {
-            if (errno == ENOENT) return std::nullopt;
-            return CutReturnNote{CutReturn::kFailed, origin, {}, std::strerror(errno)};
+        for (int look = 0; look < 2; ++look) {
+            if (lstat(copy.c_str(), &before) != 0) {
+                if (errno == ENOENT) return std::nullopt;
+                return CutReturnNote{CutReturn::kFailed, origin, {}, std::strerror(errno)};
+            }
+            const auto left = ReadLately(before);
+            if (left.count() == 0) break;
+            std::this_thread::sleep_for(left);
         }
         if (const int err = RenameNoReplace(copy, homeward); err != 0) {
             if (err == ENOENT) return std::nullopt;
             return CutReturnNote{CutReturn::kFailed, origin, {}, std::strerror(err)};
         }
     }
+    const bool held = PathsHeldOpenElsewhere({homeward})[0];
+    // Looked at after the look at the open files: a program that opened it before the rename
+    // and read it meanwhile has moved its access time (the rename changed the status time, so
+    // even a second read does).
     struct stat after {};
-    // Reading a regular file moves its access time (once since the rename changed the file's
-    // status time, which is all this needs).
     const bool read = !renamed && S_ISREG(before.st_mode) && lstat(homeward.c_str(), &after) == 0 &&
                       !SameTime(after.st_atim, before.st_atim);
-    if (read || PathsHeldOpenElsewhere({homeward})[0]) {
+    if (held || read) {
         // Left under the private name when its own is taken meanwhile: the next pass finds it.
         RenameNoReplace(homeward, copy);
         return CutReturnNote{CutReturn::kHeld, origin, copy, {}};
