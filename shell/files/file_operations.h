@@ -13,10 +13,11 @@
 // where it was cut from when its paste fails, when this program puts other files on the
 // clipboard, once no program offers or holds it any more (shell/files/cut_watch.h), and at the
 // latest when the program ends (shell/files/cut_folders.h); a copy another program took is
-// gone from the work folder and owes nothing, and one another program holds open is never
-// pulled from under it. Pastes, drops and returns note each hidden part they write in a
-// journal (platform/part_journal.h), so that the next start can clear what a crash left.
-// Messages name the file as the person knows it, never its copy in the work folder, except
+// gone from the work folder and owes nothing, and one another program holds open, has just
+// read, or is about to take (it keeps taking the cut's files) is never pulled from under it:
+// each goes home by a rename within its folder first, looked at again once renamed. Pastes, drops and returns
+// note each hidden part they write in a journal (platform/part_journal.h), so that the next start can clear
+// what a crash left. Messages name the file as the person knows it, never its copy in the work folder, except
 // for a file whose way back is lost: the start tells where it lies.
 
 #include "shell/files/cut_watch.h"
