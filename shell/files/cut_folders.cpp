@@ -9,13 +9,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -59,6 +65,94 @@ CutReturnNote ReturnOne(const std::string& copy, const std::string& origin, ITra
 }
 
 using PathSet = std::unordered_set<std::string>;
+
+// The private name a copy takes in its own folder while it goes home: known from the copy's
+// name alone, so that a pass after a crash part-way still finds it, and never a name a copy or
+// its hidden part takes in the folder.
+std::string HomewardName(std::string_view copyName) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (const char c : copyName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, ".home-%016" PRIx64, hash);
+    return text;
+}
+
+// A rename inside one folder that never replaces an entry there: 0 or errno.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the flag: the name is looked at first, which is as good here, where
+    // only this program makes names in a cut's folder.
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A program that moves a file by copying it closes the file before it removes it: a file read
+// since its copy was made (its access time past its status time), and this lately, may be
+// about to be removed by such a program. The time left until the read is that old, or zero.
+constexpr std::chrono::milliseconds kReadLately{1500};
+
+std::chrono::nanoseconds ReadLately(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return {};
+    const auto since = [](const timespec& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    if (since(st.st_atim) <= since(st.st_ctim)) return {};
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = since(now) - since(st.st_atim);
+    return age < kReadLately ? kReadLately - age : std::chrono::nanoseconds{};
+}
+
+// Brings one copy home, looked at again at the act: it first takes its private name homeward
+// (unless a pass cut short left it there, renamed), so that a program that has not opened it
+// yet can no longer take it. One that opened it before keeps reading the same file: when it
+// still has it open, or read it meanwhile, the copy takes its own name again, for that
+// program's removal of it to find, and waits (kHeld). One read just before is looked at again
+// once that read is a moment old. Nothing back: the copy was taken before it could be renamed.
+std::optional<CutReturnNote> ReturnOneChecked(const std::string& copy, const std::string& homeward,
+                                              bool renamed, const std::string& origin,
+                                              ITransferJournal* journal) {
+    struct stat before {};
+    if (!renamed) {
+        for (int look = 0; look < 2; ++look) {
+            if (lstat(copy.c_str(), &before) != 0) {
+                if (errno == ENOENT) return std::nullopt;
+                return CutReturnNote{CutReturn::kFailed, origin, {}, std::strerror(errno)};
+            }
+            const auto left = ReadLately(before);
+            if (left.count() == 0) break;
+            std::this_thread::sleep_for(left);
+        }
+        if (const int err = RenameNoReplace(copy, homeward); err != 0) {
+            if (err == ENOENT) return std::nullopt;
+            return CutReturnNote{CutReturn::kFailed, origin, {}, std::strerror(err)};
+        }
+    }
+    const bool held = PathsHeldOpenElsewhere({homeward})[0];
+    // Looked at after the look at the open files: a program that opened it before the rename
+    // and read it meanwhile has moved its access time (the rename changed the status time, so
+    // even a second read does).
+    struct stat after {};
+    const bool read = !renamed && S_ISREG(before.st_mode) && lstat(homeward.c_str(), &after) == 0 &&
+                      !SameTime(after.st_atim, before.st_atim);
+    if (held || read) {
+        // Left under the private name when its own is taken meanwhile: the next pass finds it.
+        RenameNoReplace(homeward, copy);
+        return CutReturnNote{CutReturn::kHeld, origin, copy, {}};
+    }
+    CutReturnNote note = ReturnOne(homeward, origin, journal);
+    if (note.kind == CutReturn::kFailed) RenameNoReplace(homeward, copy);
+    return note;
+}
 
 bool Wanted(const PathSet* only, const std::string& copy) {
     return only == nullptr || only->count(copy) != 0;
@@ -219,9 +313,20 @@ bool ClearCut(const std::string& cut, const std::vector<CutEntry>& recorded,
     return true;
 }
 
+// Whether a copy that was in the cut's folder as the pass began, and that the pass has not
+// moved itself, has left it since: another program is taking the cut's files.
+bool CopyLeft(const std::string& cut, const std::vector<CutEntry>& entries, const PathSet& there,
+              const PathSet& moved) {
+    const std::vector<std::string> names = NamesIn(cut);
+    const PathSet now(names.begin(), names.end());
+    return std::any_of(entries.begin(), entries.end(), [&](const CutEntry& e) {
+        return there.count(e.copyName) != 0 && moved.count(e.copyName) == 0 && now.count(e.copyName) == 0;
+    });
+}
+
 // Returns what one cut owes and keeps its record true. Result: files back in their folders.
 int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
-              std::vector<CutReturnNote>& notes, ITransferJournal* journal) {
+              std::vector<CutReturnNote>& notes, ITransferJournal* journal, const PathSet& wait) {
     std::vector<CutEntry> entries;
     if (CutRecordRead(cut, entries) != 0) {
         // Damaged: left as it is, nothing guessed, but the person learns where it lies.
@@ -238,6 +343,10 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
     // A copy another program holds open is being read or moved by it (a paste of the cut):
     // pulled home under that program, the file would end in both places.
     const PathSet held = HeldCopies(cut, entries, only);
+    const std::vector<std::string> names = NamesIn(cut);
+    const PathSet there(names.begin(), names.end());
+    PathSet moved;        // copies this pass took out of the folder itself
+    bool taking = false;  // another program was seen taking the cut's files
     std::vector<CutEntry> kept;
     for (CutEntry& e : entries) {
         const std::string copy = PathJoin(cut, e.copyName);
@@ -245,16 +354,24 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
             kept.push_back(std::move(e));
             continue;
         }
+        const std::string homeward = PathJoin(cut, HomewardName(e.copyName));
+        bool renamed = false;
         struct stat st {};
         if (lstat(copy.c_str(), &st) != 0) {
             // Gone already: taken by another program's paste of the cut (a move out of the
-            // work folder) or returned before; nothing is owed. Any other failure keeps it.
-            if (errno == ENOENT) {
-                changed = true;
+            // work folder) or returned before; nothing is owed. A pass cut short on its way
+            // home left it under its private name. Any other failure keeps it.
+            const int err = errno;
+            if (err == ENOENT && !e.pasted && lstat(homeward.c_str(), &st) == 0) {
+                renamed = true;
             } else {
-                kept.push_back(std::move(e));
+                if (err == ENOENT) {
+                    changed = true;
+                } else {
+                    kept.push_back(std::move(e));
+                }
+                continue;
             }
-            continue;
         }
         if (e.pasted) {
             kept.push_back(std::move(e));
@@ -265,8 +382,23 @@ int ReturnCut(const std::string& cut, const PathSet* only, bool removePasted,
             kept.push_back(std::move(e));
             continue;
         }
-        notes.push_back(ReturnOne(copy, e.origin, journal));
-        if (notes.back().kind == CutReturn::kFailed) {
+        // Once another program is seen taking the cut's files one after another, the rest
+        // wait for it: each would be the one it takes next.
+        taking = taking || CopyLeft(cut, recorded, there, moved);
+        if (taking || wait.count(copy) != 0) {
+            notes.push_back({CutReturn::kWaiting, e.origin, copy, {}});
+            kept.push_back(std::move(e));
+            continue;
+        }
+        moved.insert(e.copyName);
+        std::optional<CutReturnNote> note = ReturnOneChecked(copy, homeward, renamed, e.origin, journal);
+        if (!note) {
+            changed = true;
+            taking = true;
+            continue;
+        }
+        notes.push_back(std::move(*note));
+        if (notes.back().kind == CutReturn::kFailed || notes.back().kind == CutReturn::kHeld) {
             kept.push_back(std::move(e));
             continue;
         }
@@ -423,7 +555,9 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 }
 
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
-                   std::vector<CutReturnNote>& notes, ITransferJournal* journal, CCutLocks* locks) {
+                   std::vector<CutReturnNote>& notes, ITransferJournal* journal, CCutLocks* locks,
+                   const std::vector<std::string>* wait) {
+    const PathSet waiting = wait != nullptr ? PathSet(wait->begin(), wait->end()) : PathSet();
     std::optional<CCutLocks> none;
     if (locks == nullptr) locks = &none.emplace(workFolder);
     std::optional<PathSet> wanted;
@@ -447,7 +581,7 @@ int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>
         if (hold.state() == CCutHold::kNotOurs && only == nullptr) NoteNotOurs(CutLockPath(cut), notes);
         if (!hold.mayWork()) continue;
         if (lstat(CutRecordPath(cut).c_str(), &st) == 0) {
-            returned += ReturnCut(cut, wanted ? &*wanted : nullptr, removePasted, notes, journal);
+            returned += ReturnCut(cut, wanted ? &*wanted : nullptr, removePasted, notes, journal, waiting);
         } else if (only == nullptr) {
             if (removePasted) ClearLegacyCut(cut);
             // A crash before a cut's first record leaves its folder empty; a cut kept
@@ -458,4 +592,21 @@ int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>
         if (!CutRemains(cut)) hold.Gone();
     }
     return returned;
+}
+
+std::vector<std::string> CutOwedCopies(const CCutLocks& locks) {
+    std::vector<std::string> copies;
+    for (const auto& name : CutFolderNames(locks.WorkFolder())) {
+        if (!locks.Holds(name)) continue;
+        const std::string cut = PathJoin(locks.WorkFolder(), name);
+        std::vector<CutEntry> entries;
+        if (!IsRealFolder(cut) || CutRecordRead(cut, entries) != 0) continue;
+        for (const CutEntry& e : entries) {
+            std::string copy = PathJoin(cut, e.copyName);
+            struct stat st {};
+            if (!e.copying && !e.pasted && lstat(copy.c_str(), &st) == 0) copies.push_back(std::move(copy));
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
 }

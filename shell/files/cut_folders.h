@@ -33,6 +33,8 @@ enum class CutReturn {
     kLeft,     // still in the work folder, which way back unknown (a damaged record, a cut kept
                // without one) or its original gone before its copy was whole
     kHeld,     // still in the work folder: another program holds it open; tried again later
+    kWaiting,  // still in the work folder: another program is taking the cut's files one after
+               // another (one left the folder during the pass); tried again once it stops
     kNotOurs,  // an entry of the work folder that is not what the program makes there (a link
                // in a cut folder's place, a forged journal): left as it is
     kStray,    // an entry of a cut's folder that its record does not name (a copy renamed there,
@@ -45,8 +47,8 @@ enum class CutReturn {
 struct CutReturnNote {
     CutReturn kind = CutReturn::kInPlace;
     std::string origin;  // where the file was cut from; kStray: its path in the work folder
-    std::string made;    // kBeside: the path it now has; kLeft, kHeld, kNotOurs: its path in the
-                         // work folder; kStray: see there; kTwice: where it arrived
+    std::string made;    // kBeside: the path it now has; kLeft, kHeld, kWaiting, kNotOurs: its
+                         // path in the work folder; kStray: see there; kTwice: where it arrived
     std::string error;   // kFailed: the system's text
 };
 
@@ -77,10 +79,18 @@ void CutMarkPasted(const std::string& workFolder, const std::vector<std::string>
 // pasted or returned go too (also those of cuts kept without a record, once pasted).
 // notes gets one note per copy returned or tried and, when only is null, one kLeft note per
 // entry of the work folder that stays there without a way back and one kNotOurs note per
-// entry left alone. A copy another program holds open stays (a kHeld note). Result: the
-// number back in their folders. A copy going back across file systems tells journal of its
-// hidden part. Cuts locks holds are this program's; every other cut is taken for the pass,
-// or passed over while another program holds it (locks null: this program holds none).
+// entry left alone. A copy another program holds open stays (a kHeld note). Each copy is
+// looked at again as it goes: it first takes a private name in its folder, so that a program
+// that has not opened it yet can no longer take it, and goes back to its own name when one
+// has it open or read it meanwhile (kHeld). Once a copy of a cut leaves the folder during the
+// pass, another program is taking them: the rest of that cut stays (kWaiting), as do the
+// copies named in wait. Result: the number back in their folders. A copy going back across
+// file systems tells journal of its hidden part. Cuts locks holds are this program's; every
+// other cut is taken for the pass, or passed over while another program holds it (locks
+// null: this program holds none).
 int CutReturnFiles(const std::string& workFolder, const std::vector<std::string>* only, bool removePasted,
                    std::vector<CutReturnNote>& notes, ITransferJournal* journal = nullptr,
-                   CCutLocks* locks = nullptr);
+                   CCutLocks* locks = nullptr, const std::vector<std::string>* wait = nullptr);
+
+// The copies that the cuts this program holds still owe (neither pasted nor gone), sorted.
+std::vector<std::string> CutOwedCopies(const CCutLocks& locks);

@@ -6,6 +6,8 @@
 // it open (reads or moves it), and is due home once neither was seen for a whole grace. The
 // grace covers the moment between a mover's close of the file and its removal, and between a
 // paste's clearing of the clipboard and its opening of the file: neither means "let go".
+// A program that moves the files one after another holds only the one it moves: while copies
+// of a cut keep leaving the work folder, the rest of that cut count as held too.
 // The answers (offered, held) and the clock come from the caller, so tests give their own.
 
 #include <chrono>
@@ -18,6 +20,9 @@
 // every kCutLookEvery, so a copy let go just after a look waits at least the difference.
 inline constexpr std::chrono::milliseconds kCutGrace{4000};
 inline constexpr std::chrono::milliseconds kCutLookEvery{1000};
+// How long the program's end waits at most while another program keeps taking a cut's files;
+// what it has not taken by then stays in the work folder for the next start.
+inline constexpr std::chrono::milliseconds kCutEndWait{20000};
 
 class CCutWatch {
 public:

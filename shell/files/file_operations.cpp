@@ -107,7 +107,7 @@ std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace,
         if ((n.kind == CutReturn::kLeft || n.kind == CutReturn::kNotOurs) && !showLeft) continue;
         // Another program is reading or moving it: told only as the program ends or starts,
         // when the file may wait there unseen.
-        if (n.kind == CutReturn::kHeld && !showHeld) continue;
+        if ((n.kind == CutReturn::kHeld || n.kind == CutReturn::kWaiting) && !showHeld) continue;
         if (shown == kMaxNotesShown) {
             ++more;
             continue;
@@ -119,6 +119,7 @@ std::string NotesText(const std::vector<CutReturnNote>& notes, bool showInPlace,
         if (n.kind == CutReturn::kLeft) text += Fill(kMsgCutLeft, {n.made});
         if (n.kind == CutReturn::kNotOurs) text += Fill(kMsgNotOurs, {n.made});
         if (n.kind == CutReturn::kHeld) text += Fill(kMsgCutHeld, {n.origin, n.made});
+        if (n.kind == CutReturn::kWaiting) text += Fill(kMsgCutWaiting, {n.origin, n.made});
         if (n.kind == CutReturn::kStray) {
             text +=
                 n.made.empty() ? Fill(kMsgStrayLeft, {n.origin}) : Fill(kMsgStrayMoved, {n.origin, n.made});
@@ -442,14 +443,14 @@ int CFileOperations::PasteFiles(IFileClipboard& clipboard, const std::string& li
 }
 
 int CFileOperations::ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft,
-                                std::vector<CutReturnNote> notes, bool tellHeld) {
+                                std::vector<CutReturnNote> notes, bool tellHeld, bool tellHome) {
     int returned = 0;
     {
         CPartJournal journal(m_workFolder);
         returned = CutReturnFiles(m_workFolder, only, removePasted, notes, &journal, m_locks.get());
     }
     WatchHeld(only, notes);
-    if (const std::string text = NotesText(notes, false, tellLeft, tellHeld); !text.empty()) Show(text);
+    if (const std::string text = NotesText(notes, tellHome, tellLeft, tellHeld); !text.empty()) Show(text);
     return returned;
 }
 
@@ -464,7 +465,7 @@ void CFileOperations::WatchHeld(const std::vector<std::string>* only,
     }
     std::vector<std::string> held;
     for (const CutReturnNote& n : notes) {
-        if (n.kind == CutReturn::kHeld) held.push_back(n.made);
+        if (n.kind == CutReturn::kHeld || n.kind == CutReturn::kWaiting) held.push_back(n.made);
     }
     if (!held.empty()) m_cutWatch.Watch(held, m_now());
 }
@@ -475,11 +476,31 @@ void CFileOperations::CutLeftClipboard(const std::vector<std::string>& copies) {
 
 int CFileOperations::ReturnCutsDue(const std::vector<std::string>& offered) {
     if (m_cutWatch.Empty()) return 0;
+    const auto now = m_now();
     const std::unordered_set<std::string> onClipboard(offered.begin(), offered.end());
+    // A watched copy gone from the work folder was taken by another program (what this program
+    // moves itself is watched no longer): while one keeps taking a cut's files, each of the
+    // rest may be the next it takes.
+    std::vector<std::string> taken;
+    std::vector<std::string> there;
+    for (std::string& copy : m_cutWatch.Copies()) {
+        struct stat st {};
+        if (lstat(copy.c_str(), &st) != 0 && errno == ENOENT) {
+            m_takenFrom[CutFolderOf(m_workFolder, copy)] = now;
+            taken.push_back(std::move(copy));
+        } else {
+            there.push_back(std::move(copy));
+        }
+    }
+    m_cutWatch.Forget(taken);
+    const auto takenLately = [&](const std::string& copy) {
+        const auto found = m_takenFrom.find(CutFolderOf(m_workFolder, copy));
+        return found != m_takenFrom.end() && now - found->second < kCutGrace;
+    };
     std::unordered_set<std::string> busy;
     std::vector<std::string> rest;
-    for (std::string& copy : m_cutWatch.Copies()) {
-        if (onClipboard.count(copy) != 0) {
+    for (std::string& copy : there) {
+        if (onClipboard.count(copy) != 0 || takenLately(copy)) {
             busy.insert(std::move(copy));
         } else {
             rest.push_back(std::move(copy));
@@ -489,12 +510,86 @@ int CFileOperations::ReturnCutsDue(const std::vector<std::string>& offered) {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (held[i]) busy.insert(rest[i]);
     }
-    const std::vector<std::string> due = m_cutWatch.Due(m_now(), busy);
-    return due.empty() ? 0 : ReturnCuts(&due, false, false);
+    const std::vector<std::string> due = m_cutWatch.Due(now, busy);
+    // What goes home of a cut another program took part of is told: the person looks for the
+    // whole cut where that program put it.
+    const bool partlyTaken = std::any_of(due.begin(), due.end(), [this](const std::string& copy) {
+        return m_takenFrom.count(CutFolderOf(m_workFolder, copy)) != 0;
+    });
+    const int returned = due.empty() ? 0 : ReturnCuts(&due, false, false, {}, false, partlyTaken);
+    if (m_cutWatch.Empty()) m_takenFrom.clear();
+    return returned;
+}
+
+bool CFileOperations::WaitWhileTaken(std::vector<std::string>& copies, CCutWatch::Clock::time_point deadline,
+                                     bool& tookAny) {
+    auto lastTaken = m_now();
+    for (;;) {
+        const auto gone = std::remove_if(copies.begin(), copies.end(), [](const std::string& copy) {
+            struct stat st {};
+            return lstat(copy.c_str(), &st) != 0 && errno == ENOENT;
+        });
+        if (gone != copies.end()) {
+            copies.erase(gone, copies.end());
+            lastTaken = m_now();
+            tookAny = true;
+        }
+        if (copies.empty() || m_now() - lastTaken >= kCutGrace) return true;
+        if (m_now() >= deadline) return false;
+        m_pause(kCutLookEvery);
+    }
 }
 
 int CFileOperations::ReturnCutFiles() {
-    return ReturnCuts(nullptr, false, false, {}, true);
+    std::vector<CutReturnNote> notes;
+    // A paste that another session left part-way moved some files whole: each is where it
+    // arrived, and its copy here is spare, not owed.
+    SettleCrashedTransfers(notes);
+    const auto deadline = m_now() + kCutEndWait;
+    // Another program is taking the cut's files when the watch saw one leave lately, or one is
+    // open now (it may be the first of many).
+    bool tookAny =
+        !m_takenFrom.empty() && std::any_of(m_takenFrom.begin(), m_takenFrom.end(),
+                                            [&](const auto& t) { return m_now() - t.second < kCutGrace; });
+    std::vector<std::string> owed = CutOwedCopies(*m_locks);
+    bool taking = tookAny;
+    if (!taking) {
+        const std::vector<bool> held = PathsHeldOpenElsewhere(owed);
+        taking = std::find(held.begin(), held.end(), true) != held.end();
+    }
+    int returned = 0;
+    bool first = true;
+    for (;;) {
+        // Nothing goes home while files keep leaving; once none has for a whole grace, what
+        // is left is the other program's no more.
+        const bool stillTaking = taking && !WaitWhileTaken(owed, deadline, tookAny);
+        std::vector<CutReturnNote> pass;
+        {
+            CPartJournal journal(m_workFolder);
+            returned += CutReturnFiles(m_workFolder, first ? nullptr : &owed, false, pass, &journal,
+                                       m_locks.get(), stillTaking ? &owed : nullptr);
+        }
+        std::vector<std::string> waiting;
+        for (const CutReturnNote& n : pass) {
+            if (n.kind == CutReturn::kWaiting) waiting.push_back(n.made);
+        }
+        if (waiting.empty() || stillTaking || m_now() >= deadline) {
+            notes.insert(notes.end(), pass.begin(), pass.end());
+            break;
+        }
+        // Another program began to take the files during the pass: it is waited for, and what
+        // it leaves goes home afterwards.
+        std::copy_if(pass.begin(), pass.end(), std::back_inserter(notes),
+                     [](const CutReturnNote& n) { return n.kind != CutReturn::kWaiting; });
+        owed = std::move(waiting);
+        taking = true;
+        tookAny = true;
+        first = false;
+    }
+    WatchHeld(nullptr, notes);
+    // What went home of a cut another program took part of is told, with what stays.
+    if (const std::string text = NotesText(notes, tookAny, false, true); !text.empty()) Show(text);
+    return returned;
 }
 
 void CFileOperations::SettleCrashedTransfers(std::vector<CutReturnNote>& notes) const {

@@ -13,20 +13,25 @@
 // where it was cut from when its paste fails, when this program puts other files on the
 // clipboard, once no program offers or holds it any more (shell/files/cut_watch.h), and at the
 // latest when the program ends (shell/files/cut_folders.h); a copy another program took is
-// gone from the work folder and owes nothing, and one another program holds open is never
-// pulled from under it. Pastes, drops and returns note each hidden part they write in a
-// journal (platform/part_journal.h), so that the next start can clear what a crash left.
-// Messages name the file as the person knows it, never its copy in the work folder, except
-// for a file whose way back is lost: the start tells where it lies. An original, or a move's
-// source, goes only while it is still what its copy read.
+// gone from the work folder and owes nothing, and one another program holds open, has just
+// read, or is about to take (it keeps taking the cut's files) is never pulled from under it:
+// each goes home by a rename within its folder first, looked at again once renamed. Pastes,
+// drops and returns note each hidden part they write in a journal (platform/part_journal.h),
+// so that the next start can clear what a crash left. Messages name the file as the person
+// knows it, never its copy in the work folder, except for a file whose way back is lost: the
+// start tells where it lies. An original, or a move's source, goes only while it is still
+// what its copy read.
 
 #include "platform/file_transfer.h"
 #include "shell/files/cut_watch.h"
 #include "shell/files/file_clipboard.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 class CCutLocks;
@@ -93,6 +98,10 @@ inline constexpr const char* kMsgNotOurs =
 // home: the file's path, then where it waits.
 inline constexpr const char* kMsgCutHeld =
     "切り取った %s はほかのプログラムが開いているため、元のフォルダへ戻せず %s に残しています。";
+// A cut file left in the work folder while another program was still taking the cut's files
+// one after another (it may take this one too): the file's path, then where it waits.
+inline constexpr const char* kMsgCutWaiting =
+    "切り取った %s はほかのプログラムが移動している最中のため、元のフォルダへ戻さず %s に残しています。";
 // An entry of a cut's folder that the cut's record does not name (a copy renamed there, a file
 // put beside): its path there, then where it went; or its path alone where it stays.
 inline constexpr const char* kMsgStrayMoved =
@@ -137,16 +146,26 @@ public:
     // watched from now on, and go home once no program offers or holds them (ReturnCutsDue).
     void CutLeftClipboard(const std::vector<std::string>& copies);
     // One look at the watched copies, given what the clipboard offers now: those neither
-    // offered nor held open by another program for the whole grace go home. The number back.
+    // offered nor held open by another program for the whole grace go home. While another
+    // program keeps taking a cut's files (one left the work folder since the last look), the
+    // rest of that cut wait for it; what goes home after it stopped is told. The number back.
     int ReturnCutsDue(const std::vector<std::string>& offered);
     // Whether copies are watched (the caller then looks about every kCutLookEvery).
     bool WatchingCuts() const { return !m_cutWatch.Empty(); }
     // The clock of the watch; tests give their own.
     void SetClock(std::function<CCutWatch::Clock::time_point()> now) { m_now = std::move(now); }
+    // How the end waits for another program between two looks; tests give their own.
+    void SetPause(std::function<void(std::chrono::milliseconds)> pause) { m_pause = std::move(pause); }
     // Returns every never-pasted cut file to where it was cut from, as the program ends; tells
-    // the person of a file that went beside its old place or could not go back. One that
-    // another program holds open stays for the next start, and is told with where it waits
-    // (so is it at each start until it is home). The number of files back in their folders.
+    // the person of a file that went beside its old place or could not go back. A paste that
+    // another program left part-way (one whose journal no running program holds) is settled
+    // first: a file it had moved whole is where it arrived, not brought home. One that another
+    // program holds open stays for the next start, and is told with where it waits (so is it at
+    // each start until it is home). While another program is taking the cut's files (one held
+    // open, or one left the work folder lately), the end waits for it, up to kCutEndWait, and
+    // brings home only what it left once nothing has left for a whole grace, telling each; what
+    // it is still taking then stays for the next start, told with where it waits. The number of
+    // files back in their folders.
     int ReturnCutFiles();
     // The same as the program starts, after a crash perhaps: first removes the hidden parts a
     // crashed copy or paste left (a pasted file that had arrived leaves the work folder), then
@@ -183,7 +202,9 @@ private:
                  bool moveCutCopies, ITransferJournal* journal, std::vector<std::string>& done,
                  std::vector<std::string>& failures) const;
     int ReturnCuts(const std::vector<std::string>* only, bool removePasted, bool tellLeft,
-                   std::vector<CutReturnNote> notes = {}, bool tellHeld = false);
+                   std::vector<CutReturnNote> notes = {}, bool tellHeld = false, bool tellHome = false);
+    bool WaitWhileTaken(std::vector<std::string>& copies, CCutWatch::Clock::time_point deadline,
+                        bool& tookAny);
     void WatchHeld(const std::vector<std::string>* only, const std::vector<CutReturnNote>& notes);
     void SettleCrashedTransfers(std::vector<CutReturnNote>& notes) const;
     void SettleArrival(const PartArrival& arrival, std::vector<CutReturnNote>& notes) const;
@@ -197,6 +218,11 @@ private:
     std::string m_workFolder;
     CCutWatch m_cutWatch;
     std::function<CCutWatch::Clock::time_point()> m_now = [] { return CCutWatch::Clock::now(); };
+    std::function<void(std::chrono::milliseconds)> m_pause = [](std::chrono::milliseconds d) {
+        std::this_thread::sleep_for(d);
+    };
+    // The cut folders another program took watched copies from, with when it last took one.
+    std::unordered_map<std::string, CCutWatch::Clock::time_point> m_takenFrom;
     // The cuts this program made and holds (a pointer: the lock files stay with the object).
     std::unique_ptr<CCutLocks> m_locks;
 };

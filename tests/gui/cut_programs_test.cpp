@@ -20,6 +20,7 @@
 #include "tests/support/held_open.h"
 #include "tests/support/immutable_file.h"
 #include "tests/support/print_queue.h"
+#include "tests/support/scratch_mount.h"
 
 #include <wx/clipbrd.h>
 
@@ -292,6 +293,102 @@ TEST_F(CutProgramsTest, ACutHereIsInOnePlaceWhateverAnotherProgramDoesWithIt) {
         EXPECT_EQ(PlacesOf(bytesA), c.places);
         EXPECT_EQ(PlacesOf(bytesB), Paths{"home/scans/b.tif"});
         EXPECT_TRUE(prompts.Calls().empty());
+    }
+}
+
+// Many files cut by Ctrl+X, and another program that moves them out across file systems one by
+// one, slower than the program's grace in all: every file ends in one place, and each that the
+// mover took is where it put it.
+TEST_F(CutProgramsTest, AMoverOfTheCutsFilesOneByOneGetsEveryFileItMoves) {
+    OtherFileSystemDir elsewhere;
+    if (!elsewhere.ok()) GTEST_SKIP() << "no second file system here";
+    constexpr int kFiles = 30;
+    // A mover that takes the clipboard first, then copies each file out and removes it, 0.2 s
+    // apart; one that copies each and removes it at once, as a file manager's paste does, while
+    // the program closes.
+    const std::string takesClipboard =
+        "ready=$1; offer=$2; dest=$3; shift 3\n"
+        "\"$offer\" -r \"$ready\" text/plain /dev/null & taker=$!\n"
+        "trap 'kill $taker 2>/dev/null' EXIT\n"
+        "while [ ! -e \"$ready\" ]; do sleep 0.05; done\n"
+        "for copy in \"$@\"; do cat \"$copy\" > \"$dest/${copy##*/}\" && rm \"$copy\"; sleep 0.2; done\n";
+    const std::string pastes =
+        "dest=$1; shift 1\n"
+        "for copy in \"$@\"; do cat \"$copy\" > \"$dest/${copy##*/}\" 2>/dev/null && rm \"$copy\"; sleep "
+        "0.05; done\n";
+    const struct {
+        const char* why;
+        bool closeWhileMoving;
+    } cases[] = {
+        {"the mover takes the clipboard, then the files one by one", false},
+        {"the program closes while a paste elsewhere moves them", true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string dest = elsewhere.path() + "/" + std::to_string(++round);
+        ASSERT_EQ(mkdir(dest.c_str(), 0700), 0);
+        std::vector<std::string> bytes;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = scans + "/m" + std::to_string(100 + i) + ".tif";
+            ASSERT_TRUE(WriteTiffPages(path, Pages{PaperPage(100 + i, 150)}));
+            // Bytes of its own after the image, which readers pass over: each file is told apart.
+            std::ofstream(path, std::ios::binary | std::ios::app) << "file " << i;
+            bytes.push_back(ReadFileBytes(path));
+        }
+        Open();
+        GoTo(scans);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Names().size() == kFiles + 3u; }, 10000));
+        List()->SetFocus();
+        for (long row = 0; row < kFiles + 2; ++row) {
+            List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+        PressInList('x');
+        ASSERT_TRUE(guitest::PumpUntil([this] { return Names().size() <= 1; }, 20000))
+            << ::testing::PrintToString(Names());
+        Paths copies;
+        CWxFileClipboard().GetFiles(copies, nullptr);
+        ASSERT_EQ(copies.size(), kFiles + 2u);
+
+        std::vector<std::string> argv =
+            c.closeWhileMoving
+                ? std::vector<std::string>{"sh", "-c", pastes, "pastes", dest}
+                : std::vector<std::string>{
+                      "sh", "-c", takesClipboard, "mover", home.File("mover-ready"), FOLVIO_CLIP_OFFER, dest};
+        // The mover leaves a.tif and b.tif to the program.
+        for (const auto& copy : copies) {
+            if (PathFileName(copy).starts_with("m")) argv.push_back(copy);
+        }
+        OtherProgram mover(argv);
+        ASSERT_TRUE(mover.Started());
+        if (c.closeWhileMoving) {
+            EXPECT_TRUE(guitest::PumpUntil([&] { return NamesBelow(dest).size() >= kFiles / 3u; }, 60000));
+            EndProgram();
+        }
+        EXPECT_TRUE(guitest::PumpUntil([&] { return mover.Ended(); }, 120000));
+        EndProgram();
+        std::remove(home.File("mover-ready").c_str());
+
+        for (int i = 0; i < kFiles; ++i) {
+            SCOPED_TRACE(i);
+            const std::string name = "m" + std::to_string(100 + i) + ".tif";
+            if (c.closeWhileMoving) {
+                // A file the close took home before it saw the paste under way is not the
+                // paste's any more: each file in one place, none left in the work folder.
+                Paths places = PlacesOf(bytes[i]);
+                for (const auto& place : ::PlacesOf(dest, bytes[i])) places.push_back("dest/" + place);
+                EXPECT_TRUE(places == Paths{"home/scans/" + name} || places == Paths{"dest/" + name})
+                    << ::testing::PrintToString(places);
+            } else {
+                EXPECT_TRUE(PlacesOf(bytes[i]).empty()) << "neither home nor left in the work folder";
+                EXPECT_EQ(::PlacesOf(dest, bytes[i]), Paths{name});
+            }
+        }
+        EXPECT_EQ(PlacesOf(bytesA), Paths{"home/scans/a.tif"});
+        EXPECT_EQ(PlacesOf(bytesB), Paths{"home/scans/b.tif"});
+        prompts.Clear();
+        for (int i = 0; i < kFiles; ++i)
+            std::remove((dest + "/m" + std::to_string(100 + i) + ".tif").c_str());
     }
 }
 

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ struct CutWorld {
     CFileOperations& ops = Start();
     FakeClipboard clipboard;
     CCutWatch::Clock::time_point now{};
+    // Another program's step each time the end waits for it.
+    std::function<void()> onPause;
 
     CutWorld() = default;
     CutWorld(const CutWorld&) = delete;
@@ -36,6 +40,11 @@ struct CutWorld {
     CFileOperations& Start() {
         CFileOperations& started = running.emplace(program);
         started.SetClock([this] { return now; });
+        // The end's waits for another program pass on this clock, and let that program act.
+        started.SetPause([this](std::chrono::milliseconds d) {
+            now += d;
+            if (onPause) onPause();
+        });
         return started;
     }
     // The program ends without its end (a crash, kill -9): its cuts are no longer held, and
