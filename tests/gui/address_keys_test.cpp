@@ -585,7 +585,9 @@ class TypedDuringListingTest : public AddressKeysTest {
 protected:
     static constexpr int kBigFiles = 3000;
     static constexpr int kPagesPerFile = 4;
-    static constexpr std::chrono::microseconds kStepWait{1000};
+    // Some six steps a file: the listing would run for half a minute at least, several times what
+    // the slowest typing here takes.
+    static constexpr std::chrono::microseconds kStepWait{2000};
 
     void SetUp() override {
         AddressKeysTest::SetUp();
