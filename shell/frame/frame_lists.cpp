@@ -41,7 +41,9 @@ public:
         dlg->SetLine1(folder);
         dlg->SetLine2(kListProgressGathering);
         dlg->EnableCancel(false);
-        dlg->ShowNow();
+        // A path being typed into the address bar keeps the keyboard: the keys would go to the
+        // dialog and be lost. Escape there stops the listing all the same (the frame's own).
+        dlg->ShowNow(wxWindow::FindFocus() != m_frame.AddressCombo());
     }
     void DialogShowCount(int count, const std::string& path) override {
         m_frame.ProgressDialog()->ShowCount(count, path);
@@ -281,6 +283,18 @@ void CMainFrame::EndFileListProgress() {
     }
     m_focusBeforeListing = nullptr;
     EndBusy();
+}
+
+void CMainFrame::OnKeyDuringFileListing(wxKeyEvent& event) {
+    // Escape is the progress dialog's "中止" wherever the keyboard is in the window: the dialog
+    // has it only until the person clicks into the window or types into the address bar.
+    CListProgressDlg* dialog = m_progressDlg;
+    if (dialog != nullptr && dialog->IsShown() && event.GetKeyCode() == WXK_ESCAPE &&
+        event.GetModifiers() == wxMOD_NONE) {
+        dialog->PressCancel();
+        return;
+    }
+    event.Skip();
 }
 
 void CMainFrame::DisableAllButAddressBar() {

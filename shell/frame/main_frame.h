@@ -34,6 +34,7 @@ class wxComboBox;
 class wxListCtrl;
 class wxTimer;
 class wxTimerEvent;
+class wxKeyEvent;
 class wxMenu;
 class CFileOperations;
 class IFileClipboard;
@@ -301,6 +302,7 @@ private:
     // For a file listing: every control of the window but the address bar (and the status bar,
     // which shows the progress).
     void DisableAllButAddressBar();
+    void OnKeyDuringFileListing(wxKeyEvent& event);
     void CreateClient();
     void CreateMenu();
     void OnIdleShowMenuBar(wxIdleEvent& event);

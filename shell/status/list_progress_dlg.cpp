@@ -42,6 +42,7 @@ CListProgressDlg::CListProgressDlg(wxWindow* parent)
     Bind(wxEVT_BUTTON, &CListProgressDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CListProgressDlg::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &CListProgressDlg::OnCharHook, this);
+    Bind(wxEVT_ACTIVATE, &CListProgressDlg::OnActivate, this);
     CentreOnParent();
 }
 
@@ -65,8 +66,10 @@ wxString CListProgressDlg::Line2() const {
 void CListProgressDlg::EnableCancel(bool enable) {
     m_cancel->Enable(enable);
     // Until now the dialog held nothing that takes the keyboard, so GTK gave the keys to no
-    // widget of it and Escape reached no handler: the button takes them.
-    if (enable && IsShown()) {
+    // widget of it and Escape reached no handler: the button takes them. Only in a dialog that
+    // has the keyboard: wx would report the button focused while the keys go elsewhere, and a
+    // dialog activated later gives its first control the keyboard itself.
+    if (enable && IsShown() && IsActive()) {
         m_cancel->SetFocus();
     }
 }
@@ -90,10 +93,15 @@ void CListProgressDlg::StartProgress(int total, int done) {
     }
 }
 
-void CListProgressDlg::ShowNow() {
-    Show();
-    // The window under it takes no keys: Escape must reach the dialog.
-    Raise();
+void CListProgressDlg::ShowNow(bool takeKeyboard) {
+    if (takeKeyboard) {
+        // Escape must reach the dialog (GTK's raise of a window also activates it).
+        Show();
+        Raise();
+    } else if (!IsShown()) {
+        // A dialog of the window stays above it without being raised.
+        ShowWithoutActivating();
+    }
     Update();
 }
 
@@ -125,22 +133,33 @@ void CListProgressDlg::ShowCount(int count, const std::string& path) {
     SetLine2(line2);
 }
 
-void CListProgressDlg::OnCancel(wxCommandEvent&) {
+void CListProgressDlg::PressCancel() {
     // The window stays until the frame ends the listing; the scan stops at its next step.
     if (m_cancel->IsThisEnabled()) {
         m_state.Cancel();
     }
 }
 
+void CListProgressDlg::OnCancel(wxCommandEvent&) {
+    PressCancel();
+}
+
 void CListProgressDlg::OnCharHook(wxKeyEvent& event) {
     // Escape is "中止"; a modeless dialog has no loop of its own that would end on it.
     if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
-        if (m_cancel->IsThisEnabled()) {
-            m_state.Cancel();
-        }
+        PressCancel();
         return;
     }
     event.Skip();
+}
+
+void CListProgressDlg::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    // A dialog that came up without the keyboard gets it with a click into it. The listing lets
+    // no call queued for later run, so the button takes the keys now, or Escape reaches nothing.
+    if (event.GetActive() && m_cancel->IsThisEnabled() && wxWindow::FindFocus() != m_cancel) {
+        m_cancel->SetFocus();
+    }
 }
 
 void CListProgressDlg::OnCloseWindow(wxCloseEvent& event) {

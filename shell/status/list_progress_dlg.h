@@ -29,13 +29,17 @@ public:
     void ShowCount(int count, const std::string& path);
     // Shows the dialog above the window and paints it at once: the listing holds the loop, and
     // the events it lets through one at a time would leave the new window blank for a while.
-    void ShowNow();
+    // takeKeyboard: whether it comes up active; without, the keys go on to the window that
+    // has them (a path being typed) until the person clicks into the dialog.
+    void ShowNow(bool takeKeyboard = true);
     // Paints what changed now, at most once a CProgressPace interval: the listing that calls
     // this returns to no loop that would paint it.
     void PaintWhenDue();
 
     // A cancel from outside the dialog (the main window closing).
     void RequestCancel() { m_state.Cancel(); }
+    // "中止" as a click or Escape gives it: no effect while the button is disabled.
+    void PressCancel();
     bool Cancelled() const { return m_state.Cancelled(); }
     const CListProgressState& State() const { return m_state; }
     wxString Line1() const;
@@ -47,6 +51,7 @@ private:
     void OnCancel(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnActivate(wxActivateEvent& event);
 
     CListProgressState m_state;
     CProgressPace m_paintPace;

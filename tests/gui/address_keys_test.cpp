@@ -359,8 +359,10 @@ TEST_F(SlowListingTest, DialogComesUpWithItsCountAndEscapeStopsTheListing) {
     size_t gaugeColours = 0;
     std::chrono::steady_clock::time_point keyAt;
     HookWith([&] {
+        // The dialog comes up without the keyboard, which stays in the address bar the folder
+        // was typed into: Escape there stops the listing as it does in the dialog.
         CListProgressDlg* dialog = DialogWithACount();
-        if (pressed || dialog == nullptr || !dialog->IsActive()) {
+        if (pressed || dialog == nullptr) {
             return;
         }
         // What a person sees: the count, the bar and "中止" painted on the screen.
@@ -541,6 +543,255 @@ TEST_F(AddressKeysTest, APathTypedWhileAFolderIsListedStaysWhenTheListingEnds) {
         EXPECT_TRUE(
             guitest::PumpUntil([&] { return frame->CurrentFolder() == target && !frame->IsBusy(); }, 30000));
         EXPECT_TRUE(prompts.Calls().empty()) << "no folder was said to be missing";
+    }
+}
+
+// xdotool runs one after another, each started once the one before has ended, as a person's
+// keys and clicks: its "type" takes every word after it as text, so each run types last.
+class PersonKeys {
+public:
+    explicit PersonKeys(std::vector<std::vector<std::string>> runs) : m_runs(std::move(runs)) {}
+
+    // Starts the next run when the current one has ended; true once all have ended. Never
+    // blocks: called between the events a listing lets through.
+    bool Advance() {
+        if (m_current != nullptr && !m_current->Ended()) {
+            return false;
+        }
+        if (m_next == m_runs.size()) {
+            return true;
+        }
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), m_runs[m_next].begin(), m_runs[m_next].end());
+        m_current = std::make_unique<guitest::OtherProgram>(argv);
+        m_failed = m_failed || !m_current->Started();
+        ++m_next;
+        return false;
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    std::vector<std::vector<std::string>> m_runs;
+    size_t m_next = 0;
+    bool m_failed = false;
+    std::unique_ptr<guitest::OtherProgram> m_current;
+};
+
+// A folder of 3,000 files of a few pages listed from the address bar, and a person's keys from
+// another program (xdotool) sent from the first moment of the listing, as the X server delivers
+// them to whichever window has the keyboard then. The listing waits a moment at each step once
+// its dialog is up, so that it still runs when the keys come however fast the machine reads.
+class TypedDuringListingTest : public AddressKeysTest {
+protected:
+    static constexpr int kBigFiles = 3000;
+    static constexpr int kPagesPerFile = 4;
+    // Some six steps a file: the listing would run for half a minute at least, several times what
+    // the slowest typing here takes.
+    static constexpr std::chrono::microseconds kStepWait{2000};
+
+    void SetUp() override {
+        AddressKeysTest::SetUp();
+        big = CanonicalPath(home.MakeFolder("big"));
+        ASSERT_TRUE(WriteTinyPages(big + "/f0000.tif", kPagesPerFile));
+        const std::string bytes = ReadFileBytes(big + "/f0000.tif");
+        for (int i = 1; i < kBigFiles; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "big/f%04d.tif", i);
+            home.Write(name, bytes);
+        }
+        target = CanonicalPath(home.MakeFolder("k/R2"));
+        for (const char* name : {"a.tif", "b.tif"}) {
+            ASSERT_TRUE(WriteTiffPages(target + "/" + name, Pages{PaperPage(210, 297)}));
+        }
+    }
+
+    void TearDown() override {
+        SetDispatchPendingHook(nullptr);
+        AddressKeysTest::TearDown();
+    }
+
+    bool DialogUp() const { return frame->ProgressDialog() != nullptr && frame->ProgressDialog()->IsShown(); }
+    bool ListingBig() const { return List()->Model().IsLoading() && List()->Model().FolderPath() == big; }
+
+    // The program's own hook, with `watch` run before each event it lets through; the steps
+    // wait while the dialog is up.
+    void HookListing(std::function<void()> watch) {
+        std::function<int()> paced = PacedDispatchHook(
+            [watch = std::move(watch)] {
+                watch();
+                return DispatchOnePendingEvent();
+            },
+            kPendingEventInterval);
+        SetDispatchPendingHook([this, paced = std::move(paced)] {
+            if (DialogUp()) {
+                std::this_thread::sleep_for(kStepWait);
+            }
+            return paced();
+        });
+    }
+
+    // The keyboard in the address bar, its text about to be typed over.
+    void ClickIntoBar() {
+        wxComboBox* bar = frame->AddressCombo();
+        ClickAt(bar, wxPoint(40, bar->GetClientSize().y / 2));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsActive() && bar->HasFocus(); }, 10000));
+    }
+
+    // The bar's text chosen, the big folder typed and Enter ('\n' is Return to xdotool).
+    std::vector<std::string> ListBig() const { return {"key", "ctrl+a", "type", "--delay", "5", big + "\n"}; }
+
+    std::string big;
+    std::string target;
+};
+
+// Another path typed over the bar's text from the first moment of the listing (at once after
+// Enter, or 0.3 s after), fast or a key every 0.1-0.5 s, then Enter at once: every key reaches
+// the bar in order, the bar holds what was typed and the typed folder is listed, the listing of
+// the big folder stopped for it.
+TEST_F(TypedDuringListingTest, KeysTypedFromTheFirstMomentReachTheBarInOrderAndEnterListsThem) {
+    struct Case {
+        const char* why;
+        const char* pause;  // seconds after the big folder's Enter
+        bool slow;
+    };
+    const Case cases[] = {
+        {"fast, at once after Enter", "0", false},
+        {"fast, 0.3 s after Enter", "0.3", false},
+        {"a key every 0.1-0.5 s, 0.3 s after Enter", "0.3", true},
+        {"a key every 0.1-0.5 s, at once after Enter", "0", true},
+    };
+    OpenActive();
+    wxComboBox* bar = frame->AddressCombo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(TypeFolder(0));
+        ClickIntoBar();
+        std::vector<std::vector<std::string>> runs = {ListBig()};
+        if (c.slow) {
+            runs.push_back({"sleep", c.pause, "key", "ctrl+a"});
+            // Pieces of one or two letters (none starting with '-', which xdotool would take
+            // for an option), each after a wait of 0.1 to 0.5 s; Enter with the last one.
+            const char* waits[] = {"0.1", "0.5", "0.2", "0.4", "0.3"};
+            size_t piece = 0;
+            for (size_t at = 0; at < target.size(); ++piece) {
+                size_t length = 1;
+                while (at + length < target.size() && target[at + length] == '-') {
+                    ++length;
+                }
+                std::string text = target.substr(at, length);
+                at += length;
+                if (at == target.size()) {
+                    text += "\n";
+                }
+                runs.push_back({"sleep", waits[piece % std::size(waits)], "type", "--delay", "0", text});
+            }
+        } else {
+            runs.push_back({"sleep", c.pause, "key", "ctrl+a", "type", "--delay", "20", target + "\n"});
+        }
+        PersonKeys person(std::move(runs));
+
+        // What the bar held while the big folder was listed, each text once in its order.
+        std::vector<std::string> seen;
+        bool typedWithDialogUp = false;
+        bool wholeWhileListing = false;
+        HookListing([&] {
+            person.Advance();
+            if (!ListingBig()) {
+                return;
+            }
+            const std::string text = bar->GetValue().utf8_string();
+            if (seen.empty() || seen.back() != text) {
+                seen.push_back(text);
+            }
+            typedWithDialogUp = typedWithDialogUp || (DialogUp() && text != big);
+            wholeWhileListing = wholeWhileListing || text == target;
+        });
+        const bool listed = guitest::PumpUntil(
+            [&] { return person.Advance() && frame->CurrentFolder() == target && !frame->IsBusy(); }, 120000);
+        SetDispatchPendingHook(nullptr);
+        guitest::Pump();
+        ASSERT_FALSE(person.Failed()) << "xdotool runs";
+        ASSERT_TRUE(listed) << "the typed folder was listed; the bar holds " << bar->GetValue().utf8_string();
+        EXPECT_EQ(bar->GetValue().utf8_string(), target);
+        EXPECT_EQ(List()->GetItemCount(), 3) << "its two files and the totals row";
+        EXPECT_TRUE(prompts.Calls().empty()) << "no folder was said to be missing";
+        ASSERT_FALSE(seen.empty()) << "the big folder was listed";
+        for (const std::string& text : seen) {
+            EXPECT_TRUE(text == big || target.rfind(text, 0) == 0)
+                << "\"" << text << "\": the keys arrived in order, none lost";
+        }
+        EXPECT_TRUE(wholeWhileListing) << "the whole path arrived while the big folder was listed";
+        if (c.slow) {
+            EXPECT_TRUE(typedWithDialogUp) << "keys arrived while the progress dialog was up";
+        }
+        prompts.Clear();
+    }
+}
+
+// Escape during a long listing from the address bar, the progress dialog up: pressed at once,
+// after a click into the bar, after a click into the (disabled) file list. It stops the listing
+// wherever the keyboard is.
+TEST_F(TypedDuringListingTest, EscapeStopsTheListingWhateverWasClicked) {
+    enum class Click { Nowhere, Bar, List };
+    struct Case {
+        const char* why;
+        Click click;
+    };
+    const Case cases[] = {
+        {"with the progress dialog up", Click::Nowhere},
+        {"after a click into the bar", Click::Bar},
+        {"after a click into the file list", Click::List},
+    };
+    OpenActive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(TypeFolder(0));
+        ClickIntoBar();
+        PersonKeys person({ListBig()});
+        std::unique_ptr<PersonKeys> escape;
+        HookListing([&] {
+            person.Advance();
+            if (escape != nullptr) {
+                escape->Advance();
+                return;
+            }
+            CListProgressDlg* dialog = frame->ProgressDialog();
+            if (!ListingBig() || dialog == nullptr || !dialog->IsShownOnScreen() ||
+                dialog->State().Counter() < 3) {
+                return;
+            }
+            std::vector<std::vector<std::string>> runs;
+            if (c.click != Click::Nowhere) {
+                wxWindow* window =
+                    c.click == Click::Bar ? static_cast<wxWindow*>(frame->AddressCombo()) : List();
+                // Near the top left, away from the dialog over the window's middle.
+                const wxPoint at = window->ClientToScreen(
+                    wxPoint(40, c.click == Click::Bar ? window->GetClientSize().y / 2 : 60));
+                runs.push_back({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+                runs.push_back({"sleep", "0.5"});
+            }
+            runs.push_back({"key", "Escape"});
+            escape = std::make_unique<PersonKeys>(std::move(runs));
+            escape->Advance();
+        });
+        const bool ended = guitest::PumpUntil(
+            [&] {
+                return person.Advance() && escape != nullptr && escape->Advance() &&
+                       frame->CurrentFolder() == big && !frame->IsBusy();
+            },
+            120000);
+        SetDispatchPendingHook(nullptr);
+        guitest::Pump();
+        ASSERT_FALSE(person.Failed());
+        ASSERT_TRUE(escape != nullptr) << "the dialog came up with a count";
+        ASSERT_FALSE(escape->Failed());
+        ASSERT_TRUE(ended);
+        const int files = List()->GetItemCount() - 1;
+        EXPECT_LT(files, kBigFiles) << "fewer rows than files: the listing stopped";
+        EXPECT_EQ(Caption(), std::to_string(files) + " 個のファイル " + kListStoppedNote);
+        EXPECT_EQ(frame->ProgressDialog(), nullptr);
+        EXPECT_TRUE(frame->IsThisEnabled());
+        EXPECT_TRUE(prompts.Calls().empty());
     }
 }
 
