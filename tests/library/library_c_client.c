@@ -220,22 +220,27 @@ static void DialogsWithoutOwner(const char* tif) {
     CHECK_EQ(access("/tmp/never-written.txt", F_OK), -1);
 }
 
-/* An output that is a symbolic link is refused wherever it leads, and the link stays. */
-static void LinkOutputsAreRefused(const char* folder, const char* tif, const char* csv) {
-    static const char* const targets[] = {"gone.csv", "loop.csv", "info.csv", "."};
+/* An output that is a symbolic link: one that leads to a regular file the call does not read is
+ * written through, the others (to no file, a loop, a folder, the TIFF file) are refused; the
+ * link stays either way. */
+static void LinkOutputsLeadToAFileOrAreRefused(const char* folder, const char* tif, const char* csv) {
+    static const char* const targets[] = {"gone.csv", "loop.csv", ".", "two.tif", "info.csv"};
     char link[256], target[256], held[256];
-    struct stat before, after;
+    struct stat tiffBefore, tiffAfter;
     size_t i;
-    CHECK_EQ(stat(csv, &before), 0);
+    CHECK_EQ(stat(tif, &tiffBefore), 0);
     for (i = 0; i < sizeof targets / sizeof targets[0]; ++i) {
         ssize_t n;
+        const int toFile = strcmp(targets[i], "info.csv") == 0;
         snprintf(link, sizeof link, "%s/loop.csv", folder);
         if (strcmp(targets[i], "loop.csv") != 0)
             snprintf(link, sizeof link, "%s/link%u.csv", folder, (unsigned)i);
         snprintf(target, sizeof target, "%s/%s", folder, targets[i]);
         CHECK_EQ(symlink(target, link), 0);
-        CHECK_EQ(vTif10GetBasicInfo(tif, link, NULL), VTIF10_ERR_BAD_OUTPUT);
-        CHECK_EQ(vTif10GetSum(folder, link, NULL, 0), VTIF10_ERR_BAD_OUTPUT);
+        CHECK_EQ(vTif10GetBasicInfo(tif, link, NULL), toFile ? 0 : VTIF10_ERR_BAD_OUTPUT);
+        if (toFile) CHECK_EQ(FileHas(csv, "\n2,"), 1); /* the page information, through the link */
+        CHECK_EQ(vTif10GetSum(folder, link, NULL, 0), toFile ? 0 : VTIF10_ERR_BAD_OUTPUT);
+        if (toFile) CHECK_EQ(FileHas(csv, "\"合計\""), 1); /* the summary, through the link */
         n = readlink(link, held, sizeof held - 1);
         CHECK_EQ(n, (ssize_t)strlen(target));
         CHECK_EQ(n >= 0 && strncmp(held, target, (size_t)n) == 0, 1); /* the link as it was */
@@ -243,9 +248,9 @@ static void LinkOutputsAreRefused(const char* folder, const char* tif, const cha
     }
     snprintf(target, sizeof target, "%s/gone.csv", folder);
     CHECK_EQ(access(target, F_OK), -1); /* nothing made where a link led */
-    CHECK_EQ(stat(csv, &after), 0);     /* the file a link led to is not replaced */
-    CHECK_EQ(after.st_ino == before.st_ino && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec, 1);
-    CHECK_EQ(FileHas(csv, "\n2,"), 1);
+    CHECK_EQ(stat(tif, &tiffAfter), 0); /* the TIFF file a link led to is not replaced */
+    CHECK_EQ(tiffAfter.st_ino == tiffBefore.st_ino && tiffAfter.st_size == tiffBefore.st_size, 1);
+    CHECK_EQ(tiffAfter.st_mtim.tv_nsec == tiffBefore.st_mtim.tv_nsec, 1);
 }
 
 int main(int argc, char** argv) {
@@ -323,7 +328,7 @@ int main(int argc, char** argv) {
     CHECK_EQ(vTif10GetBasicInfo(tif, csv, NULL), 0);
     CHECK_EQ(access(csv, F_OK), 0);
     CHECK_EQ(vTif10GetBasicInfo(tif, tif, NULL), VTIF10_ERR_BAD_OUTPUT); /* never onto the input */
-    LinkOutputsAreRefused(folder, tif, csv);
+    LinkOutputsLeadToAFileOrAreRefused(folder, tif, csv);
     CHECK_EQ(vTif10GetSum(folder, sum, NULL, 1), 0);
     CHECK_EQ(access(sum, F_OK), 0);
     OtherVersionsAnswerAsClassic(folder);
