@@ -195,7 +195,7 @@ OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::
         // it leads; any other name that cannot be looked up is left to the write, which then
         // fails or creates it.
         return links == OutputLinks::kToFileOnly && PathIsLink(path) ? OutputPathCheck::kALink
-                                                                      : OutputPathCheck::kUsable;
+                                                                     : OutputPathCheck::kUsable;
     }
     if (!S_ISREG(out.st_mode)) return OutputPathCheck::kNotAFile;
     for (const std::string& input : inputs) {

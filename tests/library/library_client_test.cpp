@@ -1181,7 +1181,7 @@ TEST_F(LibraryClientTest, EveryExportThatWritesTakesALinkOnlyToAFileItDoesNotRea
     struct Case {
         std::string name;
         std::string target;
-        bool taken;    // written through
+        bool taken;      // written through
         bool dumpReads;  // the file it leads to is one the tag dump reads as well
         const char* why;
     };
