@@ -174,12 +174,15 @@ static void OtherVersionsAnswerAsClassic(const char* folder) {
 /* Both dialogs in a program without wx: the library starts wx for the first and uses it
  * again for the others. */
 static void Dialogs(const char* folder, const char* tif) {
-    char forms[256], work[256];
+    char forms[256], work[256], kept[256], link[256], held[256];
+    ssize_t n;
+    FILE* f;
     VTif10PageRecord pages[2];
     void* items[2];
     PageSet set;
     snprintf(forms, sizeof forms, "%s/velForm.ini", folder);
     snprintf(work, sizeof work, "%s/vTifDump.txt", folder);
+    snprintf(kept, sizeof kept, "%s/kept.txt", folder);
 
     setenv("VTIF10_DIALOG_AUTOCLOSE", "ok", 1);
     CHECK_EQ(vTif10DlgForm(VTIF10_DESKTOP_WINDOW, forms, 1), 0);
@@ -201,8 +204,24 @@ static void Dialogs(const char* folder, const char* tif) {
     CHECK_EQ(vTif10DlgTagDump(VTIF10_DESKTOP_WINDOW, work, &set), 0);
     /* The first page's table: ImageWidth 827 first. */
     CHECK_EQ(FileHas(work, "256, 4,LONG     ,1,827,x方向のピクセル数,\r\n"), 1);
-    unlink(forms);
+    /* A work file that is a link to a regular file is written through, and stays a link. */
+    snprintf(link, sizeof link, "%s/dump-link.txt", folder);
     unlink(work);
+    f = fopen(kept, "w");
+    CHECK_EQ(f != NULL, 1);
+    if (f != NULL) {
+        fputs("an older dump\n", f);
+        fclose(f);
+    }
+    CHECK_EQ(symlink(kept, link), 0);
+    CHECK_EQ(vTif10DlgTagDump(VTIF10_DESKTOP_WINDOW, link, &set), 0);
+    CHECK_EQ(FileHas(kept, "256, 4,LONG     ,1,827,x方向のピクセル数,\r\n"), 1);
+    CHECK_EQ(FileHas(kept, "an older dump"), 0);
+    n = readlink(link, held, sizeof held - 1);
+    CHECK_EQ(n >= 0 && (size_t)n == strlen(kept) && strncmp(held, kept, (size_t)n) == 0, 1);
+    unlink(link);
+    unlink(kept);
+    unlink(forms);
 }
 
 /* The dialogs refuse a null owner window without showing anything. */
