@@ -56,7 +56,7 @@ function(folvio_test_dir name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/home/test_home.cpp)
   target_link_libraries(${name} PRIVATE ${T_LINK} folvio_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${FOLVIO_WARNINGS})
   # gtest_discover_tests loses any ';' inside a property value, so each variable

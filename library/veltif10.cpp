@@ -96,12 +96,12 @@ std::string FormsFileRead(const CFormTable& forms, const char* pszFormsIni) {
 }
 
 // Checked before anything is read: an output that is one of the files read would destroy
-// it, and a FIFO or device there would block the write or swallow the text. A link is
-// refused wherever it leads: the caller is promised a regular file or a new name, and a
-// link written through would change a file it never named (a dangling one would be replaced
-// by the CSV).
+// it, and a FIFO or device there would block the write or swallow the text. A link to a
+// regular file is written through and stays (a caller's "latest.csv"); its file is compared
+// with the inputs, so a link to the TIFF or the forms file is refused as they are. A link
+// that leads to no file is refused: the CSV would replace it, or appear where it leads.
 int OutputRefused(const char* pszOutPath, const std::vector<std::string>& inputs) {
-    return CheckOutputPath(pszOutPath, inputs, OutputLinks::kRefuse) == OutputPathCheck::kUsable
+    return CheckOutputPath(pszOutPath, inputs, OutputLinks::kToFileOnly) == OutputPathCheck::kUsable
                ? 0
                : VTIF10_ERR_BAD_OUTPUT;
 }

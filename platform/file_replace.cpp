@@ -189,10 +189,14 @@ int RemoveStaleTemporaries(const std::string& path) {
 
 OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs,
                                 OutputLinks links) {
-    if (links == OutputLinks::kRefuse && PathIsLink(path)) return OutputPathCheck::kALink;
     struct stat out {};
-    // A name that cannot be looked up is left to the write, which then fails or creates it.
-    if (stat(path.c_str(), &out) != 0) return OutputPathCheck::kUsable;
+    if (stat(path.c_str(), &out) != 0) {
+        // A link whose file is missing would be replaced by the output, or make a file where
+        // it leads; any other name that cannot be looked up is left to the write, which then
+        // fails or creates it.
+        return links == OutputLinks::kToFileOnly && PathIsLink(path) ? OutputPathCheck::kALink
+                                                                     : OutputPathCheck::kUsable;
+    }
     if (!S_ISREG(out.st_mode)) return OutputPathCheck::kNotAFile;
     for (const std::string& input : inputs) {
         struct stat in {};

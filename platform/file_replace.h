@@ -41,14 +41,15 @@ enum class OutputPathCheck {
     kNotAFile,  // a FIFO, a device, a socket or a folder
     kAnInput,   // the same file (device and inode) as one of the inputs, whatever the
                 // spelling: through a link, a hard link, "./" or ".."
-    kALink,     // a symbolic link, wherever it leads (where links are refused)
+    kALink,     // a symbolic link that leads to no file (its file missing, a loop of links),
+                // where only a link to a file is taken
 };
-// How an output path that is a symbolic link is taken. kFollow: the file it leads to is
-// written (a person who picks a link to a file in a save dialog may mean that file; a link
-// that leads to no file is left to the write, which refuses it). kRefuse: any link is
-// refused, for outputs that must be a regular file or a new name (the library's promise to
-// the programs that name them).
-enum class OutputLinks { kFollow, kRefuse };
+// How an output path that is a symbolic link is taken. Either way a link to a regular file is
+// written through and stays a link (a caller's "latest.csv" that names its newest export),
+// and a link to a folder or a device is no file. kFollow: a link that leads to no file is
+// left to the write, which refuses it with its reason. kToFileOnly: such a link is refused
+// at once, for outputs that are checked before anything is read (the library's).
+enum class OutputLinks { kFollow, kToFileOnly };
 // inputs are the files the caller reads to make the output; missing ones are ignored.
 OutputPathCheck CheckOutputPath(const std::string& path, const std::vector<std::string>& inputs,
                                 OutputLinks links = OutputLinks::kFollow);

@@ -119,7 +119,6 @@ std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath
                               const char* home) {
     if (folvioHome != nullptr && folvioHome[0] != '\0') return WithSlash(folvioHome);
     const std::string exeFolder = exePath.empty() ? std::string() : PathParent(exePath);
-    if (!exeFolder.empty() && access(exeFolder.c_str(), W_OK) == 0) return WithSlash(exeFolder);
     std::string base;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
         base = xdgConfigHome;
@@ -133,6 +132,27 @@ std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath
     const std::string config = PathJoin(base, "folvio");
     PathMakeFolders(config);
     return WithSlash(config);
+}
+
+std::string FormerProgramFolderFrom(const char* folvioHome, const std::string& exePath,
+                                    const std::string& programFolder) {
+    // A folder chosen by FOLVIO_HOME is the person's (or a test's) own: nothing is brought in.
+    if ((folvioHome != nullptr && folvioHome[0] != '\0') || exePath.empty()) return {};
+    const std::string exeFolder = PathParent(exePath);
+    if (exeFolder.empty() || access(exeFolder.c_str(), W_OK) != 0) return {};
+    const std::string former = WithSlash(exeFolder);
+    struct stat a {};
+    struct stat b {};
+    if (former == WithSlash(programFolder) ||
+        (stat(former.c_str(), &a) == 0 && stat(programFolder.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino)) {
+        return {};
+    }
+    return former;
+}
+
+std::string FormerProgramFolder() {
+    return FormerProgramFolderFrom(std::getenv("FOLVIO_HOME"), ModulePath(), ProgramFolder());
 }
 
 std::string HomeFolder() {

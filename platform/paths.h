@@ -45,12 +45,21 @@ std::string ModulePath();
 // its own symbols is passed; falls back to ModulePath().
 std::string ModulePathOf(const void* address);
 
-// The program's folder, ending in '/': FOLVIO_HOME when set and not empty; else the
-// executable's folder when it is writable; else $XDG_CONFIG_HOME/folvio (default
-// ~/.config/folvio, with the account's home when HOME is unset), created when missing.
-// Without any home the executable's folder stays (settings then keep their defaults).
+// The program's folder, where the person's settings and the cut work folder live, ending in
+// '/': FOLVIO_HOME when set and not empty; else $XDG_CONFIG_HOME/folvio (default
+// ~/.config/folvio, with the account's home when HOME is unset), created when missing. Never
+// the executable's folder while a home exists: a build folder is removed by a clean rebuild,
+// and with it every setting and a pending cut. Without any home the executable's folder stays
+// (settings then keep their defaults).
 std::string ProgramFolder();
 // The same rule over given inputs (null for an unset variable); exePath is the program
 // file. The fallback folder is created when missing.
 std::string ProgramFolderFrom(const char* folvioHome, const std::string& exePath, const char* xdgConfigHome,
                               const char* home);
+
+// The folder where an earlier build kept the settings and cuts (the executable's folder, when
+// it could be written), ending in '/'; empty when FOLVIO_HOME chooses the program folder, when
+// the executable's folder cannot be written or is the program folder itself.
+std::string FormerProgramFolder();
+std::string FormerProgramFolderFrom(const char* folvioHome, const std::string& exePath,
+                                    const std::string& programFolder);

@@ -123,15 +123,16 @@ const char* TagDumpRefusal(void* hParent, const char* pszWorkFile, const PageSet
 
 // Whether the work file may take the dump: each page replaces it, so a work file that is one
 // of the pages' files (also through a link or another spelling) would turn that TIFF into
-// text, and a FIFO or device there would block or swallow it. A link is refused wherever it
-// leads, as the library's other outputs refuse one. Checked before any page is read.
+// text, and a FIFO or device there would block or swallow it. Links are taken as the
+// library's other outputs take them: through a link to a regular file, never a link that
+// leads to no file or to a folder. Checked before any page is read.
 bool TagDumpWorkFileUsable(const char* pszWorkFile, const PageSet* pPages) {
     std::vector<std::string> inputs;
     for (int32_t i = 0; i < pPages->count; ++i) {
         const PageRecord* page = PageSetAt(pPages, i);
         if (page != nullptr && page->path != nullptr) inputs.emplace_back(page->path);
     }
-    return CheckOutputPath(pszWorkFile, inputs, OutputLinks::kRefuse) == OutputPathCheck::kUsable;
+    return CheckOutputPath(pszWorkFile, inputs, OutputLinks::kToFileOnly) == OutputPathCheck::kUsable;
 }
 
 int DlgTagDumpBody(void* hParent, const char* pszWorkFile, const PageSet* pPages) {

@@ -30,7 +30,9 @@ extern "C" {
     (-112)                           /* an output path names a file that the call reads (also  \
                                         through a link or another spelling), or something that \
                                         is not a regular file (a FIFO, a device, a folder, a   \
-                                        symbolic link wherever it leads: left as it is) */
+                                        symbolic link that leads to no file or to a folder:    \
+                                        left as it is); a link to a regular file is written    \
+                                        through and stays a link */
 #define VTIF10_ERR_NO_MEMORY (-1003) /* memory ran out (functions that read files or forms) */
 #define VTIF10_ERR_NO_DIALOGS                                            \
     (-113) /* the dialog functions cannot show a dialog in this process: \
@@ -108,17 +110,18 @@ VTIF10_API int vTif10SumGetElseSum(void);
 
 /* Writes the page-information CSV of one TIFF file to pszCsvPath. 0; -9 the TIFF file cannot
  * be read; VTIF10_ERR_BAD_OUTPUT pszCsvPath is the TIFF file or the forms file, or not a
- * regular file or a new name (nothing is read or written); VTIF10_ERR_WRITE the CSV file
- * cannot be written. An output file is replaced whole: after a failure an older file of that
- * name is left as it was. */
+ * regular file or a new name (a link to a regular file counts as its file; nothing is read or
+ * written); VTIF10_ERR_WRITE the CSV file cannot be written. An output file is replaced whole:
+ * after a failure an older file of that name is left as it was. */
 VTIF10_API int vTif10GetBasicInfo(const char* pszTiffPath, const char* pszCsvPath, const char* pszFormsIni);
 
 /* Counts the pages per paper form of every TIFF file directly in pszFolder (in name order)
  * and writes the summary CSV to pszOutPath, or to standard output when it is NULL or empty.
  * 0; -1 no TIFF file with pages in the folder; VTIF10_ERR_BAD_OUTPUT pszOutPath is one of the
- * folder's TIFF files or the forms file, or not a regular file or a new name (nothing is read
- * or written); VTIF10_ERR_WRITE the output cannot be written (an older file of that name is
- * then left as it was); a negative summary set-up code. */
+ * folder's TIFF files or the forms file, or not a regular file or a new name (a link to a
+ * regular file counts as its file; nothing is read or written); VTIF10_ERR_WRITE the output
+ * cannot be written (an older file of that name is then left as it was); a negative summary
+ * set-up code. */
 VTIF10_API int vTif10GetSum(const char* pszFolder, const char* pszOutPath, const char* pszFormsIni,
                             int bOnlySumSizes);
 
@@ -215,10 +218,10 @@ typedef struct VTif10PageRecord {
 /* The tag dump of the pages of pPages (owned by the caller; at least one page), written page
  * by page to the work file pszWorkFile and shown as a table or as text. 0, also when a null or
  * empty page set, an unusable work file path or owner window are refused with a message, and
- * when pszWorkFile is the file of one of the pages, or not a regular file or a new name (the
- * message that the work file cannot be opened; nothing is read or written): every refusal is
- * told by its message, never by the result; VTIF10_ERR_NO_DIALOGS no dialog module or no
- * display, whatever the other arguments. */
+ * when pszWorkFile is the file of one of the pages, or not a regular file or a new name (a
+ * link to a regular file counts as its file; the message that the work file cannot be opened;
+ * nothing is read or written): every refusal is told by its message, never by the result;
+ * VTIF10_ERR_NO_DIALOGS no dialog module or no display, whatever the other arguments. */
 VTIF10_API int vTif10DlgTagDump(void* hParent, const char* pszWorkFile, const PageSet* pPages);
 
 #ifdef __cplusplus

@@ -2,7 +2,9 @@
 
 #include "core/util/app_util.h"
 #include "core/util/dispatch_hook.h"
+#include "platform/paths.h"
 #include "platform/prompt.h"
+#include "shell/app/former_settings.h"
 #include "shell/app/gtk_dialogs.h"
 #include "shell/app/pending_events.h"
 #include "shell/frame/main_frame.h"
@@ -104,8 +106,6 @@ bool CLumetraApp::OnInit() {
     // The 3-D dialog look and the class library's registry profile with its recent-file list
     // have no counterpart here: GTK draws every dialog itself, and the list was never shown.
 
-    const bool maximised = ReadShowMaximised(util.m_settingsFile);
-
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i].utf8_str());
@@ -120,6 +120,16 @@ bool CLumetraApp::OnInit() {
 
     PromptInstall(&m_prompt);
     InstallPendingEventHook();
+
+    // Before any setting is read: what an earlier build kept beside the program is the
+    // person's, and a clean rebuild would take it.
+    const std::string former = FormerProgramFolder();
+    std::string failure;
+    if (CarryOverSettings(former, util.m_programFolder,
+                          SettingsNames(std::string(PathFileName(util.m_settingsFile))), failure) < 0) {
+        PromptShow(failure, "", kPromptOk | kPromptIconStop);
+    }
+    const bool maximised = ReadShowMaximised(util.m_settingsFile);
 
     m_frame = new CMainFrame(maximised);
     m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

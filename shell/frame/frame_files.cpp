@@ -6,6 +6,7 @@
 #include "core/tiff/page_record.h"
 #include "core/util/item_list.h"
 #include "platform/paths.h"
+#include "shell/files/cut_folders.h"
 #include "shell/files/drop_rules.h"
 #include "shell/files/file_command_rules.h"
 #include "shell/files/file_operations.h"
@@ -95,6 +96,14 @@ void CMainFrame::BindFileCommands() {
     // still copying is undone, and what cannot go home is told of.
     CallAfter([this] {
         if (m_fileOps->RecoverCutFiles() > 0) {
+            m_refreshPending = true;
+        }
+        // A cut an earlier build left in its work folder beside the program goes home from
+        // there, at each start until it is home, before a rebuild removes that folder: its copy
+        // is the only one. A cut another running copy still holds there is left to that copy.
+        const std::string former = FormerProgramFolder();
+        if (!former.empty() && PathIsFolder(PathJoin(former, kCutWorkFolderName)) &&
+            CFileOperations(former).RecoverCutFiles() > 0) {
             m_refreshPending = true;
         }
         KeepWatchingCuts();

@@ -67,18 +67,28 @@ protected:
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("HOME=", 0) == 0 || entry.rfind("FOLVIO_HOME=", 0) == 0 ||
-                entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+                entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("ASAN_OPTIONS=", 0) == 0 ||
+                SetByTest(entry)) {
                 continue;
             }
             env.push_back(entry);
         }
         env.push_back("HOME=" + home);
-        env.push_back("FOLVIO_HOME=" + folvioHome);
+        if (!folvioHome.empty()) {
+            env.push_back("FOLVIO_HOME=" + folvioHome);
+        }
         env.push_back("XDG_RUNTIME_DIR=" + runtime);
         // The GTK stack's own allocations at exit are not ours to report here.
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         return env;
+    }
+
+    // Whether extraEnv sets the variable of this inherited entry.
+    bool SetByTest(const std::string& entry) const {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(extraEnv.begin(), extraEnv.end(),
+                           [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
     }
 
     // errPath: where the program's standard error goes (empty: this process's).
@@ -111,7 +121,7 @@ protected:
     }
 
     pid_t Start(const std::vector<std::string>& extra = {}, const std::string& errPath = "") {
-        std::vector<std::string> args = {FOLVIO_EXE};
+        std::vector<std::string> args = {exe};
         args.insert(args.end(), extra.begin(), extra.end());
         const pid_t pid = Spawn(args, Environment(), false, errPath, startDir);
         started.push_back(pid);
@@ -431,7 +441,8 @@ protected:
     std::string runtime;
     std::string home;
     std::string ini;
-    std::string folvioHome;  // the program's folder
+    std::string folvioHome;        // the program's folder (empty: FOLVIO_HOME unset)
+    std::string exe = FOLVIO_EXE;  // the program file started
     std::vector<pid_t> started;
     std::vector<std::string> extraEnv;  // for the next start
     std::string startDir;               // the program's working folder (empty: this one's)
@@ -1515,6 +1526,112 @@ TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDur
         EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{});
     }
     EXPECT_EQ(Copies({scans, archive}), before) << "each file once";
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// The program file and the libraries beside it, copied into folder: a program kept in a
+// folder of its own that can be written, as a build folder is.
+static void CopyProgramInto(const std::string& folder) {
+    const std::filesystem::path built = std::filesystem::path(FOLVIO_EXE).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(built)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "Folvio" || name.rfind("libVELTIF10", 0) == 0) {
+            std::filesystem::copy(entry.path(), folder + "/" + name,
+                                  std::filesystem::copy_options::copy_symlinks);
+        }
+    }
+}
+
+// Started from a folder of its own that can be written (a build folder), the program keeps the
+// person's settings and its cut work folder in the desktop's configuration folder: a clean
+// rebuild that removes the program's folder while a cut is pending takes neither the settings
+// nor the cut file, which the close brings home.
+TEST_F(ProgramTest, StartedFromAFolderOfItsOwnItKeepsSettingsAndCutsOutsideIt) {
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager to give the window the keys";
+    }
+    const std::string bin = program.MakeFolder("bin");
+    CopyProgramInto(bin);
+    exe = bin + "/Folvio";
+    folvioHome.clear();
+    const std::string config = program.MakeFolder("config");
+    extraEnv = {"XDG_CONFIG_HOME=" + config};
+    const std::string scans = program.MakeFolder("scans");
+    ASSERT_TRUE(WriteTiffPages(scans + "/a.tif", {PaperPage(210, 297)}));
+    const std::string bytes = ReadFileBytes(scans + "/a.tif");
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    ASSERT_TRUE(TypeFolder(pid, scans));
+    ASSERT_TRUE(ClickFirstRow(pid));
+    ASSERT_TRUE(KeysToWindow(pid, {"ctrl+x"}));
+    ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut";
+    // A clean rebuild while the program runs.
+    std::filesystem::remove_all(bin);
+    EXPECT_EQ(Stop(pid), 0);
+    EXPECT_EQ(PlacesOf(program.path(), bytes), std::vector<std::string>{"scans/a.tif"})
+        << "the cut came home";
+    const std::string kept = config + "/folvio/";
+    EXPECT_TRUE(std::filesystem::is_regular_file(kept + "Folvio.ini")) << "settings saved at the close";
+    EXPECT_NE(ReadFileBytes(kept + "ComboAddr.txt").find(scans), std::string::npos) << "the address history";
+    EXPECT_EQ(NamesBelow(kept + "velcut"), std::vector<std::string>{}) << "no copy left in the work folder";
+    kill(wm, SIGTERM);
+    WaitExit(wm, 5000);
+}
+
+// What an earlier build kept beside the program (it chose that folder while it could be written)
+// is carried over: its settings, forms and address history are copied once into the
+// configuration folder and the old files stay; the cut it left pending beside the program goes
+// home at the next start. Removing the program's folder afterwards loses nothing.
+TEST_F(ProgramTest, SettingsAndACutThatAnEarlierBuildKeptBesideTheProgramAreCarriedOver) {
+    const pid_t wm = StartWindowManager();
+    if (wm < 0) {
+        GTEST_SKIP() << "no window manager to give the window the keys";
+    }
+    const std::string bin = program.MakeFolder("bin");
+    CopyProgramInto(bin);
+    exe = bin + "/Folvio";
+    const std::string scans = program.MakeFolder("scans");
+    ASSERT_TRUE(WriteTiffPages(scans + "/a.tif", {PaperPage(210, 297)}));
+    const std::string bytes = ReadFileBytes(scans + "/a.tif");
+    const std::string forms = "[USERFORM]\nmine=\n[mine]\nfx=1000\nfy=2000\n";
+    program.Write("bin/velForm.ini", forms);
+    program.Write("bin/ComboAddr.txt", "/old/history/folder\n");
+    program.Write("bin/Folvio.ini", "[CARRIED]\nnMark=7\n");
+    // The earlier build: its program folder was its own. It ends with a cut pending there.
+    folvioHome = bin;
+    pid_t pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    ASSERT_TRUE(TypeFolder(pid, scans));
+    ASSERT_TRUE(ClickFirstRow(pid));
+    ASSERT_TRUE(KeysToWindow(pid, {"ctrl+x"}));
+    ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut";
+    kill(pid, SIGKILL);
+    EXPECT_EQ(WaitExit(pid, kSlowStartMs), 128 + SIGKILL);
+    ASSERT_EQ(PlacesOf(program.path(), bytes).size(), 1u);
+    ASSERT_EQ(PlacesOf(program.path(), bytes).front().rfind("bin/velcut/cut-", 0), 0u) << "pending beside it";
+
+    folvioHome.clear();
+    const std::string config = program.MakeFolder("config");
+    extraEnv = {"XDG_CONFIG_HOME=" + config};
+    pid = Start();
+    ASSERT_TRUE(WaitForWindow(pid));
+    // The start settles the cut once its window shows.
+    const auto back = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
+    while (!std::filesystem::exists(scans + "/a.tif") && std::chrono::steady_clock::now() < back) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(std::filesystem::exists(scans + "/a.tif")) << "the cut went home";
+    EXPECT_EQ(Stop(pid), 0);
+    EXPECT_EQ(ReadFileBytes(bin + "/velForm.ini"), forms) << "the old files stay";
+    std::filesystem::remove_all(bin);
+    EXPECT_EQ(PlacesOf(program.path(), bytes), std::vector<std::string>{"scans/a.tif"});
+    const std::string kept = config + "/folvio/";
+    EXPECT_EQ(ReadFileBytes(kept + "velForm.ini"), forms);
+    EXPECT_NE(ReadFileBytes(kept + "ComboAddr.txt").find("/old/history/folder"), std::string::npos);
+    IniForget(kept + "Folvio.ini");
+    EXPECT_EQ(IniGetInt("CARRIED", "nMark", -1, kept + "Folvio.ini"), 7);
     kill(wm, SIGTERM);
     WaitExit(wm, 5000);
 }

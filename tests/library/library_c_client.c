@@ -174,12 +174,15 @@ static void OtherVersionsAnswerAsClassic(const char* folder) {
 /* Both dialogs in a program without wx: the library starts wx for the first and uses it
  * again for the others. */
 static void Dialogs(const char* folder, const char* tif) {
-    char forms[256], work[256];
+    char forms[256], work[256], kept[256], link[256], held[256];
+    ssize_t n;
+    FILE* f;
     VTif10PageRecord pages[2];
     void* items[2];
     PageSet set;
     snprintf(forms, sizeof forms, "%s/velForm.ini", folder);
     snprintf(work, sizeof work, "%s/vTifDump.txt", folder);
+    snprintf(kept, sizeof kept, "%s/kept.txt", folder);
 
     setenv("VTIF10_DIALOG_AUTOCLOSE", "ok", 1);
     CHECK_EQ(vTif10DlgForm(VTIF10_DESKTOP_WINDOW, forms, 1), 0);
@@ -201,8 +204,24 @@ static void Dialogs(const char* folder, const char* tif) {
     CHECK_EQ(vTif10DlgTagDump(VTIF10_DESKTOP_WINDOW, work, &set), 0);
     /* The first page's table: ImageWidth 827 first. */
     CHECK_EQ(FileHas(work, "256, 4,LONG     ,1,827,x方向のピクセル数,\r\n"), 1);
-    unlink(forms);
+    /* A work file that is a link to a regular file is written through, and stays a link. */
+    snprintf(link, sizeof link, "%s/dump-link.txt", folder);
     unlink(work);
+    f = fopen(kept, "w");
+    CHECK_EQ(f != NULL, 1);
+    if (f != NULL) {
+        fputs("an older dump\n", f);
+        fclose(f);
+    }
+    CHECK_EQ(symlink(kept, link), 0);
+    CHECK_EQ(vTif10DlgTagDump(VTIF10_DESKTOP_WINDOW, link, &set), 0);
+    CHECK_EQ(FileHas(kept, "256, 4,LONG     ,1,827,x方向のピクセル数,\r\n"), 1);
+    CHECK_EQ(FileHas(kept, "an older dump"), 0);
+    n = readlink(link, held, sizeof held - 1);
+    CHECK_EQ(n >= 0 && (size_t)n == strlen(kept) && strncmp(held, kept, (size_t)n) == 0, 1);
+    unlink(link);
+    unlink(kept);
+    unlink(forms);
 }
 
 /* The dialogs refuse a null owner window without showing anything. */
@@ -220,22 +239,27 @@ static void DialogsWithoutOwner(const char* tif) {
     CHECK_EQ(access("/tmp/never-written.txt", F_OK), -1);
 }
 
-/* An output that is a symbolic link is refused wherever it leads, and the link stays. */
-static void LinkOutputsAreRefused(const char* folder, const char* tif, const char* csv) {
-    static const char* const targets[] = {"gone.csv", "loop.csv", "info.csv", "."};
+/* An output that is a symbolic link: one that leads to a regular file the call does not read is
+ * written through, the others (to no file, a loop, a folder, the TIFF file) are refused; the
+ * link stays either way. */
+static void LinkOutputsLeadToAFileOrAreRefused(const char* folder, const char* tif, const char* csv) {
+    static const char* const targets[] = {"gone.csv", "loop.csv", ".", "two.tif", "info.csv"};
     char link[256], target[256], held[256];
-    struct stat before, after;
+    struct stat tiffBefore, tiffAfter;
     size_t i;
-    CHECK_EQ(stat(csv, &before), 0);
+    CHECK_EQ(stat(tif, &tiffBefore), 0);
     for (i = 0; i < sizeof targets / sizeof targets[0]; ++i) {
         ssize_t n;
+        const int toFile = strcmp(targets[i], "info.csv") == 0;
         snprintf(link, sizeof link, "%s/loop.csv", folder);
         if (strcmp(targets[i], "loop.csv") != 0)
             snprintf(link, sizeof link, "%s/link%u.csv", folder, (unsigned)i);
         snprintf(target, sizeof target, "%s/%s", folder, targets[i]);
         CHECK_EQ(symlink(target, link), 0);
-        CHECK_EQ(vTif10GetBasicInfo(tif, link, NULL), VTIF10_ERR_BAD_OUTPUT);
-        CHECK_EQ(vTif10GetSum(folder, link, NULL, 0), VTIF10_ERR_BAD_OUTPUT);
+        CHECK_EQ(vTif10GetBasicInfo(tif, link, NULL), toFile ? 0 : VTIF10_ERR_BAD_OUTPUT);
+        if (toFile) CHECK_EQ(FileHas(csv, "\n2,"), 1); /* the page information, through the link */
+        CHECK_EQ(vTif10GetSum(folder, link, NULL, 0), toFile ? 0 : VTIF10_ERR_BAD_OUTPUT);
+        if (toFile) CHECK_EQ(FileHas(csv, "\"合計\""), 1); /* the summary, through the link */
         n = readlink(link, held, sizeof held - 1);
         CHECK_EQ(n, (ssize_t)strlen(target));
         CHECK_EQ(n >= 0 && strncmp(held, target, (size_t)n) == 0, 1); /* the link as it was */
@@ -243,9 +267,9 @@ static void LinkOutputsAreRefused(const char* folder, const char* tif, const cha
     }
     snprintf(target, sizeof target, "%s/gone.csv", folder);
     CHECK_EQ(access(target, F_OK), -1); /* nothing made where a link led */
-    CHECK_EQ(stat(csv, &after), 0);     /* the file a link led to is not replaced */
-    CHECK_EQ(after.st_ino == before.st_ino && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec, 1);
-    CHECK_EQ(FileHas(csv, "\n2,"), 1);
+    CHECK_EQ(stat(tif, &tiffAfter), 0); /* the TIFF file a link led to is not replaced */
+    CHECK_EQ(tiffAfter.st_ino == tiffBefore.st_ino && tiffAfter.st_size == tiffBefore.st_size, 1);
+    CHECK_EQ(tiffAfter.st_mtim.tv_nsec == tiffBefore.st_mtim.tv_nsec, 1);
 }
 
 int main(int argc, char** argv) {
@@ -323,7 +347,7 @@ int main(int argc, char** argv) {
     CHECK_EQ(vTif10GetBasicInfo(tif, csv, NULL), 0);
     CHECK_EQ(access(csv, F_OK), 0);
     CHECK_EQ(vTif10GetBasicInfo(tif, tif, NULL), VTIF10_ERR_BAD_OUTPUT); /* never onto the input */
-    LinkOutputsAreRefused(folder, tif, csv);
+    LinkOutputsLeadToAFileOrAreRefused(folder, tif, csv);
     CHECK_EQ(vTif10GetSum(folder, sum, NULL, 1), 0);
     CHECK_EQ(access(sum, F_OK), 0);
     OtherVersionsAnswerAsClassic(folder);

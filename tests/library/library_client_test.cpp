@@ -1143,16 +1143,18 @@ TEST_F(LibraryClientTest, OutputPathsOfBothCsvExports) {
     ::chmod(readOnlyFolder.c_str(), 0755);
 }
 
-// An output that is a symbolic link is no regular file and no new name: every export that
-// writes a file refuses it wherever it leads, before anything is read, and leaves the link and
-// what it leads to as they were (a dangling one was replaced by the CSV, one to a file written
-// through).
-TEST_F(LibraryClientTest, EveryExportThatWritesRefusesALinkAndLeavesIt) {
+// An output that is a symbolic link: every export that writes a file writes through a link to
+// a regular file and keeps the link (a caller's "latest.csv"), and refuses, before anything is
+// read, a link that leads to no file, to a folder, or to a file it reads, leaving the link and
+// what it leads to as they were (a dangling one would be replaced by the output).
+TEST_F(LibraryClientTest, EveryExportThatWritesTakesALinkOnlyToAFileItDoesNotRead) {
     auto dlgTagDump =
         reinterpret_cast<int (*)(void*, const char*, const PageSet*)>(dlsym(handle, "vTif10DlgTagDump"));
     ASSERT_NE(dlgTagDump, nullptr);
     const std::string folder = home.MakeFolder("scans");
     const std::string tif = WriteTiff("scans/a.tif", {A4At100()});
+    const std::string tifBytes = ReadFileBytes(tif);
+    const std::string forms = home.Write("forms.ini", "[USERFORM]\n");
     const std::string kept = home.Write("kept.csv", "the person's own file\r\n");
     const std::string linkedFolder = home.MakeFolder("out");
     VTif10PageRecord page{};
@@ -1164,27 +1166,34 @@ TEST_F(LibraryClientTest, EveryExportThatWritesRefusesALinkAndLeavesIt) {
         const char* name;
         std::function<int(const char*)> call;
         int refused;
+        const char* header;  // what a written output begins with; null: the dump, whose dialog
+                             // a work file it takes would show (the dialog tests close it)
     };
     const Export exports[] = {
-        {"GetBasicInfo", [&](const char* out) { return api.GetBasicInfo(tif.c_str(), out, nullptr); },
-         VTIF10_ERR_BAD_OUTPUT},
-        {"GetSum", [&](const char* out) { return api.GetSum(folder.c_str(), out, nullptr, 0); },
-         VTIF10_ERR_BAD_OUTPUT},
+        {"GetBasicInfo", [&](const char* out) { return api.GetBasicInfo(tif.c_str(), out, forms.c_str()); },
+         VTIF10_ERR_BAD_OUTPUT, "頁番号"},
+        {"GetSum", [&](const char* out) { return api.GetSum(folder.c_str(), out, forms.c_str(), 0); },
+         VTIF10_ERR_BAD_OUTPUT, "ファイル名"},
         // The tag dump tells each refusal by its message and answers 0.
-        {"DlgTagDump", [&](const char* out) { return dlgTagDump(VTIF10_DESKTOP_WINDOW, out, &set); }, 0},
+        {"DlgTagDump", [&](const char* out) { return dlgTagDump(VTIF10_DESKTOP_WINDOW, out, &set); }, 0,
+         nullptr},
     };
     struct Case {
         std::string name;
         std::string target;
+        bool taken;      // written through
+        bool dumpReads;  // the file it leads to is one the tag dump reads as well
         const char* why;
     };
     const Case cases[] = {
-        {"dangling.csv", home.File("gone.csv"), "a link to no file"},
-        {"into-nothing.csv", home.File("gone/x.csv"), "a link into a missing folder"},
-        {"loop.csv", home.File("loop.csv"), "a link to itself"},
-        {"to-file.csv", kept, "a link to a regular file"},
-        {"to-folder.csv", linkedFolder, "a link to a folder"},
-        {"relative.csv", "kept.csv", "a relative link to a regular file"},
+        {"dangling.csv", home.File("gone.csv"), false, true, "a link to no file"},
+        {"into-nothing.csv", home.File("gone/x.csv"), false, true, "a link into a missing folder"},
+        {"loop.csv", home.File("loop.csv"), false, true, "a link to itself"},
+        {"to-folder.csv", linkedFolder, false, true, "a link to a folder"},
+        {"to-tiff.csv", tif, false, true, "a link to the TIFF file that is read"},
+        {"to-forms.csv", forms, false, false, "a link to the forms file that is read"},
+        {"to-file.csv", kept, true, false, "a link to a regular file"},
+        {"relative.csv", "kept.csv", true, false, "a relative link to a regular file"},
     };
     for (const Case& c : cases) {
         const std::string link = home.File(c.name);
@@ -1192,22 +1201,29 @@ TEST_F(LibraryClientTest, EveryExportThatWritesRefusesALinkAndLeavesIt) {
     }
     for (const Export& e : exports) {
         for (const Case& c : cases) {
+            if (e.header == nullptr && !c.dumpReads) continue;
             SCOPED_TRACE(std::string(e.name) + ": " + c.why);
             const std::string link = home.File(c.name);
             testing::internal::CaptureStderr();
-            EXPECT_EQ(e.call(link.c_str()), e.refused);
+            EXPECT_EQ(e.call(link.c_str()), c.taken ? 0 : e.refused);
             const std::string told = testing::internal::GetCapturedStderr();
-            if (e.refused == 0) {
+            if (e.header == nullptr) {
                 EXPECT_EQ(told, "veltif10: 作業ファイルが開けません\n");
             }
             EXPECT_EQ(ReadLinkText(link), c.target) << "the link as it was";
+            if (c.taken) {
+                EXPECT_TRUE(ReadFileBytes(kept).starts_with(e.header)) << "written through the link";
+                home.Write("kept.csv", "the person's own file\r\n");
+            }
         }
         EXPECT_EQ(ReadFileBytes(kept), "the person's own file\r\n");
+        EXPECT_EQ(ReadFileBytes(tif), tifBytes);
+        EXPECT_EQ(ReadFileBytes(forms), "[USERFORM]\n");
         EXPECT_FALSE(std::filesystem::exists(home.File("gone.csv")));
         EXPECT_FALSE(std::filesystem::exists(home.File("gone")));
         EXPECT_TRUE(std::filesystem::is_empty(linkedFolder));
-        if (e.refused == 0) {
-            continue;  // a work file the dump takes shows its dialog, which the dialog tests close
+        if (e.header == nullptr) {
+            continue;
         }
         SCOPED_TRACE(e.name);
         EXPECT_EQ(e.call(home.File("new.csv").c_str()), 0) << "a new name takes the output";

@@ -66,16 +66,16 @@ TEST_F(FileReplaceTest, OutputPathsThatMayTakeAFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(CheckOutputPath(c.path, {dir.File("missing.ini"), input}), c.expected);
-        // Where links are refused, each link is, and nothing else changes.
-        const OutputPathCheck refusing = PathIsLink(c.path) ? OutputPathCheck::kALink : c.expected;
-        EXPECT_EQ(CheckOutputPath(c.path, {dir.File("missing.ini"), input}, OutputLinks::kRefuse), refusing);
+        // Where only links to a file are taken, a link to a file is still judged by its file.
+        EXPECT_EQ(CheckOutputPath(c.path, {dir.File("missing.ini"), input}, OutputLinks::kToFileOnly),
+                  c.expected);
     }
     EXPECT_EQ(CheckOutputPath(input, {}), OutputPathCheck::kUsable) << "no inputs, nothing to collide with";
 }
 
-// Links of every kind where an output goes: where links are refused, each one is, wherever it
-// leads; where they are followed, a link to a regular file is written through and keeps being
-// a link, and one that leads to no file is left as it is by the write, with its reason.
+// Links of every kind where an output goes: a link to a regular file is written through and
+// keeps being a link; one that leads to no file is refused at once where only links to a file
+// are taken, and left as it is by the write, with its reason, where links are followed.
 TEST_F(FileReplaceTest, LinksWhereAnOutputGoes) {
     const std::string file = dir.Write("kept.csv", "the file the link leads to\n");
     const std::string folder = dir.MakeFolder("folder");
@@ -89,6 +89,7 @@ TEST_F(FileReplaceTest, LinksWhereAnOutputGoes) {
     };
     const Case cases[] = {
         {"to-file.csv", file, OutputPathCheck::kUsable, true, 0, "a link to a regular file"},
+        {"relative-file.csv", "kept.csv", OutputPathCheck::kUsable, true, 0, "a relative link to a file"},
         {"to-folder.csv", folder, OutputPathCheck::kNotAFile, false, EISDIR, "a link to a folder"},
         {"dangling.csv", dir.File("gone.csv"), OutputPathCheck::kUsable, false, ENOENT, "a link to no file"},
         {"no-folder.csv", dir.File("gone/x.csv"), OutputPathCheck::kUsable, false, ENOENT,
@@ -100,7 +101,9 @@ TEST_F(FileReplaceTest, LinksWhereAnOutputGoes) {
         SCOPED_TRACE(c.why);
         const std::string link = dir.File(c.name);
         ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
-        EXPECT_EQ(CheckOutputPath(link, {}, OutputLinks::kRefuse), OutputPathCheck::kALink);
+        const bool leadsToNoFile = c.reason == ENOENT || c.reason == ELOOP;
+        EXPECT_EQ(CheckOutputPath(link, {}, OutputLinks::kToFileOnly),
+                  leadsToNoFile ? OutputPathCheck::kALink : c.followed);
         EXPECT_EQ(CheckOutputPath(link, {}), c.followed);
         EXPECT_EQ(ReplaceFileWhole(link, "new text\n"), c.written);
         EXPECT_EQ(ReadLinkText(link), c.target) << "the link stays as it was";
@@ -116,7 +119,7 @@ TEST_F(FileReplaceTest, LinksWhereAnOutputGoes) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names,
               (std::vector<std::string>{"dangling.csv", "folder", "kept.csv", "loop.csv", "no-folder.csv",
-                                        "relative.csv", "to-file.csv", "to-folder.csv"}))
+                                        "relative-file.csv", "relative.csv", "to-file.csv", "to-folder.csv"}))
         << "no temporary file is left behind";
 }
 

@@ -1,9 +1,11 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -60,36 +62,91 @@ TEST(PathFits, RefusesInsteadOfCutting) {
     EXPECT_EQ(PathJoin("/a", "b"), "/a/b");
 }
 
+// Where the person's settings and cuts live: FOLVIO_HOME, else the desktop's configuration
+// folder, never the program's own folder, however writable (a build folder goes with a rebuild).
 TEST(ProgramFolder, Rule) {
     TempDir dir{"folvio-home-"};
     const std::string exeFolder = dir.MakeFolder("bin");
     const std::string exe = exeFolder + "/Folvio";
+    ASSERT_EQ(access(exeFolder.c_str(), W_OK), 0);
     const std::string xdg = dir.path() + "/xdg";
     const std::string home = dir.path() + "/home";
-
-    // FOLVIO_HOME wins over everything.
-    EXPECT_EQ(ProgramFolderFrom((dir.path() + "/h").c_str(), exe, xdg.c_str(), home.c_str()),
-              dir.path() + "/h/");
-    EXPECT_EQ(ProgramFolderFrom((dir.path() + "/h/").c_str(), exe, nullptr, nullptr), dir.path() + "/h/");
-    // Else the executable's folder when it can be written.
-    EXPECT_EQ(ProgramFolderFrom(nullptr, exe, xdg.c_str(), home.c_str()), exeFolder + "/");
-    EXPECT_EQ(ProgramFolderFrom("", exe, xdg.c_str(), home.c_str()), exeFolder + "/");
-    // Else the configuration folder, made on the spot.
+    const std::string chosen = dir.MakeFolder("h");
+    const std::string chosenWithSlash = chosen + "/";
     const std::string gone = dir.path() + "/missing/Folvio";
-    EXPECT_EQ(ProgramFolderFrom(nullptr, gone, xdg.c_str(), home.c_str()), xdg + "/folvio/");
-    EXPECT_TRUE(PathIsFolder(xdg + "/folvio"));
-    // A relative XDG_CONFIG_HOME is invalid and falls back to ~/.config.
-    EXPECT_EQ(ProgramFolderFrom(nullptr, gone, "rel", home.c_str()), home + "/.config/folvio/");
-    EXPECT_TRUE(PathIsFolder(home + "/.config/folvio"));
+    struct Case {
+        const char* folvioHome;
+        std::string exePath;
+        const char* xdgConfigHome;
+        const char* home;
+        std::string expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {chosen.c_str(), exe, xdg.c_str(), home.c_str(), chosen + "/", "FOLVIO_HOME wins over everything"},
+        {chosenWithSlash.c_str(), exe, nullptr, nullptr, chosen + "/", "FOLVIO_HOME ending in '/'"},
+        {nullptr, exe, xdg.c_str(), home.c_str(), xdg + "/folvio/",
+         "XDG_CONFIG_HOME, though the program's folder can be written"},
+        {"", exe, xdg.c_str(), home.c_str(), xdg + "/folvio/", "an empty FOLVIO_HOME counts as unset"},
+        {nullptr, exe, nullptr, home.c_str(), home + "/.config/folvio/", "only HOME"},
+        {nullptr, gone, xdg.c_str(), home.c_str(), xdg + "/folvio/", "a program folder that is gone"},
+        {nullptr, exe, "rel", home.c_str(), home + "/.config/folvio/",
+         "a relative XDG_CONFIG_HOME is invalid and falls back to ~/.config"},
+        {nullptr, exe, "", home.c_str(), home + "/.config/folvio/", "an empty XDG_CONFIG_HOME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ProgramFolderFrom(c.folvioHome, c.exePath, c.xdgConfigHome, c.home), c.expected);
+        EXPECT_TRUE(PathIsFolder(c.expected)) << "made on the spot where no FOLVIO_HOME chose it";
+    }
+    EXPECT_FALSE(PathExists(exeFolder + "/Folvio.ini"));
+}
+
+// The folder an earlier build kept the settings in: the program's own, when it can be written
+// and is not the program folder, and only while no FOLVIO_HOME chooses the folder.
+TEST(ProgramFolder, FormerFolderIsTheWritableFolderOfTheProgram) {
+    TempDir dir{"folvio-former-"};
+    const std::string exeFolder = dir.MakeFolder("bin");
+    const std::string exe = exeFolder + "/Folvio";
+    const std::string config = dir.MakeFolder("config");
+    const std::string readOnly = dir.MakeFolder("ro");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0555), 0);
+    struct Case {
+        const char* folvioHome;
+        std::string exePath;
+        std::string programFolder;
+        std::string expected;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {nullptr, exe, config + "/", exeFolder + "/", "a writable program folder"},
+        {"", exe, config + "/", exeFolder + "/", "an empty FOLVIO_HOME counts as unset"},
+        {config.c_str(), exe, config + "/", "", "FOLVIO_HOME chooses: nothing is brought in"},
+        {nullptr, exe, exeFolder + "/", "", "the program folder itself"},
+        {nullptr, exe, dir.path() + "/./bin/", "", "the program folder itself, spelt otherwise"},
+        {nullptr, "", config + "/", "", "no program file known"},
+    };
+    if (geteuid() != 0) {
+        cases.push_back({nullptr, readOnly + "/Folvio", config + "/", "", "a folder that cannot be written"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FormerProgramFolderFrom(c.folvioHome, c.exePath, c.programFolder), c.expected);
+    }
+    chmod(readOnly.c_str(), 0755);
 }
 
 TEST(ProgramFolder, FollowsFolvioHome) {
     TempProgramFolder home;
     EXPECT_EQ(ProgramFolder(), home.path() + "/");
-    const std::string exeFolder = PathParent(ModulePath());
-    if (access(exeFolder.c_str(), W_OK) == 0) {
+    EXPECT_EQ(FormerProgramFolder(), "") << "a chosen folder takes nothing from beside the program";
+    {
+        TempDir config{"folvio-xdg-"};
         ScopedEnv unset("FOLVIO_HOME", nullptr);
-        EXPECT_EQ(ProgramFolder(), exeFolder + "/");
+        ScopedEnv xdg("XDG_CONFIG_HOME", config.path().c_str());
+        EXPECT_EQ(ProgramFolder(), config.path() + "/folvio/");
+        const std::string exeFolder = PathParent(ModulePath());
+        EXPECT_EQ(FormerProgramFolder(), access(exeFolder.c_str(), W_OK) == 0 ? exeFolder + "/" : "");
     }
     EXPECT_EQ(std::string(PathFileName(ModulePath())), "platform_tests");
     static const int marker = 0;
