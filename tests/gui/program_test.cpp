@@ -1105,30 +1105,75 @@ TEST_F(ProgramTest, KilledWhileItPastesAFileManagersCutItsNextStartLeavesEachFil
         ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(ready); }))
             << "the cut is on the clipboard";
 
+        // The paste is held at its first read of the file after the killAt-th: the files before
+        // it have arrived and that one's part is begun, however slow the machine. A watch of the
+        // folder from outside is a race a loaded machine can lose (the paste runs past the
+        // count, or a slow disk keeps it short of the count for longer than a fixed wait).
+        COpenHold hold({paths[killAt]}, COpenHold::HoldAt::kRead);
+        const bool holding = hold.ok();
+        const auto Entries = [&] {
+            std::vector<std::string> names;
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(pasted, ec))
+                names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const auto Arrived = [](const std::vector<std::string>& names) {
+            return static_cast<std::size_t>(
+                std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] != '.'; }));
+        };
         pid_t pid = Start();
+        // Where the hold cannot be had, the folder is watched as closely as it can be.
+        const auto Met = [&](int ms) {
+            if (holding) return hold.WaitForOpen(pid, ms);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            while (std::chrono::steady_clock::now() < end) {
+                if (Arrived(Entries()) >= killAt) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return false;
+        };
         ASSERT_TRUE(WaitForWindow(pid));
         ASSERT_TRUE(TypeFolder(pid, pasted));
         ASSERT_TRUE(ClickFirstRow(pid));
-        ASSERT_TRUE(KeysToWindow(pid, {}));
-        std::atomic<bool> killed{false};
-        std::thread watcher([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
-            while (!killed && std::chrono::steady_clock::now() < end) {
-                std::size_t arrived = 0;
-                std::error_code ec;
-                for (const auto& e : std::filesystem::directory_iterator(pasted, ec)) {
-                    if (e.path().filename().string()[0] != '.') ++arrived;
-                }
-                if (arrived >= killAt) {
-                    kill(pid, SIGKILL);
-                    killed = true;
-                }
+        ASSERT_TRUE(KeysToWindow(pid, {"ctrl+v"}));
+        // Waited for as long as the paste moves on: on a loaded machine a disk may take seconds
+        // a file. A Ctrl+V after which nothing at all has begun is pressed again, as a person
+        // presses a key the window missed; one that was only late waits behind the paste,
+        // which never gets past the hold.
+        bool met = false;
+        int presses = 1;
+        std::vector<std::string> seen = Entries();
+        auto moved = std::chrono::steady_clock::now();
+        for (;;) {
+            met = Met(500);
+            if (met || Ended(pid) >= 0) break;
+            const auto now = std::chrono::steady_clock::now();
+            if (const auto entries = Entries(); entries != seen) {
+                seen = entries;
+                moved = now;
+            } else if (seen.empty() && presses < 3 &&
+                       now - moved > std::chrono::milliseconds(kSlowStartMs / 3)) {
+                ASSERT_TRUE(ClickFirstRow(pid));
+                ASSERT_TRUE(KeysToWindow(pid, {"ctrl+v"}));
+                ++presses;
+                moved = std::chrono::steady_clock::now();
+            } else if (now - moved > std::chrono::milliseconds(kSlowStartMs)) {
+                break;
             }
-        });
-        Tool({"xdotool", "key", "--clearmodifiers", "ctrl+v"});
-        watcher.join();
-        ASSERT_TRUE(killed) << "the paste was seen under way";
+        }
+        kill(pid, SIGKILL);
+        hold.Release();
+        ASSERT_TRUE(met) << "the paste was met part-way (Ctrl+V pressed " << presses
+                         << " times); in the folder: " << ::testing::PrintToString(Entries());
         EXPECT_EQ(WaitExit(pid, kSlowStartMs), 128 + SIGKILL);
+        if (holding) {
+            const auto entries = Entries();
+            EXPECT_EQ(Arrived(entries), killAt) << ::testing::PrintToString(entries);
+            EXPECT_EQ(entries.size(), killAt + 1)
+                << "and the next one's part begun: " << ::testing::PrintToString(entries);
+        }
 
         pid = Start();
         ASSERT_TRUE(WaitForWindow(pid));
