@@ -46,8 +46,10 @@ endfunction()
 # One test program per tests/ folder: every *_test.cpp in it. GUI tests carry the
 # label "gui" so they can be run (or left out) as a group.
 # SUBFOLDERS: tests one folder down belong to the same program (they mirror a SUBFOLDERS module).
+# QUEUE_TESTS: the tests that print to the test queue, as googletest names them ("Suite.*" for a
+# whole suite).
 function(folvio_test_dir name)
-  cmake_parse_arguments(T "GUI;SUBFOLDERS" "" "LINK" ${ARGN})
+  cmake_parse_arguments(T "GUI;SUBFOLDERS" "" "LINK;QUEUE_TESTS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(T_SUBFOLDERS)
     file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*_test.cpp)
@@ -72,5 +74,16 @@ function(folvio_test_dir name)
   endif()
   # Listing happens when ctest runs (under the virtual screen), not at build time:
   # a GUI test program may need a display before main.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  if(NOT T_QUEUE_TESTS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    return()
+  endif()
+  # Tests that print take turns on the test queue through a file lock. A test that waited there
+  # would spend its own time-out waiting, and at several jobs on a loaded machine the last of a
+  # row of them ran out of it: ctest is told instead, and starts them one after the other.
+  list(JOIN T_QUEUE_TESTS ":" queued)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${queued}"
+                       PROPERTIES ${props})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${queued}"
+                       PROPERTIES ${props} RESOURCE_LOCK folvio_test_queue)
 endfunction()

@@ -21,7 +21,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -436,6 +435,69 @@ protected:
     // Inside the file list's first row of a window of the default layout.
     static constexpr const char* kFirstRowX = "400";
     static constexpr const char* kFirstRowY = "160";
+
+    // The names in a folder, sorted; hidden ones (a paste's parts) too.
+    static std::vector<std::string> EntriesOf(const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Presses Ctrl+V in the program's window (its file list clicked first) and kills the
+    // program with -9 at the moment of its paste into `folder` that a test wants: held there by
+    // `hold`, or, where the hold could not be had, once reached() is seen, watched as closely as
+    // it can be. A watch from outside alone is a race a loaded machine loses: the paste runs
+    // past the moment, or a slow disk keeps it short of it for longer than a fixed wait. So the
+    // paste is waited for as long as the folder changes; a Ctrl+V after which nothing at all
+    // shows there is pressed again, as a person presses a key the window missed (one that was
+    // only late waits behind the paste, which never gets past the hold). False when the moment
+    // never came; the program is killed either way.
+    bool PasteKilledAt(pid_t pid, const std::string& folder, COpenHold& hold,
+                       const std::function<bool()>& reached) {
+        const bool holding = hold.ok();
+        const auto met = [&] {
+            if (holding) return hold.WaitForOpen(pid, 500);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (std::chrono::steady_clock::now() < end) {
+                if (reached()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return false;
+        };
+        const bool pressed = ClickFirstRow(pid) && KeysToWindow(pid, {"ctrl+v"});
+        bool came = pressed && met();
+        int presses = 1;
+        std::vector<std::string> seen = EntriesOf(folder);
+        auto moved = std::chrono::steady_clock::now();
+        while (pressed && !came && Ended(pid) < 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (auto entries = EntriesOf(folder); entries != seen) {
+                seen = std::move(entries);
+                moved = now;
+            } else if (seen.empty() && presses < 3 &&
+                       now - moved > std::chrono::milliseconds(kSlowStartMs / 3)) {
+                ClickFirstRow(pid);
+                KeysToWindow(pid, {"ctrl+v"});
+                ++presses;
+                moved = std::chrono::steady_clock::now();
+            } else if (now - moved > std::chrono::milliseconds(kSlowStartMs)) {
+                break;
+            }
+            came = met();
+        }
+        // What the screen showed is told before the kill takes the program's windows away.
+        if (!came) {
+            ADD_FAILURE() << "Ctrl+V pressed " << presses << " times; in the folder pasted into: "
+                          << ::testing::PrintToString(EntriesOf(folder)) << "; the program's windows:\n"
+                          << WindowNames(pid);
+        }
+        kill(pid, SIGKILL);
+        hold.Release();
+        return came;
+    }
 
     TempDir program{"folvio-prog-"};
     std::string runtime;
@@ -1016,28 +1078,28 @@ TEST_F(ProgramTest, KilledWhileItPastesACutItsNextStartLeavesTheFileOnce) {
     ASSERT_TRUE(ClickFirstRow(pid));
     ASSERT_TRUE(KeysToWindow(pid, {"ctrl+x"}));
     ASSERT_TRUE(WaitUntilGone(scans + "/a.tif")) << "cut";
+    // The cut's copy waits in the program's work folder: its paste is held at its first read,
+    // once its part is begun in the target.
+    std::vector<std::string> copies;
+    for (const auto& cut : std::filesystem::directory_iterator(program.File("velcut"))) {
+        if (!cut.is_directory()) continue;
+        for (const auto& copy : std::filesystem::directory_iterator(cut.path()))
+            copies.push_back(copy.path());
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    COpenHold hold(copies, COpenHold::HoldAt::kRead);
+    const bool holding = hold.ok();
+    const auto PartBegun = [&] {
+        for (const auto& name : EntriesOf(target))
+            if (name.rfind(".a.tif.", 0) == 0) return true;
+        return false;
+    };
     ASSERT_TRUE(TypeFolder(pid, target));
-    ASSERT_TRUE(ClickFirstRow(pid));
-    ASSERT_TRUE(KeysToWindow(pid, {}));
-    // Killed as soon as its hidden part shows in the target: watched from before the key.
-    std::atomic<bool> killed{false};
-    std::thread watcher([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
-        while (!killed && std::chrono::steady_clock::now() < end) {
-            std::error_code ec;
-            for (const auto& e : std::filesystem::directory_iterator(target, ec)) {
-                if (e.path().filename().string().rfind(".a.tif.", 0) == 0) {
-                    kill(pid, SIGKILL);
-                    killed = true;
-                    break;
-                }
-            }
-        }
-    });
-    Tool({"xdotool", "key", "--clearmodifiers", "ctrl+v"});
-    watcher.join();
-    ASSERT_TRUE(killed) << "the paste was seen under way";
+    ASSERT_TRUE(PasteKilledAt(pid, target, hold, PartBegun)) << "the paste was met under way";
     EXPECT_EQ(WaitExit(pid, kSlowStartMs), 128 + SIGKILL);
+    if (holding) {
+        EXPECT_TRUE(PartBegun()) << ::testing::PrintToString(EntriesOf(target));
+    }
 
     pid = Start();
     ASSERT_TRUE(WaitForWindow(pid));
@@ -1116,30 +1178,26 @@ TEST_F(ProgramTest, KilledWhileItPastesAFileManagersCutItsNextStartLeavesEachFil
         ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(ready); }))
             << "the cut is on the clipboard";
 
+        // Held at its first read of the file after the killAt-th: the files before it have
+        // arrived and that one's part is begun, however slow the machine.
+        COpenHold hold({paths[killAt]}, COpenHold::HoldAt::kRead);
+        const bool holding = hold.ok();
+        const auto Arrived = [](const std::vector<std::string>& names) {
+            return static_cast<std::size_t>(
+                std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] != '.'; }));
+        };
         pid_t pid = Start();
         ASSERT_TRUE(WaitForWindow(pid));
         ASSERT_TRUE(TypeFolder(pid, pasted));
-        ASSERT_TRUE(ClickFirstRow(pid));
-        ASSERT_TRUE(KeysToWindow(pid, {}));
-        std::atomic<bool> killed{false};
-        std::thread watcher([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlowStartMs);
-            while (!killed && std::chrono::steady_clock::now() < end) {
-                std::size_t arrived = 0;
-                std::error_code ec;
-                for (const auto& e : std::filesystem::directory_iterator(pasted, ec)) {
-                    if (e.path().filename().string()[0] != '.') ++arrived;
-                }
-                if (arrived >= killAt) {
-                    kill(pid, SIGKILL);
-                    killed = true;
-                }
-            }
-        });
-        Tool({"xdotool", "key", "--clearmodifiers", "ctrl+v"});
-        watcher.join();
-        ASSERT_TRUE(killed) << "the paste was seen under way";
+        ASSERT_TRUE(PasteKilledAt(pid, pasted, hold, [&] { return Arrived(EntriesOf(pasted)) >= killAt; }))
+            << "the paste was met part-way";
         EXPECT_EQ(WaitExit(pid, kSlowStartMs), 128 + SIGKILL);
+        if (holding) {
+            const auto entries = EntriesOf(pasted);
+            EXPECT_EQ(Arrived(entries), killAt) << ::testing::PrintToString(entries);
+            EXPECT_EQ(entries.size(), killAt + 1)
+                << "and the next one's part begun: " << ::testing::PrintToString(entries);
+        }
 
         pid = Start();
         ASSERT_TRUE(WaitForWindow(pid));

@@ -7,11 +7,12 @@
 
 #include <chrono>
 
-COpenHold::COpenHold(const std::vector<std::string>& paths) {
+COpenHold::COpenHold(const std::vector<std::string>& paths, HoldAt at)
+    : m_mask(at == HoldAt::kRead ? FAN_ACCESS_PERM : FAN_OPEN_PERM) {
     m_fd = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE | O_CLOEXEC);
     if (m_fd < 0) return;
     for (const auto& path : paths) {
-        if (fanotify_mark(m_fd, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, path.c_str()) != 0) {
+        if (fanotify_mark(m_fd, FAN_MARK_ADD, m_mask, AT_FDCWD, path.c_str()) != 0) {
             close(m_fd);
             m_fd = -1;
             return;
@@ -41,7 +42,7 @@ bool COpenHold::WaitForOpen(pid_t pid, int timeoutMs) {
         for (auto* e = reinterpret_cast<fanotify_event_metadata*>(buffer); n > 0 && FAN_EVENT_OK(e, n);
              e = FAN_EVENT_NEXT(e, n)) {
             if (e->fd < 0) continue;
-            if ((e->mask & FAN_OPEN_PERM) != 0 && e->pid == pid && m_held.empty()) {
+            if ((e->mask & m_mask) != 0 && e->pid == pid && m_held.empty()) {
                 m_held.push_back(e->fd);
             } else {
                 Allow(e->fd);

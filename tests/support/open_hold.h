@@ -10,6 +10,10 @@
 //   hold.Release();                            // it and every later open go on
 //
 // Never open a held file from the holding process before Release: nothing would answer.
+//
+// Made with HoldAt::kRead, the hold waits at the first read instead: the other process has
+// opened the file and whatever it does before it reads (a copy's part made in its target) is
+// done.
 #pragma once
 
 #include <sys/types.h>
@@ -19,15 +23,16 @@
 
 class COpenHold {
 public:
-    explicit COpenHold(const std::vector<std::string>& paths);
+    enum class HoldAt { kOpen, kRead };
+    explicit COpenHold(const std::vector<std::string>& paths, HoldAt at = HoldAt::kOpen);
     // Lets every held open go on.
     ~COpenHold();
     COpenHold(const COpenHold&) = delete;
     COpenHold& operator=(const COpenHold&) = delete;
 
     bool ok() const { return m_fd >= 0; }
-    // Waits until process pid opens one of the files and holds it there; opens by other
-    // processes go on. False when none came in time.
+    // Waits until process pid opens (reads) one of the files and holds it there; opens and
+    // reads by other processes go on. False when none came in time; may be called again.
     bool WaitForOpen(pid_t pid, int timeoutMs);
     // Lets the held open and every later one go on.
     void Release();
@@ -36,5 +41,6 @@ private:
     void Allow(int eventFd) const;
 
     int m_fd = -1;
+    unsigned long long m_mask = 0;
     std::vector<int> m_held;
 };
