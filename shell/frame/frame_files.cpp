@@ -19,6 +19,7 @@
 
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -217,6 +218,9 @@ void CMainFrame::ReturnCutFiles() {
     if (m_cutWatchTimer != nullptr) {
         m_cutWatchTimer->Stop();
     }
+    // The end may wait for another program that is still taking the cut's files: the window
+    // says it is busy meanwhile instead of looking hung.
+    wxBusyCursor wait;
     if (m_fileOps != nullptr && m_fileOps->ReturnCutFiles() > 0) {
         m_refreshPending = true;
     }

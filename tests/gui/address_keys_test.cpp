@@ -305,7 +305,7 @@ protected:
     // delay passes within the first file on any machine, and a stop that waited for the end
     // of a file would take longer than half of one.
     static constexpr std::chrono::microseconds kPageReadTime{1000};
-    static constexpr auto kHalfAFile = kPagesPerFile * kPageReadTime / 2;
+    static constexpr int kHalfAFile = kPagesPerFile / 2;
 
     void SetUp() override {
         AddressKeysTest::SetUp();
@@ -331,7 +331,8 @@ protected:
                 return DispatchOnePendingEvent();
             },
             kPendingEventInterval);
-        SetDispatchPendingHook([paced = std::move(paced)] {
+        SetDispatchPendingHook([this, paced = std::move(paced)] {
+            ++pagesRead;
             std::this_thread::sleep_for(kPageReadTime);
             return paced();
         });
@@ -348,6 +349,9 @@ protected:
     }
 
     std::string slow;
+    // Steps the listing took through the hook: how far it went after a key or a close is
+    // counted in pages, which a loaded machine does not stretch as it stretches time.
+    int pagesRead = 0;
 };
 
 TEST_F(SlowListingTest, DialogComesUpWithItsCountAndEscapeStopsTheListing) {
@@ -357,7 +361,7 @@ TEST_F(SlowListingTest, DialogComesUpWithItsCountAndEscapeStopsTheListing) {
     std::string line1;
     size_t buttonColours = 0;
     size_t gaugeColours = 0;
-    std::chrono::steady_clock::time_point keyAt;
+    int pagesAtKey = 0;
     HookWith([&] {
         // The dialog comes up without the keyboard, which stays in the address bar the folder
         // was typed into: Escape there stops the listing as it does in the dialog.
@@ -372,13 +376,13 @@ TEST_F(SlowListingTest, DialogComesUpWithItsCountAndEscapeStopsTheListing) {
         guitest::SaveShot("slow_listing_dialog");
         pressed = true;
         countAtKey = dialog->State().Counter();
-        keyAt = std::chrono::steady_clock::now();
+        pagesAtKey = pagesRead;
         wxUIActionSimulator().Char(WXK_ESCAPE);
     });
     TypeIntoAddressBar(slow);
     ASSERT_TRUE(
         guitest::PumpUntil([&] { return frame->CurrentFolder() == slow && !frame->IsBusy(); }, 120000));
-    const auto stopAfter = std::chrono::steady_clock::now() - keyAt;
+    const int stopAfter = pagesRead - pagesAtKey;
     SetDispatchPendingHook(nullptr);
     guitest::Pump();
     ASSERT_TRUE(pressed) << "a listing of " << kFiles << " files that runs long shows its dialog";
@@ -417,7 +421,7 @@ TEST_F(SlowListingTest, ClosingTheWindowDuringTheListingStopsItAndCloses) {
     ASSERT_FALSE(xid.empty());
     bool closed = false;
     int countAtClose = 0;
-    std::chrono::steady_clock::time_point closedAt;
+    int pagesAtClose = 0;
     HookWith([&] {
         CListProgressDlg* dialog = frame != nullptr && !destroyed ? DialogWithACount() : nullptr;
         if (closed || dialog == nullptr) {
@@ -425,7 +429,7 @@ TEST_F(SlowListingTest, ClosingTheWindowDuringTheListingStopsItAndCloses) {
         }
         closed = true;
         countAtClose = dialog->State().Counter();
-        closedAt = std::chrono::steady_clock::now();
+        pagesAtClose = pagesRead;
         // The title bar's close, as the window manager delivers it.
         EXPECT_TRUE(CloseThroughWindowManager(xid));
     });
@@ -435,7 +439,7 @@ TEST_F(SlowListingTest, ClosingTheWindowDuringTheListingStopsItAndCloses) {
     std::remove(ini.c_str());
     TypeIntoAddressBar(slow);
     const bool gone = guitest::PumpUntil([&] { return destroyed; }, 120000);
-    const auto closeAfter = std::chrono::steady_clock::now() - closedAt;
+    const int closeAfter = pagesRead - pagesAtClose;
     SetDispatchPendingHook(nullptr);
     ASSERT_TRUE(closed) << "the dialog came up with a count";
     ASSERT_TRUE(gone) << "the close was not lost";
