@@ -1,9 +1,11 @@
 #include "platform/listing.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -140,6 +142,31 @@ bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& nam
     if (const int err = errno; err != 0) return FailReading(dir, err);
     closedir(dir);
     return true;
+}
+
+bool ListFolderNames(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+        return false;
+    }
+    for (;;) {
+        errno = 0;  // readdir tells its end from its failure by errno alone
+        const dirent* e = readdir(dir);
+        if (e == nullptr) break;
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const int err = errno;
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    errno = err;
+    return err == 0;
 }
 
 struct CFileFind::State {

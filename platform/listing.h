@@ -60,6 +60,11 @@ bool FindDataOf(const std::string& path, FindData& out);
 // errno telling why.
 bool ListNonFolderNames(const std::string& folder, std::vector<std::string>& names);
 
+// The names of every entry of a folder, sorted: hidden ones too, "." and ".." not. A link in
+// the folder's place is not followed. False when the folder cannot be opened or its entries
+// cannot be read, with errno telling why; names then holds what was read.
+bool ListFolderNames(const std::string& folder, std::vector<std::string>& names);
+
 // Whether a folder's entries can be listed and looked up: 0, else the errno that stops it
 // (EACCES for a folder without read or search permission, ENOENT, ENOTDIR..., or what readdir
 // answers for a folder that opens but whose entries cannot be read). A folder that cannot be

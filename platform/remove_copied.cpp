@@ -3,9 +3,9 @@
 // or put a file into its folder since, and that would be lost with it.
 #include "platform/file_transfer.h"
 
+#include "platform/listing.h"
 #include "platform/paths.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -45,18 +46,9 @@ std::map<std::string, Names> NamesRead(const CopiedTree& copied) {
 
 // The names in a folder now; false when it cannot be read.
 bool NamesNow(const std::string& folder, Names& names) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-        close(fd);
-        return false;
-    }
-    while (const dirent* d = readdir(dir)) {
-        const std::string_view name = d->d_name;
-        if (name != "." && name != "..") names.emplace(name);
-    }
-    closedir(dir);
+    std::vector<std::string> listed;
+    if (!ListFolderNames(folder, listed)) return false;
+    names.insert(listed.begin(), listed.end());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_transfer.h"
 #include "platform/held_files.h"
+#include "platform/listing.h"
 #include "platform/paths.h"
 #include "shell/files/cut_lock.h"
 #include "shell/files/cut_record.h"
@@ -158,22 +159,10 @@ bool Wanted(const PathSet* only, const std::string& copy) {
     return only == nullptr || only->count(copy) != 0;
 }
 
-// The entries of a folder, sorted; none when it cannot be read or is a link.
+// The entries of a folder, sorted; none when it cannot be opened or is a link.
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return names;
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-        close(fd);
-        return names;
-    }
-    while (const dirent* e = readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
+    ListFolderNames(folder, names);
     return names;
 }
 

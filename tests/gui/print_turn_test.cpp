@@ -100,6 +100,20 @@ std::vector<SheetImages> ImagesOf(const std::string& pdf, int sheets) {
     return out;
 }
 
+// Prints to the test queue through the print dialog, confirmed as a person would, and waits
+// for the PDF of count sheets it makes.
+void PrintThroughTheDialog(CPagePrintout& printout, const PrnDevMode& mode, int count, std::string& pdf) {
+    const std::set<std::string> before = PdfFilesNow();
+    {
+        const CPrintDialogKeys keys;
+        ASSERT_EQ(PrnRunPrintout(nullptr, &printout, kTestQueue, mode, true), 0);
+        EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
+    }
+    EXPECT_EQ(printout.LastError(), 0);
+    pdf = WaitForNewPdfOfPages(before, count);
+    ASSERT_FALSE(pdf.empty()) << "no PDF of " << count << " pages came in " << TestPdfFolder();
+}
+
 class PrintTurnTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { guitest::EnsureWxApp(); }
@@ -203,16 +217,9 @@ TEST_F(PrintTurnTest, APageOfTheOtherShapeIsTurnedOntoItsSheetOrFittedAsTheLayou
         mode.orientation = c.jobOrientation;
         layout.devMode = mode;
         CPagePrintout printout("mixed", pages, layout);
-        const std::set<std::string> before = PdfFilesNow();
-        {
-            const CPrintDialogKeys keys;
-            ASSERT_EQ(PrnRunPrintout(nullptr, &printout, kTestQueue, mode, true), 0);
-            EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
-        }
-        EXPECT_EQ(printout.LastError(), 0);
         const int count = int(pages.size());
-        const std::string pdf = WaitForNewPdfOfPages(before, count);
-        ASSERT_FALSE(pdf.empty()) << "no PDF of " << count << " pages came in " << TestPdfFolder();
+        std::string pdf;
+        ASSERT_NO_FATAL_FAILURE(PrintThroughTheDialog(printout, mode, count, pdf));
         const std::vector<SheetImages> images = ImagesOf(pdf, count);
         // The job puts its first sheet, a page of its own orientation, where it puts any
         // sheet: every turned sheet must come out exactly as far off as that one. And no sheet
@@ -470,15 +477,8 @@ TEST_F(PrintTurnTest, ATurnedSheetShowsUprightInAPdfViewerOnlyWithHeaderOrFooter
         mode.orientation = kDmOrientPortrait;
         layout.devMode = mode;
         CPagePrintout printout("mixed", pages, layout);
-        const std::set<std::string> before = PdfFilesNow();
-        {
-            const CPrintDialogKeys keys;
-            ASSERT_EQ(PrnRunPrintout(nullptr, &printout, kTestQueue, mode, true), 0);
-            EXPECT_TRUE(keys.Confirmed()) << keys.Problem();
-        }
-        EXPECT_EQ(printout.LastError(), 0);
-        const std::string pdf = WaitForNewPdfOfPages(before, 2);
-        ASSERT_FALSE(pdf.empty()) << "no PDF of 2 pages came in " << TestPdfFolder();
+        std::string pdf;
+        ASSERT_NO_FATAL_FAILURE(PrintThroughTheDialog(printout, mode, 2, pdf));
         const std::vector<SheetPaper> paper = PaperOf(pdf, 2);
         for (const SheetPaper& sheet : paper) {
             EXPECT_NEAR(sheet.widthPt, 595, 1) << "portrait A4";

@@ -53,6 +53,12 @@ protected:
     }
 
     void TearDown() override {
+        // The window manager is asked to leave as at a session's end, whatever the test left
+        // behind; what still runs after that is killed.
+        if (windowManager > 0) {
+            kill(windowManager, SIGTERM);
+            WaitExit(windowManager, 5000);
+        }
         for (pid_t pid : started) {
             if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
                 kill(pid, SIGKILL);
@@ -175,6 +181,7 @@ protected:
         }
         const pid_t wm = Spawn({"openbox", "--sm-disable"}, env, true);
         if (wm >= 0) {
+            windowManager = wm;
             started.push_back(wm);
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         }
@@ -506,6 +513,7 @@ protected:
     std::string folvioHome;        // the program's folder (empty: FOLVIO_HOME unset)
     std::string exe = FOLVIO_EXE;  // the program file started
     std::vector<pid_t> started;
+    pid_t windowManager = -1;
     std::vector<std::string> extraEnv;  // for the next start
     std::string startDir;               // the program's working folder (empty: this one's)
 };
@@ -575,10 +583,7 @@ TEST_F(ProgramTest, WindowPlacementSurvivesARestart) {
 }
 
 TEST_F(ProgramTest, StartUnderAWindowManagerPrintsNoGtkWarning) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager";
     // Both ways a window starts: at its stored size, and maximised.
     for (const char* window : {"", "[WINDOW]\nnShowMax=1\n"}) {
         SCOPED_TRACE(window);
@@ -594,16 +599,11 @@ TEST_F(ProgramTest, StartUnderAWindowManagerPrintsNoGtkWarning) {
         const std::string text = ReadFileBytes(errors);
         EXPECT_EQ(text.find("Gtk-"), std::string::npos) << text;
     }
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
     // Placement by a window manager, as on a desktop.
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager";
 
     program.Write("Folvio.ini", "[WINDOW]\nnLeft=150\nnTop=120\nnRight=750\nnBottom=620\n");
     const pid_t first = Start();
@@ -624,16 +624,11 @@ TEST_F(ProgramTest, WindowBroughtForwardStaysWhereTheUserMovesIt) {
 
     IniForget(ini);
     EXPECT_GE(IniGetInt("WINDOW", "nLeft", -1, ini), 390) << "the place the user chose is saved";
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 TEST_F(ProgramTest, MaximisedWindowStartsMaximisedAndKeepsItsNormalPlacement) {
     // Maximising is the window manager's work: run one for this test.
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager to maximise with";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to maximise with";
 
     program.Write("Folvio.ini", "[WINDOW]\nnShowMax=1\nnLeft=200\nnTop=100\nnRight=800\nnBottom=600\n");
     const pid_t pid = Start();
@@ -654,8 +649,6 @@ TEST_F(ProgramTest, MaximisedWindowStartsMaximisedAndKeepsItsNormalPlacement) {
     EXPECT_EQ(IniGetInt("WINDOW", "nTop", -1, ini), 100);
     EXPECT_EQ(IniGetInt("WINDOW", "nRight", -1, ini), 800);
     EXPECT_EQ(IniGetInt("WINDOW", "nBottom", -1, ini), 600);
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 TEST_F(ProgramTest, PlacementValuesThatCannotBeAWindowGiveTheDefaultWindow) {
@@ -870,10 +863,7 @@ TEST_F(ProgramTest, ProgramFolderWhereNothingCanBeSavedIsToldAtClose) {
 }
 
 TEST_F(ProgramTest, EndedWhileADialogIsOpenTheDialogIsCancelledAndTheWindowClosesNormally) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager to give the window the keys";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     const std::string errors = program.File("stderr.txt");
     const pid_t pid = Start({}, errors);
     ASSERT_TRUE(WaitForWindow(pid));
@@ -899,8 +889,6 @@ TEST_F(ProgramTest, EndedWhileADialogIsOpenTheDialogIsCancelledAndTheWindowClose
     EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
     IniForget(ini);
     EXPECT_EQ(IniGetInt("WINDOW", "nShowMax", -1, ini), 0) << "the window saved its placement as it closed";
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // GTK runs its own dialogs in a loop of its own, under the handler that opened them, and a
@@ -910,10 +898,7 @@ TEST_F(ProgramTest, EndedWhileADialogIsOpenTheDialogIsCancelledAndTheWindowClose
 // window was moved and a file cut; the program must end by itself as a close by a person
 // ends it: its placement saved, the cut file back in its folder.
 TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAndSavesItsSettings) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager to give the window the keys";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     const std::string folder = program.MakeFolder("scans");
     // The file chooser starts in the listed folder and proposes the list's file name there.
     const std::string csv = program.File("scans/fllist_scans.csv");
@@ -990,18 +975,13 @@ TEST_F(ProgramTest, EndedWhileADialogOrMenuRunsItsOwnLoopTheProgramEndsCleanlyAn
         EXPECT_TRUE(std::filesystem::exists(folder + "/a.tif")) << "the cut file is back in its folder";
         EXPECT_EQ(ReadFileBytes(csv), "old\n") << "the end replaced nothing";
     }
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // Two copies of the program, each with its own program folder and session, as a second login
 // runs one: a.tif cut in the first and pasted in the second is moved out of the first's work
 // folder, a second Ctrl+V makes nothing, and the first owes nothing when it ends.
 TEST_F(ProgramTest, ACutInOneCopyPastedInAnotherArrivesOnceAndTheFirstOwesNothing) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager to give the windows the keys";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
     const std::string scans = program.MakeFolder("scans");
     const std::string archive = program.MakeFolder("archive");
     ASSERT_TRUE(WriteTiffPages(scans + "/a.tif", {PaperPage(210, 297)}));
@@ -1038,8 +1018,6 @@ TEST_F(ProgramTest, ACutInOneCopyPastedInAnotherArrivesOnceAndTheFirstOwesNothin
     EXPECT_EQ(PlacesOf(program.path(), bytesA), std::vector<std::string>{"archive/a.tif"});
     EXPECT_EQ(NamesBelow(firstFolder + "/velcut"), std::vector<std::string>{});
     EXPECT_EQ(NamesBelow(folvioHome + "/velcut"), std::vector<std::string>{});
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // The program is killed while it pastes a cut into another file system, the file still being
@@ -1062,10 +1040,7 @@ TEST_F(ProgramTest, KilledWhileItPastesACutItsNextStartLeavesTheFileOnce) {
         stat(program.path().c_str(), &programSt) != 0 || targetSt.st_dev == programSt.st_dev) {
         GTEST_SKIP() << "no second file system to paste into";
     }
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager to give the window the keys";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     const std::string scans = program.MakeFolder("scans");
     ASSERT_TRUE(WriteTiffPages(scans + "/a.tif", {PaperPage(210, 297)}));
     // Large enough that its copy takes a while: bytes after a TIFF's last structure are never
@@ -1114,8 +1089,6 @@ TEST_F(ProgramTest, KilledWhileItPastesACutItsNextStartLeavesTheFileOnce) {
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(target, ec)) << "no hidden part left";
     EXPECT_EQ(NamesBelow(program.path() + "/velcut"), std::vector<std::string>{});
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // A file manager's cut of many files on one file system pasted here by Ctrl+V onto another
@@ -1140,10 +1113,7 @@ TEST_F(ProgramTest, KilledWhileItPastesAFileManagersCutItsNextStartLeavesEachFil
         deskSt.st_dev == programSt.st_dev) {
         GTEST_SKIP() << "no second file system to cut from";
     }
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager to give the window the keys";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         env.emplace_back(*e);
@@ -1223,8 +1193,6 @@ TEST_F(ProgramTest, KilledWhileItPastesAFileManagersCutItsNextStartLeavesEachFil
         for (const auto& path : paths) std::filesystem::remove(path);
         std::filesystem::remove_all(pasted);
     }
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // Two sessions of one person on one program folder (another login, a second machine that
@@ -1293,8 +1261,7 @@ protected:
 };
 
 TEST_F(CutSessionsProgramTest, ASecondSessionLeavesTheFirstOnesCutToItsPaste) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
     const std::string archive = program.MakeFolder("archive");
     ASSERT_TRUE(WriteTiffPages(archive + "/z.tif", {PaperPage(182, 257)}));
     const auto before = Copies({scans, archive});
@@ -1318,8 +1285,6 @@ TEST_F(CutSessionsProgramTest, ASecondSessionLeavesTheFirstOnesCutToItsPaste) {
     EXPECT_EQ(Stop(first), 0) << ReadFileBytes(errors);
     EXPECT_EQ(Copies({scans, archive}), before) << "each file once";
     EXPECT_FALSE(std::filesystem::exists(scans + "/a.tif"));
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // The second session starts while the first one pastes a cut onto another file system: held
@@ -1327,8 +1292,7 @@ TEST_F(CutSessionsProgramTest, ASecondSessionLeavesTheFirstOnesCutToItsPaste) {
 TEST_F(CutSessionsProgramTest, ASecondSessionStartedDuringAPasteLeavesNothingDoubled) {
     OtherFileSystemDir other;
     if (!other.ok()) GTEST_SKIP() << "no second file system here";
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
     const std::string archive = other.path();
     ASSERT_TRUE(WriteTiffPages(archive + "/z.tif", {PaperPage(182, 257)}));
     const auto before = Copies({scans, archive});
@@ -1365,15 +1329,12 @@ TEST_F(CutSessionsProgramTest, ASecondSessionStartedDuringAPasteLeavesNothingDou
     EXPECT_EQ(Copies({scans, archive}), before) << "each file once";
     EXPECT_FALSE(std::filesystem::exists(scans + "/a.tif"));
     EXPECT_FALSE(std::filesystem::exists(scans + "/b.tif"));
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // A session killed with its cut in the work folder: the next start, of any session, brings
 // the cut home and leaves nothing of it in the work folder.
 TEST_F(CutSessionsProgramTest, ACutOfAProgramKilledIsBackAfterTheNextStart) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) GTEST_SKIP() << "no window manager to give the window the keys";
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     const auto before = Copies({scans});
     const pid_t killed = Start();
     ASSERT_TRUE(WaitForWindow(killed));
@@ -1388,8 +1349,6 @@ TEST_F(CutSessionsProgramTest, ACutOfAProgramKilledIsBackAfterTheNextStart) {
     EXPECT_EQ(Stop(next), 0);
     EXPECT_EQ(Copies({scans}), before);
     EXPECT_TRUE(std::filesystem::is_empty(program.File("velcut"))) << "no copy, record or lock left";
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // Other programs on the clipboard beside the real program: xclip holding text, a file manager
@@ -1509,8 +1468,7 @@ private:
 // leaves the clipboard with that owner: the text, the file manager's cut, the second session's
 // cut, which stays cut past the grace and then pastes once.
 TEST_F(ClipboardOwnersProgramTest, ClosingLeavesTheClipboardWithWhoeverOwnsIt) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the windows the keys";
     const std::string bytesD = ReadFileBytes(desk + "/d.tif");
     const auto before = Copies({scans, desk, archive});
     int round = 0;
@@ -1535,8 +1493,6 @@ TEST_F(ClipboardOwnersProgramTest, ClosingLeavesTheClipboardWithWhoeverOwnsIt) {
     }
     EXPECT_EQ(Copies({scans, desk, archive}), before) << "each file once";
     EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{"archive/d.tif"});
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // A file manager's cut of d.tif pasted here onto another file system; while its bytes move,
@@ -1546,8 +1502,7 @@ TEST_F(ClipboardOwnersProgramTest, ClosingLeavesTheClipboardWithWhoeverOwnsIt) {
 TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDuringIt) {
     OtherFileSystemDir other;
     if (!other.ok()) GTEST_SKIP() << "no second file system here";
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) GTEST_SKIP() << "no window manager to give the window the keys";
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     const std::string target = other.path();
     const std::string bytesD = ReadFileBytes(desk + "/d.tif");
     const auto before = Copies({scans});
@@ -1584,8 +1539,6 @@ TEST_F(ClipboardOwnersProgramTest, APasteLeavesTheClipboardAnotherProgramTookDur
         EXPECT_EQ(PlacesOf(program.path(), bytesD), std::vector<std::string>{});
     }
     EXPECT_EQ(Copies({scans, archive}), before) << "each file once";
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // The program file and the libraries beside it, copied into folder: a program kept in a
@@ -1606,10 +1559,7 @@ static void CopyProgramInto(const std::string& folder) {
 // rebuild that removes the program's folder while a cut is pending takes neither the settings
 // nor the cut file, which the close brings home.
 TEST_F(ProgramTest, StartedFromAFolderOfItsOwnItKeepsSettingsAndCutsOutsideIt) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager to give the window the keys";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     const std::string bin = program.MakeFolder("bin");
     CopyProgramInto(bin);
     exe = bin + "/Folvio";
@@ -1634,8 +1584,6 @@ TEST_F(ProgramTest, StartedFromAFolderOfItsOwnItKeepsSettingsAndCutsOutsideIt) {
     EXPECT_TRUE(std::filesystem::is_regular_file(kept + "Folvio.ini")) << "settings saved at the close";
     EXPECT_NE(ReadFileBytes(kept + "ComboAddr.txt").find(scans), std::string::npos) << "the address history";
     EXPECT_EQ(NamesBelow(kept + "velcut"), std::vector<std::string>{}) << "no copy left in the work folder";
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 // What an earlier build kept beside the program (it chose that folder while it could be written)
@@ -1643,10 +1591,7 @@ TEST_F(ProgramTest, StartedFromAFolderOfItsOwnItKeepsSettingsAndCutsOutsideIt) {
 // configuration folder and the old files stay; the cut it left pending beside the program goes
 // home at the next start. Removing the program's folder afterwards loses nothing.
 TEST_F(ProgramTest, SettingsAndACutThatAnEarlierBuildKeptBesideTheProgramAreCarriedOver) {
-    const pid_t wm = StartWindowManager();
-    if (wm < 0) {
-        GTEST_SKIP() << "no window manager to give the window the keys";
-    }
+    if (StartWindowManager() < 0) GTEST_SKIP() << "no window manager to give the window the keys";
     const std::string bin = program.MakeFolder("bin");
     CopyProgramInto(bin);
     exe = bin + "/Folvio";
@@ -1690,8 +1635,6 @@ TEST_F(ProgramTest, SettingsAndACutThatAnEarlierBuildKeptBesideTheProgramAreCarr
     EXPECT_NE(ReadFileBytes(kept + "ComboAddr.txt").find("/old/history/folder"), std::string::npos);
     IniForget(kept + "Folvio.ini");
     EXPECT_EQ(IniGetInt("CARRIED", "nMark", -1, kept + "Folvio.ini"), 7);
-    kill(wm, SIGTERM);
-    WaitExit(wm, 5000);
 }
 
 }  // namespace

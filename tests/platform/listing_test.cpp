@@ -150,6 +150,37 @@ TEST_F(ListingTest, FolderWhoseEntriesCannotBeReadIsNoEmptyListing) {
     EXPECT_FALSE(ListNonFolderNames(path, names));
     EXPECT_EQ(errno, err);
     EXPECT_TRUE(names.empty());
+    names = {"left from before"};
+    errno = 0;
+    EXPECT_FALSE(ListFolderNames(path, names));
+    EXPECT_EQ(errno, err);
+    EXPECT_TRUE(names.empty());
+}
+
+// Every entry, sorted by its bytes: hidden ones, folders and links alike. A link in the
+// folder's own place is not followed, so what lies behind it is never taken for the folder.
+TEST_F(ListingTest, EveryNameOfAFolderSortedWithoutFollowingALinkToIt) {
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListFolderNames(folder, names));
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "B.TIF", "a.tif", "c.txt", "dangling", "dirlink",
+                                               "filelink.tif", "sub", "\xE8\xA1\xA8.tif"}));
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {folder + "/dirlink", "a link to a folder"},
+        {folder + "/a.tif", "a file"},
+        {dir.path() + "/none", "a missing folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        names = {"left from before"};
+        errno = 0;
+        EXPECT_FALSE(ListFolderNames(c.path, names));
+        EXPECT_NE(errno, 0);
+        EXPECT_TRUE(names.empty());
+    }
 }
 
 TEST_F(ListingTest, EveryNameWithDotsFirst) {

@@ -9,6 +9,7 @@
 #include "platform/part_journal.h"
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
+#include "tests/shell/files/killed_paste.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/held_open.h"
@@ -35,6 +36,8 @@ namespace {
 
 using Paths = std::vector<std::string>;
 using files_test::FakeClipboard;
+using files_test::KilledAtArrival;
+using files_test::KilledInChild;
 using World = files_test::CutWorld;
 
 std::string NameOf(int i) {
@@ -74,6 +77,13 @@ bool MoveByCopy(const std::string& copy, const std::string& target) {
     if (!written || rename(part.c_str(), (target + "/" + name).c_str()) != 0) return false;
     unlink(copy.c_str());
     return true;
+}
+
+// A mover's own folder on the other file system, and count files in the scans for it to take.
+void GiveAMover(World& w, const std::string& archive, int count, std::size_t size = 0) {
+    w.archive = archive;
+    ASSERT_EQ(mkdir(w.archive.c_str(), 0700), 0);
+    for (int i = 0; i < count; ++i) w.dir.Write("scans/" + NameOf(i), BytesOf(i, size));
 }
 
 // Each of the count files, by where its bytes lie once every program ended: "scans", "archive"
@@ -128,9 +138,7 @@ TEST(CutTakers, AMoverThatTookTheClipboardGetsEveryFileItMovesOneByOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         World w;
-        w.archive = archive.path() + "/" + std::to_string(++round);
-        ASSERT_EQ(mkdir(w.archive.c_str(), 0700), 0);
-        for (int i = 0; i < kFiles; ++i) w.dir.Write("scans/" + NameOf(i), BytesOf(i));
+        ASSERT_NO_FATAL_FAILURE(GiveAMover(w, archive.path() + "/" + std::to_string(++round), kFiles));
         CScopedPromptRecorder prompt;
         ASSERT_EQ(w.Cut(Names(kFiles)), 0);
         const Paths copies = w.clipboard.files;
@@ -201,9 +209,7 @@ TEST(CutTakers, TheEndWaitsForAMoverPartWayThroughTheCut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         World w;
-        w.archive = archive.path() + "/" + std::to_string(++round);
-        ASSERT_EQ(mkdir(w.archive.c_str(), 0700), 0);
-        for (int i = 0; i < kFiles; ++i) w.dir.Write("scans/" + NameOf(i), BytesOf(i));
+        ASSERT_NO_FATAL_FAILURE(GiveAMover(w, archive.path() + "/" + std::to_string(++round), kFiles));
         CScopedPromptRecorder prompt;
         ASSERT_EQ(w.Cut(Names(kFiles)), 0);
         const Paths copies = w.clipboard.files;
@@ -292,9 +298,7 @@ TEST(CutTakers, TheEndDuringAMoversCopyThenRemoveLeavesEachFileOnce) {
     for (const int before : {0, 1, kFiles / 2}) {
         SCOPED_TRACE("the end after the mover moved " + std::to_string(before));
         World w;
-        w.archive = archive.path() + "/m" + std::to_string(before);
-        ASSERT_EQ(mkdir(w.archive.c_str(), 0700), 0);
-        for (int i = 0; i < kFiles; ++i) w.dir.Write("scans/" + NameOf(i), BytesOf(i, kSize));
+        ASSERT_NO_FATAL_FAILURE(GiveAMover(w, archive.path() + "/m" + std::to_string(before), kFiles, kSize));
         CScopedPromptRecorder prompt;
         // This session runs on the real clock.
         auto ops = std::make_unique<CFileOperations>(w.program);
@@ -336,30 +340,6 @@ TEST(CutTakers, TheEndDuringAMoversCopyThenRemoveLeavesEachFileOnce) {
     }
 }
 
-// The journal of a second session's paste of this session's cut, killed once its first file
-// had arrived on the other file system, before that file's copy left the work folder.
-class KilledAfterArrival : public ITransferJournal {
-public:
-    explicit KilledAfterArrival(const std::string& folder) : m_journal(folder) {}
-    int PartBegin(const std::string& path, const std::string& src, bool move) override {
-        return m_journal.PartBegin(path, src, move);
-    }
-    int PartSource(const std::string& path, const TransferSource& source) override {
-        return m_journal.PartSource(path, source);
-    }
-    int PartMade(const std::string& path, std::uint64_t dev, std::uint64_t ino) override {
-        return m_journal.PartMade(path, dev, ino);
-    }
-    int PartEnded(const std::string& path, const std::string& made) override {
-        m_journal.PartEnded(path, made);
-        if (!made.empty()) raise(SIGKILL);
-        return 0;
-    }
-
-private:
-    CPartJournal m_journal;
-};
-
 TEST(CutTakers, TheEndAfterASecondSessionsPasteWasKilledLeavesTheArrivedFileWhereItArrived) {
     OtherFileSystemDir archive;
     if (!archive.ok()) GTEST_SKIP() << "no second file system here";
@@ -372,17 +352,12 @@ TEST(CutTakers, TheEndAfterASecondSessionsPasteWasKilledLeavesTheArrivedFileWher
     const Paths copies = w.clipboard.files;
     ASSERT_EQ(copies.size(), 2u);
 
-    const pid_t second = fork();
-    ASSERT_GE(second, 0);
-    if (second == 0) {
-        // The second session pastes the first one's cut, and is killed as a.tif arrives.
-        KilledAfterArrival journal(w.ops.WorkFolder());
+    // A second session pastes the first one's cut, and is killed as a.tif arrives, before
+    // that file's copy left the work folder.
+    ASSERT_TRUE(KilledInChild([&] {
+        KilledAtArrival journal(w.ops.WorkFolder());
         MoveInto(copies[0], w.archive, nullptr, nullptr, &journal);
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(second, &status, 0), second);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }));
     ASSERT_TRUE(PathExists(copies[0])) << "killed before its source went";
 
     EXPECT_EQ(w.ops.ReturnCutFiles(), 1);

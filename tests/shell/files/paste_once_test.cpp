@@ -9,6 +9,7 @@
 #include "platform/part_journal.h"
 #include "platform/paths.h"
 #include "tests/shell/files/cut_world.h"
+#include "tests/shell/files/killed_paste.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/prompt_recorder.h"
@@ -39,6 +40,8 @@ namespace {
 using Paths = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;  // name -> bytes, hidden ones too
 using files_test::FakeClipboard;
+using files_test::KilledAtArrival;
+using files_test::KilledInChild;
 
 Files FilesIn(const std::string& folder) {
     Files files;
@@ -90,45 +93,6 @@ TEST(PasteOnce, APasteOfACutKilledAfterItsFirstFileLeavesEachFileOnceAfterTheNex
     ASSERT_EQ(nextStart.CutFiles({w.Scan("c.tif")}, w.clipboard), 0);
     EXPECT_EQ(FilesIn(w.scans), (Files{{"big.tif", std::string(kKilledAt * 4, 'p')}}));
     EXPECT_EQ(FilesIn(w.archive).count("a.tif"), 1u);
-}
-
-// The journal of a move killed with -9 as its file arrived, before its source went: the one
-// moment a move leaves the file in two places. killFirst: killed before the journal heard of
-// the arrival (right after the rename), else right after.
-class KilledAtArrival : public ITransferJournal {
-public:
-    KilledAtArrival(const std::string& folder, bool killFirst) : m_journal(folder), m_killFirst(killFirst) {}
-    int PartBegin(const std::string& path, const std::string& src, bool move) override {
-        return m_journal.PartBegin(path, src, move);
-    }
-    int PartSource(const std::string& path, const TransferSource& source) override {
-        return m_journal.PartSource(path, source);
-    }
-    int PartMade(const std::string& path, std::uint64_t dev, std::uint64_t ino) override {
-        return m_journal.PartMade(path, dev, ino);
-    }
-    int PartEnded(const std::string& path, const std::string& made) override {
-        if (!made.empty() && m_killFirst) raise(SIGKILL);
-        m_journal.PartEnded(path, made);
-        if (!made.empty()) raise(SIGKILL);
-        return 0;
-    }
-
-private:
-    CPartJournal m_journal;
-    bool m_killFirst;
-};
-
-// Runs body in a child process; true when the child was killed with SIGKILL.
-bool KilledInChild(const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // Another program's cut of c.tif pasted here across file systems, the program killed with the
