@@ -123,6 +123,22 @@ size_t ColoursOnScreen(const wxRect& rect) {
 
 class AddressKeysTest : public MainWindowTest {
 protected:
+    // Installs the program's hook: `step` runs at each step of a listing (a test slows the steps
+    // there), `watch` before each event the hook lets through (a test acts there, as a person
+    // acts while the listing holds the window).
+    static void HookListingSteps(std::function<void()> step, std::function<void()> watch) {
+        std::function<int()> paced = PacedDispatchHook(
+            [watch = std::move(watch)] {
+                watch();
+                return DispatchOnePendingEvent();
+            },
+            kPendingEventInterval);
+        SetDispatchPendingHook([step = std::move(step), paced = std::move(paced)] {
+            step();
+            return paced();
+        });
+    }
+
     void SetUp() override {
         MainWindowTest::SetUp();
         // A window manager, as on a desktop: it gives the keyboard to the window that comes up
@@ -325,17 +341,12 @@ protected:
     // Installs the program's hook with `watch` run before each event it lets through: the test
     // acts there, as a person acts while the listing holds the window.
     void HookWith(std::function<void()> watch) {
-        std::function<int()> paced = PacedDispatchHook(
-            [watch = std::move(watch)] {
-                watch();
-                return DispatchOnePendingEvent();
+        HookListingSteps(
+            [this] {
+                ++pagesRead;
+                std::this_thread::sleep_for(kPageReadTime);
             },
-            kPendingEventInterval);
-        SetDispatchPendingHook([this, paced = std::move(paced)] {
-            ++pagesRead;
-            std::this_thread::sleep_for(kPageReadTime);
-            return paced();
-        });
+            std::move(watch));
     }
 
     // The dialog once it is on the screen with a count of files read, painted.
@@ -620,18 +631,13 @@ protected:
     // The program's own hook, with `watch` run before each event it lets through; the steps
     // wait while the dialog is up.
     void HookListing(std::function<void()> watch) {
-        std::function<int()> paced = PacedDispatchHook(
-            [watch = std::move(watch)] {
-                watch();
-                return DispatchOnePendingEvent();
+        HookListingSteps(
+            [this] {
+                if (DialogUp()) {
+                    std::this_thread::sleep_for(kStepWait);
+                }
             },
-            kPendingEventInterval);
-        SetDispatchPendingHook([this, paced = std::move(paced)] {
-            if (DialogUp()) {
-                std::this_thread::sleep_for(kStepWait);
-            }
-            return paced();
-        });
+            std::move(watch));
     }
 
     // The keyboard in the address bar, its text about to be typed over.
