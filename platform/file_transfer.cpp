@@ -223,10 +223,6 @@ int RenameNoReplaceAt(int dir, const std::string& from, const std::string& to) {
     return renameat(dir, from.c_str(), dir, to.c_str()) == 0 ? 0 : errno;
 }
 
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    return RenameNoReplaceAt(AT_FDCWD, from, to);
-}
-
 // A copy is written under a hidden name of its own beside its target, ".<name>.XXXXXX.part",
 // and takes its real name only once it is whole and on disk: a crash or a kill part-way
 // leaves no half file that looks like the real one. The dot hides it and ".part" keeps it
@@ -397,6 +393,10 @@ int CheckSource(const std::string& src, const std::string& folder, bool& isFolde
 }
 
 }  // namespace
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    return RenameNoReplaceAt(AT_FDCWD, from, to);
+}
 
 bool IsPartName(std::string_view name) {
     // '.', at least one byte of the name, '.', the random part, ".part".

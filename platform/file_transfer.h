@@ -107,6 +107,10 @@ int LinkInto(const std::string& target, const std::string& folder, std::string_v
 // when part of it stays (an entry that changed or came while the rest went, or a failure).
 int RemoveCopiedSource(const std::string& src, const CopiedTree& copied, std::string* error);
 
+// Renames from to to, failing with EEXIST instead of replacing an entry there; where the file
+// system cannot promise that, the name is looked at first. 0 or errno.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
 // Puts what was written to path on disk before anything relies on it (a file and its
 // folder's entry; for a folder, its whole file system). 0 or errno.
 int SyncToDisk(const std::string& path);

@@ -64,6 +64,16 @@ bool PathIsLink(const std::string& path) {
     return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool PathIsRealFolder(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathIsRealFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool PathMakeFolders(const std::string& path) {
     if (path.empty() || path.size() >= kPathMax) return false;
     if (PathIsFolder(path)) return true;

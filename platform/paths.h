@@ -28,6 +28,8 @@ std::string PathParent(std::string_view path);
 bool PathExists(const std::string& path);    // anything, a dangling link included
 bool PathIsFolder(const std::string& path);  // a folder, or a link to one
 bool PathIsLink(const std::string& path);
+bool PathIsRealFolder(const std::string& path);  // a folder itself, never a link to one
+bool PathIsRealFile(const std::string& path);    // a regular file itself, never a link to one
 
 // The person's home folder: HOME when it is an absolute path, else the account's; empty
 // when there is neither.

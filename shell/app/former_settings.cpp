@@ -3,14 +3,14 @@
 #include "display/page/view_store.h"
 #include "display/print/print_layout.h"
 #include "platform/file_replace.h"
+#include "platform/file_transfer.h"
+#include "platform/listing.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "shell/address/address_history.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -19,21 +19,6 @@
 namespace {
 
 constexpr const char* kFormsFile = "velForm.ini";
-
-bool Present(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-bool IsRealFile(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool IsRealFolder(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // Copies one file whole; 0 or an errno.
 int CopyFile(const std::string& from, const std::string& to) {
@@ -51,13 +36,8 @@ int CopyFile(const std::string& from, const std::string& to) {
 // The regular files directly in a folder (the view states keep no subfolders).
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != ".." && IsRealFile(PathJoin(folder, name))) names.push_back(name);
-    }
-    closedir(dir);
+    ListNonFolderNames(folder, names);
+    std::erase_if(names, [&](const std::string& name) { return !PathIsRealFile(PathJoin(folder, name)); });
     return names;
 }
 
@@ -76,15 +56,6 @@ int CopyFolder(const std::string& from, const std::string& to, std::string& fail
     return 0;
 }
 
-void RemoveCopied(const std::string& path) {
-    if (!IsRealFolder(path)) {
-        unlink(path.c_str());
-        return;
-    }
-    for (const std::string& name : FilesIn(path)) unlink(PathJoin(path, name).c_str());
-    rmdir(path.c_str());
-}
-
 }  // namespace
 
 std::vector<std::string> SettingsNames(const std::string& settingsFileName) {
@@ -98,7 +69,7 @@ int CarryOverSettings(const std::string& former, const std::string& programFolde
     // Any of them in the program folder: the person works there already (or a carry-over was
     // made), and what lies beside the program is older.
     for (const std::string& name : names) {
-        if (Present(PathJoin(programFolder, name))) return 0;
+        if (PathExists(PathJoin(programFolder, name))) return 0;
     }
     std::vector<std::string> copied;
     for (const std::string& name : names) {
@@ -106,9 +77,9 @@ int CarryOverSettings(const std::string& former, const std::string& programFolde
         const std::string to = PathJoin(programFolder, name);
         std::string failed = from;
         int err = 0;
-        if (IsRealFile(from)) {
+        if (PathIsRealFile(from)) {
             err = CopyFile(from, to);
-        } else if (IsRealFolder(from)) {
+        } else if (PathIsRealFolder(from)) {
             err = CopyFolder(from, to, failed);
         } else {
             continue;
@@ -117,8 +88,8 @@ int CarryOverSettings(const std::string& former, const std::string& programFolde
             copied.push_back(to);
             continue;
         }
-        RemoveCopied(to);
-        for (const std::string& done : copied) RemoveCopied(done);
+        RemoveTree(to);
+        for (const std::string& done : copied) RemoveTree(done);
         failure = PromptFormat(kMsgCarryOverFailed, {failed, std::strerror(err)});
         return -1;
     }

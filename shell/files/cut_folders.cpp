@@ -31,11 +31,6 @@ constexpr std::string_view kCutPrefix = "cut-";
 // Beside the folder of a cut kept without a record, once its files were pasted.
 constexpr const char* kPastedMark = ".pasted";
 
-bool IsRealFolder(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A cut's folder name: "cut-" and the random part, never a dot (records and marks have one).
 bool IsCutName(std::string_view name) {
     return name.size() > kCutPrefix.size() && name.substr(0, kCutPrefix.size()) == kCutPrefix &&
@@ -79,17 +74,6 @@ std::string HomewardName(std::string_view copyName) {
     char text[32];
     std::snprintf(text, sizeof text, ".home-%016" PRIx64, hash);
     return text;
-}
-
-// A rename inside one folder that never replaces an entry there: 0 or errno.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without the flag: the name is looked at first, which is as good here, where
-    // only this program makes names in a cut's folder.
-    struct stat st {};
-    if (lstat(to.c_str(), &st) == 0) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 bool SameTime(const timespec& a, const timespec& b) {
@@ -266,7 +250,7 @@ PathSet HeldCopies(const std::string& cut, const std::vector<CutEntry>& entries,
 // stays without a record and is told of at each start. True when folder and record are gone.
 bool ClearCut(const std::string& cut, const std::vector<CutEntry>& recorded,
               std::vector<CutReturnNote>& notes, ITransferJournal* journal) {
-    if (IsRealFolder(cut)) {
+    if (PathIsRealFolder(cut)) {
         std::vector<std::string> strays;
         for (const auto& name : NamesIn(cut)) {
             const bool named = std::any_of(recorded.begin(), recorded.end(),
@@ -424,7 +408,7 @@ void NoteNotOurs(const std::string& path, std::vector<CutReturnNote>& notes) {
 // A cut kept without a record: its origins are unknown, so it is only cleared once pasted.
 void ClearLegacyCut(const std::string& cut) {
     if (!HasPastedMark(cut)) return;
-    if (IsRealFolder(cut) && RemoveTree(cut) != 0) return;  // the mark stays for the next try
+    if (PathIsRealFolder(cut) && RemoveTree(cut) != 0) return;  // the mark stays for the next try
     unlink((cut + kPastedMark).c_str());
 }
 
@@ -488,7 +472,7 @@ std::string CutShownPath(const std::string& workFolder, const std::string& path)
 bool CutRecordNames(const std::string& workFolder, const std::string& path) {
     const std::string cut = CutFolderOf(workFolder, path);
     std::vector<CutEntry> entries;
-    if (cut.empty() || !IsRealFolder(cut) || CutRecordRead(cut, entries) != 0) return false;
+    if (cut.empty() || !PathIsRealFolder(cut) || CutRecordRead(cut, entries) != 0) return false;
     const std::string_view name = PathFileName(path);
     return std::any_of(entries.begin(), entries.end(), [&](const CutEntry& e) { return e.copyName == name; });
 }
@@ -589,7 +573,7 @@ std::vector<std::string> CutOwedCopies(const CCutLocks& locks) {
         if (!locks.Holds(name)) continue;
         const std::string cut = PathJoin(locks.WorkFolder(), name);
         std::vector<CutEntry> entries;
-        if (!IsRealFolder(cut) || CutRecordRead(cut, entries) != 0) continue;
+        if (!PathIsRealFolder(cut) || CutRecordRead(cut, entries) != 0) continue;
         for (const CutEntry& e : entries) {
             std::string copy = PathJoin(cut, e.copyName);
             struct stat st {};

@@ -54,11 +54,6 @@ bool Usable(const std::string& path) {
     return !path.empty() && path[0] == '/' && lstat(path.c_str(), &st) == 0;
 }
 
-bool IsRealFolder(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -66,7 +61,7 @@ std::string WithoutTrailingSlash(std::string path) {
 
 // Removes a file, a link or a folder with what it holds; 0 or errno.
 int RemoveOriginal(const std::string& path) {
-    return IsRealFolder(path) ? RemoveTree(path) : (unlink(path.c_str()) == 0 ? 0 : errno);
+    return PathIsRealFolder(path) ? RemoveTree(path) : (unlink(path.c_str()) == 0 ? 0 : errno);
 }
 
 // Removes the copies of originals that changed after they were copied from the cut just made
@@ -242,7 +237,7 @@ int CFileOperations::CheckTarget(const std::vector<std::string>& paths, const st
         return kFileOpTargetInWork;
     }
     for (const auto& path : paths) {
-        if (Usable(path) && IsRealFolder(path) && PathIsInside(target, path)) {
+        if (Usable(path) && PathIsRealFolder(path) && PathIsInside(target, path)) {
             message = kMsgTargetInSource;
             return kFileOpTargetInSource;
         }
@@ -286,7 +281,7 @@ int CFileOperations::CopyToCutFolder(const std::vector<std::string>& selected, s
         // A relative path could not be recorded as the way back.
         if (path.empty() || path[0] != '/') return failed(kMsgCopyFailed, path, std::strerror(ENOENT));
         const std::string origin = WithoutTrailingSlash(path);
-        const bool isFolder = IsRealFolder(origin);
+        const bool isFolder = PathIsRealFolder(origin);
         std::string name;
         for (int n = 1; name.empty() || names.count(name) != 0; ++n) {
             name = TransferCandidateName(PathFileName(origin), n, isFolder);
@@ -612,7 +607,7 @@ void CFileOperations::SettleArrival(const PartArrival& a, std::vector<CutReturnN
     TransferSource now;
     const bool same =
         a.sourceKnown && TransferSourceOf(a.src, now) &&
-        (IsRealFolder(a.src) ? now.dev == a.source.dev && now.ino == a.source.ino : now == a.source);
+        (PathIsRealFolder(a.src) ? now.dev == a.source.dev && now.ino == a.source.ino : now == a.source);
     const std::string cut = CutFolderOf(m_workFolder, a.src);
     std::optional<CCutHold> hold;
     if (!cut.empty()) {
